@@ -1,0 +1,58 @@
+# Test, fuzz and benchmark helpers.
+
+if(ZR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# Test executables that exercise threads; the thread-sanitizer build runs only these.
+set_property(GLOBAL PROPERTY ZR_THREADED_TEST_TARGETS "")
+
+# zr_add_test_area(<executable> LABELS <label>... SOURCES ... LIBS ... [THREADED] [GUI])
+# One test executable per area; every test in it carries the area's labels.
+function(zr_add_test_area name)
+  cmake_parse_arguments(ARG "THREADED;GUI" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(ZR_SANITIZER STREQUAL "thread" AND NOT ARG_THREADED)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  set(labels ${ARG_LABELS})
+  if(ARG_GUI)
+    list(APPEND labels gui)
+  endif()
+  if(ARG_THREADED)
+    list(APPEND labels threads)
+    set_property(GLOBAL APPEND PROPERTY ZR_THREADED_TEST_TARGETS ${name})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# zr_add_fuzz_target(<name> SOURCE <file> LIBS ... LABELS ...)
+# In the fuzzer build, a libFuzzer executable; in every other build, a replay program that
+# feeds each file of fuzz/corpus/<name> to the target once, registered as an ordinary test.
+function(zr_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBS;LABELS" ${ARGN})
+  set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  if(ZR_SANITIZER STREQUAL "fuzzer")
+    add_executable(fuzz_${name} ${ARG_SOURCE})
+    target_link_libraries(fuzz_${name} PRIVATE zr_options ${ARG_LIBS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  elseif(NOT ZR_SANITIZER STREQUAL "thread")
+    add_executable(replay_${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    target_link_libraries(replay_${name} PRIVATE zr_options ${ARG_LIBS})
+    add_test(NAME fuzz_replay.${name} COMMAND replay_${name} ${corpus})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "${ARG_LABELS};fuzz_replay" TIMEOUT 300)
+  endif()
+endfunction()
+
+# zr_add_benchmark(<name> SOURCES ... LIBS ...)
+function(zr_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} benchmark::benchmark_main)
+endfunction()
