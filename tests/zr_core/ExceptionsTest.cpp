@@ -20,6 +20,7 @@ struct RaiseCase {
   const char *name;
   std::function<void()> raise;
   const char *text;
+  friend void PrintTo(const RaiseCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RaiseFunctions : public ::testing::TestWithParam<RaiseCase> {};
