@@ -1,0 +1,82 @@
+#pragma once
+// Files and folders of the local file system. Paths are UTF-8 and "/"-separated; contents are
+// bytes. Nothing here throws: every failure comes back as the errno of the call that failed.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+#include "ZRFramework/Platform/SysResult.h"
+
+namespace ZR::Platform {
+
+// Open flags. The bits are those of the framework's file class, so that it passes its own flags
+// unchanged. Files are always binary, shareable, and created with read and write permission
+// for everyone the process's umask allows.
+inline constexpr uint32_t kFileOpenRead = 0x10000;
+// Read and write; without it the file is opened read-only.
+inline constexpr uint32_t kFileOpenWrite = 0x20000;
+// Together with kFileOpenCreate: fail with EEXIST when the file exists already.
+inline constexpr uint32_t kFileOpenExclusive = 0x40000;
+inline constexpr uint32_t kFileOpenCreate = 0x80000;
+// Not acted on by OpenFile: the owner of the descriptor removes the file (RemoveFile) after the
+// last CloseFile.
+inline constexpr uint32_t kFileOpenDeleteOnClose = 0x100000;
+
+// Seek origins, as the file class numbers them.
+inline constexpr int kSeekFromStart = 0;
+inline constexpr int kSeekFromCurrent = 1;
+inline constexpr int kSeekFromEnd = 2;
+
+// Opens a file and returns its descriptor (close-on-exec). A folder is refused with EISDIR.
+SysResultT<int> OpenFile(const std::string &path, uint32_t flags);
+// Closes a descriptor once; 0 or the errno of close.
+int CloseFile(int fd);
+// Moves the file position; returns the new position from the start of the file. EINVAL for an
+// unknown origin.
+SysResultT<int64_t> SeekFile(int fd, int64_t offset, int origin);
+// Reads at most size bytes at the current position, fewer only at the end of the file.
+SysResultT<size_t> ReadFile(int fd, void *buffer, size_t size);
+// Writes all size bytes at the current position, or fails.
+SysResultT<size_t> WriteFile(int fd, const void *data, size_t size);
+// The length of the open file in bytes (fstat).
+SysResultT<int64_t> GetFileLength(int fd);
+// Sets the length of the open file; 0 or the errno of ftruncate.
+int TruncateFile(int fd, int64_t size);
+// Removes a file (not a folder); 0 or the errno of unlink.
+int RemoveFile(const std::string &path);
+
+// Reads a whole file. A file longer than maxSize is refused with EFBIG before anything is read
+// into memory, so callers bound what they take in from outside.
+SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize);
+
+// The path names something that is not a folder (links followed).
+bool FileExists(const std::string &path);
+// The path names a folder (links followed).
+bool DirectoryExists(const std::string &path);
+
+// Creates one folder; 0 or the errno of mkdir (EEXIST when anything is there already).
+int CreateFolder(const std::string &path, mode_t mode = 0777);
+// Creates every missing folder of the path: the folder named by the text before each "/" after
+// the first character (failures there are ignored), then the whole path. 0 when the path is a
+// folder afterwards, else the error that stopped it (ENOTDIR when a file is in the way).
+int CreateFolderPath(const std::string &path, mode_t mode = 0777);
+
+// The names (not paths) of the entries of a folder that match the pattern and are not folders,
+// sorted as Windows listed them: without regard to ASCII case, then byte for byte. A folder
+// that cannot be opened gives the errno of opendir (ENOENT or ENOTDIR when it does not exist).
+SysResultT<std::vector<std::string>> ListFilesInFolder(const std::string &folder,
+                                                       std::string_view pattern);
+
+// Matches a file name against a pattern as Windows does: "*" any run of characters, "?" exactly
+// one character (a UTF-8 sequence counts as one), ASCII letters without regard to case. A
+// pattern that ends in ".*" also matches names that match it without that ending, so "*.*"
+// matches every name and "a.*" matches "a".
+bool MatchFileNamePattern(std::string_view name, std::string_view pattern);
+
+// The absolute path with links, "." and ".." resolved; the path itself when that fails.
+std::string GetRealPath(const std::string &path);
+
+}  // namespace ZR::Platform

@@ -1,0 +1,268 @@
+// Files and folders through POSIX calls.
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ZRFramework/Platform/FileSystem.h"
+
+namespace ZR::Platform {
+
+namespace {
+
+template <typename T>
+SysResultT<T> FailWithErrno() {
+  return SysResultT<T>::Failure(errno);
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Windows listed names without regard to case; equal names in different case follow byte order,
+// so that the order is total and the same on every run.
+bool ListingOrder(const std::string &a, const std::string &b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(FoldAscii(a[i]));
+    const auto cb = static_cast<unsigned char>(FoldAscii(b[i]));
+    if (ca != cb) {
+      return ca < cb;
+    }
+  }
+  if (a.size() != b.size()) {
+    return a.size() < b.size();
+  }
+  return a < b;
+}
+
+struct DirCloser {
+  void operator()(DIR *dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+SysResultT<int> OpenFile(const std::string &path, uint32_t flags) {
+  int openFlags = O_CLOEXEC | O_NOCTTY;
+  openFlags |= (flags & kFileOpenWrite) ? O_RDWR : O_RDONLY;
+  if (flags & kFileOpenCreate) {
+    openFlags |= O_CREAT;
+    if (flags & kFileOpenExclusive) {
+      openFlags |= O_EXCL;
+    }
+  }
+  int fd = -1;
+  do {
+    fd = open(path.c_str(), openFlags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return FailWithErrno<int>();
+  }
+  // A folder opens read-only on Linux; the callers want files only.
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(fd);
+    return SysResultT<int>::Failure(EISDIR);
+  }
+  return SysResultT<int>::Success(fd);
+}
+
+int CloseFile(int fd) {
+  // Never retried: after EINTR the descriptor is already released on Linux.
+  return close(fd) == 0 ? 0 : errno;
+}
+
+SysResultT<int64_t> SeekFile(int fd, int64_t offset, int origin) {
+  int whence = SEEK_SET;
+  switch (origin) {
+    case kSeekFromStart:
+      whence = SEEK_SET;
+      break;
+    case kSeekFromCurrent:
+      whence = SEEK_CUR;
+      break;
+    case kSeekFromEnd:
+      whence = SEEK_END;
+      break;
+    default:
+      return SysResultT<int64_t>::Failure(EINVAL);
+  }
+  const off_t position = lseek(fd, static_cast<off_t>(offset), whence);
+  if (position < 0) {
+    return FailWithErrno<int64_t>();
+  }
+  return SysResultT<int64_t>::Success(static_cast<int64_t>(position));
+}
+
+SysResultT<size_t> ReadFile(int fd, void *buffer, size_t size) {
+  auto *bytes = static_cast<unsigned char *>(buffer);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = read(fd, bytes + done, size - done);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return FailWithErrno<size_t>();
+    }
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return SysResultT<size_t>::Success(done);
+}
+
+SysResultT<size_t> WriteFile(int fd, const void *data, size_t size) {
+  const auto *bytes = static_cast<const unsigned char *>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t put = write(fd, bytes + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return FailWithErrno<size_t>();
+    }
+    if (put == 0) {
+      return SysResultT<size_t>::Failure(EIO);
+    }
+    done += static_cast<size_t>(put);
+  }
+  return SysResultT<size_t>::Success(done);
+}
+
+SysResultT<int64_t> GetFileLength(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    return FailWithErrno<int64_t>();
+  }
+  return SysResultT<int64_t>::Success(static_cast<int64_t>(info.st_size));
+}
+
+int TruncateFile(int fd, int64_t size) {
+  if (size < 0) {
+    return EINVAL;
+  }
+  int result = 0;
+  do {
+    result = ftruncate(fd, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string &path) { return unlink(path.c_str()) == 0 ? 0 : errno; }
+
+SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize) {
+  using Result = SysResultT<std::vector<uint8_t>>;
+  const SysResultT<int> opened = OpenFile(path, kFileOpenRead);
+  if (!opened) {
+    return Result::Failure(opened.error);
+  }
+  const int fd = opened.value;
+  const SysResultT<int64_t> length = GetFileLength(fd);
+  if (!length) {
+    CloseFile(fd);
+    return Result::Failure(length.error);
+  }
+  if (static_cast<uint64_t>(length.value) > maxSize) {
+    CloseFile(fd);
+    return Result::Failure(EFBIG);
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(length.value));
+  const SysResultT<size_t> got = ReadFile(fd, bytes.data(), bytes.size());
+  CloseFile(fd);
+  if (!got) {
+    return Result::Failure(got.error);
+  }
+  // A file that shrank while it was read gives what was there.
+  bytes.resize(got.value);
+  return Result::Success(std::move(bytes));
+}
+
+bool FileExists(const std::string &path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool DirectoryExists(const std::string &path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int CreateFolder(const std::string &path, mode_t mode) {
+  return mkdir(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+int CreateFolderPath(const std::string &path, mode_t mode) {
+  if (path.empty()) {
+    return ENOENT;
+  }
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), mode);
+  }
+  int error = 0;
+  if (mkdir(path.c_str(), mode) != 0) {
+    error = errno;
+  }
+  if (DirectoryExists(path)) {
+    return 0;
+  }
+  if (error == 0 || error == EEXIST) {
+    return ENOTDIR;
+  }
+  return error;
+}
+
+SysResultT<std::vector<std::string>> ListFilesInFolder(const std::string &folder,
+                                                       std::string_view pattern) {
+  using Result = SysResultT<std::vector<std::string>>;
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    return Result::Failure(errno);
+  }
+  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dirFd));
+  if (!dir) {
+    const int error = errno;
+    close(dirFd);
+    return Result::Failure(error);
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent *entry = readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0) {
+        return Result::Failure(errno);
+      }
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") {
+      continue;
+    }
+    if (!MatchFileNamePattern(name, pattern)) {
+      continue;
+    }
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      // A link to a folder is a folder too.
+      struct stat info {};
+      isFolder = fstatat(dirfd(dir.get()), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    }
+    if (!isFolder) {
+      names.emplace_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end(), ListingOrder);
+  return Result::Success(std::move(names));
+}
+
+std::string GetRealPath(const std::string &path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+}  // namespace ZR::Platform
