@@ -28,7 +28,16 @@ function(zr_add_test_area name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
+  # gtest_discover_tests flattens a list passed through PROPERTIES ("a;b" arrives as the label a
+  # and a stray property b), so the labels are set on the discovered tests by a file that ctest
+  # reads after the discovery's own.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # zr_add_fuzz_target(<name> SOURCE <file> LIBS ... LABELS ...)

@@ -1,0 +1,12 @@
+#pragma once
+// Starting GTK for the process: the file dialogs and the application host share one start.
+
+namespace ZR::Platform {
+
+// Starts GTK on the first call and reports on every call whether a display could be opened.
+// Call it from the user-interface thread only: GTK stays bound to the thread that started it.
+// The locale is left alone (numbers are read and written with the "C" rules everywhere), and a
+// failed start is not retried, so a process without a display learns that once and cheaply.
+bool StartGtk();
+
+}  // namespace ZR::Platform

@@ -1,0 +1,220 @@
+// The GTK open and save dialogs, answered from the keyboard as a user would (through xdotool)
+// while the dialog runs modally in a child process.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "GuiChild.h"
+#include "TempFolder.h"
+#include "ZRFramework/Platform/FileDialogBackend.h"
+
+namespace ZR::Platform {
+namespace {
+
+using Testing::HasDisplay;
+using Testing::LGuiChild;
+using Testing::PrepareGtkEnvironment;
+using Testing::RunBounded;
+using Testing::SCommandResult;
+using Testing::TempFolder;
+using Testing::WriteText;
+
+constexpr int kStepSeconds = 20;
+constexpr int kDialogSeconds = 60;
+
+// The result crosses from the child as the outcome's digit and the paths, each ended by NUL.
+std::string Serialize(const FileDialogResult &result) {
+  std::string text(1, static_cast<char>('0' + static_cast<int>(result.outcome)));
+  for (const std::string &path : result.paths) {
+    text += path;
+    text += '\0';
+  }
+  return text;
+}
+
+FileDialogResult Deserialize(const std::string &text) {
+  FileDialogResult result;
+  if (text.empty()) {
+    return result;
+  }
+  result.outcome = static_cast<FileDialogOutcome>(text[0] - '0');
+  size_t start = 1;
+  for (size_t end = text.find('\0', start); end != std::string::npos;
+       end = text.find('\0', start)) {
+    result.paths.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+enum class StepKind {
+  TypePath,      // in the chooser: Ctrl+L, select all, type the path in the folder, Enter
+  PressKey,      // in the chooser
+  AnswerPrompt,  // a key in the untitled message that the chooser opens (replace, not found)
+};
+
+struct Step {
+  StepKind kind;
+  std::string text;
+};
+
+struct DialogCase {
+  const char *label;
+  FileDialogKind kind;
+  std::vector<Step> steps;
+  FileDialogOutcome outcome;
+  std::vector<std::string> chosenNames;
+  friend void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.label; }
+};
+
+bool Xdotool(const std::vector<std::string> &args, std::string *output = nullptr) {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  const SCommandResult result = RunBounded(command, kStepSeconds);
+  if (!result.ok) {
+    std::string text;
+    for (const std::string &arg : command) {
+      text += arg + " ";
+    }
+    ADD_FAILURE() << "failed or timed out: " << text;
+    return false;
+  }
+  if (output != nullptr) {
+    *output = result.output.substr(0, result.output.find('\n'));
+  }
+  return true;
+}
+
+// Waits for a visible window of the process whose title matches the expression.
+std::string WaitForWindow(pid_t pid, const std::string &titleExpression) {
+  std::string window;
+  Xdotool({"search", "--sync", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name",
+           titleExpression},
+          &window);
+  return window;
+}
+
+class GtkFileDialogTest : public ::testing::TestWithParam<DialogCase> {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay()) {
+      GTEST_SKIP() << "needs an X display: run under xvfb-run";
+    }
+    WriteText(mFolder / "existing.TRX88", "old");
+    WriteText(mFolder / "song.TRX88", "song");
+    WriteText(mFolder / "notes.txt", "notes");
+  }
+
+  bool RunStep(pid_t pid, const std::string &chooser, const Step &step) {
+    switch (step.kind) {
+      case StepKind::TypePath:
+        return Xdotool({"windowfocus", "--sync", chooser}) && Xdotool({"key", "ctrl+l"}) &&
+               Xdotool({"key", "ctrl+a"}) &&
+               Xdotool({"type", "--delay", "10", mFolder / step.text}) &&
+               Xdotool({"key", "Return"});
+      case StepKind::PressKey:
+        return Xdotool({"windowfocus", "--sync", chooser}) && Xdotool({"key", step.text});
+      case StepKind::AnswerPrompt: {
+        const std::string prompt = WaitForWindow(pid, "^$");
+        return !prompt.empty() && Xdotool({"windowfocus", "--sync", prompt}) &&
+               Xdotool({"key", step.text});
+      }
+    }
+    return false;
+  }
+
+  TempFolder mFolder;
+};
+
+TEST_P(GtkFileDialogTest, ReturnsWhatTheUserTyped) {
+  const DialogCase &c = GetParam();
+  FileDialogRequest request;
+  request.kind = c.kind;
+  request.title = std::string("ZR dialog ") + c.label;
+  request.initialFolder = mFolder.Path();
+  request.initialFileName = "Untitled";
+  request.filter = "TRX88 Project (*.TRX88)|*.TRX88|All Files (*.*)|*.*";
+  request.defaultExtension = "*.TRX88";
+
+  LGuiChild child([&request] {
+    PrepareGtkEnvironment();
+    return Serialize(GetFileDialogBackend().RunFileDialog(request));
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  const std::string chooser = WaitForWindow(child.GetPid(), "^" + request.title + "$");
+  ASSERT_FALSE(chooser.empty());
+  for (const Step &step : c.steps) {
+    ASSERT_TRUE(RunStep(child.GetPid(), chooser, step)) << step.text;
+  }
+  std::string text;
+  ASSERT_TRUE(child.Finish(kDialogSeconds, text)) << "the dialog did not close";
+
+  const FileDialogResult result = Deserialize(text);
+  EXPECT_EQ(result.outcome, c.outcome);
+  std::vector<std::string> expected;
+  for (const std::string &name : c.chosenNames) {
+    expected.push_back(mFolder / name);
+  }
+  EXPECT_EQ(result.paths, expected);
+  EXPECT_EQ(Testing::ReadText(mFolder / "existing.TRX88"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GtkFileDialog, GtkFileDialogTest,
+    ::testing::Values(
+        DialogCase{"OpenExistingFile",
+                   FileDialogKind::Open,
+                   {{StepKind::TypePath, "existing.TRX88"}},
+                   FileDialogOutcome::Chosen,
+                   {"existing.TRX88"}},
+        DialogCase{"OpenNameWithoutExtension",
+                   FileDialogKind::Open,
+                   {{StepKind::TypePath, "song"}},
+                   FileDialogOutcome::Chosen,
+                   {"song.TRX88"}},
+        DialogCase{"OpenMissingFileIsRefused",
+                   FileDialogKind::Open,
+                   {{StepKind::TypePath, "missing.TRX88"},
+                    {StepKind::AnswerPrompt, "Return"},
+                    {StepKind::TypePath, "existing.TRX88"}},
+                   FileDialogOutcome::Chosen,
+                   {"existing.TRX88"}},
+        DialogCase{"OpenCancelled",
+                   FileDialogKind::Open,
+                   {{StepKind::PressKey, "Escape"}},
+                   FileDialogOutcome::Cancelled,
+                   {}},
+        DialogCase{"SaveProposedNameInInitialFolder",
+                   FileDialogKind::Save,
+                   {{StepKind::PressKey, "Return"}},
+                   FileDialogOutcome::Chosen,
+                   {"Untitled.TRX88"}},
+        DialogCase{"SaveNewNameGetsExtension",
+                   FileDialogKind::Save,
+                   {{StepKind::TypePath, "newname"}},
+                   FileDialogOutcome::Chosen,
+                   {"newname.TRX88"}},
+        DialogCase{"SaveOverExistingFileAsksFirst",
+                   FileDialogKind::Save,
+                   {{StepKind::TypePath, "existing.TRX88"},
+                    {StepKind::AnswerPrompt, "Escape"},  // keep it: the chooser stays open
+                    {StepKind::TypePath, "existing.TRX88"},
+                    {StepKind::AnswerPrompt, "Return"}},  // replace
+                   FileDialogOutcome::Chosen,
+                   {"existing.TRX88"}},
+        DialogCase{"SaveNameWhoseExtendedFileExistsAsks",
+                   FileDialogKind::Save,
+                   {{StepKind::TypePath, "existing"}, {StepKind::AnswerPrompt, "Return"}},
+                   FileDialogOutcome::Chosen,
+                   {"existing.TRX88"}},
+        DialogCase{"SaveCancelled",
+                   FileDialogKind::Save,
+                   {{StepKind::PressKey, "Escape"}},
+                   FileDialogOutcome::Cancelled,
+                   {}}),
+    [](const auto &info) { return info.param.label; });
+
+}  // namespace
+}  // namespace ZR::Platform
