@@ -1,0 +1,48 @@
+#pragma once
+// A double of the application services for tests: message boxes are recorded and answered from a
+// queue (IDOK when it is empty); the settings store and names are whatever the test sets.
+#include <deque>
+#include <vector>
+
+#include "ZRFramework/System/ApplicationServices.h"
+
+namespace ZR::Testing {
+
+class CApplicationServicesDouble : public IApplicationServices {
+ public:
+  struct MessageBoxCall {
+    StringT<wchar_t, char> text;
+    StringT<wchar_t, char> caption;
+    uint32_t type;
+  };
+
+  int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
+                         uint32_t type) override {
+    mMessageBoxes.push_back({text, caption, type});
+    if (mAnswers.empty()) return IDOK;
+    const int32_t answer = mAnswers.front();
+    mAnswers.pop_front();
+    return answer;
+  }
+  void *GetActiveWindowHandle() override { return nullptr; }
+  IIniFileManager *GetIniFileManager() override { return mIniFileManager; }
+  int32_t GetSettingsFile(int32_t kind) override {
+    return kind >= 0 && kind < 2 ? mSettingsFiles[kind] : -1;
+  }
+  StringT<wchar_t, char> GetProductName() override { return mProductName; }
+  StringT<wchar_t, char> GetSettingsVersion() override { return mSettingsVersion; }
+
+  void QueueMessageBoxAnswer(int32_t answer) { mAnswers.push_back(answer); }
+  const std::vector<MessageBoxCall> &GetMessageBoxes() const { return mMessageBoxes; }
+
+  IIniFileManager *mIniFileManager = nullptr;
+  int32_t mSettingsFiles[2] = {-1, -1};
+  StringT<wchar_t, char> mProductName = L"TRX88 Editor";
+  StringT<wchar_t, char> mSettingsVersion = L"1_0_0";
+
+ private:
+  std::deque<int32_t> mAnswers;
+  std::vector<MessageBoxCall> mMessageBoxes;
+};
+
+}  // namespace ZR::Testing
