@@ -13,6 +13,7 @@
 // terminator, so the length follows from its size. A locked buffer may be larger than the text;
 // the length is then the number of characters before the first zero within it. All empty
 // strings of one width share one empty buffer unless they are locked.
+#include <cstdarg>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,6 +39,9 @@ concept WideCharacter = std::is_same_v<C, wchar_t>;
   ZR_RAISE_AT_LINE(Runtime, nullptr, function, 872);
 }
 }  // namespace detail
+
+template <class C, class O>
+class StringArrayT;
 
 template <class C, class O>
 class StringT {
@@ -71,6 +75,9 @@ class StringT {
   // Narrow from a byte buffer read elsewhere: shared when shareable (else a copy), cut at its
   // first zero byte and given an exact terminator. A null buffer gives the empty string.
   explicit StringT(const RCPtr<LIBuffer> &buffer)
+    requires(!detail::WideCharacter<C>);
+  // Narrow: the text of count bytes as EncodeBinary writes it.
+  StringT(int32_t encoding, const void *bytes, uint32_t count)
     requires(!detail::WideCharacter<C>);
   virtual ~StringT();
 
@@ -178,6 +185,61 @@ class StringT {
   ZRRESULT AssignNarrow(const char *text, uint32_t maxCount)
     requires detail::WideCharacter<C>;
   StringT<O, C> ToNarrow() const
+    requires detail::WideCharacter<C>;
+
+  // ---- Formatting ----
+
+  // printf-style, with the conversions of TextFormat.h (s and c of the format's own width, S
+  // and C of the other), of any length. Text after a zero character that a conversion wrote is
+  // dropped; an empty result shares the empty buffer.
+  static StringT Format(const C *format, ...);
+  static StringT FormatV(const C *format, va_list args);
+
+  // Decimal texts, zero-filled to at least width characters (negative: no minimum).
+  static StringT FromInt64(int32_t value, int32_t width)
+    requires detail::WideCharacter<C>;
+  static StringT FromUInt64(uint32_t value, int32_t width)
+    requires detail::WideCharacter<C>;
+  // With precision decimals, six when precision is negative; "." as the decimal point.
+  static StringT FromDouble(double value, int32_t precision)
+    requires detail::WideCharacter<C>;
+
+  // ---- Byte blocks ----
+
+  // Text of count bytes. kEncodeHex: two upper-case hexadecimal digits per byte; kEncodeBase64:
+  // standard Base64 with padding and no line breaks; any other encoding, null bytes or no bytes:
+  // the empty string.
+  static constexpr int32_t kEncodeHex = 0;
+  static constexpr int32_t kEncodeBase64 = 1;
+  static StringT EncodeBinary(int32_t encoding, const void *bytes, uint32_t count)
+    requires(!detail::WideCharacter<C>);
+
+  // ---- Splitting and trimming ----
+
+  // Fills array with the pieces between the characters of delimiters and returns their count.
+  // A text without delimiters (the empty text too) gives one piece, itself. Empty pieces between
+  // delimiters and at the start are kept; a delimiter at the end adds an empty piece only when
+  // keepTrailingEmpty is set. Callers include StringArrayT.h.
+  int32_t Split(StringArrayT<C, O> &array, const StringT &delimiters, bool keepTrailingEmpty) const
+    requires detail::WideCharacter<C>;
+  StringArrayT<C, O> SplitToArray(const StringT &delimiters, bool keepTrailingEmpty) const
+    requires detail::WideCharacter<C>;
+  // This string becomes its first token (leading delimiters skipped); returns the text after
+  // the delimiter that ended the token, empty when the token ran to the end.
+  StringT Tokenize(const StringT &delimiters)
+    requires detail::WideCharacter<C>;
+  // Copies without the leading and trailing spaces, tabs, carriage returns and line feeds.
+  StringT Trim() const
+    requires detail::WideCharacter<C>;
+  // A copy without the trailing characters that belong to set.
+  StringT TrimRight(const StringT &set) const
+    requires detail::WideCharacter<C>;
+  // Replaces every character that belongs to set by replacement (0: nothing changes). A shared
+  // buffer is never written; a locked string stays locked.
+  StringT &ReplaceChars(const StringT &set, C replacement)
+    requires detail::WideCharacter<C>;
+  // A copy with the characters in reverse order.
+  StringT Reverse() const
     requires detail::WideCharacter<C>;
 
  private:

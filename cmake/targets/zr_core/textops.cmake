@@ -1,0 +1,3 @@
+list(APPEND ZR_LIB_SOURCES
+  ZRFramework/Utilities/Storage/StringTFormat.cpp
+)
