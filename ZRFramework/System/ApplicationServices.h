@@ -29,6 +29,7 @@ inline constexpr int32_t IDNO = 7;
 namespace ZR {
 
 class IIniFileManager;
+struct IniFileInfo;
 
 class IApplicationServices {
  public:
@@ -40,10 +41,11 @@ class IApplicationServices {
   // The native handle of the active top-level window (a GtkWindow here), or null when there is
   // none; dialogs are made transient for it.
   virtual void *GetActiveWindowHandle() = 0;
-  // The settings store and the handle of a settings file: kind 0 "AppSettings.ini" (all users),
-  // kind 1 "UserSettings.ini" (this user); a negative handle when it cannot be opened.
+  // The settings store and the handle of a settings file, opened through it on first use:
+  // kind 0 "AppSettings.ini" (all users), kind 1 "UserSettings.ini" (this user); null for
+  // another kind or when the file cannot be opened (the next call tries again).
   virtual IIniFileManager *GetIniFileManager() = 0;
-  virtual int32_t GetSettingsFile(int32_t kind) = 0;
+  virtual IniFileInfo *GetSettingsFile(int32_t kind) = 0;
   virtual StringT<wchar_t, char> GetProductName() = 0;
   virtual StringT<wchar_t, char> GetSettingsVersion() = 0;
 };

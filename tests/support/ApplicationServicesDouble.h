@@ -26,8 +26,8 @@ class CApplicationServicesDouble : public IApplicationServices {
   }
   void *GetActiveWindowHandle() override { return nullptr; }
   IIniFileManager *GetIniFileManager() override { return mIniFileManager; }
-  int32_t GetSettingsFile(int32_t kind) override {
-    return kind >= 0 && kind < 2 ? mSettingsFiles[kind] : -1;
+  IniFileInfo *GetSettingsFile(int32_t kind) override {
+    return kind >= 0 && kind < 2 ? mSettingsFiles[kind] : nullptr;
   }
   StringT<wchar_t, char> GetProductName() override { return mProductName; }
   StringT<wchar_t, char> GetSettingsVersion() override { return mSettingsVersion; }
@@ -36,7 +36,7 @@ class CApplicationServicesDouble : public IApplicationServices {
   const std::vector<MessageBoxCall> &GetMessageBoxes() const { return mMessageBoxes; }
 
   IIniFileManager *mIniFileManager = nullptr;
-  int32_t mSettingsFiles[2] = {-1, -1};
+  IniFileInfo *mSettingsFiles[2] = {nullptr, nullptr};
   StringT<wchar_t, char> mProductName = L"TRX88 Editor";
   StringT<wchar_t, char> mSettingsVersion = L"1_0_0";
 

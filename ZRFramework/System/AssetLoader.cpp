@@ -1,0 +1,104 @@
+// Named assets from the program's built-in resources or from files.
+#include "ZRFramework/System/AssetLoader.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Platform/EmbeddedResources.h"
+#include "ZRFramework/Platform/FileSystem.h"
+#include "ZRFramework/Utilities/Storage/BufferT.h"
+#include "ZRFramework/Utilities/Storage/UtfConversion.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+using AssetBlock = LBufferT<1, 0>;
+
+std::string ToUtf8(const wchar_t *text, int32_t length) {
+  std::string out;
+  AppendUtf8FromWide(out, text, static_cast<size_t>(length));
+  return out;
+}
+
+bool IsResourceName(const String &assetName) {
+  return assetName.GetLength() >= 2 && assetName.GetData()[0] == L':' &&
+         assetName.GetData()[1] == L':';
+}
+
+// The resource name of an asset name: the text after "::", upper-cased, with "." and " "
+// turned into "_".
+std::string ResourceNameOf(const String &assetName) {
+  return Platform::MakeEmbeddedResourceName(
+      ToUtf8(assetName.GetData() + 2, assetName.GetLength() - 2));
+}
+
+// The bytes of the asset wherever they are; false when it is missing or cannot be read.
+bool FindAsset(const String &assetName, const String &resourceType, const uint8_t *&data,
+               size_t &size, std::vector<uint8_t> &fileBytes) {
+  if (IsResourceName(assetName)) {
+    const std::string name = ResourceNameOf(assetName);
+    if (name.empty()) return false;
+    const auto found = Platform::FindEmbeddedResource(
+        ToUtf8(resourceType.GetData(), resourceType.GetLength()), name);
+    if (!found || found->empty()) return false;
+    data = found->data();
+    size = found->size();
+    return true;
+  }
+  const std::string path = ToUtf8(assetName.GetData(), assetName.GetLength());
+  if (!Platform::FileExists(path)) return false;
+  auto read = Platform::ReadWholeFile(path, kMaxAssetFileSize);
+  if (!read) return false;
+  fileBytes = std::move(read.value);
+  data = fileBytes.data();
+  size = fileBytes.size();
+  return true;
+}
+
+}  // namespace
+
+int32_t LoadResourceData(const String &resourceName, const String &resourceType,
+                         const uint8_t *&data, uint32_t &size) {
+  const std::string name = ToUtf8(resourceName.GetData(), resourceName.GetLength());
+  if (name.empty()) return E_FAIL;
+  const auto found = Platform::FindEmbeddedResource(
+      ToUtf8(resourceType.GetData(), resourceType.GetLength()), name);
+  if (!found || found->empty()) return E_FAIL;
+  data = found->data();
+  size = static_cast<uint32_t>(found->size());
+  return 0;
+}
+
+int32_t LoadAssetData(const String &assetName, const String &resourceType,
+                      std::vector<uint8_t> &bytes) {
+  bytes.clear();
+  const uint8_t *data = nullptr;
+  size_t size = 0;
+  std::vector<uint8_t> fileBytes;
+  if (!FindAsset(assetName, resourceType, data, size, fileBytes)) return E_FAIL;
+  if (data == fileBytes.data()) {
+    bytes = std::move(fileBytes);
+  } else {
+    bytes.assign(data, data + size);
+  }
+  return 0;
+}
+
+int32_t LoadAssetToGlobalMemory(const String &assetName, const String &resourceType,
+                                RCPtr<LIBuffer> &block) {
+  block.Reset();
+  const uint8_t *data = nullptr;
+  size_t size = 0;
+  std::vector<uint8_t> fileBytes;
+  if (!FindAsset(assetName, resourceType, data, size, fileBytes)) return E_FAIL;
+  RCPtr<LIBuffer> copy(new AssetBlock(static_cast<uint32_t>(size), 0, false));
+  if (size != 0) std::memcpy(copy->GetData(), data, size);
+  block = copy;
+  return 0;
+}
+
+}  // namespace ZR
