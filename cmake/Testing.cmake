@@ -2,8 +2,8 @@
 
 if(ZR_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
+set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable is split into")
 
 # Test executables that exercise threads; the thread-sanitizer build runs only these.
 set_property(GLOBAL PROPERTY ZR_THREADED_TEST_TARGETS "")
@@ -25,19 +25,22 @@ function(zr_add_test_area name)
     list(APPEND labels threads)
     set_property(GLOBAL APPEND PROPERTY ZR_THREADED_TEST_TARGETS ${name})
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 300)
-  # gtest_discover_tests flattens a list passed through PROPERTIES ("a;b" arrives as the label a
-  # and a stray property b), so the labels are set on the discovered tests by a file that ctest
-  # reads after the discovery's own.
-  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-  file(WRITE ${labels_file}
-    "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  # Each executable runs as a few shards rather than one process per test: the tests of an area
+  # share one process start-up (which matters under the sanitizers) and still run in parallel.
+  set(shards ${ZR_TEST_SHARDS})
+  if(ARG_GUI)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test_name ${name}.${index})
+    add_test(NAME ${test_name} COMMAND ${name} --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test_name} PROPERTIES
+      LABELS "${labels}"
+      TIMEOUT 900
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # zr_add_fuzz_target(<name> SOURCE <file> LIBS ... LABELS ...)
@@ -50,6 +53,8 @@ function(zr_add_fuzz_target name)
     add_executable(fuzz_${name} ${ARG_SOURCE})
     target_link_libraries(fuzz_${name} PRIVATE zr_options ${ARG_LIBS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # scripts/fuzz finds every target in one folder.
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   elseif(NOT ZR_SANITIZER STREQUAL "thread")
     add_executable(replay_${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
     target_link_libraries(replay_${name} PRIVATE zr_options ${ARG_LIBS})
