@@ -52,6 +52,33 @@ const char *RelativeSourcePath(const char *file) {
 
 namespace {
 
+// Whether an argument of a template-argument list, as the demangler writes it, names a class:
+// anything that starts like a qualified name other than a built-in type.
+bool NamesClassType(const std::string &text, size_t at) {
+  static const char *const kBuiltIn[] = {
+      "bool",     "char",     "signed", "unsigned", "short",         "int",
+      "long",     "float",    "double", "void",     "wchar_t",       "char8_t",
+      "char16_t", "char32_t", "const",  "volatile", "class",         "struct",
+      "enum",     "true",     "false",  "decltype", "std::nullptr_t"};
+  if (at >= text.size()) return false;
+  const char first = text[at];
+  if (!(first == '_' || first == ':' || first == '(' || (first >= 'A' && first <= 'Z') ||
+        (first >= 'a' && first <= 'z'))) {
+    return false;
+  }
+  size_t end = at;
+  while (end < text.size() &&
+         (text[end] == '_' || text[end] == ':' || (text[end] >= '0' && text[end] <= '9') ||
+          (text[end] >= 'A' && text[end] <= 'Z') || (text[end] >= 'a' && text[end] <= 'z'))) {
+    ++end;
+  }
+  const std::string word = text.substr(at, end - at);
+  for (const char *builtIn : kBuiltIn) {
+    if (word == builtIn) return false;
+  }
+  return true;
+}
+
 const char *KindWord(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::Runtime: return "Runtime Error";
@@ -114,5 +141,27 @@ std::string DemangledTypeName(const std::type_info &type) {
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
+
+namespace detail {
+
+std::string SpellTemplateArguments(const std::string &text) {
+  std::string spelled;
+  spelled.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<' || c == ',') {
+      spelled += c;
+      while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+      if (NamesClassType(text, i + 1)) spelled += "class ";
+    } else if (c == '*' && !spelled.empty() && spelled.back() != ' ' && spelled.back() != '*') {
+      spelled += " *";
+    } else {
+      spelled += c;
+    }
+  }
+  return spelled;
+}
+
+}  // namespace detail
 
 }  // namespace ZR

@@ -82,16 +82,24 @@ template <class T>
 std::string TypeNameOf() {
   return DemangledTypeName(typeid(T));
 }
+namespace detail {
+// A demangled type name as function names in error texts spell it: "class " before every class
+// type, also inside template-argument lists, no blank after a comma, " *" for a pointer.
+// Applying it twice changes nothing.
+std::string SpellTemplateArguments(const std::string &text);
+}  // namespace detail
+
 // A template argument as error texts spell it inside a function name: class types carry
-// "class " in front ("class ZR::LEvent"), other types their plain name ("wchar_t").
+// "class " in front ("class ZR::LEvent", "class ZR::LWrapper<class ZR::ParamValues,class
+// ZR::LRefCountedObject>"), other types their plain name ("wchar_t").
 template <class T>
 std::string TemplateArgText() {
   if constexpr (std::is_pointer_v<T>) {
     return TemplateArgText<std::remove_pointer_t<T>>() + " *";
   } else if constexpr (std::is_class_v<T>) {
-    return "class " + TypeNameOf<T>();
+    return "class " + detail::SpellTemplateArguments(TypeNameOf<T>());
   } else {
-    return TypeNameOf<T>();
+    return detail::SpellTemplateArguments(TypeNameOf<T>());
   }
 }
 

@@ -134,12 +134,22 @@ TEST(RelativeSourcePath, KeepsThePathFromTheTopFolderOn) {
 
 namespace sample {
 struct Widget {};
+template <class A, class B>
+struct Box {};
 }  // namespace sample
 
 TEST(TypeNames, AreDemangledAndSpelledAsTemplateArguments) {
   EXPECT_EQ(TypeNameOf<sample::Widget>(), "ZR::(anonymous namespace)::sample::Widget");
   EXPECT_EQ(TemplateArgText<sample::Widget *>(), "class ZR::(anonymous namespace)::sample::Widget *");
   EXPECT_EQ(TemplateArgText<wchar_t>(), "wchar_t");
+  // Nested arguments are spelled the same way, without a blank after the comma.
+  using WidgetBox = sample::Box<sample::Widget, int>;
+  using PointerBox = sample::Box<sample::Widget *, int>;
+  EXPECT_EQ(TemplateArgText<WidgetBox>(),
+            "class ZR::(anonymous namespace)::sample::Box<class ZR::(anonymous "
+            "namespace)::sample::Widget,int>");
+  EXPECT_EQ(detail::SpellTemplateArguments(TemplateArgText<PointerBox>()),
+            TemplateArgText<PointerBox>());
 }
 
 }  // namespace

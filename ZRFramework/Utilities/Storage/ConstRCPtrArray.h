@@ -29,57 +29,10 @@ namespace ZR {
 
 namespace detail {
 
-// Whether an argument of a template-argument list, as the demangler writes it, names a class:
-// anything that starts like a qualified name other than a built-in type.
-inline bool NamesClassType(const std::string &text, size_t at) {
-  static const char *const kBuiltIn[] = {
-      "bool",     "char",     "signed", "unsigned", "short",         "int",
-      "long",     "float",    "double", "void",     "wchar_t",       "char8_t",
-      "char16_t", "char32_t", "const",  "volatile", "class",         "struct",
-      "enum",     "true",     "false",  "decltype", "std::nullptr_t"};
-  if (at >= text.size()) return false;
-  const char first = text[at];
-  if (!(first == '_' || first == ':' || first == '(' || (first >= 'A' && first <= 'Z') ||
-        (first >= 'a' && first <= 'z'))) {
-    return false;
-  }
-  size_t end = at;
-  while (end < text.size() &&
-         (text[end] == '_' || text[end] == ':' || (text[end] >= '0' && text[end] <= '9') ||
-          (text[end] >= 'A' && text[end] <= 'Z') || (text[end] >= 'a' && text[end] <= 'z'))) {
-    ++end;
-  }
-  const std::string word = text.substr(at, end - at);
-  for (const char *builtIn : kBuiltIn) {
-    if (word == builtIn) return false;
-  }
-  return true;
-}
-
-// A type's text as function names in error texts spell it: "class " before every class type,
-// also inside template-argument lists, no blank after a comma, " *" for a pointer.
-inline std::string SpellTemplateArguments(const std::string &text) {
-  std::string spelled;
-  spelled.reserve(text.size() + 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '<' || c == ',') {
-      spelled += c;
-      while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
-      if (NamesClassType(text, i + 1)) spelled += "class ";
-    } else if (c == '*' && !spelled.empty() && spelled.back() != ' ' && spelled.back() != '*') {
-      spelled += " *";
-    } else {
-      spelled += c;
-    }
-  }
-  return spelled;
-}
-
 // "ZR::<array><class ZR::X,1,0>::RemoveItem".
 template <class T, uint32_t GrowBy, uint32_t ShrinkSlack>
 std::string PointerArrayFunctionName(const char *array, const char *function) {
-  return std::string("ZR::") + array + "<" + SpellTemplateArguments(TemplateArgText<T>()) + "," +
+  return std::string("ZR::") + array + "<" + TemplateArgText<T>() + "," +
          std::to_string(GrowBy) + "," + std::to_string(ShrinkSlack) + ">::" + function;
 }
 
