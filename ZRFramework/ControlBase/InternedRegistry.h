@@ -1,0 +1,181 @@
+#pragma once
+// Interning of immutable descriptors: equal descriptors of one kind are one and the same object.
+// Every creation goes through the kind's registry, a process-wide array sorted by the kind's
+// order, which hands out the registered instance with the asked values when there is one and
+// registers a new one otherwise. Equal descriptors then compare by reference, and every one has
+// a canonical text key (ToString), which is also the name of an unnamed ("anonymous") one: "*"
+// followed by the key. Anonymous names are part of the stored descriptor files.
+//
+// A kind T derives virtually from LRefCountedObject and provides:
+//   const StringT<wchar_t, char> &GetName() const;
+//   void SetInternedName(const StringT<wchar_t, char> &name);  // may be private, with
+//                                                    // friend class InternedRegistryT<T>
+//   bool IsValueEqual(const T *other) const;  // all value fields equal, names ignored; null: false
+//   bool IsLess(const T *other) const;        // value fields in a fixed order, the name last;
+//                                             // null: false
+//   static bool IsSameName(const StringT<wchar_t, char> &a, const StringT<wchar_t, char> &b);
+//   StringT<wchar_t, char> ToString() const;  // the canonical key, from the values only
+// and overrides ReleaseInternalReferences with
+//   return InternedRegistryT<T>::RemoveFromRegistry(*this);
+// so that an instance leaves its registry when its last holder outside the registry lets go.
+//
+// Registries have no lock: the user-interface thread alone creates and releases descriptors.
+#include <cstdint>
+
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Utilities/Storage/RCPtrArray.h"
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+namespace ZR {
+
+// Whether a descriptor name marks an anonymous instance.
+inline bool IsAnonymousDescriptorName(const StringT<wchar_t, char> &name) {
+  return name.GetLength() > 0 && name.GetData()[0] == L'*';
+}
+
+template <class T>
+class InternedRegistryT {
+ public:
+  using String = StringT<wchar_t, char>;
+
+  // The kind's registry, made on first use and destroyed at process exit with what it holds.
+  static InternedRegistryT &GetInstance() {
+    static InternedRegistryT registry;
+    return registry;
+  }
+
+  int32_t GetCount() const { return mItems.GetCount(); }
+  // The instance at an index in registry order; the null reference outside.
+  const RCPtr<T> &GetAt(int32_t index) const {
+    if (index < 0 || index >= GetCount()) return NullRCPtr<T>;
+    return *mItems.GetConstPtrAt(static_cast<uint32_t>(index));
+  }
+
+  // The insertion position of key: the first position whose instance is neither value-equal
+  // with the same name nor less than key (the upper bound). 0 for a null key.
+  int32_t FindInRegistry(const T *key) const {
+    const int32_t count = GetCount();
+    if (key == nullptr || count == 0) return 0;
+    if (!NotAfter(At(0), key)) return 0;
+    if (count == 1) return 1;
+    if (NotAfter(At(count - 1), key)) return count;
+    if (count == 2) return 1;
+    int32_t low = 1;
+    int32_t high = count - 1;
+    while (low != high) {
+      const int32_t middle = (low + high) / 2;
+      if (NotAfter(At(middle), key)) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  // Anonymous creation. fresh is a new instance with an empty name and the asked values. Returns
+  // the registered instance with those values next to where fresh would go (a named one too), or
+  // registers fresh under "*" and its key. A null fresh gives the null reference.
+  RCPtr<T> Create(const RCPtr<T> &fresh) {
+    if (fresh.IsNull()) return NullRCPtr<T>;
+    const int32_t count = GetCount();
+    const int32_t position = FindInRegistry(fresh.Get());
+    if (position >= 1 && At(position - 1)->IsValueEqual(fresh.Get())) return GetAt(position - 1);
+    if (position < count && At(position)->IsValueEqual(fresh.Get())) return GetAt(position);
+    fresh->SetInternedName(String(L"*") + fresh->ToString());
+    Insert(position, fresh);
+    return fresh;
+  }
+
+  // Named creation. fresh is a new instance that carries the name and the asked values. An empty
+  // name or one beginning with "*" is refused; so is a name already bound to other values. An
+  // anonymous instance with the same values next to where fresh would go takes the name in
+  // place (its holders see the name); otherwise fresh is registered.
+  RCPtr<T> CreateNamed(const RCPtr<T> &fresh) {
+    if (fresh.IsNull()) return NullRCPtr<T>;
+    const String &name = fresh->GetName();
+    if (name.IsEmpty() || IsAnonymousDescriptorName(name)) return NullRCPtr<T>;
+    const RCPtr<T> &existing = FindByName(name);
+    if (!existing.IsNull()) {
+      return existing->IsValueEqual(fresh.Get()) ? existing : NullRCPtr<T>;
+    }
+    const int32_t count = GetCount();
+    const int32_t position = FindInRegistry(fresh.Get());
+    for (const int32_t candidate : {position - 1, position}) {
+      if (candidate < 0 || candidate >= count) continue;
+      T *instance = At(candidate);
+      if (IsAnonymousDescriptorName(instance->GetName()) && instance->IsValueEqual(fresh.Get())) {
+        // Same values, and the name sorts exactly here: the registry stays sorted.
+        instance->SetInternedName(name);
+        return GetAt(candidate);
+      }
+    }
+    Insert(position, fresh);
+    return fresh;
+  }
+
+  // The first instance in registry order with the name (compared as the kind compares names);
+  // the null reference when there is none.
+  const RCPtr<T> &FindByName(const String &name) const {
+    const int32_t count = GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+      if (T::IsSameName(At(i)->GetName(), name)) return GetAt(i);
+    }
+    return NullRCPtr<T>;
+  }
+
+  // What a kind's ReleaseInternalReferences does: takes the instance out of its registry, and
+  // reports S_OK when only the caller's reference is left, E_FAIL otherwise. Safe after the
+  // registry has gone at process exit.
+  static ZRRESULT RemoveFromRegistry(T &instance) {
+    {
+      const RCPtr<T> hold(&instance);
+      if (sAlive) GetInstance().Remove(instance);
+    }
+    return instance.GetInternalRefCount() == 0 && instance.GetRefCount() == 1 ? S_OK : E_FAIL;
+  }
+
+  InternedRegistryT(const InternedRegistryT &) = delete;
+  InternedRegistryT &operator=(const InternedRegistryT &) = delete;
+
+ private:
+  InternedRegistryT() { sAlive = true; }
+  // The registry's references are no longer internal ones once it goes: each instance is told
+  // before its reference is dropped, so that nothing asks the departing registry to let go.
+  ~InternedRegistryT() {
+    sAlive = false;
+    while (GetCount() > 0) {
+      RCPtr<T> taken;
+      mItems.RemoveItem(0, taken);
+      taken->AdjustInternalRefCount(-1);
+    }
+  }
+
+  T *At(int32_t index) const { return GetAt(index).Get(); }
+
+  // le(x, key): x sorts at or before key.
+  static bool NotAfter(const T *instance, const T *key) {
+    return (instance->IsValueEqual(key) && T::IsSameName(instance->GetName(), key->GetName())) ||
+           instance->IsLess(key);
+  }
+
+  void Insert(int32_t position, const RCPtr<T> &instance) {
+    mItems.InsertItem(static_cast<uint32_t>(position), instance);
+    instance->AdjustInternalRefCount(1);
+  }
+
+  void Remove(T &instance) {
+    const int32_t index = mItems.IndexOf(&instance);
+    if (index < 0) return;
+    RCPtr<T> taken;
+    mItems.RemoveItem(static_cast<uint32_t>(index), taken);
+    instance.AdjustInternalRefCount(-1);
+  }
+
+  // While false, the registry does not exist (before first use, after process exit began).
+  static inline constinit bool sAlive = false;
+  RCPtrArray<T, 1, 0> mItems;
+};
+
+}  // namespace ZR

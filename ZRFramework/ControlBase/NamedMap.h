@@ -1,0 +1,16 @@
+#pragma once
+// One entry of a string table: a help text and one text per Windows language id (9 English,
+// 7 German, 0x7C04 Chinese (Traditional), ...), in language-id order.
+#include <cstdint>
+#include <map>
+
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+namespace ZR {
+
+struct NamedMap {
+  StringT<wchar_t, char> helpText;
+  std::map<uint32_t, StringT<wchar_t, char>> translations;
+};
+
+}  // namespace ZR

@@ -1,0 +1,99 @@
+#include "ZRFramework/ControlBase/StringTable.h"
+
+namespace ZR {
+
+namespace {
+
+CSortedNameList &KnownStringIDs() {
+  static CSortedNameList ids;
+  return ids;
+}
+
+}  // namespace
+
+const CSortedNameList &GetKnownStringIDs() { return KnownStringIDs(); }
+
+LStringTable::LStringTable(const LStringTable &other)
+    : LRefCountedObject(), mEntries(other.mEntries) {}
+
+void LStringTable::Create(RCPtr<LStringTable> &out, const EntryMap &entries) {
+  out = new LStringTable(entries);
+  for (const auto &entry : entries) KnownStringIDs().Add(entry.first);
+}
+
+bool LStringTable::SelectTranslation(Position position, String &text) const {
+  if (position == mEntries.end()) return false;
+  const auto &translations = position->second.translations;
+  const auto pick = [&translations, &text](uint32_t language) {
+    const auto found = translations.find(language);
+    if (found == translations.end()) return false;
+    text = found->second;
+    return true;
+  };
+  if (pick(mCurrentLanguage)) return true;
+  if (mSecondLanguage != mCurrentLanguage && mSecondLanguage != kStringTableEnglish &&
+      pick(mSecondLanguage)) {
+    return true;
+  }
+  if (mCurrentLanguage != kStringTableEnglish && pick(kStringTableEnglish)) return true;
+  text = String();
+  return true;
+}
+
+bool LStringTable::GetString(const String &id, String &text) const {
+  return SelectTranslation(mEntries.find(id), text);
+}
+
+bool LStringTable::GetEntry(const String &id, NamedMap &entry) const {
+  const auto found = mEntries.find(id);
+  if (found == mEntries.end()) return false;
+  entry = found->second;
+  return true;
+}
+
+bool LStringTable::GetHelpText(const String &id, String &helpText) const {
+  const auto found = mEntries.find(id);
+  if (found == mEntries.end()) return false;
+  helpText = found->second.helpText;
+  return true;
+}
+
+ZRRESULT LStringTable::GetAllStrings(StringPairs &pairs) const {
+  return GetStringsWithPrefix(String(), pairs);
+}
+
+ZRRESULT LStringTable::GetStringsWithPrefix(const String &prefix, StringPairs &pairs) const {
+  // The map's order is the id order, which is already the order of (id, text) pairs: ids are
+  // unique.
+  pairs.RemoveAll();
+  for (auto position = mEntries.begin(); position != mEntries.end(); ++position) {
+    if (!position->first.StartsWith(prefix)) continue;
+    Pair<String, String> pair(position->first, String());
+    SelectTranslation(position, pair.second);
+    pairs.AddItem(pair);
+  }
+  return S_OK;
+}
+
+ZRRESULT LStringTable::SetEntry(const String &id, const NamedMap &entry) {
+  if (id.IsEmpty()) return E_INVALIDARG;
+  const auto found = mEntries.find(id);
+  if (found != mEntries.end()) {
+    found->second = entry;
+    return 1;
+  }
+  mEntries.emplace(id, entry);
+  KnownStringIDs().Add(id);
+  return 0;
+}
+
+ZRRESULT LStringTable::RemoveEntry(const String &id, NamedMap &entry) {
+  if (id.IsEmpty()) return E_INVALIDARG;
+  const auto found = mEntries.find(id);
+  if (found == mEntries.end()) return E_INVALIDARG;
+  entry = found->second;
+  mEntries.erase(found);
+  return 0;
+}
+
+}  // namespace ZR

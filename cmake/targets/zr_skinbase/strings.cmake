@@ -1,0 +1,7 @@
+# Interning of descriptors, sorted name lists, string tables and the framework's built-in strings.
+list(APPEND ZR_LIB_SOURCES
+  ZRFramework/ControlBase/FrameworkStrings.cpp
+  ZRFramework/ControlBase/SortedNameList.cpp
+  ZRFramework/ControlBase/StringTable.cpp
+)
+list(APPEND ZR_LIB_DEPS zr_core)
