@@ -1,4 +1,5 @@
 # A JACK server on the dummy driver for the tests that exchange MIDI through a real transport.
+# Synchronous mode (-S): in asynchronous mode the dummy driver loses MIDI events now and then.
 # Sourced by scripts/test; jack_start leaves JACK_PID set, jack_stop ends that process only.
 JACK_PID=""
 jack_start() {
@@ -10,7 +11,7 @@ jack_start() {
     echo "jack: a server is already running; using it"
     return 0
   fi
-  jackd -r -d dummy -r 48000 -p 128 >"${TMPDIR:-/tmp}/trx88-jackd.log" 2>&1 &
+  jackd -r -S -d dummy -r 48000 -p 128 >"${TMPDIR:-/tmp}/trx88-jackd.log" 2>&1 &
   JACK_PID=$!
   for _ in $(seq 1 100); do
     if jack_lsp >/dev/null 2>&1; then echo "jack: server $JACK_PID ready"; return 0; fi

@@ -1,0 +1,462 @@
+// The JACK backend against a running JACK server (scripts/test starts one): with the test peer
+// program as the controller, and with clients of this process playing devices and strangers.
+#include "ZRFramework/Platform/Jack/JackMidiBackend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/Platform/Alsa/AlsaMidiBackend.h"
+#include "ZRFramework/Platform/Jack/JackMidiClient.h"
+#include "ZRFramework/Platform/Midi/MidiBytes.h"
+#include "tests/zr_midi/MidiTestReceiver.h"
+
+extern char **environ;
+
+namespace ZR {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWait = 10s;
+
+// A JACK server in its default, asynchronous mode drops the events of a cycle now and then when
+// a client is late (one started with -S does not). A transfer that lost events is therefore
+// repeated, a few times at most: these tests are to fail for our faults, not for the server's.
+constexpr int kAttempts = 3;
+constexpr auto kAttemptWait = 3s;
+
+template <class Transfer>
+bool TransferredWithinAttempts(Transfer transfer) {
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    if (transfer()) {
+      return true;
+    }
+    std::fprintf(stderr, "attempt %d of a JACK transfer lost events\n", attempt);
+  }
+  return false;
+}
+
+std::string UniqueName(const std::string &base) {
+  static std::atomic<int> counter{0};
+  return base + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+std::string Hex(const std::vector<uint8_t> &bytes) {
+  static const char *digits = "0123456789ABCDEF";
+  std::string text;
+  for (uint8_t byte : bytes) {
+    text += digits[byte >> 4];
+    text += digits[byte & 0xF];
+  }
+  return text;
+}
+
+// The test peer program, started with a stdout pipe on which it says when it is ready.
+class PeerProcess {
+ public:
+  // Empty error when the peer runs and has said READY.
+  std::string Start(const std::vector<std::string> &arguments) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+      return "pipe failed";
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    std::vector<std::string> all{ZR_TRX88_PEER_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &argument : all) {
+      argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&mPid, ZR_TRX88_PEER_PATH, &actions, nullptr, argv.data(),
+                                    environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    mOutput = pipeFds[0];
+    if (spawned != 0) {
+      mPid = -1;
+      return "the peer could not be started";
+    }
+    std::string line;
+    if (!ReadUntil(Clock::now() + kWait, &line) || line.rfind("READY ", 0) != 0) {
+      return "the peer did not say READY (is a JACK server running?): \"" + line + "\"";
+    }
+    mName = line.substr(6);
+    return {};
+  }
+
+  // Ends the peer with SIGTERM; true when it exited with status 0 in time.
+  bool Stop() {
+    if (mPid <= 0) {
+      return false;
+    }
+    ::kill(mPid, SIGTERM);
+    // Its stdout closes when it has exited.
+    const bool ended = ReadUntil(Clock::now() + kWait, nullptr);
+    if (!ended) {
+      ::kill(mPid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(mPid, &status, 0);
+    mPid = -1;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  ~PeerProcess() {
+    // A peer killed outright leaves the server waiting on a dead client for a while, which
+    // disturbs every other client's cycles; end it the clean way first.
+    Stop();
+    if (mOutput >= 0) {
+      ::close(mOutput);
+    }
+  }
+
+  const std::string &GetName() const { return mName; }
+
+ private:
+  // Reads a line into line (line given) or up to the end of the output (line null).
+  bool ReadUntil(Clock::time_point deadline, std::string *line) {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                              Clock::now());
+      if (left.count() <= 0) {
+        return false;
+      }
+      pollfd descriptor{mOutput, POLLIN, 0};
+      if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
+        continue;
+      }
+      char c = 0;
+      const ssize_t n = ::read(mOutput, &c, 1);
+      if (n <= 0) {
+        return line == nullptr;
+      }
+      if (line != nullptr) {
+        if (c == '\n') {
+          return true;
+        }
+        *line += c;
+      }
+    }
+  }
+
+  pid_t mPid = -1;
+  int mOutput = -1;
+  std::string mName;
+};
+
+class JackMidiBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mBackend.IsServerConnected())
+        << "no JACK server runs; start one with: jackd -r -d dummy -r 48000 -p 128";
+    std::string error;
+    // A client of this process that plays devices and strangers, and tells when connections
+    // change anywhere in the graph.
+    mHelper = LJackMidiClient::Open(UniqueName("zr-midi-test"), false, &error);
+    ASSERT_NE(mHelper, nullptr) << error;
+    mHelper->SetConnectionHandler([this] {
+      { std::lock_guard<std::mutex> lock(mGraphMutex); }
+      mGraphChanged.notify_all();
+    });
+  }
+
+  void TearDown() override {
+    if (mHelper) {
+      mHelper->SetConnectionHandler({});
+    }
+  }
+
+  // Waits, bounded, until the condition holds, looking again whenever a connection changes.
+  template <class Condition>
+  bool WaitUntil(Condition condition, Clock::duration timeout = kWait) {
+    const auto deadline = Clock::now() + timeout;
+    std::unique_lock<std::mutex> lock(mGraphMutex);
+    while (!condition()) {
+      if (Clock::now() >= deadline) {
+        return false;
+      }
+      mGraphChanged.wait_for(lock, 20ms);
+    }
+    return true;
+  }
+
+  std::optional<MidiPortInfo> Find(MidiPortDirection direction, const std::string &name) {
+    std::vector<MidiPortInfo> ports;
+    if (direction == MidiPortDirection::kInput) {
+      mBackend.GetInputPorts(ports);
+    } else {
+      mBackend.GetOutputPorts(ports);
+    }
+    for (const MidiPortInfo &port : ports) {
+      if (port.name == name) {
+        return port;
+      }
+    }
+    return std::nullopt;
+  }
+
+  MidiPortInfo Listed(MidiPortDirection direction, const std::string &name) {
+    const std::optional<MidiPortInfo> port = Find(direction, name);
+    EXPECT_TRUE(port.has_value()) << name << " is not listed";
+    return port.value_or(MidiPortInfo{});
+  }
+
+  LJackMidiBackend mBackend;
+  std::shared_ptr<LJackMidiClient> mHelper;
+  std::mutex mGraphMutex;
+  std::condition_variable mGraphChanged;
+  MidiTestReceiver mReceiver;
+};
+
+TEST_F(JackMidiBackendTest, ListsThePeersPortsUnderItsClientNameAndNeverItsOwn) {
+  PeerProcess peer;
+  ASSERT_EQ(peer.Start({"--name", UniqueName("TRX88")}), "");
+  const MidiPortInfo input = Listed(MidiPortDirection::kInput, peer.GetName());
+  const MidiPortInfo output = Listed(MidiPortDirection::kOutput, peer.GetName());
+  std::unique_ptr<IMidiInputPort> opened;
+  ASSERT_EQ(mBackend.OpenInput(input, mReceiver, opened), MMSYSERR_NOERROR);
+  EXPECT_TRUE(opened->IsValid());
+
+  const std::string own = mBackend.GetClientName();
+  EXPECT_EQ(own.find("TRX88"), std::string::npos);
+  for (MidiPortDirection direction : {MidiPortDirection::kInput, MidiPortDirection::kOutput}) {
+    std::vector<MidiPortInfo> ports;
+    direction == MidiPortDirection::kInput ? mBackend.GetInputPorts(ports)
+                                           : mBackend.GetOutputPorts(ports);
+    for (const MidiPortInfo &port : ports) {
+      EXPECT_NE(port.id.rfind(own + ":", 0), 0u) << "our own port is listed: " << port.id;
+    }
+  }
+}
+
+TEST_F(JackMidiBackendTest, ExchangesA1015ByteSysExWithThePeerBothWaysWhole) {
+  PeerProcess peer;
+  ASSERT_EQ(peer.Start({"--name", UniqueName("TRX88")}), "");
+  std::unique_ptr<IMidiInputPort> input;
+  ASSERT_EQ(mBackend.OpenInput(Listed(MidiPortDirection::kInput, peer.GetName()), mReceiver,
+                               input),
+            MMSYSERR_NOERROR);
+  ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+  std::unique_ptr<IMidiOutputPort> output;
+  ASSERT_EQ(mBackend.OpenOutput(Listed(MidiPortDirection::kOutput, peer.GetName()), output),
+            MMSYSERR_NOERROR);
+  // The peer echoes only a message it received whole, and we take back only a whole one.
+  const std::vector<uint8_t> message = MakeSysEx(1015, 9);
+  EXPECT_TRUE(TransferredWithinAttempts([&] {
+    const size_t before = mReceiver.Messages().size();
+    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+    return mReceiver.WaitForMessages(before + 1, kAttemptWait) &&
+           mReceiver.Messages().back() == message;
+  })) << "the peer's echo did not come back whole";
+  EXPECT_TRUE(mReceiver.Shorts().empty());
+  EXPECT_TRUE(peer.Stop()) << "the peer did not end cleanly on SIGTERM";
+}
+
+TEST_F(JackMidiBackendTest, ThePeerSendsItsStartUpMessageOnceConnected) {
+  const std::vector<uint8_t> startUp = MakeSysEx(1015, 5);
+  EXPECT_TRUE(TransferredWithinAttempts([&] {
+    PeerProcess peer;
+    EXPECT_EQ(peer.Start({"--name", UniqueName("TRX88"), "--send", Hex(startUp)}), "");
+    MidiTestReceiver receiver;
+    std::unique_ptr<IMidiInputPort> input;
+    std::unique_ptr<IMidiOutputPort> output;
+    if (mBackend.OpenInput(Listed(MidiPortDirection::kInput, peer.GetName()), receiver, input) !=
+            MMSYSERR_NOERROR ||
+        input->Start() != MMSYSERR_NOERROR ||
+        mBackend.OpenOutput(Listed(MidiPortDirection::kOutput, peer.GetName()), output) !=
+            MMSYSERR_NOERROR) {
+      ADD_FAILURE() << "the peer's ports did not open";
+      return false;
+    }
+    // The peer sends once both of its ports are connected.
+    const bool whole =
+        receiver.WaitForMessages(1, kAttemptWait) && receiver.Messages()[0] == startUp;
+    input.reset();
+    output.reset();
+    EXPECT_TRUE(peer.Stop()) << "the peer did not end cleanly on SIGTERM";
+    return whole;
+  })) << "the peer's start-up message did not come whole";
+}
+
+TEST_F(JackMidiBackendTest, ThePeersPortsVanishWhenItExits) {
+  PeerProcess peer;
+  ASSERT_EQ(peer.Start({"--name", UniqueName("TRX88")}), "");
+  const std::string name = peer.GetName();
+  std::unique_ptr<IMidiInputPort> input;
+  std::unique_ptr<IMidiOutputPort> output;
+  ASSERT_EQ(mBackend.OpenInput(Listed(MidiPortDirection::kInput, name), mReceiver, input),
+            MMSYSERR_NOERROR);
+  ASSERT_EQ(mBackend.OpenOutput(Listed(MidiPortDirection::kOutput, name), output),
+            MMSYSERR_NOERROR);
+  ASSERT_TRUE(input->IsValid());
+  ASSERT_TRUE(output->IsValid());
+
+  ASSERT_TRUE(peer.Stop());
+  EXPECT_TRUE(WaitUntil([&] {
+    return !Find(MidiPortDirection::kInput, name) && !Find(MidiPortDirection::kOutput, name);
+  })) << "the peer's ports are still listed";
+  EXPECT_FALSE(input->IsValid());
+  EXPECT_FALSE(output->IsValid());
+}
+
+TEST_F(JackMidiBackendTest, CutsAStrangersConnectionToItsInputAndNeverPassesItsInput) {
+  PeerProcess peer;
+  ASSERT_EQ(peer.Start({"--name", UniqueName("TRX88")}), "");
+  std::unique_ptr<IMidiInputPort> input;
+  std::unique_ptr<IMidiOutputPort> output;
+  ASSERT_EQ(mBackend.OpenInput(Listed(MidiPortDirection::kInput, peer.GetName()), mReceiver,
+                               input),
+            MMSYSERR_NOERROR);
+  ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+  ASSERT_EQ(mBackend.OpenOutput(Listed(MidiPortDirection::kOutput, peer.GetName()), output),
+            MMSYSERR_NOERROR);
+
+  // Our input port, as another client sees it.
+  std::string ownInput;
+  for (const JackPortEntry &entry : mHelper->ListForeignMidiPorts(false)) {
+    if (entry.clientName == mBackend.GetClientName()) {
+      ownInput = entry.fullName;
+    }
+  }
+  ASSERT_FALSE(ownInput.empty());
+  auto stranger = mHelper->RegisterOutput("stranger");
+  ASSERT_NE(stranger, nullptr);
+  const std::vector<uint8_t> junk = {0x90, 0x01, 0x01};
+  ASSERT_EQ(mHelper->Connect(stranger->GetFullName(), ownInput), 0);
+  // Whatever the stranger sends while it is connected must not come through.
+  EXPECT_EQ(mHelper->Send(*stranger, junk.data(), junk.size(), 3, true, 10000), MMSYSERR_NOERROR);
+  EXPECT_TRUE(WaitUntil([&] { return mHelper->GetConnectionCount(*stranger) == 0; }))
+      << "the stranger's connection was not cut";
+
+  // The device still gets through.
+  const std::vector<uint8_t> message = MakeSysEx(1015, 1);
+  EXPECT_TRUE(TransferredWithinAttempts([&] {
+    const size_t before = mReceiver.Messages().size();
+    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+    return mReceiver.WaitForMessages(before + 1, kAttemptWait) &&
+           mReceiver.Messages().back() == message;
+  })) << "the device's echo did not come back after the stranger was cut off";
+  EXPECT_TRUE(input->IsValid());
+  EXPECT_TRUE(mReceiver.Shorts().empty()) << "input of the stranger came through";
+  mHelper->Unregister(stranger);
+}
+
+TEST_F(JackMidiBackendTest, InputOfAnyEventSizesArrivesAsMessagesAndRealTimeBytes) {
+  auto device = mHelper->RegisterOutput("device-out");
+  ASSERT_NE(device, nullptr);
+  std::unique_ptr<IMidiInputPort> input;
+  ASSERT_EQ(mBackend.OpenInput(Listed(MidiPortDirection::kInput, mHelper->GetName()), mReceiver,
+                               input),
+            MMSYSERR_NOERROR);
+  ASSERT_EQ(input->Start(), MMSYSERR_NOERROR);
+
+  // A note-on, then the message with a clock byte after every 100th byte, all cut into events of
+  // 1, 7 and 256 bytes.
+  const std::vector<uint8_t> message = MakeSysEx(1015, 7);
+  std::vector<uint8_t> stream{0x90, 0x3C, 0x64};
+  size_t clocks = 0;
+  for (size_t i = 0; i < message.size(); ++i) {
+    stream.push_back(message[i]);
+    if (i % 100 == 99) {
+      stream.push_back(0xF8);
+      ++clocks;
+    }
+  }
+  for (size_t eventSize : {size_t{1}, size_t{7}, size_t{256}}) {
+    EXPECT_TRUE(TransferredWithinAttempts([&] {
+      mReceiver.Clear();
+      EXPECT_EQ(mHelper->Send(*device, stream.data(), stream.size(), eventSize, false, 10000),
+                MMSYSERR_NOERROR);
+      if (!mReceiver.WaitForMessages(1, kAttemptWait) ||
+          !mReceiver.WaitForShorts(1 + clocks, kAttemptWait)) {
+        return false;
+      }
+      const std::vector<MidiTestReceiver::Short> shorts = mReceiver.Shorts();
+      bool clocksOnly = shorts.size() == 1 + clocks;
+      for (size_t i = 1; i < shorts.size(); ++i) {
+        clocksOnly = clocksOnly && shorts[i].message == 0xF8u;
+      }
+      return mReceiver.Messages() == std::vector<std::vector<uint8_t>>{message} &&
+             shorts.front().message == 0x643C90u && clocksOnly;
+    })) << "events of " << eventSize << " bytes";
+  }
+  mHelper->Unregister(device);
+}
+
+TEST_F(JackMidiBackendTest, SysExLeavesInEventsOfAtMost256Bytes) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::vector<uint8_t>> events;
+  auto device = mHelper->RegisterInput(
+      "device-in", [&](const uint8_t *bytes, size_t count, uint64_t, bool) {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          events.emplace_back(bytes, bytes + count);
+        }
+        changed.notify_all();
+      });
+  ASSERT_NE(device, nullptr);
+  std::unique_ptr<IMidiOutputPort> output;
+  ASSERT_EQ(mBackend.OpenOutput(Listed(MidiPortDirection::kOutput, mHelper->GetName()), output),
+            MMSYSERR_NOERROR);
+  const std::vector<uint8_t> message = MakeSysEx(1015, 3);
+  const std::vector<std::vector<uint8_t>> expected = {
+      {message.begin(), message.begin() + 256},
+      {message.begin() + 256, message.begin() + 512},
+      {message.begin() + 512, message.begin() + 768},
+      {message.begin() + 768, message.end()},
+      {0x90, 0x3C, 0x7F}};
+  EXPECT_TRUE(TransferredWithinAttempts([&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      events.clear();
+    }
+    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->SendShortMessage(0x7F3C90), MMSYSERR_NOERROR);
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, kAttemptWait, [&] { return events.size() >= 5; }) &&
+           events == expected;
+  }));
+  mHelper->Unregister(device);
+}
+
+TEST_F(JackMidiBackendTest, ForcingJackGivesAJackBackendOnTheRunningServer) {
+  auto device = mHelper->RegisterOutput("device-out");
+  ASSERT_NE(device, nullptr);
+  const auto backend = CreateDefaultMidiBackend("jack");
+  EXPECT_STREQ(backend->GetKindName(), "jack");
+  std::vector<MidiPortInfo> ports;
+  EXPECT_EQ(backend->GetInputPorts(ports), MMSYSERR_NOERROR);
+  EXPECT_TRUE(std::any_of(ports.begin(), ports.end(), [&](const MidiPortInfo &port) {
+    return port.name == mHelper->GetName();
+  })) << "the device of this test does not show";
+  mHelper->Unregister(device);
+}
+
+TEST_F(JackMidiBackendTest, AnUnknownForcedValueFallsBackToTheAutomaticChoice) {
+  // With a server running, the automatic choice is JACK wherever the ALSA sequencer is missing.
+  const std::string expected = CanOpenAlsaSequencer() ? "alsa" : "jack";
+  EXPECT_EQ(CreateDefaultMidiBackend("bogus\x1b[2J")->GetKindName(), expected);
+}
+
+}  // namespace
+}  // namespace ZR
