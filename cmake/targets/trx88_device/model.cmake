@@ -1,0 +1,17 @@
+# The device parameter model: parameter records, the module tree, the parameter cache and the
+# root module.
+list(APPEND ZR_LIB_SOURCES
+  DeviceControl/GeneratedCode/Engine/Src/CustomFader.cpp
+  DeviceControl/GeneratedCode/Engine/Src/CustomPad.cpp
+  DeviceControl/GeneratedCode/Engine/Src/Device.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GeneratedModule.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalCVChannelSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalCVSourceSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalDrumNoteSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/ParamCache.cpp
+  DeviceControl/GeneratedCode/Engine/Src/ParamValues.cpp
+  DeviceControl/GeneratedCode/Engine/Src/RootModule.cpp
+  DeviceControl/GeneratedCode/Engine/Src/RootModuleInterface.cpp
+)
+list(APPEND ZR_LIB_DEPS zr_core)
