@@ -1,0 +1,107 @@
+#include "ZRFramework/Notification/Notification.h"
+
+#include <utility>
+
+#include "ZRFramework/Notification/NotificationLocks.h"
+#include "ZRFramework/Utilities/Storage/RCPtrArray.h"
+
+namespace ZR {
+
+namespace {
+
+// Recycling state, guarded by the framework's global mutex. The flag is atomic so that Create
+// and Release can look at it without the lock while recycling is off.
+std::atomic<bool> sRecyclingEnabled{false};
+
+// Each recycled notification is held by one reference. The list grows and shrinks 256 slots
+// at a time, so that recycling and reuse do not go to the heap for every notification. Never
+// destroyed, so that a release in another object's destructor at exit still finds it.
+using RecycledList = RCPtrArray<LNotification, 256, 256>;
+RecycledList &RecycledNotifications() {
+  static RecycledList *const recycled = new RecycledList();
+  return *recycled;
+}
+
+}  // namespace
+
+StringT<wchar_t, char> LNotification::GetName(NotificationID id) {
+  MutexLock lock(GetFrameworkGlobalMutex());
+  const NotificationIDTable &table = GetNotificationIDTable();
+  const int32_t index = id == nullptr ? -1 : table.IndexOf(id);
+  return index < 0 ? StringT<wchar_t, char>() : *table.GetConstPtrAt(static_cast<uint32_t>(index));
+}
+
+ConstNotificationRCPtr LNotification::CreateNew(const wchar_t *text,
+                                                const ConstRCPtr<LRefCountedObject> &payload) {
+  const NotificationID id = InternNotificationID(text);
+  if (id == nullptr) return nullptr;
+  return ConstNotificationRCPtr(new LNotification(id, payload));
+}
+
+ConstNotificationRCPtr LNotification::Create(const wchar_t *text,
+                                             const ConstRCPtr<LRefCountedObject> &payload) {
+  if (!sRecyclingEnabled.load()) return CreateNew(text, payload);
+  const NotificationID id = InternNotificationID(text);
+  if (id == nullptr) return nullptr;
+  NotificationRCPtr recycled;
+  {
+    MutexLock lock(GetFrameworkGlobalMutex());
+    RecycledList &list = RecycledNotifications();
+    if (list.GetCount() > 0) list.RemoveLastItem(recycled);
+  }
+  if (recycled.IsNull()) return CreateNew(id, payload);
+  // Nobody else can reach the notification now: the list let go of it and Release is done
+  // with it (it leaves the list's lock only after its last write).
+  recycled->mID = id;
+  recycled->mPayload = payload;
+  recycled->mPosted.store(false);
+  return ConstNotificationRCPtr(std::move(recycled));
+}
+
+void LNotification::SetRecyclingEnabled(bool enable) {
+  RecycledList released;
+  {
+    MutexLock lock(GetFrameworkGlobalMutex());
+    sRecyclingEnabled.store(enable);
+    if (!enable) {
+      // Moved out first and destroyed after the lock is left.
+      RecycledList &list = RecycledNotifications();
+      released.AddItems(list);
+      list.SetCount(0);
+    }
+  }
+}
+
+bool LNotification::IsRecyclingEnabled() { return sRecyclingEnabled.load(); }
+
+int32_t LNotification::GetRecycledCount() {
+  MutexLock lock(GetFrameworkGlobalMutex());
+  return RecycledNotifications().GetCount();
+}
+
+int32_t LNotification::Release() {
+  if (!mRecyclingGuard && GetRefCount() == 1) {
+    mRecyclingGuard = true;
+    mPayload.Reset();
+    // Looked at once without the lock, to spare it while recycling is off, and again under it,
+    // so that a notification never enters the list after SetRecyclingEnabled(false) emptied it.
+    if (sRecyclingEnabled.load()) {
+      MutexLock lock(GetFrameworkGlobalMutex());
+      if (sRecyclingEnabled.load()) {
+        // The list's one reference, moved into a new last slot.
+        RecycledList &list = RecycledNotifications();
+        NotificationRCPtr held(this);
+        const int32_t count = list.GetCount();
+        list.SetCount(count + 1);
+        list.GetData()[count] = std::move(held);
+      }
+      // Cleared before the lock is left: from then on Create may hand the notification out.
+      mRecyclingGuard = false;
+    } else {
+      mRecyclingGuard = false;
+    }
+  }
+  return LRefCountedObject::Release();
+}
+
+}  // namespace ZR

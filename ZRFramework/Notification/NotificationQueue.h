@@ -1,0 +1,109 @@
+#pragma once
+// Deferred delivery: a thread-safe first-in first-out queue of notifications in front of a
+// distributor. Any thread posts; the queue's owner drains it on the UI thread, distributing
+// each notification through the distributor in posting order, and then, when asked,
+// distributes "NID_IDLE".
+//
+// A drain delivers only what was queued when it began: notifications posted meanwhile (by
+// other threads or by the handlers themselves) wait for the next pass. A notification stays
+// marked posted from its posting until its delivery has finished or it is discarded, so the
+// same notification object cannot be queued twice.
+//
+// Every queue's ring is guarded by the one queue mutex of the process (innermost: posting
+// takes the distributor's and pool's locks before it, never inside it).
+#include <cstdint>
+
+#include "ZRFramework/Notification/Notification.h"
+#include "ZRFramework/Notification/NotificationReceiver.h"
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Threads/Mutex.h"
+#include "ZRFramework/Utilities/Storage/RCPtrQueue.h"
+
+namespace ZR {
+
+class LNotificationQueue : public virtual LRefCountedObject {
+ public:
+  class LPostingReceiver;
+
+  // Unbound, with its posting receiver and its idle notification.
+  LNotificationQueue();
+  LNotificationQueue(const LNotificationQueue &) = delete;
+  LNotificationQueue &operator=(const LNotificationQueue &) = delete;
+
+  // Binds the distributor that delivers drained notifications. E_FAIL when one is bound
+  // already or the queue has been detached; otherwise 0 (a null distributor binds nothing).
+  ZRRESULT SetDistributor(const NotificationDistributorRCPtr &distributor);
+  NotificationDistributorRCPtr GetDistributor() const;
+
+  // Queues the notification: the number queued afterwards (at least 1); E_INVALIDARG for a null
+  // notification or one already marked posted; E_FAIL when no distributor is bound (or the
+  // queue has been detached). Posted-only registrations of the id are stamped with it. Any
+  // thread.
+  int32_t PostNotification(const ConstNotificationRCPtr &notification);
+
+  // Drains and delivers what was queued on entry, then distributes "NID_IDLE" when asked (also
+  // when a handler drains re-entrantly, which delivers nothing else). True when notifications
+  // are queued afterwards. The draining thread only. A handler's exception propagates; the
+  // queue is left ready for the next drain and the notification unmarked.
+  bool ProcessNotifications(bool deliverIdle);
+  // Takes out, undelivered, as many notifications as were queued on entry; true when
+  // notifications are queued afterwards. The draining thread only.
+  bool DiscardAll();
+  // Discards everything, unbinds the distributor and drops the posting receiver; the queue
+  // then refuses binding and posting. Owners call it when they are torn down.
+  void Detach();
+
+  int32_t GetQueuedCount() const { return mRing.GetCount(); }
+  // Slots of the ring (the queued count + 1 at most), to watch it grow.
+  int32_t GetRingSlotCount() const { return mRing.GetSlotCount(); }
+  bool IsDetached() const { return mPostingReceiver.IsNull(); }
+  const RCPtr<LPostingReceiver> &GetPostingReceiver() const { return mPostingReceiver; }
+
+  // A queue that still has its posting receiver detaches itself when its last outside holder
+  // lets it go: the receiver's reference on the queue would otherwise keep it alive.
+  ZRRESULT ReleaseInternalReferences() override;
+
+ protected:
+  ~LNotificationQueue() override;
+
+  // The steps of Detach that a centre also takes when it is let go: the distributor, no longer
+  // bound, handed to the caller; and the posting receiver dropped with its reference on the
+  // queue (the internal count lowered first).
+  NotificationDistributorRCPtr TakeDistributor();
+  void DropPostingReceiver();
+
+ private:
+  // Set while ProcessNotifications drains; guards against re-entrant draining. The draining
+  // thread only.
+  bool mProcessing = false;
+  RCPtrQueue<LNotification, 256, Mutex> mRing;  // its lock is the process's queue mutex
+  // Written on the draining thread under the queue mutex; read by posters under it.
+  NotificationDistributorRCPtr mDistributor;
+  // Created with the queue; null once detached. Its reference on the queue is internal.
+  RCPtr<LPostingReceiver> mPostingReceiver;
+  const ConstNotificationRCPtr mIdleNotification;
+};
+
+// A receiver that posts into its queue a copy of what it receives (same id and payload), so a
+// queue can be registered with another distributor to defer that distributor's notifications.
+class LNotificationQueue::LPostingReceiver : public LNotificationReceiver {
+ public:
+  explicit LPostingReceiver(LNotificationQueue *queue) : mQueue(queue) {}
+
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override;
+  // Refuses: the receiver keeps no registrations of its own. E_FAIL.
+  ZRRESULT UnregisterNotification(const NotificationDistributorRCPtr &distributor,
+                                  NotificationID id) override;
+
+ private:
+  friend class LNotificationQueue;
+
+  // Written by the queue's owner when it detaches; read by deliveries on the same thread.
+  RCPtr<LNotificationQueue> mQueue;
+};
+
+using NotificationQueueRCPtr = RCPtr<LNotificationQueue>;
+
+}  // namespace ZR

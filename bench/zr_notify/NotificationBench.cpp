@@ -1,0 +1,125 @@
+// Throughput of the notification system: posting to one centre and draining it, the same
+// through a plain mutex-and-deque queue for comparison, and direct distribution to 1, 10 and
+// 100 clients.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Notification/NotificationClient.h"
+#include "ZRFramework/Notification/NotificationDistributor.h"
+#include "ZRFramework/ObjectBase/Holder.h"
+
+namespace ZR {
+namespace {
+
+constexpr int kBatch = 1000;  // notifications posted before each drain
+
+// Counts what it receives and reads the payload, as a real handler would.
+class LCountingClient : public LNotificationClient {
+ public:
+  void ReceiveNotification(const NotificationDistributorRCPtr &,
+                           const ConstNotificationRCPtr &notification) override {
+    const ConstRCPtr<LRefCountedObject> &payload = notification->GetPayload();
+    if (const auto *holder = dynamic_cast<const LHolder<int> *>(payload.Get())) {
+      mSum += *holder->GetValuePtr();
+    }
+    ++mCount;
+  }
+  int64_t mCount = 0;
+  int64_t mSum = 0;
+};
+
+class LPlainDistributor : public LNotificationDistributor {};
+
+// One centre, one client; each iteration posts a batch with a payload each and drains it.
+// Argument: recycling off (0) or on (1, as the application runs).
+void BM_CentrePostAndDrain(benchmark::State &state) {
+  LNotification::SetRecyclingEnabled(state.range(0) != 0);
+  LNotificationCenterManager::ReleaseInstance();
+  const NotificationCenterRCPtr center = GetApplicationNotificationCenter();
+  const RCPtr<LCountingClient> client(new LCountingClient());
+  const NotificationID id = InternNotificationID(L"NID_BENCH_VALUE");
+  client->RegisterNotification(NotificationDistributorRCPtr(center), id);
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      const RCPtr<LHolder<int>> payload = LHolder<int>::Create();
+      *payload->GetValuePtr() = i;
+      center->PostNotification(LNotification::Create(L"NID_BENCH_VALUE", payload));
+    }
+    center->ProcessNotifications(false);
+  }
+  benchmark::DoNotOptimize(client->mSum);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  client->UnregisterAll();
+  LNotificationCenterManager::ReleaseInstance();
+  LNotification::SetRecyclingEnabled(false);
+}
+BENCHMARK(BM_CentrePostAndDrain)->Arg(0)->Arg(1);
+
+// The baseline: the same messages (an id and a reference-counted payload) through a deque
+// guarded by a mutex, delivered to one callback.
+struct PlainMessage {
+  const wchar_t *id;
+  std::shared_ptr<const int> payload;
+};
+
+void BM_MutexDequePostAndDrain(benchmark::State &state) {
+  std::mutex lock;
+  std::deque<PlainMessage> queue;
+  int64_t count = 0;
+  int64_t sum = 0;
+  const std::function<void(const PlainMessage &)> receiver = [&](const PlainMessage &message) {
+    if (message.payload) sum += *message.payload;
+    ++count;
+  };
+  const wchar_t *id = InternNotificationID(L"NID_BENCH_VALUE");
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      PlainMessage message{id, std::make_shared<const int>(i)};
+      std::lock_guard<std::mutex> guard(lock);
+      queue.push_back(std::move(message));
+    }
+    size_t pending;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      pending = queue.size();
+    }
+    for (; pending > 0; --pending) {
+      PlainMessage message;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        message = std::move(queue.front());
+        queue.pop_front();
+      }
+      receiver(message);
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_MutexDequePostAndDrain);
+
+// One notification distributed at once to n registered clients; items are deliveries.
+void BM_DistributeDirect(benchmark::State &state) {
+  const int clients = static_cast<int>(state.range(0));
+  const NotificationDistributorRCPtr distributor(new LPlainDistributor());
+  std::vector<RCPtr<LCountingClient>> registered;
+  for (int i = 0; i < clients; ++i) {
+    registered.emplace_back(new LCountingClient());
+    registered.back()->RegisterNotification(distributor, L"NID_BENCH_VALUE");
+  }
+  const ConstNotificationRCPtr notification = LNotification::Create(L"NID_BENCH_VALUE");
+  for (auto _ : state) distributor->Distribute(notification);
+  state.SetItemsProcessed(state.iterations() * clients);
+  for (const RCPtr<LCountingClient> &client : registered) client->UnregisterAll();
+}
+BENCHMARK(BM_DistributeDirect)->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace
+}  // namespace ZR
