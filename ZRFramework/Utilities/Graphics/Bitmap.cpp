@@ -1,0 +1,407 @@
+#include "ZRFramework/Utilities/Graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/System/AssetLoader.h"
+#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
+#include "ZRFramework/Utilities/Storage/FilePaths.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+// The loaded images by cache key. The map's references are the bitmaps' internal references,
+// so the map never keeps a bitmap alive. Never destroyed: a bitmap released during the
+// program's exit may still look itself up.
+std::map<String, ConstRCPtr<LBitmap>> &NameCache() {
+  static auto *cache = new std::map<String, ConstRCPtr<LBitmap>>();
+  return *cache;
+}
+
+bool IsResourceName(const String &name) {
+  return name.GetLength() >= 2 && name.GetData()[0] == L':' && name.GetData()[1] == L':';
+}
+
+// A float product truncated toward zero, saturated at the 32-bit range; NaN gives 0.
+int32_t TruncateToInt32(float value) {
+  if (!(value == value)) return 0;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  if (value >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+uint32_t ChannelOf(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
+// One colour channel tinted towards target by m: (c / 255 x (1 - m) + target) x 255, rounded,
+// in single precision as the tint has always been computed. Amounts outside 0 to 1 can push
+// the value out of a byte; it is held at the nearest end.
+uint32_t TintChannel(uint32_t c, float m, float target) {
+  const float value = (static_cast<float>(c) / 255.0f * (1.0f - m) + target) * 255.0f + 0.5f;
+  if (!(value > 0.0f)) return 0;
+  if (value >= 255.0f) return 255;
+  return static_cast<uint32_t>(value);
+}
+
+uint32_t RoundToByte(double value) {
+  if (!(value > 0.0)) return 0;
+  if (value >= 255.0) return 255;
+  return static_cast<uint32_t>(value + 0.5);
+}
+
+// source drawn over target, both with straight alpha.
+uint32_t CompositeOver(uint32_t source, uint32_t target) {
+  const double sa = ChannelOf(source, 24) / 255.0;
+  if (sa >= 1.0) return source;
+  if (sa <= 0.0) return target;
+  const double da = ChannelOf(target, 24) / 255.0;
+  const double outAlpha = sa + da * (1.0 - sa);
+  uint32_t result = RoundToByte(outAlpha * 255.0) << 24;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double value =
+        (ChannelOf(source, shift) * sa + ChannelOf(target, shift) * da * (1.0 - sa)) / outAlpha;
+    result |= RoundToByte(value) << shift;
+  }
+  return result;
+}
+
+void RequirePositiveSize(const SizeT<int32_t> &size, const char *function, int line) {
+  if (size.width <= 0 || size.height <= 0) ZR_RAISE_AT_LINE(Runtime, nullptr, function, line);
+}
+
+}  // namespace
+
+// ---- LBitmap: loading and the cache of loaded images ----
+
+ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) {
+  // Only the names of built-in resources ignore case; file names are case-sensitive here.
+  const String key = IsResourceName(name) ? name.ToUpper() : GetLongPath(name);
+  auto &cache = NameCache();
+  const auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+
+  ConstRCPtr<LBitmap> bitmap = LoadFromResource(name, key);
+  const LBitmap *loaded = bitmap.Get();
+  if (loaded->mImage.IsNull() || !loaded->mSource.IsNull() ||
+      loaded->mImage->GetWidth() != loaded->mWidth ||
+      loaded->mImage->GetHeight() != loaded->mHeight) {
+    return nullptr;
+  }
+  cache.emplace(key, bitmap);
+  bitmap.GetRaw()->AdjustInternalRefCount(1);
+  return bitmap;
+}
+
+ConstRCPtr<LBitmap> LBitmap::LoadFromResource(const String &name, const String &key) {
+  RCPtr<LBitmap> bitmap(new LBitmap());
+  bitmap->mName = name;
+  bitmap->mKey = key;
+  RCPtr<LIBuffer> block;
+  if (LoadAssetToGlobalMemory(name, String(L"GDIPLUS"), block) == S_OK && !block.IsNull()) {
+    RCPtr<Image> image =
+        DecodePng(static_cast<const uint8_t *>(block->GetData()), block->GetSize());
+    if (!image.IsNull()) {
+      bitmap->mWidth = image->GetWidth();
+      bitmap->mHeight = image->GetHeight();
+      bitmap->mImage = image;
+    }
+  }
+  return bitmap;
+}
+
+ZRRESULT LBitmap::ReleaseInternalReferences() {
+  if (!mName.IsEmpty()) {
+    auto &cache = NameCache();
+    const auto found = cache.find(mKey);
+    // Only this bitmap's own entry: a bitmap loaded outside the cache under a cached key does
+    // not own that entry.
+    if (found != cache.end() && found->second.Get() == this) {
+      mName = String();
+      ConstRCPtr<LBitmap> entry = std::move(found->second);
+      cache.erase(found);
+      AdjustInternalRefCount(-1);
+      entry.Reset();
+    }
+  }
+  return GetInternalRefCount() == 0 && GetRefCount() == 1 ? S_OK : E_FAIL;
+}
+
+LBitmap::~LBitmap() = default;
+
+// ---- LBitmap: cut-outs, names and pixels ----
+
+ConstRCPtr<LBitmap> LBitmap::CreateSubBitmap(int32_t x, int32_t y, int32_t width,
+                                             int32_t height) const {
+  if (width <= 0 || height <= 0) {
+    x = 0;
+    y = 0;
+    width = mWidth;
+    height = mHeight;
+  }
+  RCPtr<LBitmap> cut(new LBitmap());
+  cut->mX = RoundToInt32(static_cast<double>(mX) + x);
+  cut->mY = RoundToInt32(static_cast<double>(mY) + y);
+  cut->mWidth = width;
+  cut->mHeight = height;
+  cut->mSource = mSource.IsNull() ? ConstRCPtr<LBitmap>(this) : mSource;
+  return cut;
+}
+
+ConstRCPtr<LBitmap::Image> LBitmap::GetImage() const {
+  const LBitmap *bitmap = this;
+  while (bitmap->mImage.IsNull() && !bitmap->mSource.IsNull()) bitmap = bitmap->mSource.Get();
+  return bitmap->mImage;
+}
+
+LBitmap::String LBitmap::GetSourceName() const {
+  const LBitmap *bitmap = this;
+  while (!bitmap->mSource.IsNull()) bitmap = bitmap->mSource.Get();
+  return bitmap->mName;
+}
+
+String LBitmap::ToString() const {
+  String name = GetSourceName();
+  if (name.IsEmpty() && !mColorizer.IsNull()) name = mColorizer->GetName();
+  return name;
+}
+
+ColorRGBA LBitmap::GetPixel(int32_t x, int32_t y) const {
+  const ConstRCPtr<Image> image = GetImage();
+  if (image.IsNull()) return ColorRGBA();
+  const int64_t imageX = int64_t{x} + mX;
+  const int64_t imageY = int64_t{y} + mY;
+  if (imageX < 0 || imageY < 0 || imageX >= image->GetWidth() || imageY >= image->GetHeight()) {
+    return ColorRGBA();
+  }
+  const uint32_t argb =
+      ReadPixel(*image.Get(), static_cast<int32_t>(imageX), static_cast<int32_t>(imageY));
+  return ColorRGBA(static_cast<float>(ChannelOf(argb, 16)) / 255.0f,
+                   static_cast<float>(ChannelOf(argb, 8)) / 255.0f,
+                   static_cast<float>(ChannelOf(argb, 0)) / 255.0f,
+                   static_cast<float>(ChannelOf(argb, 24)) / 255.0f);
+}
+
+ConstRCPtr<LBitmapData> LBitmap::GetBitmapData() const {
+  if (!mSource.IsNull()) return mSource->GetBitmapData();
+  return ConstRCPtr<LBitmapData>(
+      new LBitmapData(ConstRCPtr<LBitmap>(this), LBitmapData::kLockRead, nullptr));
+}
+
+RCPtr<LBitmap> LBitmap::CreateOverPixelData(const ConstRCPtr<LBitmapData> &pixelData) {
+  RCPtr<LBitmap> bitmap(new LBitmap());
+  bitmap->mWidth = pixelData->GetWidth();
+  bitmap->mHeight = pixelData->GetHeight();
+  bitmap->mPixelData = pixelData;
+  // The image is the data's own buffer: writing one writes the other.
+  bitmap->mImage = pixelData->GetWritableBuffer();
+  return bitmap;
+}
+
+ConstRCPtr<LBitmap> LBitmap::GetWriteable() const {
+  const LBitmapData view(ConstRCPtr<LBitmap>(this), LBitmapData::kLockRead, nullptr);
+  if (!view.IsLocked()) ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::GetWriteable", 409);
+  const ConstRCPtr<LBitmapData> data = LBitmapData::CreateWithBuffer(mWidth, mHeight, 0);
+  LPixelBuffer<int32_t> *target = data->GetWritableBuffer();
+  for (int32_t row = 0; row < mHeight; ++row) {
+    std::memcpy(target->GetPixelAddress(0, row), view.GetPixelAddress(0, row),
+                size_t{4} * static_cast<size_t>(mWidth));
+  }
+  return CreateOverPixelData(data);
+}
+
+// ---- LBitmap: made and recoloured bitmaps ----
+
+ConstRCPtr<LBitmap> LBitmap::CreateFilledBitmap(const SizeT<int32_t> &size,
+                                                const ColorRGBA &color) {
+  RequirePositiveSize(size, "ZR::LBitmap::CreateFilledBitmap", 489);
+  const ConstRCPtr<LBitmapData> data = LBitmapData::CreateWithBuffer(size.width, size.height, 0);
+  LPixelBuffer<int32_t> *pixels = data->GetWritableBuffer();
+  const uint32_t argb = color.ToARGB();
+  for (int32_t y = 0; y < size.height; ++y) {
+    uint8_t *row = pixels->GetPixelAddress(0, y);
+    for (int32_t x = 0; x < size.width; ++x) WriteArgb(row + 4 * x, argb);
+  }
+  return CreateOverPixelData(data);
+}
+
+ConstRCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(const SizeT<int32_t> &size,
+                                                        const ColorRGBA &first,
+                                                        const ColorRGBA &second,
+                                                        const PointT<int32_t> &start,
+                                                        const PointT<int32_t> &end, bool radial) {
+  if (radial) {
+    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::CreateGradientFilledBitmap", 533);
+  }
+  RCPtr<LColorizer> solid;
+  LColorizer::Create(solid, first, LColorizer::kSolid, ColorRGBA(), 0.0f, 0.0f, 0.0f, 0.0f);
+  const ConstRCPtr<LBitmap> bitmap = CreateColorizedBitmap(solid, 1.0f, size);
+  // A gradient without length cannot be laid: the fill stays as it is.
+  if (start == end) return bitmap;
+
+  LPixelBuffer<int32_t> *pixels = bitmap->mPixelData->GetWritableBuffer();
+  const PointT<double> from{static_cast<double>(start.x), static_cast<double>(start.y)};
+  const PointT<double> to{static_cast<double>(end.x), static_cast<double>(end.y)};
+  for (int32_t y = 0; y < size.height; ++y) {
+    uint8_t *row = pixels->GetPixelAddress(0, y);
+    for (int32_t x = 0; x < size.width; ++x) {
+      const PointT<double> centre{x + 0.5, y + 0.5};
+      const uint32_t gradient =
+          LColorizer::GetLinearGradientColor(first, second, from, to, centre).ToARGB();
+      WriteArgb(row + 4 * x, CompositeOver(gradient, ReadArgb(row + 4 * x)));
+    }
+  }
+  return bitmap;
+}
+
+ConstRCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ConstRCPtr<LColorizer> &colorizer,
+                                                   float amount, const SizeT<int32_t> &size) {
+  if (size.width <= 0 || size.height <= 0 || colorizer.IsNull()) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::CreateColorizedBitmap", 456);
+  }
+  ColorRGBA first = colorizer->GetColor();
+  first.alpha *= amount;
+  ConstRCPtr<LBitmap> bitmap;
+  if (colorizer->HasSingleColor()) {
+    bitmap = CreateFilledBitmap(size, first);
+  } else {
+    ColorRGBA second = colorizer->GetEndColor();
+    second.alpha *= amount;
+    const float width = static_cast<float>(size.width);
+    const float height = static_cast<float>(size.height);
+    const PointT<int32_t> start{TruncateToInt32(width * colorizer->GetStart().x),
+                                TruncateToInt32(height * colorizer->GetStart().y)};
+    const PointT<int32_t> end{TruncateToInt32(width * colorizer->GetEnd().x),
+                              TruncateToInt32(height * colorizer->GetEnd().y)};
+    bitmap = CreateGradientFilledBitmap(size, first, second, start, end,
+                                        colorizer->GetType() == LColorizer::kRadialGradient);
+  }
+  bitmap.GetRaw()->mColorizer = colorizer;
+  return bitmap;
+}
+
+void LBitmap::Tint(const ConstRCPtr<LColorizer> &colorizer, float amount) {
+  mColorizer = colorizer;
+  if (mPixelData.IsNull()) ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer", 582);
+  LPixelBuffer<int32_t> *pixels = mPixelData->GetWritableBuffer();
+  if (colorizer->HasSingleColor()) {
+    const ColorRGBA &color = colorizer->GetColor();
+    const float m = amount * color.alpha;
+    const float red = m * color.red;
+    const float green = m * color.green;
+    const float blue = m * color.blue;
+    for (int32_t y = 0; y < mHeight; ++y) {
+      uint8_t *row = pixels->GetPixelAddress(0, y);
+      for (int32_t x = 0; x < mWidth; ++x) {
+        const uint32_t argb = ReadArgb(row + 4 * x);
+        WriteArgb(row + 4 * x, (argb & 0xFF000000u) |
+                                   TintChannel(ChannelOf(argb, 16), m, red) << 16 |
+                                   TintChannel(ChannelOf(argb, 8), m, green) << 8 |
+                                   TintChannel(ChannelOf(argb, 0), m, blue));
+      }
+    }
+    return;
+  }
+  const ConstRCPtr<LBitmap> fill = CreateColorizedBitmap(colorizer, amount, GetSize());
+  const LPixelBuffer<int32_t> *source = fill->mPixelData->GetWritableBuffer();
+  for (int32_t y = 0; y < mHeight; ++y) {
+    uint8_t *row = pixels->GetPixelAddress(0, y);
+    const uint8_t *over = source->GetPixelAddress(0, y);
+    for (int32_t x = 0; x < mWidth; ++x) {
+      WriteArgb(row + 4 * x, CompositeOver(ReadArgb(over + 4 * x), ReadArgb(row + 4 * x)));
+    }
+  }
+}
+
+ConstRCPtr<LBitmap> LBitmap::ApplyColorizer(const ConstRCPtr<LColorizer> &colorizer, float amount,
+                                            const SizeT<int32_t> &size,
+                                            const ConstRCPtr<LBitmap> &image,
+                                            const ConstRCPtr<LBitmap> &mask) {
+  ConstRCPtr<LBitmap> writable = image.IsNull() ? nullptr : image->GetWriteable();
+  if (mask.IsNull()) {
+    if (image.IsNull()) return CreateColorizedBitmap(colorizer, amount, size);
+    if (colorizer.IsNull()) ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer", 557);
+  } else {
+    if (!image.IsNull()) ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::ApplyColorizer", 628);
+    writable = mask->GetWriteable();
+    if (writable.IsNull() || colorizer.IsNull()) {
+      ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer", 557);
+    }
+  }
+  writable.GetRaw()->Tint(colorizer, amount);
+  return writable;
+}
+
+// ---- LBitmapData ----
+
+LBitmapData::LBitmapData(const ConstRCPtr<LBitmap> &bitmap, int32_t lockMode,
+                         const ConstRCPtr<PixelBuffer> &pixelBuffer)
+    : mLockedBitmap(bitmap), mLockMode(lockMode) {
+  if (!pixelBuffer.IsNull()) {
+    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmapData::LBitmapData", 673);
+  }
+  if (bitmap.IsNull()) return;
+  // The view succeeds only for a non-empty rectangle that lies inside the image.
+  const ConstRCPtr<PixelBuffer> image = bitmap->GetImage();
+  const RectT<int32_t> rect = bitmap->GetRect();
+  if (image.IsNull() || rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
+      int64_t{rect.x} + rect.width > image->GetWidth() ||
+      int64_t{rect.y} + rect.height > image->GetHeight()) {
+    return;
+  }
+  mLockedImage = image;
+  mLock.width = rect.width;
+  mLock.height = rect.height;
+  mLock.stride = image->GetRowStride();
+  mLock.firstPixel = const_cast<uint8_t *>(image->GetPixelAddress(rect.x, rect.y));
+}
+
+ConstRCPtr<LBitmapData> LBitmapData::CreateWithBuffer(int32_t width, int32_t height,
+                                                      int32_t stride) {
+  return ConstRCPtr<LBitmapData>(
+      new LBitmapData(RCPtr<PixelBuffer>(new PixelBuffer(width, height, stride))));
+}
+
+int32_t LBitmapData::GetWidth() const {
+  return mPixelBuffer.IsNull() ? mLock.width : mPixelBuffer->GetWidth();
+}
+int32_t LBitmapData::GetHeight() const {
+  return mPixelBuffer.IsNull() ? mLock.height : mPixelBuffer->GetHeight();
+}
+int32_t LBitmapData::GetRowStride() const {
+  return mPixelBuffer.IsNull() ? mLock.stride : mPixelBuffer->GetRowStride();
+}
+
+uint8_t *LBitmapData::AddressOf(int32_t x, int32_t y) const {
+  if (!mPixelBuffer.IsNull()) return mPixelBuffer->GetPixelAddress(x, y);
+  if (mLock.firstPixel == nullptr || x < 0 || y < 0 || x >= mLock.width || y >= mLock.height) {
+    return nullptr;
+  }
+  return mLock.firstPixel + int64_t{y} * mLock.stride + int64_t{4} * x;
+}
+
+const uint8_t *LBitmapData::GetPixelAddress(int32_t x, int32_t y) const { return AddressOf(x, y); }
+uint8_t *LBitmapData::GetPixelAddress(int32_t x, int32_t y) { return AddressOf(x, y); }
+
+// ---- BitmapInMemoryWriter ----
+
+BitmapInMemoryWriter::BitmapInMemoryWriter(const SizeT<int32_t> &size) {
+  if (size.width <= 0 || size.height <= 0) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::BitmapInMemoryWriter::BitmapInMemoryWriter", 190);
+  }
+  mPixelData = LBitmapData::CreateWithBuffer(size.width, size.height, 0);
+}
+
+ZRRESULT BitmapInMemoryWriter::SetPixel(int32_t x, int32_t y, uint32_t argb) {
+  return WritePixel(*mPixelData->GetWritableBuffer(), x, y, argb) ? S_OK : E_INVALIDARG;
+}
+
+ConstRCPtr<LBitmap> BitmapInMemoryWriter::GetBitmap() const {
+  return LBitmap::CreateOverPixelData(mPixelData);
+}
+
+}  // namespace ZR

@@ -1,0 +1,68 @@
+#include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
+
+#include <algorithm>
+
+namespace ZR {
+
+namespace {
+
+// c x a / 255 rounded to the nearest integer, exactly, for bytes c and a.
+uint32_t MultiplyBytes(uint32_t c, uint32_t a) {
+  const uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+uint32_t DivideByAlpha(uint32_t c, uint32_t a) { return std::min(255u, (c * 255 + a / 2) / a); }
+
+}  // namespace
+
+uint32_t PremultiplyArgb(uint32_t straight) {
+  const uint32_t a = straight >> 24;
+  if (a == 255) return straight;
+  if (a == 0) return 0;
+  return a << 24 | MultiplyBytes((straight >> 16) & 0xFF, a) << 16 |
+         MultiplyBytes((straight >> 8) & 0xFF, a) << 8 | MultiplyBytes(straight & 0xFF, a);
+}
+
+uint32_t UnpremultiplyArgb(uint32_t premultiplied) {
+  const uint32_t a = premultiplied >> 24;
+  if (a == 255) return premultiplied;
+  if (a == 0) return 0;
+  return a << 24 | DivideByAlpha((premultiplied >> 16) & 0xFF, a) << 16 |
+         DivideByAlpha((premultiplied >> 8) & 0xFF, a) << 8 |
+         DivideByAlpha(premultiplied & 0xFF, a);
+}
+
+void CopyPremultiplied(const IPixelBuffer<int32_t> &source, const RectT<int32_t> &rectangle,
+                       uint8_t *target, int32_t targetStride) {
+  if (rectangle.width <= 0 || rectangle.height <= 0) return;
+  for (int32_t row = 0; row < rectangle.height; ++row) {
+    uint8_t *out = target + int64_t{row} * targetStride;
+    const int64_t y = int64_t{rectangle.y} + row;
+    for (int32_t column = 0; column < rectangle.width; ++column) {
+      const int64_t x = int64_t{rectangle.x} + column;
+      uint32_t value = 0;
+      if (x >= 0 && x <= INT32_MAX && y >= 0 && y <= INT32_MAX) {
+        value = ReadPixel(source, static_cast<int32_t>(x), static_cast<int32_t>(y));
+      }
+      WriteArgb(out + 4 * column, PremultiplyArgb(value));
+    }
+  }
+}
+
+void CopyUnpremultiplied(const uint8_t *source, int32_t sourceStride, int32_t width, int32_t height,
+                         IPixelBuffer<int32_t> &target, int32_t x, int32_t y) {
+  for (int32_t row = 0; row < height; ++row) {
+    const int64_t ty = int64_t{y} + row;
+    if (ty < 0 || ty >= target.GetHeight()) continue;
+    const uint8_t *in = source + int64_t{row} * sourceStride;
+    for (int32_t column = 0; column < width; ++column) {
+      const int64_t tx = int64_t{x} + column;
+      if (tx < 0 || tx >= target.GetWidth()) continue;
+      WritePixel(target, static_cast<int32_t>(tx), static_cast<int32_t>(ty),
+                 UnpremultiplyArgb(ReadArgb(in + 4 * column)));
+    }
+  }
+}
+
+}  // namespace ZR
