@@ -16,67 +16,18 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "UdpTestSupport.h"
 #include "ZRFramework/System/DebugOutput.h"
 
 namespace ZR {
 namespace {
 
-// A UDP socket on a free loopback port that receives with a bounded wait.
-class LoopbackReceiver {
- public:
-  LoopbackReceiver() {
-    mSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-    EXPECT_GE(mSocket, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(bind(mSocket, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-    socklen_t length = sizeof(address);
-    EXPECT_EQ(getsockname(mSocket, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    mPort = ntohs(address.sin_port);
-  }
-  ~LoopbackReceiver() { close(mSocket); }
+using Testing::FakeResolver;
+using Testing::LoopbackReceiver;
 
-  int Port() const { return mPort; }
 
-  // The next datagram, or "<nothing>" after five seconds.
-  std::string Receive() {
-    pollfd ready{mSocket, POLLIN, 0};
-    if (poll(&ready, 1, 5000) != 1) return "<nothing>";
-    std::vector<char> buffer(65536);
-    const ssize_t got = recv(mSocket, buffer.data(), buffer.size(), 0);
-    return got < 0 ? "<error>" : std::string(buffer.data(), static_cast<size_t>(got));
-  }
 
-  bool HasPending() {
-    pollfd ready{mSocket, POLLIN, 0};
-    return poll(&ready, 1, 0) == 1;
-  }
 
- private:
-  int mSocket = -1;
-  int mPort = 0;
-};
-
-// Knows a fixed set of names and records what it was asked.
-class FakeResolver final : public Platform::IHostResolver {
- public:
-  FakeResolver(std::map<std::string, std::string> names, std::optional<std::string> localName)
-      : mNames(std::move(names)), mLocalName(std::move(localName)) {}
-
-  std::optional<std::string> ResolveIPv4(const std::string &name) override {
-    mAsked.push_back(name);
-    const auto found = mNames.find(name);
-    return found == mNames.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }
-  std::optional<std::string> GetLocalHostName() override { return mLocalName; }
-
-  std::vector<std::string> mAsked;
-
- private:
-  std::map<std::string, std::string> mNames;
-  std::optional<std::string> mLocalName;
-};
 
 // Records datagrams instead of sending them.
 class RecordingSender final : public IDebugDatagramSender {
@@ -231,12 +182,12 @@ TEST(DebugOutputTest, UdpDatagramsArriveOnALoopbackPort) {
   ASSERT_TRUE(output.SetUdpTarget("localhost", receiver.Port()));
   output.GetStream() << "debug text " << 1 << std::endl;
   for (const std::string &expected : Join(Announcement("127.0.0.1"), {"debug text 1\n"})) {
-    EXPECT_EQ(receiver.Receive(), expected);
+    EXPECT_EQ(receiver.Receive().value_or("<nothing>"), expected);
   }
   const std::string big(1500, 'u');
   output.GetStream() << big << std::flush;
-  EXPECT_EQ(receiver.Receive(), big.substr(0, 1023));
-  EXPECT_EQ(receiver.Receive(), big.substr(1023));
+  EXPECT_EQ(receiver.Receive().value_or("<nothing>"), big.substr(0, 1023));
+  EXPECT_EQ(receiver.Receive().value_or("<nothing>"), big.substr(1023));
   EXPECT_FALSE(receiver.HasPending());
   EXPECT_TRUE(messages.empty());
 }

@@ -12,54 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include "UdpTestSupport.h"
 #include "ZRFramework/Platform/UdpSender.h"
 
 namespace ZR::Platform {
 namespace {
 
-// A UDP socket bound to a free loopback port that receives with a bounded wait.
-class LoopbackReceiver {
- public:
-  LoopbackReceiver() {
-    mSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-    EXPECT_GE(mSocket, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    EXPECT_EQ(bind(mSocket, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-    socklen_t length = sizeof(address);
-    EXPECT_EQ(getsockname(mSocket, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    mPort = ntohs(address.sin_port);
-  }
-  ~LoopbackReceiver() { close(mSocket); }
+using Testing::FakeResolver;
+using Testing::LoopbackReceiver;
 
-  int Port() const { return mPort; }
 
-  // The next datagram, or nothing after five seconds.
-  std::optional<std::string> Receive() {
-    pollfd ready{mSocket, POLLIN, 0};
-    if (poll(&ready, 1, 5000) != 1) {
-      return std::nullopt;
-    }
-    std::vector<char> buffer(65536);
-    const ssize_t got = recv(mSocket, buffer.data(), buffer.size(), 0);
-    if (got < 0) {
-      return std::nullopt;
-    }
-    return std::string(buffer.data(), static_cast<size_t>(got));
-  }
-
-  // Whether a datagram is waiting right now.
-  bool HasPending() {
-    pollfd ready{mSocket, POLLIN, 0};
-    return poll(&ready, 1, 0) == 1;
-  }
-
- private:
-  int mSocket = -1;
-  int mPort = 0;
-};
 
 TEST(UdpSenderTest, SendsEachTextAsOneDatagramWithoutTerminator) {
   LoopbackReceiver receiver;
@@ -103,25 +65,7 @@ TEST(UdpSenderTest, RefusesWhatIsNotAnAddressOrPortAndSendsNothingWhenClosed) {
   EXPECT_EQ(sender.Send("x"), EBADF);
 }
 
-// A resolver that knows a fixed set of names.
-class FakeResolver final : public IHostResolver {
- public:
-  FakeResolver(std::map<std::string, std::string> names, std::optional<std::string> localName)
-      : mNames(std::move(names)), mLocalName(std::move(localName)) {}
 
-  std::optional<std::string> ResolveIPv4(const std::string &name) override {
-    mAsked.push_back(name);
-    const auto found = mNames.find(name);
-    return found == mNames.end() ? std::nullopt : std::optional<std::string>(found->second);
-  }
-  std::optional<std::string> GetLocalHostName() override { return mLocalName; }
-
-  std::vector<std::string> mAsked;
-
- private:
-  std::map<std::string, std::string> mNames;
-  std::optional<std::string> mLocalName;
-};
 
 struct TargetCase {
   const char *label;
