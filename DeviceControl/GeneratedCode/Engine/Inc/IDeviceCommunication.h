@@ -12,6 +12,14 @@
 
 namespace ZR {
 
+// The pseudo-parameters of the device link that the program uses: negative ids outside the
+// special range (-256 to -129) that no module owns and the link itself answers.
+inline constexpr int32_t kParamIDConnected = -2;         // the link's connected flag (Bool)
+inline constexpr int32_t kParamIDConnectionNotice = -4;  // [state as Int64, connected as Bool]
+inline constexpr int32_t kParamIDLibraryValue = -8;      // a value the library keeps
+inline constexpr int32_t kParamIDMakerName = -9;         // Text
+inline constexpr int32_t kParamIDProductName = -10;      // Text
+
 // Takes the values that the device link delivers (on the link's worker thread, or at once on
 // the caller's thread for a connection notice).
 class DeviceCommunicationReceiver {

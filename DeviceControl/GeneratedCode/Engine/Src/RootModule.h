@@ -20,10 +20,8 @@
 
 namespace ZR {
 
-// Pseudo-parameters of the device link that the root treats specially.
-inline constexpr int32_t kParamIDConnected = -2;
-inline constexpr int32_t kParamIDConnectionNotice = -4;
-inline constexpr int32_t kParamIDLibraryValue = -8;
+// The device link's pseudo-parameters that the root treats specially (-2, -4, -8) are declared
+// with the link's interface.
 
 // Why a change is reported: stored in the cache (or a device-side value no module owns), or a
 // device-side value of a parameter that bypasses the cache.

@@ -1,0 +1,43 @@
+// Shared libraries through the dynamic linker.
+#include "ZRFramework/Platform/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+#include "ZRFramework/Platform/Folders.h"
+
+namespace ZR::Platform {
+
+std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string &path) {
+  // A zero inside the path would make the loader see a shorter, different path.
+  if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
+    return nullptr;
+  }
+  void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    return nullptr;
+  }
+  return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle, path));
+}
+
+SharedLibrary::~SharedLibrary() { dlclose(mHandle); }
+
+void *SharedLibrary::FindSymbol(const char *name) const {
+  if (name == nullptr) {
+    return nullptr;
+  }
+  return dlsym(mHandle, name);
+}
+
+std::string GetProgramFolderFilePath(const std::string &fileName) {
+  if (fileName.empty() || fileName == "." || fileName == ".." ||
+      fileName.find('/') != std::string::npos || fileName.find('\0') != std::string::npos) {
+    return {};
+  }
+  const std::string folder = GetProgramFolder();
+  if (folder.empty() || folder.front() != '/') {
+    return {};
+  }
+  return (folder == "/" ? folder : folder + "/") + fileName;
+}
+
+}  // namespace ZR::Platform
