@@ -1,0 +1,170 @@
+#include "Panel/UI/DriverCommon/PresetManager.h"
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "ZRFramework/Notification/Notification.h"
+#include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/ObjectBase/WrapperStringable.h"
+#include "ZRFramework/Platform/AtomicFile.h"
+#include "ZRFramework/Platform/FileSystem.h"
+#include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/System/IniFileManager.h"
+#include "ZRFramework/Utilities/Storage/UtfConversion.h"
+
+namespace ZR {
+
+namespace {
+
+constexpr const wchar_t *kPreLoad = L"NID_PRESETFILE_PRE_LOAD";
+constexpr const wchar_t *kPostLoad = L"NID_PRESETFILE_POST_LOAD";
+constexpr const wchar_t *kLoadControlPanelSettings = L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS";
+
+std::string ToUtf8(const StringT<wchar_t, char> &text) {
+  std::string out;
+  AppendUtf8FromWide(out, text.GetData(), static_cast<size_t>(text.GetLength()));
+  return out;
+}
+
+// Copies ranges unless they are the manager's own list already.
+void KeepRanges(Array<ParamRange> &kept, const IArray<ParamRange> &ranges) {
+  if (&kept == &ranges) return;
+  kept.SetCount(0);
+  kept.AppendItems(ranges);
+}
+
+int32_t ShowLoadMessage(const wchar_t *textId) {
+  IPresetEditorServices *services = GetPresetEditorServices();
+  if (services == nullptr) return 0;
+  return services->ShowMessageBox(services->GetAppSettingString(textId),
+                                  services->GetAppSettingString(L"SETTINGS_FILE_LOAD_CAPTION"),
+                                  MB_ICONERROR);
+}
+
+}  // namespace
+
+RCPtr<LPresetManager> LPresetManager::Create() {
+  RCPtr<LPresetManager> manager(new LPresetManager());
+  manager->mHandlerTable = RCPtr<LNotificationHandler<LPresetManager>>(
+      new LNotificationHandler<LPresetManager>(manager.Get()));
+  const ZRRESULT result = manager->mHandlerTable->AddHandler(
+      &LPresetManager::OnLoadControlPanelSettings, GetApplicationNotificationCenter(),
+      kLoadControlPanelSettings);
+  if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, "ZR::LPresetManager::Create", 32);
+  manager->mDispatchEnabled = true;
+  return manager;
+}
+
+int32_t LPresetManager::LoadPresetFile(const String &path, const IArray<ParamRange> &ranges) {
+  // The manager itself is held while clients run: one of them may let it go.
+  const RCPtr<LPresetManager> self(this);
+  KeepRanges(mLoadRanges, ranges);
+  Distribute(LNotification::Create(kPreLoad));
+  const int32_t result = ReadIntoEngine(path);
+  Distribute(LNotification::Create(
+      kPostLoad, ConstRCPtr<LRefCountedObject>(new LPresetFileLoadNotificationData(result))));
+  return result;
+}
+
+int32_t LPresetManager::ReadIntoEngine(const String &path) {
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  if (engine.IsNull()) return E_FAIL;
+  if (path.IsEmpty()) return kPresetFileCorrupt;
+  const auto file = Platform::ReadWholeFile(ToUtf8(path), kMaxPresetFileSize);
+  if (!file.Ok()) return kPresetFileCorrupt;
+
+  Array<ParamValue> values;
+  const int32_t result =
+      ReadPresetFile(file.value, GetPresetFileDeviceIds(mDeviceIndex), mLoadRanges, values);
+  if (result != kPresetFileLoaded) return result;
+  // The whole file is sound: only now does anything change.
+  const ParamValue *entries = values.GetConstData();
+  for (int32_t i = 0; i < values.GetCount(); ++i) {
+    engine->SetParamValue(ParamDescriptor(entries[i].id), entries[i].value);
+  }
+  return kPresetFileLoaded;
+}
+
+int32_t LPresetManager::SavePresetFile(const String &path, const IArray<ParamRange> &ranges) {
+  KeepRanges(mSaveRanges, ranges);
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  if (engine.IsNull() || path.IsEmpty()) return E_FAIL;
+
+  Array<ParamValue> values;
+  const ParamRange *range = mSaveRanges.GetConstData();
+  for (int32_t i = 0; i < mSaveRanges.GetCount(); ++i, ++range) {
+    if (range->count <= 0) continue;
+    if (engine->GetParamValues(*range, values, values.GetCount()) < 0) return E_FAIL;
+  }
+  std::vector<uint8_t> bytes;
+  if (!WritePresetFile(values, GetPresetFileDeviceIds(mDeviceIndex), bytes)) return E_FAIL;
+
+  const std::string target = ToUtf8(path);
+  const int error = Platform::WriteFileAtomically(target, bytes);
+  if (error != 0) {
+    GetDebugOutput().GetStream() << "SavePresetFile: " << target
+                                 << " not written: " << std::strerror(error) << std::endl;
+    return E_FAIL;
+  }
+  return 0;
+}
+
+NHRESULT LPresetManager::OnLoadControlPanelSettings(const NotificationDistributorRCPtr &,
+                                                    const ConstNotificationRCPtr &notification) {
+  const auto *path = dynamic_cast<const LStringableString *>(notification->GetPayload().Get());
+  if (path != nullptr) {
+    Array<ParamRange> ranges;
+    ranges.AddItem(ParamRange{0, 630});
+    LoadPresetFile(*path, ranges);
+  }
+  return 1;
+}
+
+void LPresetManager::ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                                         const ConstNotificationRCPtr &notification) {
+  if (!mDispatchEnabled || mHandlerTable.IsNull()) return;
+  mHandlerTable->Dispatch(sender, notification);
+}
+
+ZRRESULT LPresetManager::UnregisterNotification(const NotificationDistributorRCPtr &distributor,
+                                                NotificationID id) {
+  if (!mHandlerTable.IsNull()) mHandlerTable->RemoveHandler(distributor, id);
+  return RemoveRegistration(distributor, id);
+}
+
+ZRRESULT LPresetManager::ReleaseInternalReferences() {
+  UnregisterAll();
+  UnregisterAllClients();
+  return LRefCountedObject::ReleaseInternalReferences();
+}
+
+int32_t ShowPresetFileOlderMessage() {
+  return ShowLoadMessage(L"SETTINGS_FILE_LOAD_OLDER_MESSAGE");
+}
+int32_t ShowPresetFileNewerMessage() {
+  return ShowLoadMessage(L"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
+}
+int32_t ShowPresetFileCorruptMessage() {
+  return ShowLoadMessage(L"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
+}
+int32_t ShowPresetFileWrongDeviceMessage() {
+  return ShowLoadMessage(L"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
+}
+int32_t ShowPresetFileTranslationFailureMessage() {
+  return ShowLoadMessage(L"SETTINGS_FILE_TRANSLATION_FAILURE_MESSAGE");
+}
+
+int32_t StorePresetLastFolderPath(const LFileDialog &dialog) {
+  IApplicationServices *services = GetApplicationServices();
+  if (services == nullptr) return kIniFileUnknownHandle;
+  IIniFileManager *store = services->GetIniFileManager();
+  IniFileInfo *file = services->GetSettingsFile(1);
+  if (store == nullptr || file == nullptr) return kIniFileUnknownHandle;
+  return store->SetString(file, L"PresetLastFolderPath", dialog.GetFolderPath());
+}
+
+}  // namespace ZR

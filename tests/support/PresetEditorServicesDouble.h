@@ -1,0 +1,37 @@
+#pragma once
+// A double of the editor's application services for tests. The platform part answers as the
+// application services double does (reach it through mApplication to queue message-box answers,
+// read the recorded boxes or set the settings store); the string table is a map the test fills
+// (an id it lacks reads as the empty string); the engine is whatever the test sets.
+#include <map>
+
+#include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "tests/support/ApplicationServicesDouble.h"
+
+namespace ZR::Testing {
+
+class CPresetEditorServicesDouble : public IPresetEditorServices {
+ public:
+  int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
+                         uint32_t type) override {
+    return mApplication.ShowMessageBox(text, caption, type);
+  }
+  void *GetActiveWindowHandle() override { return mApplication.GetActiveWindowHandle(); }
+  IIniFileManager *GetIniFileManager() override { return mApplication.GetIniFileManager(); }
+  IniFileInfo *GetSettingsFile(int32_t kind) override { return mApplication.GetSettingsFile(kind); }
+  StringT<wchar_t, char> GetProductName() override { return mApplication.GetProductName(); }
+  StringT<wchar_t, char> GetSettingsVersion() override { return mApplication.GetSettingsVersion(); }
+
+  StringT<wchar_t, char> GetAppSettingString(const StringT<wchar_t, char> &id) override {
+    const auto found = mStrings.find(std::wstring(id.GetData()));
+    return found == mStrings.end() ? StringT<wchar_t, char>()
+                                   : StringT<wchar_t, char>(found->second.c_str());
+  }
+  RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
+
+  CApplicationServicesDouble mApplication;
+  std::map<std::wstring, std::wstring> mStrings;
+  RCPtr<LPresetEditorAppEngine> mEngine;
+};
+
+}  // namespace ZR::Testing

@@ -1,0 +1,467 @@
+// The project-file manager on real files: the record layout of a saved project (read back by a
+// small reader of its own), save and load of every project and global value, the load results
+// and their notifications, loads that change nothing, saves that fail without harming the old
+// file, and the message boxes and the remembered folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Panel/UI/DriverCommon/PresetManager.h"
+#include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/ObjectBase/WrapperStringable.h"
+#include "ZRFramework/Platform/AtomicFile.h"
+#include "ZRFramework/System/IniFileManager.h"
+#include "tests/trx88_engine/EngineTestSupport.h"
+
+namespace trx88_engine_test {
+namespace {
+
+namespace fs = std::filesystem;
+using ZR::LPresetManager;
+using String = ZR::StringT<wchar_t, char>;
+
+Array<ParamRange> Ranges(std::initializer_list<ParamRange> list) {
+  Array<ParamRange> ranges;
+  for (const ParamRange &range : list) ranges.AddItem(range);
+  return ranges;
+}
+const Array<ParamRange> kProject = Ranges({{0, 592}});
+const Array<ParamRange> kSettings = Ranges({{592, 38}});
+
+Bytes ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void WriteFile(const fs::path &path, const Bytes &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char *>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+String PathText(const fs::path &path) { return String(path.string().c_str()); }
+
+// ---- A reader of the file layout of its own, field by field ----
+
+uint32_t WordAt(const Bytes &bytes, size_t offset) {
+  return uint32_t{bytes.at(offset)} | uint32_t{bytes.at(offset + 1)} << 8 |
+         uint32_t{bytes.at(offset + 2)} << 16 | uint32_t{bytes.at(offset + 3)} << 24;
+}
+
+struct FileRecord {
+  uint32_t length;
+  uint32_t reserved;
+  int32_t id;
+  uint32_t valueLength;
+  uint32_t valueFormat;
+  uint32_t valueType;
+  Bytes data;  // for an array, the elements' bytes, each element checked to be {13, 1, 3, b}
+};
+
+struct ParsedFile {
+  uint32_t version = 0, deviceA = 0, deviceB = 0;
+  std::vector<FileRecord> records;
+};
+
+ParsedFile ParseFile(const Bytes &file) {
+  ParsedFile parsed;
+  parsed.version = WordAt(file, 0);
+  parsed.deviceA = WordAt(file, 4);
+  parsed.deviceB = WordAt(file, 8);
+  size_t offset = 12;
+  while (offset < file.size()) {
+    FileRecord r;
+    r.length = WordAt(file, offset);
+    r.reserved = WordAt(file, offset + 4);
+    r.id = static_cast<int32_t>(WordAt(file, offset + 8));
+    r.valueLength = WordAt(file, offset + 12);
+    r.valueFormat = WordAt(file, offset + 16);
+    r.valueType = WordAt(file, offset + 20);
+    const size_t dataEnd = offset + 12 + r.valueLength;
+    if (r.valueType == 16) {
+      for (size_t e = offset + 24; e < dataEnd; e += 13) {
+        EXPECT_EQ(WordAt(file, e), 13u) << "element length of id " << r.id;
+        EXPECT_EQ(WordAt(file, e + 4), 1u) << "element format of id " << r.id;
+        EXPECT_EQ(WordAt(file, e + 8), 3u) << "element type of id " << r.id;
+        r.data.push_back(file.at(e + 12));
+      }
+    } else {
+      r.data.assign(file.begin() + static_cast<std::ptrdiff_t>(offset + 24),
+                    file.begin() + static_cast<std::ptrdiff_t>(dataEnd));
+    }
+    parsed.records.push_back(r);
+    offset += r.length;
+  }
+  EXPECT_EQ(offset, file.size()) << "the last record does not end with the file";
+  return parsed;
+}
+
+// Records the two load notifications in order, with the result of the second.
+class LoadListener : public ZR::LNotificationClient {
+ public:
+  static ZR::RCPtr<LoadListener> Create() { return ZR::RCPtr<LoadListener>(new LoadListener()); }
+  void ReceiveNotification(const ZR::NotificationDistributorRCPtr &,
+                           const ZR::ConstNotificationRCPtr &notification) override {
+    const std::wstring name(notification->GetName().GetData());
+    events.push_back(name);
+    if (name == L"NID_PRESETFILE_PRE_LOAD") {
+      EXPECT_TRUE(notification->GetPayload().IsNull());
+    } else {
+      const auto *data = dynamic_cast<const ZR::LPresetFileLoadNotificationData *>(
+          notification->GetPayload().Get());
+      ASSERT_NE(data, nullptr);
+      results.push_back(data->GetResult());
+    }
+  }
+  std::vector<std::wstring> events;
+  std::vector<int32_t> results;
+
+ protected:
+  ~LoadListener() override = default;
+};
+
+class PresetManagerTest : public EngineFixture {
+ protected:
+  PresetManagerTest() {
+    folder = fs::temp_directory_path() /
+             ("trx88_engine_presets_" + std::to_string(std::random_device()()));
+    fs::create_directories(folder);
+    listener->RegisterNotification(manager, L"NID_PRESETFILE_PRE_LOAD");
+    listener->RegisterNotification(manager, L"NID_PRESETFILE_POST_LOAD");
+  }
+  ~PresetManagerTest() override {
+    listener->UnregisterAll();
+    manager.Reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  int32_t Save(const fs::path &path, const Array<ParamRange> &ranges) {
+    return manager->SavePresetFile(PathText(path), ranges);
+  }
+  int32_t Load(const fs::path &path, const Array<ParamRange> &ranges) {
+    return manager->LoadPresetFile(PathText(path), ranges);
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+  ZR::RCPtr<LPresetManager> manager = LPresetManager::Create();
+  ZR::RCPtr<LoadListener> listener = LoadListener::Create();
+};
+
+// The values of each parameter kind as the model's defaults give them.
+bool IsColourId(int32_t id) { return Wire::IsColourParam(id); }
+
+TEST_F(PresetManagerTest, ASavedDefaultProjectHasTheRecordLayout) {
+  const fs::path path = folder / "Default.TRX88";
+  ASSERT_EQ(Save(path, kProject), 0);
+  const Bytes file = ReadFile(path);
+  EXPECT_EQ(file.size(), 12u + 448u * 25u + 144u * 63u);
+  EXPECT_EQ(file.size(), 20284u);
+
+  const ParsedFile parsed = ParseFile(file);
+  EXPECT_EQ(parsed.version, 2u);
+  EXPECT_EQ(parsed.deviceA, 0u);
+  EXPECT_EQ(parsed.deviceB, 0u);
+  ASSERT_EQ(parsed.records.size(), 592u);
+  const Wire::ProjectBytes defaults = Wire::MakeDefaultProject();
+  for (int32_t id = 0; id < 592; ++id) {
+    SCOPED_TRACE(id);
+    const FileRecord &r = parsed.records[static_cast<size_t>(id)];
+    const bool colour = IsColourId(id);
+    EXPECT_EQ(r.id, id);
+    EXPECT_EQ(r.length, colour ? 63u : 25u);
+    EXPECT_EQ(r.reserved, 0u);
+    EXPECT_EQ(r.valueLength, colour ? 51u : 13u);
+    EXPECT_EQ(r.valueFormat, 1u);
+    EXPECT_EQ(r.valueType, colour ? 16u : 3u);
+    EXPECT_EQ(r.data, Wire::GetProjectValue(defaults, id));
+  }
+}
+
+TEST_F(PresetManagerTest, ASavedGlobalSettingsFileHoldsTheThirtyEightSettings) {
+  const fs::path path = folder / "Default.TRX88GlobalSettings";
+  ASSERT_EQ(Save(path, kSettings), 0);
+  const Bytes file = ReadFile(path);
+  EXPECT_EQ(file.size(), 12u + 38u * 25u);
+  const ParsedFile parsed = ParseFile(file);
+  ASSERT_EQ(parsed.records.size(), 38u);
+  const Wire::SettingsValues defaults = Wire::DefaultSettingsValues();
+  for (int32_t i = 0; i < 38; ++i) {
+    EXPECT_EQ(parsed.records[static_cast<size_t>(i)].id, 592 + i);
+    EXPECT_EQ(parsed.records[static_cast<size_t>(i)].valueType, 3u);
+    EXPECT_EQ(parsed.records[static_cast<size_t>(i)].data, Bytes{defaults[i]});
+  }
+  // Ranges are written in the order given.
+  ASSERT_EQ(Save(path, Ranges({{600, 2}, {3, 1}})), 0);
+  const ParsedFile mixed = ParseFile(ReadFile(path));
+  ASSERT_EQ(mixed.records.size(), 3u);
+  EXPECT_EQ(mixed.records[0].id, 600);
+  EXPECT_EQ(mixed.records[1].id, 601);
+  EXPECT_EQ(mixed.records[2].id, 3);
+  EXPECT_EQ(manager->GetSaveRanges().GetCount(), 2);
+}
+
+TEST_F(PresetManagerTest, EveryProjectAndGlobalValueSurvivesSaveAndLoad) {
+  const Wire::ProjectBytes project = Wire::MakePatternProject(21);
+  const Wire::SettingsValues settings = Wire::PatternSettingsValues(21);
+  SetProject(project);
+  SetSettings(settings);
+  const fs::path projectPath = folder / "Pattern.TRX88";
+  const fs::path settingsPath = folder / "Pattern.TRX88GlobalSettings";
+  ASSERT_EQ(Save(projectPath, kProject), 0);
+  ASSERT_EQ(Save(settingsPath, kSettings), 0);
+
+  // A fresh engine with the defaults takes both files.
+  engine = ZR::LPresetEditorAppEngine::Create();
+  services.mEngine = engine;
+  ASSERT_EQ(engine->Initialize(0), 0);
+  ExpectProject(Wire::MakeDefaultProject());
+  EXPECT_EQ(Load(projectPath, kProject), 0);
+  ExpectProject(project);
+  ExpectSettings(Wire::DefaultSettingsValues());
+  EXPECT_EQ(Load(settingsPath, kSettings), 0);
+  ExpectSettings(settings);
+  EXPECT_EQ(listener->results, (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(PresetManagerTest, RangesChooseWhatALoadChanges) {
+  SetProject(Wire::MakePatternProject(3));
+  SetSettings(Wire::PatternSettingsValues(3));
+  const fs::path path = folder / "All.TRX88";
+  ASSERT_EQ(Save(path, Ranges({{0, 630}})), 0);
+
+  engine = ZR::LPresetEditorAppEngine::Create();
+  services.mEngine = engine;
+  ASSERT_EQ(engine->Initialize(0), 0);
+  // Only the global settings of a file that holds everything.
+  EXPECT_EQ(Load(path, kSettings), 0);
+  ExpectProject(Wire::MakeDefaultProject());
+  ExpectSettings(Wire::PatternSettingsValues(3));
+  EXPECT_EQ(manager->GetLoadRanges().GetCount(), 1);
+  // A global-settings file loaded as a project changes nothing.
+  const fs::path settingsOnly = folder / "Only.TRX88GlobalSettings";
+  ASSERT_EQ(Save(settingsOnly, kSettings), 0);
+  const Array<ParamValue> before = AllValues();
+  EXPECT_EQ(Load(settingsOnly, kProject), 0);
+  EXPECT_TRUE(SameValues(AllValues(), before));
+}
+
+TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues) {
+  const fs::path good = folder / "Good.TRX88";
+  SetProject(Wire::MakePatternProject(8));
+  ASSERT_EQ(Save(good, kProject), 0);
+  const Bytes sound = ReadFile(good);
+  SetProject(Wire::MakeDefaultProject());
+
+  auto withWord = [&](size_t offset, uint32_t word) {
+    Bytes bytes = sound;
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(word >> (8 * i));
+    return bytes;
+  };
+  // Damage far into the file: the records before it are sound, and still nothing may change.
+  const size_t lateRecord = sound.size() - 25;
+  Bytes newerForAnotherDevice = withWord(0, 3);
+  newerForAnotherDevice[8] = 1;
+  const struct {
+    const char *name;
+    Bytes file;  // empty: no file at all
+    int32_t result;
+  } cases[] = {
+      {"older", withWord(0, 1), -1},
+      {"newer", withWord(0, 3), -2},
+      {"wrong device", withWord(4, 1), -4},
+      {"wrong device before newer", newerForAnotherDevice, -4},
+      {"reserved word set late", withWord(lateRecord + 4, 1), -3},
+      {"length word 15 late", withWord(lateRecord, 15), -3},
+      {"cut short", Bytes(sound.begin(), sound.end() - 1), -3},
+      {"shorter than a header", Bytes(sound.begin(), sound.begin() + 11), -3},
+      {"missing", Bytes(), -3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder / "Case.TRX88";
+    fs::remove(path);
+    if (!c.file.empty()) WriteFile(path, c.file);
+    listener->events.clear();
+    listener->results.clear();
+    const Array<ParamValue> before = AllValues();
+    EXPECT_EQ(Load(path, kProject), c.result);
+    EXPECT_TRUE(SameValues(AllValues(), before)) << "values changed";
+    EXPECT_EQ(listener->events,
+              (std::vector<std::wstring>{L"NID_PRESETFILE_PRE_LOAD", L"NID_PRESETFILE_POST_LOAD"}));
+    EXPECT_EQ(listener->results, std::vector<int32_t>{c.result});
+  }
+
+  // A file that ends after its header loads and changes nothing.
+  const fs::path headerOnly = folder / "Empty.TRX88";
+  WriteFile(headerOnly, Bytes(sound.begin(), sound.begin() + 12));
+  const Array<ParamValue> before = AllValues();
+  EXPECT_EQ(Load(headerOnly, kProject), 0);
+  EXPECT_TRUE(SameValues(AllValues(), before));
+
+  // The sound file itself.
+  EXPECT_EQ(Load(good, kProject), 0);
+  ExpectProject(Wire::MakePatternProject(8));
+}
+
+TEST_F(PresetManagerTest, AFailedSaveLeavesTheOldFileByteForByte) {
+  const fs::path path = folder / "Kept.TRX88";
+  SetProject(Wire::MakePatternProject(1));
+  ASSERT_EQ(Save(path, kProject), 0);
+  const Bytes old = ReadFile(path);
+  SetProject(Wire::MakePatternProject(2));
+
+  using Step = ZR::Platform::AtomicWriteFault::Step;
+  const struct {
+    const char *name;
+    ZR::Platform::AtomicWriteFault fault;
+  } cases[] = {
+      {"temporary file", {Step::CreateTemporary, 1, ENOSPC}},
+      {"first write", {Step::Write, 1, ENOSPC}},
+      {"short writes, then a failure", {Step::Write, 3, EIO, 100}},
+      {"sync", {Step::Sync, 1, EIO}},
+      {"close", {Step::Close, 1, EDQUOT}},
+      {"rename", {Step::Rename, 1, EACCES}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      ZR::Platform::ScopedAtomicWriteFault fault(c.fault);
+      EXPECT_EQ(Save(path, kProject), E_FAIL);
+    }
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Kept.TRX88"}) << "a temporary file stayed";
+  }
+  // A save that fails before any file exists leaves none.
+  {
+    ZR::Platform::ScopedAtomicWriteFault fault({Step::Rename, 1, EIO});
+    EXPECT_EQ(Save(folder / "New.TRX88", kProject), E_FAIL);
+  }
+  EXPECT_FALSE(fs::exists(folder / "New.TRX88"));
+  // Paths that cannot be written at all.
+  EXPECT_EQ(Save(folder / "no such folder" / "x.TRX88", kProject), E_FAIL);
+  EXPECT_EQ(manager->SavePresetFile(String(), kProject), E_FAIL);
+  // And the same save, unhindered, replaces the file.
+  EXPECT_EQ(Save(path, kProject), 0);
+  EXPECT_NE(ReadFile(path), old);
+}
+
+TEST_F(PresetManagerTest, WithoutAnEngineNothingIsReadOrWritten) {
+  const fs::path path = folder / "x.TRX88";
+  ASSERT_EQ(Save(path, kProject), 0);
+  services.mEngine.Reset();
+  EXPECT_EQ(Save(folder / "y.TRX88", kProject), E_FAIL);
+  EXPECT_FALSE(fs::exists(folder / "y.TRX88"));
+  EXPECT_EQ(Load(path, kProject), E_FAIL);
+  EXPECT_EQ(listener->results, std::vector<int32_t>{E_FAIL});
+}
+
+TEST_F(PresetManagerTest, AControlPanelSettingsRequestLoadsEveryIdOfThePath) {
+  SetProject(Wire::MakePatternProject(4));
+  SetSettings(Wire::PatternSettingsValues(4));
+  const fs::path path = folder / "Panel.TRX88";
+  ASSERT_EQ(Save(path, Ranges({{0, 630}})), 0);
+  SetProject(Wire::MakeDefaultProject());
+  SetSettings(Wire::DefaultSettingsValues());
+
+  const auto center = ZR::GetApplicationNotificationCenter();
+  center->DiscardAll();
+  center->PostNotification(ZR::LNotification::Create(
+      L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS", ZR::LStringableString::Create(PathText(path))));
+  // A payload of another kind is passed over.
+  center->PostNotification(ZR::LNotification::Create(L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS"));
+  ZR::LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
+  ExpectProject(Wire::MakePatternProject(4));
+  ExpectSettings(Wire::PatternSettingsValues(4));
+  EXPECT_EQ(listener->results, std::vector<int32_t>{0});
+  ASSERT_EQ(manager->GetLoadRanges().GetCount(), 1);
+  EXPECT_EQ(manager->GetLoadRanges().GetConstData()[0].first, 0);
+  EXPECT_EQ(manager->GetLoadRanges().GetConstData()[0].count, 630);
+}
+
+TEST_F(PresetManagerTest, LettingTheManagerGoEndsItsRegistrations) {
+  const auto center = ZR::GetApplicationNotificationCenter();
+  const int32_t registered = center->GetRegistrationCount();
+  manager.Reset();
+  EXPECT_EQ(center->GetRegistrationCount(), registered - 1);
+  EXPECT_EQ(listener->GetRegistrationCount(), 0);
+}
+
+// ---- Message boxes and the remembered folder ----
+
+TEST(PresetFileMessagesTest, EachLoadResultHasItsBox) {
+  ZR::Testing::CPresetEditorServicesDouble services;
+  const std::wstring caption = L"Project File Load";
+  const std::wstring text =
+      L"Project file is not compatible with this version of the Project editor";
+  const struct {
+    const wchar_t *id;
+    int32_t (*show)();
+  } boxes[] = {
+      {L"SETTINGS_FILE_LOAD_OLDER_MESSAGE", &ZR::ShowPresetFileOlderMessage},
+      {L"SETTINGS_FILE_LOAD_NEWER_MESSAGE", &ZR::ShowPresetFileNewerMessage},
+      {L"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE", &ZR::ShowPresetFileCorruptMessage},
+      {L"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE", &ZR::ShowPresetFileWrongDeviceMessage},
+      {L"SETTINGS_FILE_TRANSLATION_FAILURE_MESSAGE", &ZR::ShowPresetFileTranslationFailureMessage},
+  };
+  services.mStrings[L"SETTINGS_FILE_LOAD_CAPTION"] = caption;
+  for (const auto &box : boxes) services.mStrings[box.id] = std::wstring(box.id) + L": " + text;
+
+  {
+    ZR::CAutoApplicationServices installed(&services);
+    for (const auto &box : boxes) {
+      SCOPED_TRACE(testing::Message() << box.id);
+      services.mApplication.QueueMessageBoxAnswer(IDOK);
+      EXPECT_EQ(box.show(), IDOK);
+      const auto &shown = services.mApplication.GetMessageBoxes().back();
+      EXPECT_EQ(std::wstring(shown.text.GetData()), std::wstring(box.id) + L": " + text);
+      EXPECT_EQ(std::wstring(shown.caption.GetData()), caption);
+      EXPECT_EQ(shown.type, MB_ICONERROR);
+      EXPECT_EQ(shown.type, 0x10u);
+    }
+    EXPECT_EQ(services.mApplication.GetMessageBoxes().size(), 5u);
+  }
+  // Without the editor's services there is nobody to show a box.
+  ZR::Testing::CApplicationServicesDouble plain;
+  ZR::CAutoApplicationServices installed(&plain);
+  EXPECT_EQ(ZR::ShowPresetFileCorruptMessage(), 0);
+  EXPECT_TRUE(plain.GetMessageBoxes().empty());
+}
+
+TEST(PresetFileMessagesTest, TheLastFolderIsRememberedInTheUserSettings) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("trx88_engine_settings_" + std::to_string(std::random_device()()));
+  fs::create_directories(folder);
+  ZR::RCPtr<ZR::LIniFileManager> store(new ZR::LIniFileManager());
+  ZR::IniFileInfo *file = nullptr;
+  ASSERT_GE(store->OpenFile(PathText(folder / "UserSettings.ini"), L"1_0_0", L"TRX88 Editor", file),
+            0);
+  ZR::Testing::CPresetEditorServicesDouble services;
+  ZR::CAutoApplicationServices installed(&services);
+  const ZR::RCPtr<ZR::LFileDialog> dialog(new ZR::LFileDialog(L"/home/user/Projects"));
+
+  // No settings file yet: nothing to store into.
+  EXPECT_EQ(ZR::StorePresetLastFolderPath(*dialog), ZR::kIniFileUnknownHandle);
+  services.mApplication.mIniFileManager = store.Get();
+  services.mApplication.mSettingsFiles[1] = file;
+  EXPECT_EQ(ZR::StorePresetLastFolderPath(*dialog), 0);
+  String stored;
+  EXPECT_EQ(store->GetString(file, L"PresetLastFolderPath", L"", stored), 0);
+  EXPECT_EQ(std::wstring(stored.GetData()), L"/home/user/Projects");
+  store->CloseAllFiles();
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace trx88_engine_test
