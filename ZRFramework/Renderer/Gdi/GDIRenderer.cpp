@@ -1,0 +1,635 @@
+#include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Renderer/CacheSweepTimer.h"
+#include "ZRFramework/Renderer/Font.h"
+#include "ZRFramework/Renderer/Gdi/PangoText.h"
+#include "ZRFramework/Renderer/RendererServices.h"
+#include "ZRFramework/Utilities/Graphics/Bitmap.h"
+#include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
+
+namespace ZR {
+
+namespace {
+
+RCPtr<LRenderer> CreateGDIRenderer(const RectT<int32_t> &, RenderWindowHandle) {
+  return LGDIRenderer::Create();
+}
+
+// Positions handed to cairo stay well inside the range of its 24.8 fixed-point numbers (below
+// 2^23), where a coordinate far off the surface would otherwise wrap around onto it. A position
+// is at most the sum of three limited values (origin, coordinate, size or pen), so each is
+// limited to 2^21, which is still far beyond any surface.
+constexpr double kCoordinateLimit = 2097152.0;  // 2^21
+// A bitmap is not prepared for a destination of more pixels than this (256 MB).
+constexpr int64_t kLargestPreparedBitmap = int64_t{1} << 26;
+// Scales this close to 1 draw the cached path itself.
+constexpr float kUnitScaleTolerance = 1.1920929e-6f;
+// Where a stroke is drawn relative to its coordinates: the middle of the pixel.
+constexpr double kStrokeOffset = 0.5;
+
+double Limit(double value) {
+  if (std::isnan(value)) return 0.0;
+  return std::clamp(value, -kCoordinateLimit, kCoordinateLimit);
+}
+
+// A pen draws at least one pixel wide.
+double PenWidth(float width) {
+  return width > 1.0f ? std::min(static_cast<double>(width), kCoordinateLimit) : 1.0;
+}
+
+// Colours are drawn as their packed value, like every other colour that reaches a pixel.
+void SetSourceColor(cairo_t *graphics, const ColorRGBA &color) {
+  const uint32_t argb = color.ToARGB();
+  cairo_set_source_rgba(graphics, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+}
+
+// Owns a cairo object for the length of a scope.
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
+};
+struct GraphicsDeleter {
+  void operator()(cairo_t *graphics) const { cairo_destroy(graphics); }
+};
+struct PatternDeleter {
+  void operator()(cairo_pattern_t *pattern) const { cairo_pattern_destroy(pattern); }
+};
+using SurfaceHolder = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using GraphicsHolder = std::unique_ptr<cairo_t, GraphicsDeleter>;
+using PatternHolder = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+struct LayoutDeleter {
+  void operator()(PangoLayout *layout) const { g_object_unref(layout); }
+};
+using LayoutHolder = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+// Sets a surface as the source with its origin at (x, y), sampled by nearest neighbour. (Not
+// cairo_get_source: on a context in an error state that hands out a pattern nobody frees.)
+void SetSourceSurface(cairo_t *graphics, cairo_surface_t *surface, double x, double y) {
+  const PatternHolder pattern(cairo_pattern_create_for_surface(surface));
+  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, -x, -y);
+  cairo_pattern_set_matrix(pattern.get(), &matrix);
+  cairo_set_source(graphics, pattern.get());
+}
+
+// Appends the path with every point scaled.
+void AppendScaledPath(cairo_t *graphics, const cairo_path_t &path, const PointT<float> &scale) {
+  std::vector<cairo_path_data_t> data(path.data, path.data + path.num_data);
+  for (size_t index = 0; index < data.size();
+       index += static_cast<size_t>(data[index].header.length)) {
+    for (int point = 1; point < data[index].header.length; ++point) {
+      data[index + static_cast<size_t>(point)].point.x =
+          Limit(data[index + static_cast<size_t>(point)].point.x * scale.x);
+      data[index + static_cast<size_t>(point)].point.y =
+          Limit(data[index + static_cast<size_t>(point)].point.y * scale.y);
+    }
+  }
+  cairo_path_t scaled{CAIRO_STATUS_SUCCESS, data.data(), static_cast<int>(data.size())};
+  cairo_append_path(graphics, &scaled);
+}
+
+// A new image surface of the size, or null when cairo cannot make it.
+SurfaceHolder MakeSurface(int32_t width, int32_t height) {
+  SurfaceHolder surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return surface;
+}
+
+}  // namespace
+
+void RegisterGDIRenderer() { LRenderer::SetFactory(kRendererTypeGDI, &CreateGDIRenderer); }
+
+// ---- Construction ----
+
+RCPtr<LGDIRenderer> LGDIRenderer::Create() { return new LGDIRenderer(); }
+
+LGDIRenderer::LGDIRenderer() : mLastSweepTime(GetApplicationTime()) {
+  mMeasuringBitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  mMeasuringGraphics = cairo_create(mMeasuringBitmap);
+
+  // Text looks and measures the same on every machine: greyscale antialiasing, no hinting of
+  // outlines or metrics, glyphs at their exact positions.
+  mTextContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  cairo_font_options_t *options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(mTextContext, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(mTextContext, 96.0);
+  pango_context_set_round_glyph_positions(mTextContext, FALSE);
+
+  mFontCache = std::make_unique<LGDIFontCache>(mTextContext);
+}
+
+LGDIRenderer::~LGDIRenderer() {
+  mFontCache.reset();
+  g_object_unref(mTextContext);
+  cairo_destroy(mMeasuringGraphics);
+  cairo_surface_destroy(mMeasuringBitmap);
+}
+
+// ---- Contexts ----
+
+ZRRESULT LGDIRenderer::InitRenderContextInfo(const RectT<int32_t> &viewport,
+                                             RenderWindowHandle window, bool offscreen,
+                                             RCPtr<LRenderContextInfo> &out) {
+  out = new LGDIRenderContextInfo(viewport, window, offscreen);
+  return out.IsNull() ? E_FAIL : S_OK;
+}
+
+void LGDIRenderer::SyncCurrentContext() {
+  mCurrentContext =
+      HasCurrentContext() ? dynamic_cast<LGDIRenderContextInfo *>(&GetCurrentContext()) : nullptr;
+}
+
+cairo_t *LGDIRenderer::GetGraphics() const {
+  return mCurrentContext != nullptr ? mCurrentContext->GetFrontGraphics() : nullptr;
+}
+
+ZRRESULT LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
+  LRenderer::RenderStart(context);
+  SyncCurrentContext();
+  if (mCurrentContext != nullptr) {
+    mCurrentContext->Begin();
+    // Image surfaces have no resolution of their own: they count as 96 pixels per inch.
+    mTextScale = 1.0f;
+    // The surface may be new, and a context keeps its origin and clip from paint to paint:
+    // the device starts each paint in step with the context's state.
+    ApplyDeviceState(*mCurrentContext);
+  }
+  return S_OK;
+}
+
+ZRRESULT LGDIRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
+  // The context being drawn is finished (and copied to its window) before the match is checked.
+  if (mCurrentContext != nullptr) mCurrentContext->End();
+  mCurrentContext = nullptr;
+  try {
+    LRenderer::RenderFinish(context);
+  } catch (...) {
+    SyncCurrentContext();
+    throw;
+  }
+  SyncCurrentContext();
+
+  // The signed difference, so that a clock reading from before the last sweep never counts.
+  const uint32_t now = GetApplicationTime();
+  if (static_cast<int32_t>(now - mLastSweepTime) > kCacheSweepIntervalMs) {
+    // Paths cost little to keep and are never swept.
+    mBitmapCache.Sweep();
+    mLastSweepTime = now;
+  }
+  return S_OK;
+}
+
+// ---- Device state ----
+
+void LGDIRenderer::ApplyDeviceState(LGDIRenderContextInfo &context) {
+  ApplyDeviceClip(context, context.GetState().clipRect);
+}
+
+void LGDIRenderer::ApplyDeviceClip(LGDIRenderContextInfo &context, const RectT<double> &clip) {
+  cairo_t *graphics = context.GetFrontGraphics();
+  const PointT<double> origin = context.GetState().origin;
+  // The clip lies in the coordinates of the origin in force now, and stays where it is on the
+  // target when the origin moves later. Its edges are whole device pixels.
+  const auto edge = [](double value) { return std::floor(Limit(value) + 0.5); };
+  const double left = edge(origin.x + clip.x);
+  const double top = edge(origin.y + clip.y);
+  const double right = std::max(left, edge(origin.x + clip.x + clip.width));
+  const double bottom = std::max(top, edge(origin.y + clip.y + clip.height));
+  cairo_identity_matrix(graphics);
+  cairo_reset_clip(graphics);
+  cairo_rectangle(graphics, left, top, right - left, bottom - top);
+  cairo_clip(graphics);
+  cairo_translate(graphics, Limit(origin.x), Limit(origin.y));
+}
+
+void LGDIRenderer::ApplyDeviceOrigin(LGDIRenderContextInfo &context) {
+  cairo_t *graphics = context.GetFrontGraphics();
+  const PointT<double> origin = context.GetState().origin;
+  cairo_identity_matrix(graphics);
+  cairo_translate(graphics, Limit(origin.x), Limit(origin.y));
+}
+
+void LGDIRenderer::SetClipRect(const RectT<double> &clip) {
+  LRenderer::SetClipRect(clip);
+  if (mCurrentContext != nullptr) ApplyDeviceClip(*mCurrentContext, clip);
+}
+
+void LGDIRenderer::Translate(const PointT<double> &delta) {
+  LRenderer::Translate(delta);
+  if (mCurrentContext != nullptr) ApplyDeviceOrigin(*mCurrentContext);
+}
+
+void LGDIRenderer::TranslateBack(const PointT<double> &offset, const PointT<double> &origin) {
+  Translate({-offset.x, -offset.y});
+  // A sum and its difference need not give the old origin back exactly in floating point.
+  if (mCurrentContext != nullptr) {
+    mCurrentContext->GetState().origin = origin;
+    ApplyDeviceOrigin(*mCurrentContext);
+  }
+}
+
+// ---- Text ----
+
+ZRRESULT LGDIRenderer::GetFontMetrics(const ConstRCPtr<LFont> &font, int32_t &height,
+                                      int32_t &ascent, int32_t &descent) {
+  if (font.IsNull()) {
+    height = ascent = descent = 0;
+    return E_INVALIDARG;
+  }
+  const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPixel, 1.0f);
+  height = entry.height;
+  ascent = entry.ascent;
+  descent = entry.descent;
+  return S_OK;
+}
+
+RectT<float> LGDIRenderer::MeasureText(const String &text, const ConstRCPtr<LFont> &font) {
+  if (text.IsEmpty() || font.IsNull()) return {0, 0, 0, 0};
+  const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPoint, 1.0f);
+  int32_t height = 0;
+  int32_t ascent = 0;
+  int32_t descent = 0;
+  GetFontMetrics(font, height, ascent, descent);
+  const LayoutHolder layout(CreateTextLayout(mTextContext, entry, text));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  // The right end of the text's advance, trailing blanks included, rounded up to a whole pixel
+  // unless just above one, and a little room for glyphs that reach past their advance.
+  const float extent = static_cast<float>(logical.x + logical.width) / PANGO_SCALE;
+  float width = std::trunc(extent + 0.9999f);
+  if (width > 0) width += 3;
+  return {0, static_cast<float>(ascent), width, static_cast<float>(height)};
+}
+
+void LGDIRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
+                            const PointT<int32_t> &position, const ColorRGBA &color) {
+  cairo_t *graphics = GetGraphics();
+  if (graphics == nullptr || text.IsEmpty() || font.IsNull()) return;
+  const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPoint, mTextScale);
+  const LayoutHolder layout(CreateTextLayout(mTextContext, entry, text));
+  // The line's box starts one pixel above the position given.
+  cairo_move_to(graphics, Limit(position.x), Limit(static_cast<double>(position.y) - 1));
+  SetSourceColor(graphics, color);
+  pango_cairo_show_layout(graphics, layout.get());
+  cairo_new_path(graphics);
+}
+
+// ---- Rectangles and lines ----
+
+void LGDIRenderer::DrawRectangle(const RectT<int32_t> &rect, const ColorRGBA &color,
+                                 float lineWidth) {
+  cairo_t *graphics = GetGraphics();
+  if (graphics == nullptr || rect.width < 0 || rect.height < 0) return;
+  // The outline runs through the pixels of the edges: a one-pixel outline of (x, y, w, h)
+  // covers columns x to x + w and rows y to y + h.
+  cairo_rectangle(graphics, Limit(rect.x + kStrokeOffset), Limit(rect.y + kStrokeOffset),
+                  Limit(rect.width), Limit(rect.height));
+  SetSourceColor(graphics, color);
+  cairo_set_line_width(graphics, PenWidth(lineWidth));
+  cairo_stroke(graphics);
+}
+
+void LGDIRenderer::FillRectangle(const RectT<int32_t> &rect, const ColorRGBA &color, bool blend) {
+  if (mCurrentContext == nullptr || rect.width <= 0 || rect.height <= 0) return;
+  if (blend) {
+    cairo_t *graphics = GetGraphics();
+    const double left = Limit(rect.x);
+    const double top = Limit(rect.y);
+    cairo_rectangle(graphics, left, top, Limit(static_cast<double>(rect.x) + rect.width) - left,
+                    Limit(static_cast<double>(rect.y) + rect.height) - top);
+    SetSourceColor(graphics, color);
+    cairo_fill(graphics);
+    return;
+  }
+  // Without blending the pixels are replaced, alpha included, in surface pixels: the origin
+  // and the clip do not apply. Pixels outside the surface are left alone.
+  cairo_surface_t *surface = mCurrentContext->GetFrontSurface()->GetBitmap();
+  const SizeT<int32_t> size = mCurrentContext->GetFrontSurface()->GetSize();
+  const int64_t left = std::max<int64_t>(rect.x, 0);
+  const int64_t top = std::max<int64_t>(rect.y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{rect.x} + rect.width, size.width);
+  const int64_t bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, size.height);
+  if (left >= right || top >= bottom) return;
+  const uint32_t pixel = PremultiplyArgb(color.ToARGB());
+  cairo_surface_flush(surface);
+  unsigned char *data = cairo_image_surface_get_data(surface);
+  const int64_t stride = cairo_image_surface_get_stride(surface);
+  for (int64_t y = top; y < bottom; ++y) {
+    unsigned char *row = data + y * stride;
+    for (int64_t x = left; x < right; ++x) WriteArgb(row + 4 * x, pixel);
+  }
+  cairo_surface_mark_dirty_rectangle(surface, static_cast<int>(left), static_cast<int>(top),
+                                     static_cast<int>(right - left),
+                                     static_cast<int>(bottom - top));
+}
+
+void LGDIRenderer::DrawColorRectList(const ColorRectListT<float> &list,
+                                     const PointT<double> &offset, bool /*keepCached*/) {
+  if (mCurrentContext == nullptr) return;
+  const PointT<double> origin = mCurrentContext->GetState().origin;
+  Translate(offset);
+  const double scaleX = list.GetScaleX();
+  const double scaleY = list.GetScaleY();
+  // From the last to the first, so that the first lies on top.
+  for (int32_t index = list.GetCount() - 1; index >= 0; --index) {
+    const RectT<float> rect = list.GetRect(index);
+    const RectT<int32_t> scaled{RoundToInt32(rect.x * scaleX), RoundToInt32(rect.y * scaleY),
+                                RoundToInt32(rect.width * scaleX),
+                                RoundToInt32(rect.height * scaleY)};
+    FillRectangle(scaled, ColorRGBA(list.GetColor(index)), true);
+  }
+  TranslateBack(offset, origin);
+}
+
+void LGDIRenderer::DrawLine(const PointT<float> &from, const PointT<float> &to,
+                            const ColorRGBA &color, float lineWidth) {
+  cairo_t *graphics = GetGraphics();
+  if (graphics == nullptr) return;
+  cairo_move_to(graphics, Limit(from.x + kStrokeOffset), Limit(from.y + kStrokeOffset));
+  cairo_line_to(graphics, Limit(to.x + kStrokeOffset), Limit(to.y + kStrokeOffset));
+  SetSourceColor(graphics, color);
+  cairo_set_line_width(graphics, PenWidth(lineWidth));
+  cairo_stroke(graphics);
+}
+
+// ---- Polylines ----
+
+void LGDIRenderer::DrawLines(const PolylineT<float> &lines, const ColorRGBA &color,
+                             const PointT<float> &offset, const PointT<float> &scale,
+                             bool keepCached) {
+  DrawPolylineShape(PolylineOperation::kLines, lines, color, offset, scale, keepCached);
+}
+
+void LGDIRenderer::DrawPolyline(const PolylineT<float> &polyline, const ColorRGBA &color,
+                                const PointT<float> &offset, const PointT<float> &scale,
+                                bool keepCached) {
+  DrawPolylineShape(PolylineOperation::kPolyline, polyline, color, offset, scale, keepCached);
+}
+
+void LGDIRenderer::DrawPolygon(const PolylineT<float> &polygon, const ColorRGBA &color,
+                               const PointT<float> &offset, const PointT<float> &scale,
+                               bool keepCached) {
+  DrawPolylineShape(PolylineOperation::kPolygon, polygon, color, offset, scale, keepCached);
+}
+
+void LGDIRenderer::FillPolygon(const PolylineT<float> &polygon, const ColorRGBA &color,
+                               const PointT<float> &offset, const PointT<float> &scale,
+                               bool keepCached) {
+  DrawPolylineShape(PolylineOperation::kFill, polygon, color, offset, scale, keepCached);
+}
+
+cairo_path_t *LGDIRenderer::BuildPath(PathFigure figure, const PolylineT<float> &polyline) {
+  cairo_t *graphics = mMeasuringGraphics;
+  cairo_new_path(graphics);
+  const int32_t count = polyline.GetCount();
+  const auto point = [&](int32_t index, bool start) {
+    const PointT<float> p = polyline.GetPoint(index);
+    if (start) {
+      cairo_move_to(graphics, Limit(p.x), Limit(p.y));
+    } else {
+      cairo_line_to(graphics, Limit(p.x), Limit(p.y));
+    }
+  };
+  if (figure == PathFigure::kSegments) {
+    // Pairs of points; an odd last point is left out.
+    for (int32_t index = 0; index + 1 < count; index += 2) {
+      point(index, true);
+      point(index + 1, false);
+    }
+  } else if (count > 0) {
+    point(0, true);
+    for (int32_t index = 1; index < count; ++index) point(index, false);
+    if (figure == PathFigure::kClosed) cairo_close_path(graphics);
+  }
+  cairo_path_t *path = cairo_copy_path(graphics);
+  cairo_new_path(graphics);
+  return path;
+}
+
+void LGDIRenderer::DrawPolylineShape(PolylineOperation operation, const PolylineT<float> &polyline,
+                                     const ColorRGBA &color, const PointT<float> &offset,
+                                     const PointT<float> &scale, bool keepCached) {
+  cairo_t *graphics = GetGraphics();
+  if (graphics == nullptr) return;
+  const PathFigure figure = operation == PolylineOperation::kLines      ? PathFigure::kSegments
+                            : operation == PolylineOperation::kPolyline ? PathFigure::kOpen
+                                                                        : PathFigure::kClosed;
+  ConstRCPtr<LGraphicsPath> &cached = mPathCache.GetEntry(polyline, false);
+  if (polyline.IsChanged()) {
+    polyline.SetChanged(false);
+    cached.Reset();
+  }
+  // The slot is keyed by the polyline's address only: a path built for another figure, or for
+  // an earlier state of the polyline (which another renderer may have marked unchanged), or for
+  // a polyline that lived at the same address before, is built again.
+  if (!cached.IsNull() &&
+      (cached->GetFigure() != figure || cached->GetSerial() != polyline.GetSerialNumber())) {
+    cached.Reset();
+  }
+  if (cached.IsNull()) {
+    cached = new LGraphicsPath(BuildPath(figure, polyline), figure, polyline.GetSerialNumber());
+  }
+
+  const PointT<double> origin = mCurrentContext->GetState().origin;
+  const PointT<double> shift{Limit(offset.x), Limit(offset.y)};
+  Translate(shift);
+  const bool fill = operation == PolylineOperation::kFill;
+  cairo_new_path(graphics);
+  if (!fill) cairo_translate(graphics, kStrokeOffset, kStrokeOffset);
+  const cairo_path_t *path = cached->GetPath();
+  if (path->status == CAIRO_STATUS_SUCCESS) {
+    if (std::fabs(scale.x - 1.0f) > kUnitScaleTolerance ||
+        std::fabs(scale.y - 1.0f) > kUnitScaleTolerance) {
+      // The shape is scaled, not the pen. The points are scaled one by one: a scale of 0 would
+      // leave cairo's transform without inverse, which breaks the drawing context for good.
+      AppendScaledPath(graphics, *path, scale);
+    } else {
+      cairo_append_path(graphics, path);
+    }
+  }
+  if (!fill) cairo_translate(graphics, -kStrokeOffset, -kStrokeOffset);
+  SetSourceColor(graphics, color);
+  if (fill) {
+    cairo_set_fill_rule(graphics, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(graphics);
+  } else {
+    cairo_set_line_width(graphics, PenWidth(polyline.GetLineWidth()));
+    cairo_stroke(graphics);
+  }
+  TranslateBack(shift, origin);
+  if (!keepCached) cached.Reset();
+}
+
+// ---- Bitmaps ----
+
+cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t width, int32_t height,
+                                             ResizeType resizeType) {
+  const ConstRCPtr<LBitmap::Image> image = bitmap.GetImage();
+  const RectT<int32_t> source = bitmap.GetRect();
+  const bool sameSize = source.width == width && source.height == height;
+  if (!sameSize && !IsValidResizeType(resizeType)) {
+    ZR_RAISE_AT_LINE(InvalidArgument, "Invalid ResizeType passed to DrawBitmap.",
+                     "ZR::LGDIRenderer::DrawBitmap", 558);
+  }
+  if (image.IsNull() || source.width <= 0 || source.height <= 0) return nullptr;
+  if (int64_t{width} * height > kLargestPreparedBitmap ||
+      int64_t{source.width} * source.height > kLargestPreparedBitmap) {
+    return nullptr;
+  }
+
+  // The bitmap's rectangle with premultiplied alpha, as cairo draws it.
+  SurfaceHolder pixels = MakeSurface(source.width, source.height);
+  SurfaceHolder prepared = MakeSurface(width, height);
+  if (pixels == nullptr || prepared == nullptr) return nullptr;
+  cairo_surface_flush(pixels.get());
+  CopyPremultiplied(*image, source, cairo_image_surface_get_data(pixels.get()),
+                    cairo_image_surface_get_stride(pixels.get()));
+  cairo_surface_mark_dirty(pixels.get());
+
+  const GraphicsHolder graphics(cairo_create(prepared.get()));
+  cairo_set_antialias(graphics.get(), CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(graphics.get(), CAIRO_OPERATOR_SOURCE);
+  const PatternHolder pattern(cairo_pattern_create_for_surface(pixels.get()));
+  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+  const double sw = source.width;
+  const double sh = source.height;
+  const double dw = width;
+  const double dh = height;
+  // Where the picture goes in the destination; the pattern maps it back onto the source.
+  double x = 0;
+  double y = 0;
+  double w = sw;
+  double h = sh;
+  if (!sameSize) {
+    switch (resizeType) {
+      case kResizeStretch:
+        w = dw;
+        h = dh;
+        break;
+      case kResizeTile:
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+        w = dw;
+        h = dh;
+        break;
+      case kResizeCenter:
+        // Whole pixels, so that the picture is not resampled.
+        x = (width - source.width) / 2;
+        y = (height - source.height) / 2;
+        break;
+      case kResizeFit:
+        if (dw / sw < dh / sh) {
+          w = dw;
+          h = sh * dw / sw;
+          y = (dh - h) / 2;
+        } else {
+          w = sw * dh / sh;
+          h = dh;
+          x = (dw - w) / 2;
+        }
+        break;
+    }
+  }
+  cairo_matrix_t matrix;
+  if (resizeType == kResizeTile && !sameSize) {
+    cairo_matrix_init_identity(&matrix);
+  } else {
+    cairo_matrix_init_scale(&matrix, sw / w, sh / h);
+    cairo_matrix_translate(&matrix, -x, -y);
+  }
+  cairo_pattern_set_matrix(pattern.get(), &matrix);
+  cairo_set_source(graphics.get(), pattern.get());
+  cairo_rectangle(graphics.get(), x, y, w, h);
+  cairo_fill(graphics.get());
+  cairo_surface_flush(prepared.get());
+  return prepared.release();
+}
+
+void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int32_t> &destination,
+                              ResizeType resizeType) {
+  if (mCurrentContext == nullptr) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LGDIRenderer::DrawBitmap", 567);
+  }
+  if (bitmap.IsNull() || destination.width <= 0 || destination.height <= 0) return;
+  // The way of fitting is part of the key: the same bitmap at the same size, tiled and
+  // stretched, is two prepared bitmaps.
+  const CashableBitmapDescriptor<8> key{bitmap, destination.width, destination.height, resizeType};
+  ConstRCPtr<LCachedBitmap> &cached = mBitmapCache.GetEntry(key, false);
+  if (cached.IsNull()) {
+    cairo_surface_t *prepared =
+        PrepareBitmap(*bitmap, destination.width, destination.height, resizeType);
+    if (prepared == nullptr) return;
+    cached = new LCachedBitmap(prepared);
+  }
+  cairo_t *graphics = GetGraphics();
+  const double x = Limit(destination.x);
+  const double y = Limit(destination.y);
+  cairo_save(graphics);
+  SetSourceSurface(graphics, cached->GetSurface(), x, y);
+  cairo_rectangle(graphics, x, y, Limit(destination.width), Limit(destination.height));
+  cairo_fill(graphics);
+  cairo_restore(graphics);
+}
+
+// ---- Copies between contexts ----
+
+ZRRESULT LGDIRenderer::DrawRenderContextPart(const ConstRCPtr<LRenderContextInfo> &source,
+                                             const PointT<int32_t> &destination,
+                                             const RectT<int32_t> &sourceRect) {
+  const auto *context = dynamic_cast<const LGDIRenderContextInfo *>(source.Get());
+  if (context == nullptr || !context->IsOffscreen()) return E_INVALIDARG;
+  cairo_t *graphics = GetGraphics();
+  // A surface that cairo could not make would put this drawing context in its error state.
+  if (graphics == nullptr ||
+      cairo_surface_status(context->GetFrontSurface()->GetBitmap()) != CAIRO_STATUS_SUCCESS) {
+    return E_FAIL;
+  }
+  if (sourceRect.width <= 0 || sourceRect.height <= 0) return S_OK;
+  const double x = Limit(destination.x);
+  const double y = Limit(destination.y);
+  cairo_save(graphics);
+  SetSourceSurface(graphics, context->GetFrontSurface()->GetBitmap(), x - Limit(sourceRect.x),
+                   y - Limit(sourceRect.y));
+  cairo_rectangle(graphics, x, y, Limit(sourceRect.width), Limit(sourceRect.height));
+  cairo_fill(graphics);
+  cairo_restore(graphics);
+  return cairo_status(graphics) == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL;
+}
+
+ZRRESULT LGDIRenderer::DrawRenderContext(const ConstRCPtr<LRenderContextInfo> &context,
+                                         const PointT<int32_t> &offset) {
+  auto *target = dynamic_cast<LGDIRenderContextInfo *>(context.GetRaw());
+  if (target == nullptr || !target->IsOffscreen()) return E_INVALIDARG;
+  target->SwapSurfaces();
+  LGDIRendererOffscreenSurface &front = *target->GetFrontSurface();
+  if (cairo_surface_status(front.GetBitmap()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_status(target->GetBackSurface()->GetBitmap()) != CAIRO_STATUS_SUCCESS) {
+    return E_FAIL;
+  }
+  front.Clear();
+  cairo_t *graphics = front.GetGraphics();
+  cairo_identity_matrix(graphics);
+  cairo_reset_clip(graphics);
+  cairo_set_source_surface(graphics, target->GetBackSurface()->GetBitmap(), Limit(offset.x),
+                           Limit(offset.y));
+  cairo_paint(graphics);
+  cairo_set_source_rgb(graphics, 0, 0, 0);  // lets go of the other surface
+  const bool ok = cairo_status(graphics) == CAIRO_STATUS_SUCCESS;
+  // Further drawing into the context goes to this surface now, with the context's state.
+  ApplyDeviceState(*target);
+  return ok ? S_OK : E_FAIL;
+}
+
+}  // namespace ZR

@@ -1,0 +1,176 @@
+#pragma once
+// The renderer this program draws with (renderer type 1). It keeps its old name, LGDIRenderer,
+// and draws with cairo: every render context draws into an offscreen image surface, and at the
+// end of a window paint the update region's rectangles are copied to the window
+// (GDIRenderContextInfo.h). Text is laid out, measured and drawn with Pango over fontconfig.
+//
+// Drawing is reproducible from machine to machine: shapes and bitmaps are drawn without
+// smoothing (bitmaps are scaled by nearest neighbour), text with greyscale antialiasing and
+// without hinting, so glyphs sit where the measurement says. Strokes are offset by half a pixel,
+// so that a one-pixel line on whole coordinates covers exactly the pixels it names, as the
+// skins were drawn for.
+//
+// Device objects are kept between paints: bitmaps prepared for a destination size and way of
+// fitting (swept when unused for five minutes), the paths of polylines, and fonts.
+//
+// A renderer belongs to the user-interface thread.
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "ZRFramework/Renderer/BitmapCacheKey.h"
+#include "ZRFramework/Renderer/Gdi/GDIFontCache.h"
+#include "ZRFramework/Renderer/Gdi/GDIRenderContextInfo.h"
+#include "ZRFramework/Renderer/PurgableObjectCache.h"
+#include "ZRFramework/Renderer/Renderer.h"
+
+namespace ZR {
+
+// Installs the cairo renderer as the factory of renderer type 1. The application calls it at
+// start-up, tests before they make renderers; calling it again changes nothing.
+void RegisterGDIRenderer();
+
+class LGDIRenderer : public LRenderer {
+ public:
+  // A bitmap prepared for one destination: drawn unscaled at a whole-pixel position.
+  class LCachedBitmap : public virtual LRefCountedObject {
+   public:
+    explicit LCachedBitmap(cairo_surface_t *surface) : mSurface(surface) {}
+    ~LCachedBitmap() override { cairo_surface_destroy(mSurface); }
+    LCachedBitmap(const LCachedBitmap &) = delete;
+    LCachedBitmap &operator=(const LCachedBitmap &) = delete;
+    cairo_surface_t *GetSurface() const { return mSurface; }
+
+   private:
+    cairo_surface_t *mSurface;  // owned
+  };
+
+  // How a cached path was built from its polyline.
+  enum class PathFigure : int32_t { kSegments, kOpen, kClosed };
+
+  // The path of a polyline, in the polyline's own coordinates, for one kind of figure and one
+  // state (serial number) of the polyline.
+  class LGraphicsPath : public virtual LRefCountedObject {
+   public:
+    LGraphicsPath(cairo_path_t *path, PathFigure figure, uint64_t serial)
+        : mPath(path), mFigure(figure), mSerial(serial) {}
+    ~LGraphicsPath() override { cairo_path_destroy(mPath); }
+    LGraphicsPath(const LGraphicsPath &) = delete;
+    LGraphicsPath &operator=(const LGraphicsPath &) = delete;
+    const cairo_path_t *GetPath() const { return mPath; }
+    PathFigure GetFigure() const { return mFigure; }
+    uint64_t GetSerial() const { return mSerial; }
+
+   private:
+    cairo_path_t *mPath;  // owned
+    PathFigure mFigure;
+    uint64_t mSerial;
+  };
+
+  static uintptr_t GetPolylineHandle(const PolylineT<float> &polyline) {
+    return polyline.GetHandle();
+  }
+  static uint32_t GetHandleBits(const uintptr_t &handle) {
+    return static_cast<uint32_t>(handle >> 4) & 0xFFu;
+  }
+
+  using BitmapCache = BitmapObjectCache<LCachedBitmap>;
+  using PathCache =
+      PurgableObjectCache<LGraphicsPath, PolylineT<float>, uintptr_t,
+                          &LGDIRenderer::GetPolylineHandle, 8, &LGDIRenderer::GetHandleBits>;
+
+  static constexpr int32_t kBitmapCacheCapacity = 256;
+  static constexpr int32_t kPathCacheCapacity = 256;
+
+  static RCPtr<LGDIRenderer> Create();
+  ~LGDIRenderer() override;
+
+  // ---- LRenderer ----
+
+  ZRRESULT GetFontMetrics(const ConstRCPtr<LFont> &font, int32_t &height, int32_t &ascent,
+                          int32_t &descent) override;
+  RectT<float> MeasureText(const String &text, const ConstRCPtr<LFont> &font) override;
+  RendererType GetType() const override { return kRendererTypeGDI; }
+  ZRRESULT InitRenderContextInfo(const RectT<int32_t> &viewport, RenderWindowHandle window,
+                                 bool offscreen, RCPtr<LRenderContextInfo> &out) override;
+  ZRRESULT RenderStart(const RCPtr<LRenderContextInfo> &context) override;
+  ZRRESULT RenderFinish(const RCPtr<LRenderContextInfo> &context) override;
+  void DrawText(const String &text, const ConstRCPtr<LFont> &font, const PointT<int32_t> &position,
+                const ColorRGBA &color) override;
+  void DrawRectangle(const RectT<int32_t> &rect, const ColorRGBA &color, float lineWidth) override;
+  void FillRectangle(const RectT<int32_t> &rect, const ColorRGBA &color, bool blend) override;
+  void DrawColorRectList(const ColorRectListT<float> &list, const PointT<double> &offset,
+                         bool keepCached) override;
+  void DrawLine(const PointT<float> &from, const PointT<float> &to, const ColorRGBA &color,
+                float lineWidth) override;
+  void DrawLines(const PolylineT<float> &lines, const ColorRGBA &color, const PointT<float> &offset,
+                 const PointT<float> &scale, bool keepCached) override;
+  void DrawPolyline(const PolylineT<float> &polyline, const ColorRGBA &color,
+                    const PointT<float> &offset, const PointT<float> &scale,
+                    bool keepCached) override;
+  void DrawPolygon(const PolylineT<float> &polygon, const ColorRGBA &color,
+                   const PointT<float> &offset, const PointT<float> &scale,
+                   bool keepCached) override;
+  void FillPolygon(const PolylineT<float> &polygon, const ColorRGBA &color,
+                   const PointT<float> &offset, const PointT<float> &scale,
+                   bool keepCached) override;
+  void DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int32_t> &destination,
+                  ResizeType resizeType) override;
+  ZRRESULT DrawRenderContextPart(const ConstRCPtr<LRenderContextInfo> &source,
+                                 const PointT<int32_t> &destination,
+                                 const RectT<int32_t> &sourceRect) override;
+  ZRRESULT DrawRenderContext(const ConstRCPtr<LRenderContextInfo> &context,
+                             const PointT<int32_t> &offset) override;
+  void SetClipRect(const RectT<double> &clip) override;
+  void Translate(const PointT<double> &delta) override;
+
+  // ---- Inspection ----
+
+  // The context being drawn into (the top of the stack when it is one of ours), else null.
+  LGDIRenderContextInfo *GetCurrentGDIContext() const { return mCurrentContext; }
+  const BitmapCache &GetBitmapCache() const { return mBitmapCache; }
+  const PathCache &GetPathCache() const { return mPathCache; }
+  LGDIFontCache &GetFontCache() { return *mFontCache; }
+  uint32_t GetLastSweepTime() const { return mLastSweepTime; }
+  // 96 divided by the target's resolution; image surfaces count as 96 pixels per inch.
+  float GetTextScale() const { return mTextScale; }
+
+ private:
+  LGDIRenderer();
+
+  enum class PolylineOperation { kLines, kPolyline, kPolygon, kFill };
+
+  // The drawing context of the current context; null when there is none.
+  cairo_t *GetGraphics() const;
+  // Bring a context's device transform (and clip) in step with its state.
+  static void ApplyDeviceState(LGDIRenderContextInfo &context);
+  static void ApplyDeviceClip(LGDIRenderContextInfo &context, const RectT<double> &clip);
+  static void ApplyDeviceOrigin(LGDIRenderContextInfo &context);
+  // Undoes Translate(offset), leaving exactly the origin there was before it.
+  void TranslateBack(const PointT<double> &offset, const PointT<double> &origin);
+  void DrawPolylineShape(PolylineOperation operation, const PolylineT<float> &polyline,
+                         const ColorRGBA &color, const PointT<float> &offset,
+                         const PointT<float> &scale, bool keepCached);
+  cairo_path_t *BuildPath(PathFigure figure, const PolylineT<float> &polyline);
+  // The bitmap's pixels prepared for a destination size and way of fitting; null when the
+  // bitmap has no pixels to draw or the destination is too large to prepare. An unknown way of
+  // fitting raises "Invalid Argument" unless the sizes are equal.
+  cairo_surface_t *PrepareBitmap(const LBitmap &bitmap, int32_t width, int32_t height,
+                                 ResizeType resizeType);
+  // Re-reads the current context from the top of the stack.
+  void SyncCurrentContext();
+
+  float mTextScale = 1.0f;
+  LGDIRenderContextInfo *mCurrentContext = nullptr;  // the stack holds the reference
+  cairo_surface_t *mMeasuringBitmap = nullptr;       // 1 x 1; owned
+  cairo_t *mMeasuringGraphics = nullptr;             // on mMeasuringBitmap; builds paths; owned
+  PangoContext *mTextContext = nullptr;              // owned; every layout comes from it
+  BitmapCache mBitmapCache{kBitmapCacheCapacity};
+  PathCache mPathCache{kPathCacheCapacity};
+  uint32_t mLastSweepTime;  // the application clock at the last sweep, or when made
+  std::unique_ptr<LGDIFontCache> mFontCache;
+};
+
+}  // namespace ZR
