@@ -1,0 +1,150 @@
+#include "ZRFramework/Midi/MidiCommBase.h"
+
+#include <utility>
+
+#include "ZRFramework/Notification/Notification.h"
+#include "ZRFramework/Notification/NotificationID.h"
+#include "ZRFramework/Threads/ThreadConstants.h"
+
+namespace ZR {
+
+namespace {
+
+constexpr const wchar_t *kDataCapturedName = L"NID_MIDI_DATA_CAPTURED";
+
+NotificationID DataCapturedID() {
+  static const NotificationID id = InternNotificationID(kDataCapturedName);
+  return id;
+}
+
+}  // namespace
+
+LMidiCommBase::LMidiCommBase()
+    : mThreadPool(new ThreadPool(1, THREAD_PRIORITY_HIGHEST)) {
+  mThreadPool->SetName(StringT<wchar_t, char>(L"MidiCommBaseThreadPool"));
+}
+
+LMidiCommBase::~LMidiCommBase() {
+  // Before anything a delivery uses goes away.
+  mThreadPool->Shutdown();
+  mThreadPool = nullptr;
+}
+
+ZRRESULT LMidiCommBase::QueryExtension(uint64_t &value) {
+  value = 0;
+  return E_NOTIMPL;
+}
+
+NotificationCenterRCPtr LMidiCommBase::ExchangeNotificationCenter(
+    const NotificationCenterRCPtr &center) {
+  MutexLock lock(mDataCenterLock);
+  NotificationCenterRCPtr previous = std::move(mDataCenter);
+  mDataCenter = center;
+  return previous;
+}
+
+NotificationCenterRCPtr LMidiCommBase::GetNotificationCenter() {
+  MutexLock lock(mDataCenterLock);
+  return mDataCenter;
+}
+
+NotificationCenterRCPtr LMidiCommBase::ExchangeStatusNotificationCenter(
+    const NotificationCenterRCPtr &center) {
+  MutexLock lock(mStatusCenterLock);
+  NotificationCenterRCPtr previous = std::move(mStatusCenter);
+  mStatusCenter = center;
+  return previous;
+}
+
+NotificationCenterRCPtr LMidiCommBase::GetStatusNotificationCenter() {
+  MutexLock lock(mStatusCenterLock);
+  return mStatusCenter;
+}
+
+int32_t LMidiCommBase::FindMidiFilterEntry(const LNotificationClient *receiver) const {
+  MutexLock lock(mFilterLock);
+  for (int32_t i = 0; i < mFilters.GetCount(); ++i) {
+    if (mFilters.GetConstData()[i].client == receiver) return i;
+  }
+  return -1;
+}
+
+RCPtr<LIMidiFilter> LMidiCommBase::CopyMidiFilter(const ConstRCPtr<LRefCountedObject> &object) {
+  if (object.IsNull()) return nullptr;
+  const RCPtr<LRefCountedObject> copy = object->CreateCopy();
+  return RCPtr<LIMidiFilter>::Downcast(copy);
+}
+
+RCPtr<LIMidiFilter> LMidiCommBase::GetMidiFilter(const LNotificationClient *receiver) {
+  MutexLock lock(mFilterLock);
+  const int32_t index = FindMidiFilterEntry(receiver);
+  if (index < 0) return nullptr;
+  return CopyMidiFilter(mFilters.GetConstData()[index].filter);
+}
+
+ZRRESULT LMidiCommBase::SetMidiFilter(const LNotificationClient *receiver,
+                                      const ConstRCPtr<LRefCountedObject> &filter) {
+  // Copied before the lock is taken: a filter's copy may take locks of its own.
+  RCPtr<LIMidiFilter> copy = CopyMidiFilter(filter);
+  RCPtr<LIMidiFilter> replaced;  // released after the lock is left
+  MutexLock lock(mFilterLock);
+  const int32_t index = FindMidiFilterEntry(receiver);
+  if (index < 0) {
+    if (!filter.IsNull()) mFilters.AddItem(MidiFilterEntry{receiver, std::move(copy)});
+  } else if (filter.IsNull()) {
+    MidiFilterEntry removed;
+    mFilters.RemoveItem(static_cast<uint32_t>(index), removed);
+    replaced = std::move(removed.filter);
+  } else {
+    replaced = std::exchange(mFilters.GetData()[index].filter, std::move(copy));
+  }
+  return S_OK;
+}
+
+uint32_t LMidiCommBase::Run(RCPtr<LRefCountedObject> *params) {
+  const RCPtr<LRefCountedObject> param = params != nullptr ? *params : nullptr;
+  const NotificationCenterRCPtr center = GetNotificationCenter();
+  if (!center.IsNull()) {
+    center->PostNotification(LNotification::Create(kDataCapturedName, param));
+  }
+  DispatchCapturedData(RCPtr<LMidiCaptureNotificationData>::Downcast(param));
+  return 0;
+}
+
+void LMidiCommBase::PostCapturedData(const RCPtr<LMidiCaptureNotificationData> &data) {
+  mThreadPool->Submit(RCPtr<LThreadWorker>(this), RCPtr<LRefCountedObject>(data),
+                      THREAD_PRIORITY_NORMAL);
+}
+
+bool LMidiCommBase::IsAcceptedAt(const LNotificationClientPool &pool, int32_t index,
+                                 const RCPtr<LMidiCaptureNotificationData> &data) {
+  MutexLock lock(mFilterLock);
+  // The pool says where each filtered receiver is registered; the first entry found at index is
+  // that receiver's (there is one entry per receiver).
+  for (int32_t i = 0; i < mFilters.GetCount(); ++i) {
+    const MidiFilterEntry &entry = mFilters.GetConstData()[i];
+    if (pool.FindClient(entry.client) != index) continue;
+    if (entry.filter.IsNull() || data.IsNull()) return true;
+    return entry.filter->AcceptMidiData(data->GetData(), data->GetCount());
+  }
+  return true;
+}
+
+int32_t LMidiCommBase::DispatchCapturedData(const RCPtr<LMidiCaptureNotificationData> &data) {
+  const ClientPoolRCPtr pool = GetClientPool(DataCapturedID());
+  if (pool.IsNull()) return 1;
+  const NotificationDistributorRCPtr self(this);
+  ConstNotificationRCPtr notification;  // made once, for the first receiver that accepts
+  for (int32_t i = pool->GetRegistrationCount() - 1; i >= 0; --i) {
+    // Receivers may have unregistered since the count was read.
+    if (i >= pool->GetRegistrationCount()) continue;
+    if (!IsAcceptedAt(*pool, i, data)) continue;
+    if (notification.IsNull()) {
+      notification = LNotification::Create(kDataCapturedName, RCPtr<LRefCountedObject>(data));
+    }
+    i = pool->DeliverAt(self, i, notification);
+  }
+  return 0;
+}
+
+}  // namespace ZR
