@@ -152,7 +152,9 @@ void LRenderer::PushClip(const RectT<double> &area, const RectT<double> &clip,
       const double top = std::max(a.y, b.y);
       const double right = std::min(a.x + a.width, b.x + b.width);
       const double bottom = std::min(a.y + a.height, b.y + b.height);
-      return RectT<double>{left, top, right - left, bottom - top};
+      // Rectangles that do not meet leave an empty clip where they would have met; a negative
+      // size here would be normalised below into a rectangle spanning the gap between them.
+      return RectT<double>{left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
     };
     result = intersect(intersect(clip, area), context.GetState().clipRect);
   }

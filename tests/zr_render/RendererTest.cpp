@@ -180,6 +180,26 @@ TEST_F(RendererStateTest, RelativeClipIntersectsThenTranslatesToTheArea) {
   EXPECT_EQ(State().origin, (PointT<double>{5.0, 30.0}));
 }
 
+TEST_F(RendererStateTest, ARelativeClipThatMissesTheAreaClipsEverything) {
+  struct Case {
+    RectT<double> area, clip;
+  } const cases[] = {
+      {{30.0, 30.0, 5.0, 5.0}, {0.0, 0.0, 5.0, 5.0}},     // clip before the area
+      {{0.0, 0.0, 5.0, 5.0}, {30.0, 0.0, 5.0, 5.0}},      // clip to the right
+      {{0.0, 30.0, 5.0, 5.0}, {0.0, 0.0, 100.0, 10.0}},   // clip above
+  };
+  for (const Case &c : cases) {
+    mRenderer->PushClip(c.area, c.clip, nullptr, true);
+    const Calls calls = mRenderer->TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_TRUE(calls[0].rect.width == 0.0 || calls[0].rect.height == 0.0)
+        << calls[0].rect.x << "," << calls[0].rect.y << " " << calls[0].rect.width << "x"
+        << calls[0].rect.height;
+    mRenderer->PopState();
+    mRenderer->TakeCalls();
+  }
+}
+
 TEST_F(RendererStateTest, AbsoluteClipTakesTheAreaInTargetCoordinates) {
   mRenderer->Translate({20.0, 30.0});
   mRenderer->SetClipRect({0.0, 0.0, 10.0, 10.0});
