@@ -10,6 +10,7 @@
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Storage/BufferT.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -17,12 +18,6 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 using AssetBlock = LBufferT<1, 0>;
-
-std::string ToUtf8(const wchar_t *text, int32_t length) {
-  std::string out;
-  AppendUtf8FromWide(out, text, static_cast<size_t>(length));
-  return out;
-}
 
 bool IsResourceName(const String &assetName) {
   return assetName.GetLength() >= 2 && assetName.GetData()[0] == L':' &&

@@ -7,16 +7,13 @@
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/TextFormat.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
 namespace {
 
 using String = StringT<wchar_t, char>;
-
-std::string ToUtf8(const String &text) { return std::string(text.ToNarrow().GetData()); }
-
-String FromUtf8(const std::string &text) { return String(text.c_str()); }
 
 // The folder of a chosen path; a file in the root folder is in "/".
 String FolderOf(const String &path) {

@@ -8,24 +8,13 @@
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
 namespace {
 
 using String = StringT<wchar_t, char>;
-
-std::string ToUtf8(const String &text) {
-  std::string out;
-  AppendUtf8FromWide(out, text.GetData(), static_cast<size_t>(text.GetLength()));
-  return out;
-}
-
-String FromUtf8(const std::string &text) {
-  String out;
-  out.AssignUTF8(text.data(), static_cast<int32_t>(text.size()));
-  return out;
-}
 
 int32_t TruncateReal(float value) {
   if (std::isnan(value)) return 0;

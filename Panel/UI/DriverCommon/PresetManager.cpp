@@ -15,6 +15,7 @@
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/IniFileManager.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -23,12 +24,6 @@ namespace {
 constexpr const wchar_t *kPreLoad = L"NID_PRESETFILE_PRE_LOAD";
 constexpr const wchar_t *kPostLoad = L"NID_PRESETFILE_POST_LOAD";
 constexpr const wchar_t *kLoadControlPanelSettings = L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS";
-
-std::string ToUtf8(const StringT<wchar_t, char> &text) {
-  std::string out;
-  AppendUtf8FromWide(out, text.GetData(), static_cast<size_t>(text.GetLength()));
-  return out;
-}
 
 // Copies ranges unless they are the manager's own list already.
 void KeepRanges(Array<ParamRange> &kept, const IArray<ParamRange> &ranges) {

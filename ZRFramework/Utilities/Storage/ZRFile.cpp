@@ -12,16 +12,11 @@
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
 namespace {
-
-std::string ToUtf8(const StringT<wchar_t, char> &text) {
-  std::string out;
-  AppendUtf8FromWide(out, text.GetData(), static_cast<size_t>(text.GetLength()));
-  return out;
-}
 
 constexpr uint32_t kMaxTransfer = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
 

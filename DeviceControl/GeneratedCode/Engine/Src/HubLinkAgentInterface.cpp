@@ -7,6 +7,7 @@
 #include "ZRFramework/ObjectBase/VariantEx.h"
 #include "ZRFramework/Platform/SharedLibrary.h"
 #include "ZRFramework/System/RegistryKey.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -25,11 +26,6 @@ std::optional<std::string> gFolderOverride;  // guarded by gFolderMutex
 template <class Proc>
 Proc *Resolve(const Platform::SharedLibrary &library, const char *name) {
   return reinterpret_cast<Proc *>(library.FindSymbol(name));
-}
-
-std::string ToUtf8(const StringT<wchar_t, char> &text) {
-  const StringT<char, wchar_t> narrow(text);
-  return std::string(narrow.GetData(), static_cast<size_t>(narrow.GetLength()));
 }
 
 // The maker's installer records where it put the library under this key. The sub key asked for
