@@ -14,29 +14,6 @@ namespace {
 // Waits of a send: for the previous System Exclusive message, and for this one to go out.
 constexpr uint32_t kSendTimeoutMs = 10000;
 
-// A backend with no ports, for a comm object made without one.
-class LPortlessMidiBackend : public IMidiBackend {
- public:
-  const char *GetKindName() const override { return "none"; }
-  MMRESULT GetInputPorts(std::vector<MidiPortInfo> &ports) override {
-    ports.clear();
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT GetOutputPorts(std::vector<MidiPortInfo> &ports) override {
-    ports.clear();
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT OpenInput(const MidiPortInfo &, IMidiInputReceiver &,
-                     std::unique_ptr<IMidiInputPort> &opened) override {
-    opened.reset();
-    return MMSYSERR_BADDEVICEID;
-  }
-  MMRESULT OpenOutput(const MidiPortInfo &, std::unique_ptr<IMidiOutputPort> &opened) override {
-    opened.reset();
-    return MMSYSERR_BADDEVICEID;
-  }
-};
-
 // The process-wide comm object and the backend its next incarnation gets. Never destroyed, so
 // that a comm object released during exit still finds them.
 struct Instance {
@@ -115,7 +92,7 @@ ZRRESULT LMidiComm::ReleaseInternalReferences() {
 // ---- Object ----
 
 RCPtr<LMidiComm> LMidiComm::Create(std::shared_ptr<IMidiBackend> backend) {
-  if (!backend) backend = std::make_shared<LPortlessMidiBackend>();
+  if (!backend) backend = CreateMidiBackend(MidiBackendKind::kNone);
   return RCPtr<LMidiComm>(new LMidiComm(std::move(backend)));
 }
 
