@@ -381,63 +381,43 @@ MMRESULT LAlsaSequencer::OutputShort(int localPort, const uint8_t *bytes, size_t
 
 namespace {
 
-class LAlsaMidiInputPort : public IMidiInputPort {
+class LAlsaMidiInputPort : public LGatedMidiInputPort {
  public:
   LAlsaMidiInputPort(std::shared_ptr<LAlsaSequencer> sequencer,
                      std::shared_ptr<AlsaInputState> input, int localPort, std::string name)
-      : mSequencer(std::move(sequencer)),
+      : LGatedMidiInputPort(input->gate, std::move(name)),
+        mSequencer(std::move(sequencer)),
         mInput(std::move(input)),
-        mLocalPort(localPort),
-        mName(std::move(name)) {}
+        mLocalPort(localPort) {}
   ~LAlsaMidiInputPort() override { Close(); }
 
-  MMRESULT Start() override {
-    if (mClosed) {
-      return MMSYSERR_INVALHANDLE;
-    }
-    mInput->startMs.store(SteadyMilliseconds());
-    mInput->gate.SetStarted(true);
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT Stop() override {
-    if (mClosed) {
-      return MMSYSERR_INVALHANDLE;
-    }
-    mInput->gate.SetStarted(false);
-    return MMSYSERR_NOERROR;
-  }
   MMRESULT Reset() override {
     const MMRESULT result = Stop();
     mInput->resynchronise.store(true);
     return result;
   }
-  void Close() override {
-    if (mClosed) {
-      return;
-    }
-    mClosed = true;
+  MidiSysExFraming GetSysExFraming() const override { return MidiSysExFraming::kStream; }
+
+ private:
+  MMRESULT OnStart() override {
+    mInput->startMs.store(SteadyMilliseconds());
+    return MMSYSERR_NOERROR;
+  }
+  void OnClose() override {
     mSequencer->RemoveInput(mLocalPort);
     mInput->gate.Detach();
     mSequencer->DisconnectFrom(mLocalPort, mInput->device);
     mSequencer->DeleteLocalPort(mLocalPort);
   }
-  bool IsValid() override {
-    if (mClosed) {
-      return false;
-    }
+  bool IsDeviceConnected() override {
     const snd_seq_addr_t local{static_cast<unsigned char>(mSequencer->ClientId()),
                                static_cast<unsigned char>(mLocalPort)};
     return mSequencer->IsSubscribed(mInput->device, local);
   }
-  const std::string &GetDeviceName() const override { return mName; }
-  MidiSysExFraming GetSysExFraming() const override { return MidiSysExFraming::kStream; }
 
- private:
   std::shared_ptr<LAlsaSequencer> mSequencer;
   std::shared_ptr<AlsaInputState> mInput;
   const int mLocalPort;
-  std::string mName;
-  bool mClosed = false;
 };
 
 class LAlsaMidiOutputPort : public IMidiOutputPort {

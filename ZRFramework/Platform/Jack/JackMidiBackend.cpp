@@ -61,59 +61,42 @@ class JackInputSink : public LMidiStreamParser::ISink {
   uint32_t mTimeMs;
 };
 
-class LJackMidiInputPort : public IMidiInputPort {
+class LJackMidiInputPort : public LGatedMidiInputPort {
  public:
   LJackMidiInputPort(std::shared_ptr<LJackMidiClient> client,
                      std::shared_ptr<LJackMidiClient::Port> port,
                      std::shared_ptr<JackInputState> input, std::string device, std::string name)
-      : mClient(std::move(client)),
+      : LGatedMidiInputPort(input->gate, std::move(name)),
+        mClient(std::move(client)),
         mPort(std::move(port)),
         mInput(std::move(input)),
-        mDevice(std::move(device)),
-        mName(std::move(name)) {}
+        mDevice(std::move(device)) {}
   ~LJackMidiInputPort() override { Close(); }
 
-  MMRESULT Start() override {
-    if (mClosed) {
-      return MMSYSERR_INVALHANDLE;
-    }
-    mInput->startUs.store(mClient->Now());
-    mInput->gate.SetStarted(true);
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT Stop() override {
-    if (mClosed) {
-      return MMSYSERR_INVALHANDLE;
-    }
-    mInput->gate.SetStarted(false);
-    return MMSYSERR_NOERROR;
-  }
   MMRESULT Reset() override {
     const MMRESULT result = Stop();
     mInput->resynchronise.store(true);
     return result;
   }
-  void Close() override {
-    if (mClosed) {
-      return;
-    }
-    mClosed = true;
-    mInput->gate.Detach();
-    mClient->Unregister(mPort);
-  }
-  bool IsValid() override {
-    return !mClosed && mClient->PortExists(mDevice) && mClient->IsConnectedTo(*mPort, mDevice);
-  }
-  const std::string &GetDeviceName() const override { return mName; }
   MidiSysExFraming GetSysExFraming() const override { return MidiSysExFraming::kStream; }
 
  private:
+  MMRESULT OnStart() override {
+    mInput->startUs.store(mClient->Now());
+    return MMSYSERR_NOERROR;
+  }
+  void OnClose() override {
+    mInput->gate.Detach();
+    mClient->Unregister(mPort);
+  }
+  bool IsDeviceConnected() override {
+    return mClient->PortExists(mDevice) && mClient->IsConnectedTo(*mPort, mDevice);
+  }
+
   std::shared_ptr<LJackMidiClient> mClient;
   std::shared_ptr<LJackMidiClient::Port> mPort;
   std::shared_ptr<JackInputState> mInput;
   std::string mDevice;
-  std::string mName;
-  bool mClosed = false;
 };
 
 class LJackMidiOutputPort : public IMidiOutputPort {

@@ -45,50 +45,33 @@ bool ParsePortId(const std::string &id, int &deviceNumber, int &index) {
 
 }  // namespace
 
-class LLoopbackMidiInputPort : public IMidiInputPort {
+class LLoopbackMidiInputPort : public LGatedMidiInputPort {
  public:
   LLoopbackMidiInputPort(std::shared_ptr<LLoopbackMidiDevice> device,
                          std::shared_ptr<LoopbackInputState> input, std::string name)
-      : mDevice(std::move(device)), mInput(std::move(input)), mName(std::move(name)) {}
+      : LGatedMidiInputPort(input->gate, std::move(name)),
+        mDevice(std::move(device)),
+        mInput(std::move(input)) {}
   ~LLoopbackMidiInputPort() override { Close(); }
 
-  MMRESULT Start() override {
-    if (mClosed) {
-      return MMSYSERR_INVALHANDLE;
-    }
-    const MMRESULT result = mDevice->GetStartResult();
-    if (result != MMSYSERR_NOERROR) {
-      return result;
-    }
-    mInput->startMs.store(mDevice->Now());
-    mInput->gate.SetStarted(true);
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT Stop() override {
-    if (mClosed) {
-      return MMSYSERR_INVALHANDLE;
-    }
-    mInput->gate.SetStarted(false);
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT Reset() override { return Stop(); }
-  void Close() override {
-    if (mClosed) {
-      return;
-    }
-    mClosed = true;
-    mDevice->RemoveInput(mInput);
-    mInput->gate.Detach();
-  }
-  bool IsValid() override { return !mClosed && mDevice->IsPlugged(); }
-  const std::string &GetDeviceName() const override { return mName; }
   MidiSysExFraming GetSysExFraming() const override { return mDevice->GetOptions().framing; }
 
  private:
+  MMRESULT OnStart() override {
+    const MMRESULT result = mDevice->GetStartResult();
+    if (result == MMSYSERR_NOERROR) {
+      mInput->startMs.store(mDevice->Now());
+    }
+    return result;
+  }
+  void OnClose() override {
+    mDevice->RemoveInput(mInput);
+    mInput->gate.Detach();
+  }
+  bool IsDeviceConnected() override { return mDevice->IsPlugged(); }
+
   std::shared_ptr<LLoopbackMidiDevice> mDevice;
   std::shared_ptr<LoopbackInputState> mInput;
-  std::string mName;
-  bool mClosed = false;
 };
 
 class LLoopbackMidiOutputPort : public IMidiOutputPort {

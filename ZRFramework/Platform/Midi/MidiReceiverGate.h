@@ -5,6 +5,7 @@
 // its own port from inside a call finishes that call.
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "ZRFramework/Platform/Midi/MidiBackend.h"
@@ -57,6 +58,57 @@ class LMidiReceiverGate {
   IMidiInputReceiver *mReceiver;
   bool mStarted = false;
   std::atomic<std::thread::id> mDeliveringThread{};
+};
+
+// What every backend's input port does alike: a closed port refuses everything, starting records
+// where the time stamps count from and then opens the gate, stopping closes the gate.
+class LGatedMidiInputPort : public IMidiInputPort {
+ public:
+  MMRESULT Start() override {
+    if (mClosed) {
+      return MMSYSERR_INVALHANDLE;
+    }
+    const MMRESULT result = OnStart();
+    if (result != MMSYSERR_NOERROR) {
+      return result;
+    }
+    mGate.SetStarted(true);
+    return MMSYSERR_NOERROR;
+  }
+  MMRESULT Stop() override {
+    if (mClosed) {
+      return MMSYSERR_INVALHANDLE;
+    }
+    mGate.SetStarted(false);
+    return MMSYSERR_NOERROR;
+  }
+  MMRESULT Reset() override { return Stop(); }
+  void Close() override {
+    if (mClosed) {
+      return;
+    }
+    mClosed = true;
+    OnClose();
+  }
+  bool IsValid() override { return !mClosed && IsDeviceConnected(); }
+  const std::string &GetDeviceName() const override { return mName; }
+
+ protected:
+  // The gate lives in the input state that the derived port holds for its whole life.
+  LGatedMidiInputPort(LMidiReceiverGate &gate, std::string name)
+      : mGate(gate), mName(std::move(name)) {}
+
+  // Records where the time stamps count from; a failure leaves the port stopped.
+  virtual MMRESULT OnStart() = 0;
+  // Takes the port off the device and detaches the gate, in the order the backend needs.
+  // Derived ports call Close from their destructors, since this is virtual.
+  virtual void OnClose() = 0;
+  virtual bool IsDeviceConnected() = 0;
+
+ private:
+  LMidiReceiverGate &mGate;
+  std::string mName;
+  bool mClosed = false;
 };
 
 }  // namespace ZR
