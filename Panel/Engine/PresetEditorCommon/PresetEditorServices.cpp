@@ -1,5 +1,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 
+#include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+
 namespace ZR {
 
 IPresetEditorServices *GetPresetEditorServices() {
@@ -9,6 +11,11 @@ IPresetEditorServices *GetPresetEditorServices() {
 RCPtr<LPresetEditorAppEngine> GetAppEngine() {
   IPresetEditorServices *services = GetPresetEditorServices();
   return services == nullptr ? RCPtr<LPresetEditorAppEngine>() : services->GetAppEngine();
+}
+
+RCPtr<LMidiManager> GetMidiManager() {
+  IPresetEditorServices *services = GetPresetEditorServices();
+  return services == nullptr ? RCPtr<LMidiManager>() : services->GetMidiManager();
 }
 
 }  // namespace ZR
