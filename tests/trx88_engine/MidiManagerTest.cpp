@@ -481,6 +481,20 @@ TEST_F(MidiManagerTest, ALateDumpAfterATimedOutGetChangesNothing) {
   EXPECT_TRUE(SameValues(AllValues(), before));
 }
 
+// A get takes only the dump of the slot it asked for: the late answer to an earlier get for
+// another slot, arriving while this one waits, is not its project.
+TEST_F(MidiManagerTest, ADumpOfAnotherSlotDuringAGetIsNotTaken) {
+  Emulator().SetKnobs(ZR::Trx88ReplyKind::kProjectDump, Silent());
+  const Array<ParamValue> before = AllValues();
+  TimedOperation get(UseManualClock(), [&] { return mManager->GetPresetFromMidiDevice(4); });
+  ASSERT_TRUE(Emulator().WaitForReceived(2, kWait));  // the inquiry, then the request
+  mTrx88->GetDevice()->SendSysEx(Wire::BuildProjectDump(3, Slot(3)));
+  ASSERT_TRUE(mWatcher->WaitFor(IsDumpLike, 1));
+  EXPECT_FALSE(get.HasReturned());
+  EXPECT_EQ(get.RunOutTheWait(), -3);
+  EXPECT_TRUE(SameValues(AllValues(), before));
+}
+
 // The firmware check waits for an inquiry reply only: a dump arriving meanwhile (the late answer
 // to an earlier get) is not taken.
 TEST_F(MidiManagerTest, ADumpDuringTheFirmwareCheckChangesNothing) {

@@ -275,7 +275,7 @@ void LMidiManager::UnregisterFromCapturedData(const char *function, int line) {
   if (Failed(removed)) ZR_RAISE_FAILED_RESULT_AT_LINE(removed, function, line);
 }
 
-void LMidiManager::BeginAwaiting(AwaitedReply kind, TrafficLight &event,
+void LMidiManager::BeginAwaiting(AwaitedReply kind, int32_t slot, TrafficLight &event,
                                  const RCPtr<LPresetEditorAppEngine> &engine) {
   uintptr_t source;
   {
@@ -288,6 +288,7 @@ void LMidiManager::BeginAwaiting(AwaitedReply kind, TrafficLight &event,
   mAwaitedSource = source;
   mAwaitedEngine = engine;
   mAwaitedFirstParamId = mPresetParamRange.first;
+  mAwaitedSlot = slot;
 }
 
 bool LMidiManager::EndAwaiting(TrafficLight &event) {
@@ -295,6 +296,7 @@ bool LMidiManager::EndAwaiting(TrafficLight &event) {
   std::lock_guard<std::mutex> lock(mAwaitLock);
   mAwaitedReply = AwaitedReply::kNone;
   mAwaitedSource = 0;
+  mAwaitedSlot = -1;
   engine = std::move(mAwaitedEngine);
   // A reply that was being taken when the wait ended has been taken in full by now.
   return event.IsSet();
@@ -312,7 +314,8 @@ int32_t LMidiManager::IsDeviceFirmwareVersionUseable(bool &usable) {
   RegisterForCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable", 777);
 
   int32_t result;
-  BeginAwaiting(AwaitedReply::kInquiryReply, mFirmwareReplyEvent, RCPtr<LPresetEditorAppEngine>());
+  BeginAwaiting(AwaitedReply::kInquiryReply, -1, mFirmwareReplyEvent,
+                RCPtr<LPresetEditorAppEngine>());
   if (SendDeviceInquiry() < 0) {
     EndAwaiting(mFirmwareReplyEvent);
     result = -1;
@@ -344,7 +347,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
   if (result != 0) return result;
 
   RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", 505);
-  BeginAwaiting(AwaitedReply::kProjectDump, mProjectReplyEvent, engine);
+  BeginAwaiting(AwaitedReply::kProjectDump, slot, mProjectReplyEvent, engine);
   if (SendSysEx(request) < 0) {
     EndAwaiting(mProjectReplyEvent);
     result = -1;
@@ -473,6 +476,8 @@ NHRESULT LMidiManager::OnMidiDataCaptured(const NotificationDistributorRCPtr &se
     if (mProjectReplyEvent.IsSet() || !IsPresetDumpMessage(bytes) || mAwaitedEngine.IsNull()) {
       return 1;
     }
+    // The late answer to an earlier get for another slot is not this request's project.
+    if (bytes[kPresetDumpSlotOffset] != static_cast<uint8_t>(mAwaitedSlot)) return 1;
     UnpackPresetParamValues(*mAwaitedEngine, mAwaitedFirstParamId, bytes);
     mProjectReplyEvent.Set();
   } else if (mAwaitedReply == AwaitedReply::kInquiryReply) {

@@ -170,7 +170,7 @@ class LMidiManager : public LNotificationClient,
   void UnregisterFromCapturedData(const char *function, int line);
   // Opens the window in which the capture handler takes the reply, and closes it again;
   // EndAwaiting tells whether the reply was taken.
-  void BeginAwaiting(AwaitedReply kind, TrafficLight &event,
+  void BeginAwaiting(AwaitedReply kind, int32_t slot, TrafficLight &event,
                      const RCPtr<LPresetEditorAppEngine> &engine);
   bool EndAwaiting(TrafficLight &event);
   // Waits up to kReplyWaitMs for the event unless it is set already.
@@ -215,6 +215,7 @@ class LMidiManager : public LNotificationClient,
   uintptr_t mAwaitedSource = 0;                      // guarded by mAwaitLock; the input port
   RCPtr<LPresetEditorAppEngine> mAwaitedEngine;      // guarded by mAwaitLock
   int32_t mAwaitedFirstParamId = 0;                  // guarded by mAwaitLock
+  int32_t mAwaitedSlot = -1;  // guarded by mAwaitLock; the slot a get asked for, else -1
 };
 
 using MidiManagerRCPtr = RCPtr<LMidiManager>;

@@ -37,7 +37,8 @@ inline constexpr size_t kPresetDumpMessageSize =
     kPresetMessageHeaderSize + kPackedPresetPayloadSize;
 // A dump on the wire: F0, the header, the packed bytes, F7.
 inline constexpr size_t kPresetDumpSize = kPresetDumpMessageSize + 2;
-// Where the packed bytes start in a dump on the wire.
+// Where the slot byte and the packed bytes stand in a dump on the wire.
+inline constexpr size_t kPresetDumpSlotOffset = 7;
 inline constexpr size_t kPresetDumpDataOffset = 8;
 inline constexpr size_t kDeviceInquirySize = 6;
 inline constexpr size_t kDeviceInquiryReplySize = 35;
