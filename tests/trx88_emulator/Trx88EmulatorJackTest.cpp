@@ -1,12 +1,7 @@
 // The controller emulator as a program of its own on a running JACK server (scripts/test starts
 // one): this process plays the editor's side through the JACK MIDI backend, and reads back what
 // the emulator stored through its command lines.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,11 +13,13 @@
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/trx88_emulator/ReplyReceiver.h"
+#include "tests/support/trx88_peer/PeerProcess.h"
 
-extern char **environ;
 
 namespace ZR {
 namespace {
+
+using EmulatorProcess = ZR::Testing::CPeerProcess;
 
 using namespace std::chrono_literals;
 using namespace Trx88Wire;
@@ -39,152 +36,10 @@ std::string UniqueName(const std::string &base) {
   return base + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
-// The emulator program with a pipe to its standard input and one from its standard output.
-class EmulatorProcess {
- public:
-  // Empty when the program runs and has said READY; else what went wrong.
-  std::string Start(const std::vector<std::string> &arguments) {
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
-      return "pipe failed";
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    std::vector<std::string> all{ZR_TRX88_PEER_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &argument : all) {
-      argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&mPid, ZR_TRX88_PEER_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    mInput = toChild[1];
-    mOutput = fromChild[0];
-    if (spawned != 0) {
-      mPid = -1;
-      return "the emulator could not be started";
-    }
-    std::string line;
-    if (!ReadLine(Clock::now() + kWait, line) || line.rfind("READY ", 0) != 0) {
-      return "the emulator did not say READY (is a JACK server running?): \"" + line + "\"";
-    }
-    mName = line.substr(6);
-    return {};
-  }
-
-  // Sends a command line and returns the first answer line that starts with prefix (the
-  // RECEIVED lines in between are skipped); empty on timeout.
-  std::string Ask(const std::string &command, const std::string &prefix) {
-    const std::string line = command + "\n";
-    if (::write(mInput, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-      return {};
-    }
-    return WaitForLine([&](const std::string &l) { return l.rfind(prefix, 0) == 0; },
-                       Clock::now() + kWait);
-  }
-
-  // The first line from now on that contains text; empty when none came before the deadline.
-  std::string WaitForLineWith(const std::string &text, Clock::duration timeout) {
-    return WaitForLine([&](const std::string &l) { return l.find(text) != std::string::npos; },
-                       Clock::now() + timeout);
-  }
-
-  // Ends the program with SIGTERM; true when it exited with status 0 in time.
-  bool Stop() {
-    if (mPid <= 0) {
-      return false;
-    }
-    ::kill(mPid, SIGTERM);
-    std::string rest;
-    bool ended = false;
-    const auto deadline = Clock::now() + kWait;
-    // Its standard output closes when it has exited.
-    while (!ended && Clock::now() < deadline) {
-      ended = !ReadLine(deadline, rest) && mEnded;
-    }
-    if (!ended) {
-      ::kill(mPid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
-    mPid = -1;
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  ~EmulatorProcess() {
-    // A client killed outright leaves the server waiting on it for a while, which disturbs the
-    // cycles of every other client; end it the clean way first.
-    Stop();
-    for (int fd : {mInput, mOutput}) {
-      if (fd >= 0) {
-        ::close(fd);
-      }
-    }
-  }
-
-  const std::string &GetName() const { return mName; }
-
- private:
-  template <class Match>
-  std::string WaitForLine(Match match, Clock::time_point deadline) {
-    std::string line;
-    while (ReadLine(deadline, line)) {
-      if (match(line)) {
-        return line;
-      }
-    }
-    return {};
-  }
-
-  // One line, without its newline; false at the deadline or the end of the output.
-  bool ReadLine(Clock::time_point deadline, std::string &line) {
-    line.clear();
-    for (;;) {
-      const size_t newline = mBuffer.find('\n');
-      if (newline != std::string::npos) {
-        line = mBuffer.substr(0, newline);
-        mBuffer.erase(0, newline + 1);
-        return true;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0 || mEnded) {
-        return false;
-      }
-      pollfd descriptor{mOutput, POLLIN, 0};
-      if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
-        continue;
-      }
-      char chunk[4096];
-      const ssize_t n = ::read(mOutput, chunk, sizeof chunk);
-      if (n <= 0) {
-        mEnded = true;
-        return false;
-      }
-      mBuffer.append(chunk, static_cast<size_t>(n));
-    }
-  }
-
-  pid_t mPid = -1;
-  int mInput = -1;
-  int mOutput = -1;
-  bool mEnded = false;
-  std::string mBuffer;
-  std::string mName;
-};
 
 class Trx88EmulatorJackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A write to an emulator that has died must fail the test, not end it.
-    ::signal(SIGPIPE, SIG_IGN);
     ASSERT_TRUE(mBackend.IsServerConnected())
         << "no JACK server runs; start one with: jackd -r -S -d dummy -r 48000 -p 128";
   }

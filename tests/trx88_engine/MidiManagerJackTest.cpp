@@ -2,12 +2,7 @@
 // emulator runs as a program of its own (trx88_peer --emulate) under the controller's name, the
 // manager finds it through the JACK backend, gets a project from one slot and sends one to
 // another, and the emulator's command lines tell what it holds.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,11 +17,13 @@
 #include "ZRFramework/Midi/MidiComm.h"
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "tests/trx88_engine/EngineTestSupport.h"
+#include "tests/support/trx88_peer/PeerProcess.h"
 
-extern char **environ;
 
 namespace trx88_engine_test {
 namespace {
+
+using EmulatorProgram = ZR::Testing::CPeerProcess;
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
@@ -38,133 +35,6 @@ constexpr auto kWait = 10s;
 constexpr int kAttempts = 3;
 constexpr auto kAttemptWait = 3s;
 
-// The emulator program with pipes to its standard input and from its standard output.
-class EmulatorProgram {
- public:
-  EmulatorProgram() = default;
-  EmulatorProgram(const EmulatorProgram &) = delete;
-  EmulatorProgram &operator=(const EmulatorProgram &) = delete;
-
-  // Empty when the program runs and has said READY; otherwise what went wrong.
-  std::string Start(const std::vector<std::string> &arguments) {
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0) return "pipe failed";
-    if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-      ::close(toChild[0]);
-      ::close(toChild[1]);
-      return "pipe failed";
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    std::vector<std::string> all{ZR_TRX88_PEER_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&mPid, ZR_TRX88_PEER_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    mInput = toChild[1];
-    mOutput = fromChild[0];
-    if (spawned != 0) {
-      mPid = -1;
-      return "the emulator could not be started";
-    }
-    const std::string line = WaitForLine("READY ", kWait);
-    if (line.empty()) return "the emulator did not say READY (is a JACK server running?)";
-    mName = line.substr(6);
-    return {};
-  }
-
-  // Sends a command line; the first answer line that starts with prefix (RECEIVED lines in
-  // between are skipped), or empty.
-  std::string Ask(const std::string &command, const std::string &prefix) {
-    const std::string line = command + "\n";
-    if (::write(mInput, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
-    return WaitForLine(prefix, kWait);
-  }
-
-  // The first line from now on that starts with prefix or contains text; empty at the limit.
-  std::string WaitForLine(const std::string &prefix, SteadyClock::duration limit) {
-    return Find([&](const std::string &l) { return l.rfind(prefix, 0) == 0; }, limit);
-  }
-  std::string WaitForLineWith(const std::string &text, SteadyClock::duration limit) {
-    return Find([&](const std::string &l) { return l.find(text) != std::string::npos; }, limit);
-  }
-
-  // Ends the program with SIGTERM (a client killed outright disturbs the server for a while);
-  // true when it exited with status 0.
-  bool Stop() {
-    if (mPid <= 0) return false;
-    ::kill(mPid, SIGTERM);
-    const auto deadline = SteadyClock::now() + kWait;
-    std::string rest;
-    while (ReadLine(deadline, rest)) {
-    }
-    if (!mEnded) ::kill(mPid, SIGKILL);
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
-    mPid = -1;
-    return mEnded && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  ~EmulatorProgram() {
-    Stop();
-    for (int fd : {mInput, mOutput}) {
-      if (fd >= 0) ::close(fd);
-    }
-  }
-
-  const std::string &GetName() const { return mName; }
-
- private:
-  template <class Match>
-  std::string Find(Match match, SteadyClock::duration limit) {
-    const auto deadline = SteadyClock::now() + limit;
-    std::string line;
-    while (ReadLine(deadline, line)) {
-      if (match(line)) return line;
-    }
-    return {};
-  }
-
-  // One line without its newline; false at the deadline or the end of the output.
-  bool ReadLine(SteadyClock::time_point deadline, std::string &line) {
-    line.clear();
-    for (;;) {
-      const size_t newline = mBuffer.find('\n');
-      if (newline != std::string::npos) {
-        line = mBuffer.substr(0, newline);
-        mBuffer.erase(0, newline + 1);
-        return true;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-      if (left.count() <= 0 || mEnded || mOutput < 0) return false;
-      pollfd descriptor{mOutput, POLLIN, 0};
-      if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) continue;
-      char chunk[4096];
-      const ssize_t n = ::read(mOutput, chunk, sizeof chunk);
-      if (n <= 0) {
-        mEnded = true;
-        return false;
-      }
-      mBuffer.append(chunk, static_cast<size_t>(n));
-    }
-  }
-
-  pid_t mPid = -1;
-  int mInput = -1;
-  int mOutput = -1;
-  bool mEnded = false;
-  std::string mBuffer;
-  std::string mName;
-};
 
 // The slot's 880 bytes from the emulator's answer to "slot N".
 std::optional<Wire::ProjectBytes> AskSlot(EmulatorProgram &emulator, int slot) {
@@ -181,8 +51,6 @@ std::optional<Wire::ProjectBytes> AskSlot(EmulatorProgram &emulator, int slot) {
 class MidiManagerJackTest : public EngineFixture {
  protected:
   void SetUp() override {
-    // A write to an emulator that has died must fail the test, not end it.
-    ::signal(SIGPIPE, SIG_IGN);
     ASSERT_TRUE(mBackend->IsServerConnected())
         << "no JACK server runs; start one with: jackd -r -S -d dummy -r 48000 -p 128";
     // Under the controller's own name: the manager looks for nothing else.

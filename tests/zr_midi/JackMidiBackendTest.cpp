@@ -2,12 +2,7 @@
 // program as the controller, and with clients of this process playing devices and strangers.
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,11 +19,13 @@
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
 #include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/trx88_peer/PeerProcess.h"
 
-extern char **environ;
 
 namespace ZR {
 namespace {
+
+using PeerProcess = ZR::Testing::CPeerProcess;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -67,101 +64,6 @@ std::string Hex(const std::vector<uint8_t> &bytes) {
   return text;
 }
 
-// The test peer program, started with a stdout pipe on which it says when it is ready.
-class PeerProcess {
- public:
-  // Empty error when the peer runs and has said READY.
-  std::string Start(const std::vector<std::string> &arguments) {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-      return "pipe failed";
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    std::vector<std::string> all{ZR_TRX88_PEER_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &argument : all) {
-      argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&mPid, ZR_TRX88_PEER_PATH, &actions, nullptr, argv.data(),
-                                    environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    mOutput = pipeFds[0];
-    if (spawned != 0) {
-      mPid = -1;
-      return "the peer could not be started";
-    }
-    std::string line;
-    if (!ReadUntil(Clock::now() + kWait, &line) || line.rfind("READY ", 0) != 0) {
-      return "the peer did not say READY (is a JACK server running?): \"" + line + "\"";
-    }
-    mName = line.substr(6);
-    return {};
-  }
-
-  // Ends the peer with SIGTERM; true when it exited with status 0 in time.
-  bool Stop() {
-    if (mPid <= 0) {
-      return false;
-    }
-    ::kill(mPid, SIGTERM);
-    // Its stdout closes when it has exited.
-    const bool ended = ReadUntil(Clock::now() + kWait, nullptr);
-    if (!ended) {
-      ::kill(mPid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
-    mPid = -1;
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  ~PeerProcess() {
-    // A peer killed outright leaves the server waiting on a dead client for a while, which
-    // disturbs every other client's cycles; end it the clean way first.
-    Stop();
-    if (mOutput >= 0) {
-      ::close(mOutput);
-    }
-  }
-
-  const std::string &GetName() const { return mName; }
-
- private:
-  // Reads a line into line (line given) or up to the end of the output (line null).
-  bool ReadUntil(Clock::time_point deadline, std::string *line) {
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              Clock::now());
-      if (left.count() <= 0) {
-        return false;
-      }
-      pollfd descriptor{mOutput, POLLIN, 0};
-      if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
-        continue;
-      }
-      char c = 0;
-      const ssize_t n = ::read(mOutput, &c, 1);
-      if (n <= 0) {
-        return line == nullptr;
-      }
-      if (line != nullptr) {
-        if (c == '\n') {
-          return true;
-        }
-        *line += c;
-      }
-    }
-  }
-
-  pid_t mPid = -1;
-  int mOutput = -1;
-  std::string mName;
-};
 
 class JackMidiBackendTest : public ::testing::Test {
  protected:

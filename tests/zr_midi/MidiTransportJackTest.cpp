@@ -19,7 +19,7 @@
 #include "ZRFramework/Utilities/Storage/MidiMessage.h"
 #include "tests/zr_midi/MidiTestReceiver.h"
 #include "tests/zr_midi/TransportTestSupport.h"
-#include "tests/zr_midi/Trx88PeerProcess.h"
+#include "tests/support/trx88_peer/PeerProcess.h"
 
 namespace ZR {
 namespace {
@@ -104,7 +104,7 @@ class MidiTransportJackTest : public ::testing::Test {
   std::shared_ptr<LJackMidiClient> mHelper;
   std::mutex mGraphMutex;
   std::condition_variable mGraphChanged;
-  Trx88PeerProcess mPeer{ZR_TRX88_PEER_PATH};
+  ZR::Testing::CPeerProcess mPeer{ZR_TRX88_PEER_PATH};
   RecordingReceiverRCPtr mReceiver = [this] {
     RecordingReceiverRCPtr receiver = LRecordingReceiver::Create();
     receiver->RegisterNotification(NotificationDistributorRCPtr(mComm.Get()),
