@@ -18,7 +18,7 @@
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Utilities/Storage/MidiMessage.h"
 #ifdef ZR_TRX88_PEER_PATH
-#include "tests/zr_midi/Trx88PeerProcess.h"
+#include "tests/support/trx88_peer/PeerProcess.h"
 #endif
 
 namespace ZR {
@@ -110,7 +110,7 @@ void BM_SysExRoundTripJack(benchmark::State &state) {
     state.SkipWithError("no JACK server runs");
     return;
   }
-  midi_test::Trx88PeerProcess peer(ZR_TRX88_PEER_PATH);
+  Testing::CPeerProcess peer(ZR_TRX88_PEER_PATH);
   const std::string error = peer.Start({});
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
