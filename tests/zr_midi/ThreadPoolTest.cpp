@@ -110,6 +110,10 @@ class LOrderWorker : public LThreadWorker {
 
 class ThreadPoolTest : public ::testing::Test {
  protected:
+  // The queue thread may still hold the pool when the test lets it go, and a worker may still be
+  // about to release its last job's tag: both would outlive the counter the tags report to.
+  ~ThreadPoolTest() override { mPool->Shutdown(); }
+
   RCPtr<LRefCountedObject> Tag(int id) {
     return RCPtr<LRefCountedObject>(new LJobTag(id, &mDestroyedTags));
   }
