@@ -3,15 +3,41 @@
 // so that the leak checker reports only what our own code leaks.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <glib-object.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
 class CairoLibrariesEnvironment : public testing::Environment {
  public:
   void TearDown() override {
+    // The text library's font-matching thread can still hold the font map for a moment after
+    // its last answer; cairo's static data may only be reset once the map and the cairo fonts
+    // it holds are gone.
+    GWeakRef fontMap;
+    g_weak_ref_init(&fontMap, pango_cairo_font_map_get_default());
     pango_cairo_font_map_set_default(nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool released = false;
+    while (!released && std::chrono::steady_clock::now() < deadline) {
+      GObject *alive = static_cast<GObject *>(g_weak_ref_get(&fontMap));
+      released = alive == nullptr;
+      if (!released) {
+        g_object_unref(alive);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    g_weak_ref_clear(&fontMap);
+    if (!released) {
+      // Something of ours still holds it: leave the caches be, and the leak checker says what.
+      std::fprintf(stderr, "the default font map is still in use at the end of the tests\n");
+      return;
+    }
     cairo_debug_reset_static_data();
     FcFini();
   }
