@@ -259,30 +259,6 @@ void LAlsaSequencer::InputLoop() {
   }
 }
 
-namespace {
-
-// Hands parsed input to the receiver, time-stamped as it arrived.
-class AlsaInputSink : public LMidiStreamParser::ISink {
- public:
-  AlsaInputSink(AlsaInputState &input, uint32_t timeMs) : mInput(input), mTimeMs(timeMs) {}
-  void OnShortMessage(uint32_t message) override {
-    mInput.gate.Deliver([&](IMidiInputReceiver &receiver) {
-      receiver.OnMidiShortMessage(message, mTimeMs);
-    });
-  }
-  void OnSysExData(const uint8_t *bytes, size_t count) override {
-    mInput.gate.Deliver([&](IMidiInputReceiver &receiver) {
-      receiver.OnMidiSysExData(bytes, count, MidiSysExFraming::kStream);
-    });
-  }
-
- private:
-  AlsaInputState &mInput;
-  uint32_t mTimeMs;
-};
-
-}  // namespace
-
 void LAlsaSequencer::HandleEvent(const snd_seq_event_t &event, LAlsaEventDecoder &decoder,
                                  std::vector<uint8_t> &bytes) {
   std::shared_ptr<AlsaInputState> input;
@@ -303,7 +279,8 @@ void LAlsaSequencer::HandleEvent(const snd_seq_event_t &event, LAlsaEventDecoder
   if (!decoder.Decode(event, bytes)) {
     return;
   }
-  AlsaInputSink sink(*input, static_cast<uint32_t>(SteadyMilliseconds() - input->startMs.load()));
+  CGatedStreamSink sink(input->gate,
+                        static_cast<uint32_t>(SteadyMilliseconds() - input->startMs.load()));
   input->parser.Feed(bytes.data(), bytes.size(), sink);
 }
 

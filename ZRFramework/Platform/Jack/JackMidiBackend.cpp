@@ -42,25 +42,6 @@ struct JackInputState {
   LMidiStreamParser parser;  // used by the client's thread only
 };
 
-class JackInputSink : public LMidiStreamParser::ISink {
- public:
-  JackInputSink(JackInputState &input, uint32_t timeMs) : mInput(input), mTimeMs(timeMs) {}
-  void OnShortMessage(uint32_t message) override {
-    mInput.gate.Deliver([&](IMidiInputReceiver &receiver) {
-      receiver.OnMidiShortMessage(message, mTimeMs);
-    });
-  }
-  void OnSysExData(const uint8_t *bytes, size_t count) override {
-    mInput.gate.Deliver([&](IMidiInputReceiver &receiver) {
-      receiver.OnMidiSysExData(bytes, count, MidiSysExFraming::kStream);
-    });
-  }
-
- private:
-  JackInputState &mInput;
-  uint32_t mTimeMs;
-};
-
 class LJackMidiInputPort : public LGatedMidiInputPort {
  public:
   LJackMidiInputPort(std::shared_ptr<LJackMidiClient> client,
@@ -200,7 +181,7 @@ MMRESULT LJackMidiBackend::OpenInput(const MidiPortInfo &port, IMidiInputReceive
     }
     const uint64_t start = input->startUs.load();
     const uint64_t elapsedUs = timeUs > start ? timeUs - start : 0;
-    JackInputSink sink(*input, static_cast<uint32_t>(elapsedUs / 1000));
+    CGatedStreamSink sink(input->gate, static_cast<uint32_t>(elapsedUs / 1000));
     input->parser.Feed(bytes, count, sink);
   };
   std::shared_ptr<LJackMidiClient::Port> own = mClient->RegisterInput(

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ZRFramework/Platform/Midi/MidiBackend.h"
+#include "ZRFramework/Platform/Midi/MidiStreamParser.h"
 
 namespace ZR {
 
@@ -58,6 +59,27 @@ class LMidiReceiverGate {
   IMidiInputReceiver *mReceiver;
   bool mStarted = false;
   std::atomic<std::thread::id> mDeliveringThread{};
+};
+
+// Hands what a backend's stream parser finds through the gate to the receiver, time-stamped
+// with the moment it arrived.
+class CGatedStreamSink : public LMidiStreamParser::ISink {
+ public:
+  CGatedStreamSink(LMidiReceiverGate &gate, uint32_t timeMs) : mGate(gate), mTimeMs(timeMs) {}
+  void OnShortMessage(uint32_t message) override {
+    mGate.Deliver([&](IMidiInputReceiver &receiver) {
+      receiver.OnMidiShortMessage(message, mTimeMs);
+    });
+  }
+  void OnSysExData(const uint8_t *bytes, size_t count) override {
+    mGate.Deliver([&](IMidiInputReceiver &receiver) {
+      receiver.OnMidiSysExData(bytes, count, MidiSysExFraming::kStream);
+    });
+  }
+
+ private:
+  LMidiReceiverGate &mGate;
+  uint32_t mTimeMs;
 };
 
 // What every backend's input port does alike: a closed port refuses everything, starting records

@@ -1,9 +1,12 @@
 #include "tests/support/trx88_peer/Trx88Peer.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
 #include "tests/support/trx88_emulator/EmulatorControlText.h"
+#include "tests/support/trx88_emulator/Trx88Wire.h"
 
 namespace ZR {
 
@@ -31,19 +34,6 @@ constexpr const char *kUsage =
     "standard input: slot N, settings, fill N:CONTENTS, fill-settings C, knobs KIND:ITEMS,\n"
     "firmware V, plug, unplug.\n";
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // Collects the bytes of whole messages from the parser.
 class MessageCollector : public LMidiStreamParser::ISink {
  public:
@@ -66,24 +56,16 @@ class MessageCollector : public LMidiStreamParser::ISink {
 
 bool ParseHexBytes(const std::string &text, std::vector<uint8_t> &bytes, size_t limit) {
   bytes.clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ' || text[i] == ',') {
-      ++i;
-      continue;
-    }
-    if (i + 1 >= text.size()) {
-      return false;
-    }
-    const int high = HexDigit(text[i]);
-    const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0 || bytes.size() >= limit) {
-      return false;
-    }
-    bytes.push_back(static_cast<uint8_t>(high * 16 + low));
-    i += 2;
+  std::string spaced = text;
+  for (char &c : spaced) {
+    if (c == ',') c = ' ';
   }
-  return !bytes.empty();
+  std::optional<std::vector<uint8_t>> parsed = Trx88Wire::FromHex(spaced);
+  if (!parsed || parsed->empty() || parsed->size() > limit) {
+    return false;
+  }
+  bytes = std::move(*parsed);
+  return true;
 }
 
 bool ParseTrx88PeerOptions(int argc, const char *const *argv, Trx88PeerOptions &options,
