@@ -45,4 +45,23 @@ class CApplicationServicesDouble : public IApplicationServices {
   std::vector<MessageBoxCall> mMessageBoxes;
 };
 
+// The base of the doubles of the interfaces that later libraries derive from the application
+// services: the platform part is forwarded to the plain double in mApplication, where a test
+// queues answers and sets names; the derived double adds the rest of its interface.
+template <class Services>
+class TApplicationServicesDoubleBase : public Services {
+ public:
+  int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
+                         uint32_t type) override {
+    return mApplication.ShowMessageBox(text, caption, type);
+  }
+  void *GetActiveWindowHandle() override { return mApplication.GetActiveWindowHandle(); }
+  IIniFileManager *GetIniFileManager() override { return mApplication.GetIniFileManager(); }
+  IniFileInfo *GetSettingsFile(int32_t kind) override { return mApplication.GetSettingsFile(kind); }
+  StringT<wchar_t, char> GetProductName() override { return mApplication.GetProductName(); }
+  StringT<wchar_t, char> GetSettingsVersion() override { return mApplication.GetSettingsVersion(); }
+
+  CApplicationServicesDouble mApplication;
+};
+
 }  // namespace ZR::Testing

@@ -12,18 +12,8 @@
 
 namespace ZR::Testing {
 
-class CPresetEditorServicesDouble : public IPresetEditorServices {
+class CPresetEditorServicesDouble : public TApplicationServicesDoubleBase<IPresetEditorServices> {
  public:
-  int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
-                         uint32_t type) override {
-    return mApplication.ShowMessageBox(text, caption, type);
-  }
-  void *GetActiveWindowHandle() override { return mApplication.GetActiveWindowHandle(); }
-  IIniFileManager *GetIniFileManager() override { return mApplication.GetIniFileManager(); }
-  IniFileInfo *GetSettingsFile(int32_t kind) override { return mApplication.GetSettingsFile(kind); }
-  StringT<wchar_t, char> GetProductName() override { return mApplication.GetProductName(); }
-  StringT<wchar_t, char> GetSettingsVersion() override { return mApplication.GetSettingsVersion(); }
-
   StringT<wchar_t, char> GetAppSettingString(const StringT<wchar_t, char> &id) override {
     const auto found = mStrings.find(std::wstring(id.GetData()));
     return found == mStrings.end() ? StringT<wchar_t, char>()
@@ -32,7 +22,6 @@ class CPresetEditorServicesDouble : public IPresetEditorServices {
   RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
   RCPtr<LMidiManager> GetMidiManager() override { return mMidiManager; }
 
-  CApplicationServicesDouble mApplication;
   std::map<std::wstring, std::wstring> mStrings;
   RCPtr<LPresetEditorAppEngine> mEngine;
   RCPtr<LMidiManager> mMidiManager;

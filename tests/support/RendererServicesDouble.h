@@ -8,21 +8,10 @@
 
 namespace ZR::Testing {
 
-class CRendererServicesDouble : public IRendererServices {
+class CRendererServicesDouble : public TApplicationServicesDoubleBase<IRendererServices> {
  public:
-  int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
-                         uint32_t type) override {
-    return mApplication.ShowMessageBox(text, caption, type);
-  }
-  void *GetActiveWindowHandle() override { return mApplication.GetActiveWindowHandle(); }
-  IIniFileManager *GetIniFileManager() override { return mApplication.GetIniFileManager(); }
-  IniFileInfo *GetSettingsFile(int32_t kind) override { return mApplication.GetSettingsFile(kind); }
-  StringT<wchar_t, char> GetProductName() override { return mApplication.GetProductName(); }
-  StringT<wchar_t, char> GetSettingsVersion() override { return mApplication.GetSettingsVersion(); }
-
   RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override { return mMeasurementRenderer; }
 
-  CApplicationServicesDouble mApplication;
   RCPtr<LMeasurementRenderer> mMeasurementRenderer;
 };
 
