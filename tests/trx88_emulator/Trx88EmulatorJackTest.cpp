@@ -15,7 +15,6 @@
 #include "tests/trx88_emulator/ReplyReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 
-
 namespace ZR {
 namespace {
 
@@ -35,7 +34,6 @@ std::string UniqueName(const std::string &base) {
   static std::atomic<int> counter{0};
   return base + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
-
 
 class Trx88EmulatorJackTest : public ::testing::Test {
  protected:

@@ -19,7 +19,6 @@
 #include "tests/trx88_engine/EngineTestSupport.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 
-
 namespace trx88_engine_test {
 namespace {
 
@@ -34,7 +33,6 @@ constexpr auto kWait = 10s;
 // server's.
 constexpr int kAttempts = 3;
 constexpr auto kAttemptWait = 3s;
-
 
 // The slot's 880 bytes from the emulator's answer to "slot N".
 std::optional<Wire::ProjectBytes> AskSlot(EmulatorProgram &emulator, int slot) {

@@ -21,7 +21,6 @@
 #include "tests/zr_midi/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 
-
 namespace ZR {
 namespace {
 
@@ -63,7 +62,6 @@ std::string Hex(const std::vector<uint8_t> &bytes) {
   }
   return text;
 }
-
 
 class JackMidiBackendTest : public ::testing::Test {
  protected:
