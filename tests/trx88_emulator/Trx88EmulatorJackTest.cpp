@@ -12,7 +12,7 @@
 
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
-#include "tests/trx88_emulator/ReplyReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 
 namespace ZR {
@@ -71,7 +71,7 @@ class Trx88EmulatorJackTest : public ::testing::Test {
   }
 
   LJackMidiBackend mBackend;
-  ReplyReceiver mReceiver;
+  MidiTestReceiver mReceiver;
   std::unique_ptr<IMidiInputPort> mInput;
   std::unique_ptr<IMidiOutputPort> mOutput;
 };
@@ -90,7 +90,7 @@ TEST_F(Trx88EmulatorJackTest, AnswersInquiryAndRequestAndStoresASentDump) {
   EXPECT_NE(emulator.WaitForLineWith("device-inquiry accepted", kWait), "");
 
   EXPECT_EQ(Exchange(BuildProjectRequest(3)), BuildProjectDump(3, MakePatternProject(3)));
-  EXPECT_EQ(mReceiver.Shorts(), std::vector<uint32_t>(10, 0xF8))
+  EXPECT_EQ(mReceiver.ShortMessages(), std::vector<uint32_t>(10, 0xF8))
       << "a clock byte between every two of the 11 pieces";
 
   const ProjectBytes project = MakePatternProject(55);

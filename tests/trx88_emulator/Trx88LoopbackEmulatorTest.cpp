@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
-#include "tests/trx88_emulator/ReplyReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 
 namespace ZR {
 namespace {
@@ -69,7 +69,7 @@ class Trx88LoopbackEmulatorTest : public ::testing::Test {
   }
 
   std::shared_ptr<LLoopbackMidiBackend> mBackend;
-  ReplyReceiver mReceiver;
+  MidiTestReceiver mReceiver;
   LTrx88LoopbackEmulator mTrx88;
   std::unique_ptr<IMidiInputPort> mInput;
   std::unique_ptr<IMidiOutputPort> mOutput;
@@ -114,7 +114,7 @@ TEST_F(Trx88LoopbackEmulatorTest, RepliesComeInTheAskedChunksWithClocksBetween) 
   std::vector<size_t> chunks(10, 100);
   chunks.push_back(15);
   EXPECT_EQ(mReceiver.ChunkSizes(), chunks);
-  EXPECT_EQ(mReceiver.Shorts(), std::vector<uint32_t>(10, 0xF8));
+  EXPECT_EQ(mReceiver.ShortMessages(), std::vector<uint32_t>(10, 0xF8));
 }
 
 TEST_F(Trx88LoopbackEmulatorTest, ADelayedReplyComesNoSoonerThanAsked) {

@@ -4,7 +4,7 @@
 
 #include "ZRFramework/Platform/Alsa/AlsaSequencerHelpers.h"
 #include "ZRFramework/Platform/Midi/MidiStreamParser.h"
-#include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 
 namespace ZR {
 namespace {

@@ -18,7 +18,7 @@
 #include "ZRFramework/Platform/Alsa/AlsaMidiBackend.h"
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
-#include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 
 namespace ZR {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 
 namespace ZR {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
-#include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 #include "tests/zr_midi/TransportTestSupport.h"
 
 namespace ZR {

@@ -17,7 +17,7 @@
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Utilities/Storage/MidiMessage.h"
-#include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 #include "tests/zr_midi/TransportTestSupport.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 

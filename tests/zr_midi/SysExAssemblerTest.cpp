@@ -6,7 +6,7 @@
 
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
 #include "ZRFramework/Platform/Midi/MidiStreamParser.h"
-#include "tests/zr_midi/MidiTestReceiver.h"
+#include "tests/support/MidiTestReceiver.h"
 
 namespace ZR {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// A receiver for the backend tests: keeps every short message and every System Exclusive chunk,
+// A receiver for the MIDI tests: keeps every short message and every System Exclusive chunk,
 // joins the chunks into whole messages, and lets a test wait, bounded, for what it expects.
 #include <chrono>
 #include <condition_variable>
@@ -75,6 +75,13 @@ class MidiTestReceiver : public IMidiInputReceiver {
   std::vector<Short> Shorts() {
     std::lock_guard<std::mutex> lock(mMutex);
     return mShorts;
+  }
+  // The short messages without their time stamps.
+  std::vector<uint32_t> ShortMessages() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<uint32_t> messages;
+    for (const Short &received : mShorts) messages.push_back(received.message);
+    return messages;
   }
   std::vector<std::vector<uint8_t>> Messages() {
     std::lock_guard<std::mutex> lock(mMutex);
