@@ -19,6 +19,14 @@ class IRendererServices : public IApplicationServices {
   virtual uint32_t TimeGetTime() { return ZR::TimeGetTime(); }
   // The renderer of the first root window, or null before a root window exists.
   virtual RCPtr<LMeasurementRenderer> GetMeasurementRenderer() = 0;
+  // The desktop's user-interface font: face name, size in points and style bits (bold 1,
+  // italic 2, underline 4, strike-out 8). E_FAIL with empty outputs when it is not known.
+  virtual ZRRESULT GetSystemFont(StringT<wchar_t, char> &face, float &points, uint32_t &style) {
+    face = StringT<wchar_t, char>();
+    points = 0.0F;
+    style = 0;
+    return E_FAIL;
+  }
 };
 
 // The installed application services when they offer the renderer services, else null.

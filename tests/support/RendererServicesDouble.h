@@ -11,8 +11,18 @@ namespace ZR::Testing {
 class CRendererServicesDouble : public TApplicationServicesDoubleBase<IRendererServices> {
  public:
   RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override { return mMeasurementRenderer; }
+  // Answers the face the test sets; E_FAIL while it is empty.
+  ZRRESULT GetSystemFont(StringT<wchar_t, char> &face, float &points, uint32_t &style) override {
+    face = mSystemFontFace;
+    points = face.IsEmpty() ? 0.0F : mSystemFontPoints;
+    style = face.IsEmpty() ? 0U : mSystemFontStyle;
+    return face.IsEmpty() ? E_FAIL : S_OK;
+  }
 
   RCPtr<LMeasurementRenderer> mMeasurementRenderer;
+  StringT<wchar_t, char> mSystemFontFace;
+  float mSystemFontPoints = 9.0F;
+  uint32_t mSystemFontStyle = 0;
 };
 
 }  // namespace ZR::Testing
