@@ -15,6 +15,10 @@
 //                                             // null: false
 //   static bool IsSameName(const StringT<wchar_t, char> &a, const StringT<wchar_t, char> &b);
 //   StringT<wchar_t, char> ToString() const;  // the canonical key, from the values only
+// and may provide
+//   static bool IsSameNameInOrder(const StringT<wchar_t, char> &a, const StringT<wchar_t, char> &b);
+// when its registry order treats names otherwise than its lookups by name do (visual parts and
+// non-client lists are found by their exact name but sort equal names without regard to case).
 // and overrides ReleaseInternalReferences with
 //   return InternedRegistryT<T>::RemoveFromRegistry(*this);
 // so that an instance leaves its registry when its last holder outside the registry lets go.
@@ -156,8 +160,16 @@ class InternedRegistryT {
 
   // le(x, key): x sorts at or before key.
   static bool NotAfter(const T *instance, const T *key) {
-    return (instance->IsValueEqual(key) && T::IsSameName(instance->GetName(), key->GetName())) ||
+    return (instance->IsValueEqual(key) && IsSameNameInOrder(instance->GetName(), key->GetName())) ||
            instance->IsLess(key);
+  }
+
+  static bool IsSameNameInOrder(const String &a, const String &b) {
+    if constexpr (requires { T::IsSameNameInOrder(a, b); }) {
+      return T::IsSameNameInOrder(a, b);
+    } else {
+      return T::IsSameName(a, b);
+    }
   }
 
   void Insert(int32_t position, const RCPtr<T> &instance) {

@@ -11,6 +11,11 @@ namespace ZR {
 struct NamedMap {
   StringT<wchar_t, char> helpText;
   std::map<uint32_t, StringT<wchar_t, char>> translations;
+
+  // The same help text and the same languages with the same texts, all compared exactly.
+  bool IsEqual(const NamedMap &other) const {
+    return helpText == other.helpText && translations == other.translations;
+  }
 };
 
 }  // namespace ZR

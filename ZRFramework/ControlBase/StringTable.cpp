@@ -96,4 +96,15 @@ ZRRESULT LStringTable::RemoveEntry(const String &id, NamedMap &entry) {
   return 0;
 }
 
+int32_t LStringTable::Compare(const LStringTable *other) const {
+  if (other == nullptr) return 1;
+  if (mEntries.size() != other->mEntries.size()) return -1;
+  auto theirs = other->mEntries.begin();
+  for (const auto &[id, entry] : mEntries) {
+    if (!(id == theirs->first) || !entry.IsEqual(theirs->second)) return -1;
+    ++theirs;
+  }
+  return 0;
+}
+
 }  // namespace ZR

@@ -61,6 +61,10 @@ class LStringTable : public virtual LRefCountedObject {
   // the current language is English), else an empty text.
   bool SelectTranslation(Position position, String &text) const;
 
+  // 1 when other is null; 0 when both hold the same ids (exactly) with equal entries; else -1.
+  // The languages do not count.
+  int32_t Compare(const LStringTable *other) const;
+
   const EntryMap &GetEntries() const { return mEntries; }
   uint32_t GetCurrentLanguage() const { return mCurrentLanguage; }
   void SetCurrentLanguage(uint32_t language) { mCurrentLanguage = language; }

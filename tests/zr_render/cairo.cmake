@@ -1,7 +1,7 @@
 # Fonts and the cairo renderer (renderer type 1): drawing checked by reading pixels back from
 # image surfaces, text measured where it is drawn, the caches and their timed sweep.
 list(APPEND ZR_TEST_SOURCES
-  CairoTestEnvironment.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
   FontTest.cpp
   GdiContextTest.cpp
   GdiRendererTest.cpp

@@ -173,5 +173,25 @@ TEST(StringTableTest, CreationRegistersIdsAndCopiesStartWithoutLanguages) {
   EXPECT_EQ(W(text), L"Eins");
 }
 
+TEST(StringTableTest, ComparesContentsNotLanguages) {
+  const LStringTable::EntryMap entries = {{L"OK", Entry(L"help", {{9, L"OK"}, {7, L"OK"}})},
+                                          {L"CANCEL", Entry(L"", {{9, L"Cancel"}})}};
+  const RCPtr<LStringTable> table = MakeTable(entries, 7, 9);
+  EXPECT_EQ(table->Compare(MakeTable(entries, 12, 10).Get()), 0);
+  EXPECT_EQ(table->Compare(nullptr), 1);
+  const std::pair<const char *, LStringTable::EntryMap> others[] = {
+      {"another help text",
+       {{L"OK", Entry(L"Help", {{9, L"OK"}, {7, L"OK"}})}, {L"CANCEL", Entry(L"", {{9, L"Cancel"}})}}},
+      {"a text missing", {{L"OK", Entry(L"help", {{9, L"OK"}})}, {L"CANCEL", Entry(L"", {{9, L"Cancel"}})}}},
+      {"another text", {{L"OK", Entry(L"help", {{9, L"OK"}, {7, L"Ok"}})}, {L"CANCEL", Entry(L"", {{9, L"Cancel"}})}}},
+      {"an id in another case",
+       {{L"OK", Entry(L"help", {{9, L"OK"}, {7, L"OK"}})}, {L"Cancel", Entry(L"", {{9, L"Cancel"}})}}},
+      {"an entry missing", {{L"OK", Entry(L"help", {{9, L"OK"}, {7, L"OK"}})}}},
+  };
+  for (const auto &[what, other] : others) {
+    EXPECT_EQ(table->Compare(MakeTable(other, 7, 9).Get()), -1) << what;
+  }
+}
+
 }  // namespace
 }  // namespace ZR

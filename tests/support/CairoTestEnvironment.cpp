@@ -16,6 +16,14 @@ namespace {
 class CairoLibrariesEnvironment : public testing::Environment {
  public:
   void TearDown() override {
+    // The text library sets fontconfig up on a thread of its own when its font map is made; a
+    // program that never loaded a font may end while that thread still works. Listing the map's
+    // families waits for that thread, so that fontconfig is not torn down under it.
+    PangoFontFamily **families = nullptr;
+    int familyCount = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &familyCount);
+    g_free(families);
+
     // The text library's font-matching thread can still hold the font map for a moment after
     // its last answer; cairo's static data may only be reset once the map and the cairo fonts
     // it holds are gone.

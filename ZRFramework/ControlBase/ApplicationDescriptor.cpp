@@ -1,0 +1,203 @@
+#include "ZRFramework/ControlBase/ApplicationDescriptor.h"
+
+#include <algorithm>
+
+#include "ZRFramework/ControlBase/SkinComponentSource.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+bool IsFrameworkSkinning(const LAppSkin &appSkin) {
+  return appSkin.GetName().name == String(kFrameworkSkinningSkinName);
+}
+
+template <class Visit>
+void ForEachTopLevel(const LAppSkin &appSkin, Visit visit) {
+  const LAppSkin::Descriptors &descriptors = appSkin.GetDescriptors();
+  for (int32_t i = 0; i < descriptors.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &descriptor = *descriptors.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!descriptor.IsNull()) visit(descriptor);
+  }
+}
+
+}  // namespace
+
+// ---- Application skin names ----
+
+String AppSkinName::ToString() const {
+  String text = name;
+  for (int32_t i = 0; i < suffixes.GetCount(); ++i) {
+    text += String(i == 0 ? L"--" : L"_");
+    text += *suffixes.GetConstPtrAt(static_cast<uint32_t>(i));
+  }
+  return text;
+}
+
+bool AppSkinName::Matches(const AppSkinName &other) const {
+  if (suffixes.GetCount() != other.suffixes.GetCount()) return false;
+  if (name.Compare(other.name, false) != 0) return false;
+  for (int32_t i = suffixes.GetCount() - 1; i >= 0; --i) {
+    const auto index = static_cast<uint32_t>(i);
+    if (suffixes.GetConstPtrAt(index)->Compare(*other.suffixes.GetConstPtrAt(index), false) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- Application skins ----
+
+RCPtr<LAppSkin> LAppSkin::Create(const AppSkinName &name, const RCPtr<LFontDescriptor> &font,
+                                 const RCPtr<LStringTable> &stringTable,
+                                 const Descriptors &descriptors) {
+  RCPtr<LAppSkin> appSkin(new LAppSkin(name, font, stringTable, descriptors));
+  ForEachTopLevel(*appSkin, [&appSkin](const RCPtr<LControlDescriptor> &descriptor) {
+    descriptor->SetAppSkin(appSkin);
+  });
+  return appSkin;
+}
+
+int32_t LAppSkin::FindControlIndex(const String &name) const {
+  for (int32_t i = mDescriptors.GetCount() - 1; i >= 0; --i) {
+    const RCPtr<LControlDescriptor> &descriptor = *mDescriptors.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!descriptor.IsNull() && descriptor->GetControlName() == name) return i;
+  }
+  return -1;
+}
+
+ConstRCPtr<LControlIdentifier> LAppSkin::MakeRootIdentifier() const {
+  return LControlIdentifier::Create(kAppSkinOwnerText, ToString(), kAppSkinRootControlName);
+}
+
+void LAppSkin::CollectControlDescriptors(ControlStringTableMap &tables, int32_t &conflicts,
+                                         bool merge) {
+  if (!mStringTable.IsNull()) {
+    const auto [entry, inserted] = tables.emplace(MakeRootIdentifier(), mStringTable);
+    if (!inserted && !(entry->second == mStringTable)) {
+      ++conflicts;
+      if (merge) mStringTable = entry->second;
+    }
+  }
+  ForEachTopLevel(*this, [&](const RCPtr<LControlDescriptor> &descriptor) {
+    descriptor->CollectStringTables(tables, conflicts, merge);
+  });
+}
+
+// ---- Application descriptors ----
+
+RCPtr<LApplicationDescriptor> LApplicationDescriptor::Create(const String &name,
+                                                             const AppSkins &appSkins) {
+  return RCPtr<LApplicationDescriptor>(new LApplicationDescriptor(name, appSkins));
+}
+
+ZRRESULT LApplicationDescriptor::SetLanguages(uint32_t language, uint32_t secondLanguage) {
+  const auto isListed = [this](uint32_t id) {
+    return std::find(mLanguages.begin(), mLanguages.end(), id) != mLanguages.end();
+  };
+  // A language that has no texts of its own (a sub-language) falls back on its primary language.
+  const uint32_t wanted = isListed(language) ? language : (language & 0xFF);
+  const uint32_t second = isListed(secondLanguage) ? secondLanguage : (secondLanguage & 0xFF);
+  const bool found = isListed(wanted);
+  mCurrentLanguage = found ? wanted : kStringTableEnglish;
+  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
+    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (appSkin.IsNull()) continue;
+    ForEachTopLevel(*appSkin, [&](const RCPtr<LControlDescriptor> &descriptor) {
+      descriptor->SetStateRecursive(mCurrentLanguage, second);
+    });
+    if (!appSkin->GetStringTable().IsNull()) {
+      appSkin->GetStringTable()->SetCurrentLanguage(mCurrentLanguage);
+      appSkin->GetStringTable()->SetSecondLanguage(second);
+    }
+  }
+  return found ? S_OK : E_FAIL;
+}
+
+const RCPtr<LAppSkin> &LApplicationDescriptor::FindAppSkin(const AppSkinName &name) const {
+  for (int32_t s = mAppSkins.GetCount() - 1; s >= 0; --s) {
+    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (!appSkin.IsNull() && appSkin->GetName().Matches(name)) return appSkin;
+  }
+  return NullRCPtr<LAppSkin>;
+}
+
+int32_t LApplicationDescriptor::CollectControlDescriptors(ControlStringTableMap &tables, bool merge) {
+  tables.clear();
+  int32_t conflicts = 0;
+  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
+    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (appSkin.IsNull() || IsFrameworkSkinning(*appSkin)) continue;
+    appSkin->CollectControlDescriptors(tables, conflicts, merge);
+  }
+  return conflicts;
+}
+
+void LApplicationDescriptor::CollectStringIds(std::set<String> &ids) {
+  ids.clear();
+  ControlStringTableMap tables;
+  int32_t conflicts = 0;
+  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
+    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (!appSkin.IsNull()) appSkin->CollectControlDescriptors(tables, conflicts, false);
+  }
+  for (const auto &[identifier, table] : tables) {
+    for (const auto &[id, entry] : table->GetEntries()) ids.insert(id);
+  }
+}
+
+RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
+    const ConstRCPtr<LControlIdentifier> &identifier) {
+  static RCPtr<LStringTable> sNoTable;
+  sNoTable = nullptr;  // a caller may have written into the shared slot
+  if (identifier.IsNull()) return sNoTable;
+  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
+    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (appSkin.IsNull() || IsFrameworkSkinning(*appSkin)) continue;
+    if (appSkin->MakeRootIdentifier() == identifier) {
+      if (!appSkin->GetStringTable().IsNull()) return appSkin->GetStringTableSlot();
+      continue;
+    }
+    const LAppSkin::Descriptors &descriptors = appSkin->GetDescriptors();
+    for (int32_t d = 0; d < descriptors.GetCount(); ++d) {
+      const RCPtr<LControlDescriptor> &top = *descriptors.GetConstPtrAt(static_cast<uint32_t>(d));
+      if (top.IsNull()) continue;
+      const RCPtr<LControlDescriptor> found = top->FindByIdentifier(identifier);
+      if (found.IsNull()) continue;
+      if (!found->GetStringTable().IsNull()) return found->GetStringTableSlot();
+      break;
+    }
+  }
+  return sNoTable;
+}
+
+ZRRESULT LApplicationDescriptor::FindControlDescriptorByPath(
+    const StringArrayT<wchar_t, char> &path, RCPtrArray<LControlDescriptor, 1, 0> &chain) {
+  chain.RemoveAll();
+  if (path.GetCount() < 2) return E_INVALIDARG;
+  const RCPtr<LApplicationDescriptor> application = GetInstalledApplicationDescriptor();
+  if (application.IsNull()) return E_FAIL;
+  const String &skinName = *path.GetConstPtrAt(0);
+  RCPtr<LAppSkin> appSkin;
+  for (int32_t s = application->mAppSkins.GetCount() - 1; s >= 0 && appSkin.IsNull(); --s) {
+    const RCPtr<LAppSkin> &candidate = *application->mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (!candidate.IsNull() && candidate->ToString() == skinName) appSkin = candidate;
+  }
+  if (appSkin.IsNull()) return E_FAIL;
+  const int32_t top = appSkin->FindControlIndex(*path.GetConstPtrAt(1));
+  if (top < 0) return E_FAIL;
+  RCPtr<LControlDescriptor> current = *appSkin->GetDescriptors().GetConstPtrAt(static_cast<uint32_t>(top));
+  chain.AddItem(current);
+  for (int32_t i = 2; i < path.GetCount(); ++i) {
+    const RCPtr<LSkinDescriptor> &skin = current->GetSkin();
+    const int32_t index = skin.IsNull() ? -1 : skin->FindSubControl(*path.GetConstPtrAt(static_cast<uint32_t>(i)));
+    if (index < 0) return E_FAIL;
+    current = *skin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(index));
+    chain.AddItem(current);
+  }
+  return S_OK;
+}
+
+}  // namespace ZR

@@ -1,0 +1,226 @@
+#include "ZRFramework/ControlBase/FontText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ZRFramework/Renderer/RendererServices.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+constexpr float kLargestFloatExtent = 8388608.0f;
+
+const std::vector<wchar_t> &BreakCharacters() {
+  static const std::vector<wchar_t> characters = [] {
+    std::vector<wchar_t> set = {0x0020, 0x2012, 0x2013, 0x2014, 0x2E3A, 0x2E3B,
+                                0x002D, 0x2010, 0xFE63};
+    // Full-width punctuation, digits and brackets.
+    for (const auto &[first, last] : {std::pair{0xFF01, 0xFF20}, std::pair{0xFF3B, 0xFF40},
+                                      std::pair{0xFF5B, 0xFF60}}) {
+      for (int c = first; c <= last; ++c) set.push_back(static_cast<wchar_t>(c));
+    }
+    return set;
+  }();
+  return characters;
+}
+
+bool IsOpeningBracket(wchar_t character) {
+  return character == 0xFF08 || character == L'[' || character == L'(' || character == L'{';
+}
+
+bool IsLeadingSpace(wchar_t character) {
+  return character == L' ' || character == L'\t' || character == L'\r' || character == L'\n';
+}
+
+// The paragraphs: a final "\n" adds none, an empty text is one empty paragraph.
+void SplitParagraphs(const String &text, StringArrayT<wchar_t, char> &paragraphs) {
+  paragraphs.RemoveAll();
+  text.Split(paragraphs, String(L"\n"), false);
+}
+
+}  // namespace
+
+LFontText::LFontText(const String &text, const ConstRCPtr<LFont> &font)
+    : mText(text), mFont(font) {
+  BreakCharacters();
+}
+
+bool LFontText::IsBreakCharacter(wchar_t character) {
+  const std::vector<wchar_t> &set = BreakCharacters();
+  return std::find(set.begin(), set.end(), character) != set.end();
+}
+
+RectT<float> LFontText::Measure(const String &text) const {
+  if (mFont.IsNull()) return {};
+  const RCPtr<LMeasurementRenderer> renderer = GetMeasurementRenderer();
+  if (renderer.IsNull()) return {};
+  return renderer->MeasureText(text, mFont);
+}
+
+float LFontText::MeasureWidth(const String &text) const {
+  const RectT<float> measured = Measure(text);
+  return measured.x != 0.0f ? measured.width + measured.x : measured.width;
+}
+
+int32_t LFontText::GetLineHeight() const {
+  // The font measures itself through the measurement renderer; without one there is nothing to
+  // measure with yet.
+  if (mFont.IsNull() || GetMeasurementRenderer().IsNull()) return 0;
+  return mFont->GetHeight();
+}
+
+int32_t LFontText::BreakLine(const String &text, int32_t maxWidth) const {
+  const int32_t length = text.GetLength();
+  const float limit = static_cast<float>(maxWidth);
+  if (MeasureWidth(text) < limit) return length;
+  int32_t lastFitting = length - 1;
+  for (int32_t i = 0; i < length; ++i) {
+    if (MeasureWidth(text.Mid(0, static_cast<uint32_t>(i + 1))) >= limit) {
+      lastFitting = i - 1;
+      break;
+    }
+  }
+  int32_t breakAt = -1;
+  const wchar_t *characters = text.GetData();
+  for (int32_t i = lastFitting; i >= 0 && breakAt < 0; --i) {
+    if (IsBreakCharacter(characters[i])) breakAt = i;
+  }
+  if (breakAt < 0) breakAt = lastFitting;
+  int32_t taken = breakAt + 1;
+  // An opening bracket belongs to what it opens: it starts the next line.
+  if (breakAt == lastFitting && breakAt >= 0 && IsOpeningBracket(characters[breakAt])) --taken;
+  // A line takes at least one character, or a narrow box would never be done.
+  return std::max(taken, 1);
+}
+
+void LFontText::WrapLines(int32_t width, StringArray &lines) const {
+  lines.RemoveAll();
+  StringArray paragraphs;
+  SplitParagraphs(mText, paragraphs);
+  for (int32_t p = 0; p < paragraphs.GetCount(); ++p) {
+    String rest = *paragraphs.GetConstPtrAt(static_cast<uint32_t>(p));
+    for (;;) {
+      const int32_t taken = BreakLine(rest, width);
+      if (taken >= rest.GetLength()) {
+        lines.AddItem(rest);
+        break;
+      }
+      lines.AddItem(rest.Mid(0, static_cast<uint32_t>(taken)));
+      rest = rest.MidToEnd(taken);
+      int32_t skip = 0;
+      while (skip < rest.GetLength() && IsLeadingSpace(rest.GetData()[skip])) ++skip;
+      if (skip < rest.GetLength()) rest = rest.MidToEnd(skip);
+    }
+  }
+}
+
+void LFontText::SplitLines(int32_t width, StringArray &lines) const {
+  if (mWrap) {
+    WrapLines(width, lines);
+  } else {
+    SplitParagraphs(mText, lines);
+  }
+}
+
+int32_t LFontText::GetLineCount() {
+  if (mLines.GetCount() == 0) SplitLines(mBoxWidth, mLines);
+  if (mLineRects.empty()) {
+    if (mLines.GetCount() == 0) mLines.AddItem(String());
+    const int32_t count = mLines.GetCount();
+    const float lineHeight = static_cast<float>(GetLineHeight());
+    const float top = (static_cast<float>(mBoxHeight) - static_cast<float>(count) * lineHeight) *
+                      mYAlignment;
+    for (int32_t i = 0; i < count; ++i) {
+      const RectT<float> measured = Measure(*mLines.GetConstPtrAt(static_cast<uint32_t>(i)));
+      const float width = measured.x != 0.0f ? measured.width + measured.x : measured.width;
+      mLineRects.push_back({(static_cast<float>(mBoxWidth) - width) * mXAlignment,
+                            lineHeight * static_cast<float>(i) + top, width, measured.height});
+    }
+  }
+  return static_cast<int32_t>(mLineRects.size());
+}
+
+LFontText::String LFontText::GetLine(int32_t index) {
+  if (index < 0 || index >= GetLineCount()) return String();
+  return *mLines.GetConstPtrAt(static_cast<uint32_t>(index));
+}
+
+RectT<float> LFontText::GetLineRect(int32_t index) {
+  if (index < 0 || index >= GetLineCount()) return {};
+  return mLineRects[static_cast<size_t>(index)];
+}
+
+int32_t LFontText::GetTextHeight(int32_t width) const {
+  if (mFont.IsNull()) return 0;
+  StringArray lines;
+  SplitLines(width, lines);
+  return lines.GetCount() * GetLineHeight();
+}
+
+int32_t LFontText::GetTextWidth() const {
+  if (mFont.IsNull()) return 0;
+  StringArray paragraphs;
+  SplitParagraphs(mText, paragraphs);
+  float widest = 0.0f;
+  for (int32_t p = paragraphs.GetCount() - 1; p >= 0; --p) {
+    widest = std::max(widest, MeasureWidth(*paragraphs.GetConstPtrAt(static_cast<uint32_t>(p))));
+  }
+  return static_cast<int32_t>(widest + 0.99f);
+}
+
+SizeT<int32_t> LFontText::GetTextBounds() {
+  const int32_t count = GetLineCount();
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  for (int32_t i = 0; i < count; ++i) {
+    const RectT<float> &rect = mLineRects[static_cast<size_t>(i)];
+    left = std::min(left, rect.x);
+    top = std::min(top, rect.y);
+    right = std::max(right, rect.x + rect.width);
+    bottom = std::max(bottom, rect.y + rect.height);
+  }
+  const auto extent = [](float value) {
+    return RoundToInt32(std::clamp(value, -kLargestFloatExtent, kLargestFloatExtent));
+  };
+  return {extent(right - left), extent(bottom - top)};
+}
+
+void LFontText::SetText(const String &text) {
+  mText = text;
+  EmptyLines();
+}
+
+void LFontText::SetFont(const ConstRCPtr<LFont> &font) {
+  mFont = font;
+  EmptyLines();
+}
+
+void LFontText::SetWrap(bool wrap) {
+  mWrap = wrap;
+  EmptyLines();
+}
+
+void LFontText::SetAlignment(float xAlignment, float yAlignment) {
+  mXAlignment = xAlignment;
+  mYAlignment = yAlignment;
+  EmptyLineRects();
+}
+
+void LFontText::SetBoxSize(const SizeT<int32_t> &size) {
+  mBoxWidth = size.width;
+  mBoxHeight = size.height;
+  EmptyLines();
+}
+
+void LFontText::EmptyLines() {
+  mLines.RemoveAll();
+  mLineRects.clear();
+}
+
+}  // namespace ZR

@@ -1,0 +1,94 @@
+#pragma once
+// The laid-out label text of a look: a text, a font, a box, two alignment factors and a word-wrap
+// switch, turned lazily into lines and one rectangle per line. All measuring goes through the
+// application's measurement renderer; line heights come from the font.
+//
+// The lines and their rectangles are caches: changing the text, the font, the wrap switch or the
+// box empties both, changing an alignment only the rectangles, and the next GetLineCount fills
+// them again. A text without a font, or before a measurement renderer exists, lays out as lines
+// of no size.
+#include <cstdint>
+#include <vector>
+
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/Renderer/Font.h"
+#include "ZRFramework/Utilities/Graphics/RectT.h"
+#include "ZRFramework/Utilities/Graphics/SizeT.h"
+#include "ZRFramework/Utilities/Storage/StringArrayT.h"
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+namespace ZR {
+
+class LFontText : public virtual LRefCountedObject {
+ public:
+  using String = StringT<wchar_t, char>;
+  using StringArray = StringArrayT<wchar_t, char>;
+
+  // Alignments 0, wrap off, a box of 0 x 0, not laid out.
+  LFontText(const String &text, const ConstRCPtr<LFont> &font);
+
+  // The number of lines (at least 1), laying the text out first when the lines or their
+  // rectangles are not there.
+  int32_t GetLineCount();
+  // Line i and its rectangle in the box (laid out first); past the last line the empty text and
+  // the empty rectangle.
+  String GetLine(int32_t index);
+  RectT<float> GetLineRect(int32_t index);
+  // The height the text needs in that width (wrapped only when wrap is on): lines times the
+  // font's line height. Leaves the caches alone.
+  int32_t GetTextHeight(int32_t width) const;
+  // The width of the widest paragraph, unwrapped, rounded up.
+  int32_t GetTextWidth() const;
+  // The size of the area that the box origin and every line rectangle cover.
+  SizeT<int32_t> GetTextBounds();
+
+  // The lines of the text in that width, each paragraph ("\n" separates them) broken after the
+  // last break character that fits.
+  void WrapLines(int32_t width, StringArray &lines) const;
+  // How many characters of the text form its next line in that width: all when they fit, else up
+  // to and with the last break character that fits, else the characters that fit, never an
+  // opening bracket last; always at least one.
+  int32_t BreakLine(const String &text, int32_t maxWidth) const;
+
+  const String &GetText() const { return mText; }
+  void SetText(const String &text);
+  const ConstRCPtr<LFont> &GetFont() const { return mFont; }
+  void SetFont(const ConstRCPtr<LFont> &font);
+  bool IsWrapping() const { return mWrap; }
+  void SetWrap(bool wrap);
+  float GetXAlignment() const { return mXAlignment; }
+  float GetYAlignment() const { return mYAlignment; }
+  void SetAlignment(float xAlignment, float yAlignment);
+  SizeT<int32_t> GetBoxSize() const { return {mBoxWidth, mBoxHeight}; }
+  void SetBoxSize(const SizeT<int32_t> &size);
+
+  // Whether the caches hold a layout.
+  bool HasLines() const { return mLines.GetCount() > 0; }
+  bool HasLineRects() const { return !mLineRects.empty(); }
+  // Empty both caches, or only the rectangles.
+  void EmptyLines();
+  void EmptyLineRects() { mLineRects.clear(); }
+
+  // Whether a character ends a line where a paragraph may be broken.
+  static bool IsBreakCharacter(wchar_t character);
+
+ private:
+  // The width a line takes: the measured width, plus the measured x where that is not 0.
+  float MeasureWidth(const String &text) const;
+  RectT<float> Measure(const String &text) const;
+  int32_t GetLineHeight() const;
+  // The lines before placement: the paragraphs, or the wrapped lines in that width.
+  void SplitLines(int32_t width, StringArray &lines) const;
+
+  String mText;
+  ConstRCPtr<LFont> mFont;
+  float mXAlignment = 0.0f;
+  float mYAlignment = 0.0f;
+  bool mWrap = false;
+  int32_t mBoxWidth = 0;
+  int32_t mBoxHeight = 0;
+  StringArray mLines;
+  std::vector<RectT<float>> mLineRects;
+};
+
+}  // namespace ZR

@@ -1,0 +1,92 @@
+#pragma once
+// Where a control sits among its siblings and how large it is: its orders (layout, tab and
+// drawing order), its flags, and for each axis a position, a size and size limits, each given
+// against a reference (the parent, its client area, the control itself, a named sibling or child,
+// the width or height of a named sibling) with a relative and an absolute offset. The layout
+// computation of the control base evaluates it.
+#include <cstdint>
+
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+namespace ZR {
+
+// Reference kinds of positions.
+inline constexpr int32_t kPositionParent = 0;
+inline constexpr int32_t kPositionClient = 1;
+inline constexpr int32_t kPositionSibling = 2;
+// Reference kinds of sizes.
+inline constexpr int32_t kSizeParent = 0;
+inline constexpr int32_t kSizeClient = 1;
+inline constexpr int32_t kSizeSelf = 2;
+inline constexpr int32_t kSizeSibling = 3;
+inline constexpr int32_t kSizeSiblingWidth = 4;
+inline constexpr int32_t kSizeSiblingHeight = 5;
+// Reference kinds of size limits.
+inline constexpr uint8_t kLimitNone = 0;
+inline constexpr uint8_t kLimitSet = 1;
+
+// One placement: against what (kind and name), a fraction of the reference's extent and pixels.
+template <class Kind>
+struct LayoutPlacementT {
+  Kind kind{};
+  StringT<wchar_t, char> name;
+  float relativeOffset = 0.0f;
+  double absoluteOffset = 0.0;
+
+  bool operator==(const LayoutPlacementT &other) const {
+    return kind == other.kind && name == other.name && relativeOffset == other.relativeOffset &&
+           absoluteOffset == other.absoluteOffset;
+  }
+};
+using PositionPlacement = LayoutPlacementT<int32_t>;
+using SizePlacement = LayoutPlacementT<int32_t>;
+using LimitPlacement = LayoutPlacementT<uint8_t>;
+
+class LLayoutDescriptor : public virtual LRefCountedObject {
+ public:
+  using String = StringT<wchar_t, char>;
+
+  // Orders 0; clipped, visible, enabled and DPI-scaled; not docked; positions at the client
+  // area's origin; sizes of the control itself, 16 x 40; no limits.
+  LLayoutDescriptor();
+
+  // A new descriptor with every field of this one; returns out.
+  RCPtr<LLayoutDescriptor> &CopyToNew(RCPtr<LLayoutDescriptor> &out) const;
+  // Every field but the DPI-scaled flag, names exactly and floats exactly. other must not be
+  // null.
+  bool IsEqual(const LLayoutDescriptor &other) const;
+
+  // The reference texts of the descriptor files. Positions: "parent", "client", else a sibling's
+  // name. Sizes: "parent", "client", "self", "~WID~" or "~HGT~" and a sibling's name, else a
+  // sibling's name (a leading "~POS~" removed). Limits: "self" for none, "children" (named
+  // "Children"), else a control's name.
+  static void ParsePositionReference(const String &text, PositionPlacement &placement);
+  static void ParseSizeReference(const String &text, SizePlacement &placement);
+  static void ParseLimitReference(const String &text, LimitPlacement &placement);
+  static String FormatPositionReference(const PositionPlacement &placement);
+  static String FormatSizeReference(const SizePlacement &placement);
+  static String FormatLimitReference(const LimitPlacement &placement);
+
+  int32_t layoutOrder = 0;
+  int32_t tabStop = 0;
+  int32_t zOrder = 0;
+  bool clip = true;
+  bool visible = true;
+  bool enabled = true;
+  bool dpiScaled = true;
+  bool dockedX = false;
+  bool dockedY = false;
+  float anchorX = 0.0f;
+  PositionPlacement positionX;
+  float anchorY = 0.0f;
+  PositionPlacement positionY;
+  SizePlacement sizeX;
+  SizePlacement sizeY;
+  LimitPlacement minSizeX;
+  LimitPlacement minSizeY;
+  LimitPlacement maxSizeX;
+  LimitPlacement maxSizeY;
+};
+
+}  // namespace ZR

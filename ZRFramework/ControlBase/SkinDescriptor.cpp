@@ -1,0 +1,142 @@
+#include "ZRFramework/ControlBase/SkinDescriptor.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "ZRFramework/ControlBase/ControlDescriptor.h"
+#include "ZRFramework/ControlBase/LayoutDescriptor.h"
+#include "ZRFramework/ControlBase/PrivateList.h"
+#include "ZRFramework/ControlBase/RegisteredNames.h"
+
+namespace ZR {
+
+LSkinDescriptor::LSkinDescriptor(const String &skinName, const String &className,
+                                 const ConstRCPtr<LControlIdentifier> &ownerControl)
+    : mSkinIdentifier(LSkinIdentifier::Create(className, skinName)),
+      mOwnerControl(ownerControl),
+      mSubControls(new ControlDescriptorList()) {
+  List::GetInstance().Append(*this);
+}
+
+// Releases the string list, the sub-controls, the look list, the owner slot and the identity.
+LSkinDescriptor::~LSkinDescriptor() = default;
+
+RCPtr<LSkinDescriptor> LSkinDescriptor::Create(const String &skinName, const String &className,
+                                               const String &ownerClassName,
+                                               const String &ownerSkinName,
+                                               const String &ownerControlName) {
+  const ConstRCPtr<LControlIdentifier> owner =
+      ownerSkinName.IsEmpty()
+          ? ConstRCPtr<LControlIdentifier>()
+          : LControlIdentifier::Create(ownerClassName, ownerSkinName, ownerControlName);
+  return RCPtr<LSkinDescriptor>(new LSkinDescriptor(skinName, className, owner));
+}
+
+RCPtr<LSkinDescriptor> LSkinDescriptor::CreateCopy(const String &newSkinName,
+                                                   bool shallowLooks) const {
+  const String skinName = newSkinName.IsEmpty() ? GetSkinName() : newSkinName;
+  RCPtr<LSkinDescriptor> copy(new LSkinDescriptor(skinName, GetClassName(), mOwnerControl));
+  RCPtr<LookList> looks(new LookList());
+  if (!mLookList.IsNull()) {
+    for (int32_t i = 0; i < mLookList->GetCount(); ++i) {
+      const RCPtr<LLookDescriptor> &entry = *mLookList->GetConstPtrAt(static_cast<uint32_t>(i));
+      looks->AddItem(entry.IsNull() ? RCPtr<LLookDescriptor>() : entry->CreateCopy(shallowLooks));
+    }
+  }
+  copy->mLookList = looks;
+  copy->mSubControls = mSubControls;
+  return copy;
+}
+
+RCPtr<LSkinDescriptor> LSkinDescriptor::FindByIdentifier(
+    const ConstRCPtr<LSkinIdentifier> &identifier) {
+  const List &list = List::GetInstance();
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    if (list.GetAt(i)->mSkinIdentifier == identifier) return list.GetAt(i);
+  }
+  return nullptr;
+}
+
+int32_t LSkinDescriptor::CollectSkinNames(const String &className,
+                                          StringArrayT<wchar_t, char> &names) {
+  names.RemoveAll();
+  const List &list = List::GetInstance();
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    const LSkinDescriptor &skin = *list.GetAt(i);
+    if (!(skin.GetClassName() == className)) continue;
+    InsertNameSorted(names, skin.GetSkinName());
+  }
+  return names.GetCount();
+}
+
+void LSkinDescriptor::SetSkinIdentifier(const ConstRCPtr<LSkinIdentifier> &identifier) {
+  if (!identifier.IsNull()) mSkinIdentifier = identifier;
+}
+
+ZRRESULT LSkinDescriptor::SetControlIdentifier(const ConstRCPtr<LControlIdentifier> &identifier) {
+  if (identifier.IsNull()) return E_INVALIDARG;
+  mOwnerControl = identifier;
+  return S_OK;
+}
+
+ZRRESULT LSkinDescriptor::CopyLookOverrides(const ConstRCPtr<LookList> &other) {
+  if (other.IsNull()) return E_INVALIDARG;
+  if (mLookList.IsNull()) return S_OK;
+  // Every entry takes the other list's overrides: the control editor carries all the user's
+  // overrides over to the skin it switches to.
+  for (int32_t i = 0; i < mLookList->GetCount(); ++i) {
+    const RCPtr<LLookDescriptor> &entry = *mLookList->GetConstPtrAt(static_cast<uint32_t>(i));
+    if (entry.IsNull()) continue;
+    const LLookDescriptor *source =
+        i < other->GetCount() ? other->GetConstPtrAt(static_cast<uint32_t>(i))->Get() : nullptr;
+    entry->CopyOverridesFrom(source);
+  }
+  return S_OK;
+}
+
+const ControlDescriptorList &LSkinDescriptor::GetSubControls() const { return *mSubControls; }
+
+ControlDescriptorList &LSkinDescriptor::MakeSubControlsPrivate(bool keepEntries) {
+  return MakeListPrivate(mSubControls, keepEntries);
+}
+
+void LSkinDescriptor::ShareSubControls(const RCPtr<ControlDescriptorList> &list) {
+  mSubControls = list.IsNull() ? RCPtr<ControlDescriptorList>(new ControlDescriptorList()) : list;
+}
+
+ZRRESULT LSkinDescriptor::SetSubControls(const RCPtrArray<LControlDescriptor, 1, 0> &subControls) {
+  // The array may be this very list, or share entries with it: read it before emptying.
+  const RCPtrArray<LControlDescriptor, 1, 0> entries(subControls);
+  ControlDescriptorList &list = MakeSubControlsPrivate(false);
+  list.AddItems(entries);
+  return S_OK;
+}
+
+int32_t LSkinDescriptor::FindSubControl(const String &name) const {
+  for (int32_t i = mSubControls->GetCount() - 1; i >= 0; --i) {
+    const RCPtr<LControlDescriptor> &sub = *mSubControls->GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!sub.IsNull() && sub->GetControlName() == name) return i;
+  }
+  return -1;
+}
+
+ZRRESULT LSkinDescriptor::GetMaxOrders(int32_t &layoutOrder, int32_t &tabStop,
+                                       int32_t &zOrder) const {
+  layoutOrder = INT32_MIN;
+  tabStop = INT32_MIN;
+  zOrder = INT32_MIN;
+  for (int32_t i = mSubControls->GetCount() - 1; i >= 0; --i) {
+    const RCPtr<LControlDescriptor> &sub = *mSubControls->GetConstPtrAt(static_cast<uint32_t>(i));
+    if (sub.IsNull() || sub->GetLayout().IsNull()) continue;
+    const LLayoutDescriptor &layout = *sub->GetLayout();
+    layoutOrder = std::max(layoutOrder, layout.layoutOrder);
+    tabStop = std::max(tabStop, layout.tabStop);
+    zOrder = std::max(zOrder, layout.zOrder);
+  }
+  if (layoutOrder == INT32_MIN) layoutOrder = 0;
+  if (zOrder == INT32_MIN) zOrder = 0;
+  if (tabStop < 0) tabStop = 0;
+  return S_OK;
+}
+
+}  // namespace ZR

@@ -1,0 +1,192 @@
+// Text layout: lines and their rectangles, wrapping and breaking, the caches, and measuring
+// without a font or a measurement renderer. Measured with a renderer whose characters all advance
+// 10 pixels and whose lines are 20 pixels high, and once with the cairo renderer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZRFramework/ControlBase/FontText.h"
+#include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "tests/support/FixedAdvanceMeasurementRenderer.h"
+#include "tests/support/RendererServicesDouble.h"
+#include "tests/zr_skin/SkinTestSupport.h"
+
+namespace ZR::Testing {
+namespace {
+
+class FontTextTest : public testing::Test {
+ protected:
+  FontTextTest() { mServices.mMeasurementRenderer = mMeasurer; }
+
+  // A text whose lines are laid out in a box of the size, wrapped or not.
+  RCPtr<LFontText> Text(const wchar_t *text, int32_t width = 0, int32_t height = 0,
+                        bool wrap = false) {
+    RCPtr<LFontText> laidOut(new LFontText(text, mFont));
+    laidOut->SetBoxSize({width, height});
+    laidOut->SetWrap(wrap);
+    return laidOut;
+  }
+
+  static std::vector<std::wstring> Lines(LFontText &text) {
+    std::vector<std::wstring> lines;
+    const int32_t count = text.GetLineCount();
+    for (int32_t i = 0; i < count; ++i) lines.push_back(W(text.GetLine(i)));
+    return lines;
+  }
+
+  RCPtr<CFixedAdvanceMeasurementRenderer> mMeasurer{new CFixedAdvanceMeasurementRenderer()};
+  CRendererServicesDouble mServices;
+  CAutoApplicationServices mInstalled{&mServices};
+  // A face no other test measures, so that its metrics are the fixed renderer's.
+  ConstRCPtr<LFont> mFont = LFont::GetFont(L"Fixed Advance Test Face", 10.0f, 0);
+};
+
+TEST_F(FontTextTest, ParagraphsWithoutWrapping) {
+  struct Case {
+    const wchar_t *text;
+    std::vector<std::wstring> lines;
+  };
+  const Case cases[] = {
+      {L"", {L""}},
+      {L"a\n\nb", {L"a", L"", L"b"}},
+      {L"a\n", {L"a"}},
+      {L"one two three", {L"one two three"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    const RCPtr<LFontText> text = Text(c.text, 50);
+    EXPECT_EQ(Lines(*text), c.lines);
+  }
+}
+
+TEST_F(FontTextTest, EmptyTextIsOneLineAtTheAlignedPosition) {
+  const RCPtr<LFontText> text = Text(L"", 100, 40);
+  text->SetAlignment(0.5f, 0.0f);
+  ASSERT_EQ(text->GetLineCount(), 1);
+  const RectT<float> rect = text->GetLineRect(0);
+  EXPECT_EQ(rect.width, 0.0f);
+  EXPECT_EQ(rect.x, 50.0f);
+}
+
+TEST_F(FontTextTest, LinesArePlacedByTheAlignments) {
+  const RCPtr<LFontText> text = Text(L"ab\nabcd\nabc", 100, 100);
+  text->SetAlignment(1.0f, 0.5f);
+  ASSERT_EQ(text->GetLineCount(), 3);
+  // Three lines of 20 in 100: they start 20 down.
+  const float expectedY[] = {20, 40, 60};
+  const float expectedX[] = {80, 60, 70};
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(text->GetLineRect(i).y, expectedY[i]) << i;
+    EXPECT_EQ(text->GetLineRect(i).x, expectedX[i]) << i;
+    EXPECT_EQ(text->GetLineRect(i).height, 20.0f) << i;
+  }
+  EXPECT_TRUE(W(text->GetLine(3)).empty());
+  EXPECT_EQ(text->GetLineRect(3), (RectT<float>{}));
+  EXPECT_EQ(text->GetTextBounds(), (SizeT<int32_t>{100, 80}));
+}
+
+TEST_F(FontTextTest, WrappingBreaksAfterTheLastBreakCharacterThatFits) {
+  struct Case {
+    const char *what;
+    const wchar_t *text;
+    int32_t width;
+    std::vector<std::wstring> lines;
+  };
+  const Case cases[] = {
+      {"ten characters fit: the space stays at the end of its line", L"one two three", 105,
+       {L"one two ", L"three"}},
+      {"no break character: cut after the last that fits", L"abcdefghij", 55,
+       {L"abcde", L"fghij"}},
+      {"an opening bracket that fits last starts the next line", L"abcd(efg", 55,
+       {L"abcd", L"(efg"}},
+      {"a hyphen breaks", L"ab\u2010cdefg", 55, {L"ab\u2010", L"cdefg"}},
+      {"a non-breaking hyphen does not", L"ab\u2011cdefg", 55, {L"ab\u2011cd", L"efg"}},
+      {"leading spaces of a continued line go", L"abc   def", 45, {L"abc ", L"def"}},
+      {"each paragraph wraps on its own", L"abcdef\nxy", 45, {L"abcd", L"ef", L"xy"}},
+      {"a box narrower than one character still takes one per line", L"abc", 5,
+       {L"a", L"b", L"c"}},
+      {"a lone opening bracket is still a line", L"(((", 15, {L"(", L"(", L"("}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const RCPtr<LFontText> text = Text(c.text, c.width, 200, true);
+    EXPECT_EQ(Lines(*text), c.lines);
+  }
+}
+
+TEST_F(FontTextTest, HeightAndWidthForSizing) {
+  const RCPtr<LFontText> text = Text(L"one two three\nfour", 0, 0, true);
+  EXPECT_EQ(text->GetTextHeight(105), 3 * 20);
+  EXPECT_EQ(text->GetTextWidth(), 130);
+  text->SetWrap(false);
+  EXPECT_EQ(text->GetTextHeight(105), 2 * 20);
+  EXPECT_FALSE(text->HasLines()) << "sizing does not lay the text out";
+}
+
+TEST_F(FontTextTest, SettersEmptyTheCachesTheyInvalidate) {
+  const RCPtr<LFontText> text = Text(L"abc def", 45, 40, true);
+  text->GetLineCount();
+  const int32_t measured = mMeasurer->GetMeasureCount();
+  text->GetLineCount();
+  EXPECT_EQ(mMeasurer->GetMeasureCount(), measured) << "a laid-out text measures nothing";
+
+  text->SetAlignment(0.5f, 0.5f);
+  EXPECT_TRUE(text->HasLines());
+  EXPECT_FALSE(text->HasLineRects());
+  text->GetLineCount();
+
+  const auto emptiesBoth = [&](const char *what, const std::function<void()> &change) {
+    SCOPED_TRACE(what);
+    text->GetLineCount();
+    change();
+    EXPECT_FALSE(text->HasLines());
+    EXPECT_FALSE(text->HasLineRects());
+  };
+  emptiesBoth("text", [&] { text->SetText(L"xyz"); });
+  emptiesBoth("font", [&] { text->SetFont(LFont::GetFont(L"Fixed Advance Test Face", 11.0f, 0)); });
+  emptiesBoth("wrap", [&] { text->SetWrap(false); });
+  emptiesBoth("box", [&] { text->SetBoxSize({60, 40}); });
+}
+
+TEST_F(FontTextTest, WithoutFontOrMeasurementRendererLinesHaveNoSize) {
+  const RCPtr<LFontText> fontless(new LFontText(L"a\nb", nullptr));
+  fontless->SetBoxSize({100, 100});
+  ASSERT_EQ(fontless->GetLineCount(), 2);
+  EXPECT_EQ(fontless->GetLineRect(1), (RectT<float>{0, 0, 0, 0}));
+  EXPECT_EQ(fontless->GetTextHeight(100), 0);
+  EXPECT_EQ(fontless->GetTextWidth(), 0);
+
+  mServices.mMeasurementRenderer = nullptr;
+  const RCPtr<LFontText> unmeasured = Text(L"abc def", 45, 40, true);
+  ASSERT_EQ(unmeasured->GetLineCount(), 1);
+  EXPECT_EQ(unmeasured->GetLineRect(0).width, 0.0f);
+  EXPECT_EQ(unmeasured->GetTextHeight(45), 0);
+}
+
+// With the cairo renderer measuring: every wrapped line fits its box.
+TEST(FontTextRealRendererTest, WrappedLinesFitTheBox) {
+  RegisterGDIRenderer();
+  CRendererServicesDouble services;
+  const CAutoApplicationServices installed(&services);
+  services.mMeasurementRenderer = LRenderer::Create(kRendererTypeGDI, {0, 0, 10, 10}, nullptr);
+  const ConstRCPtr<LFont> font = LFont::GetFont(L"DejaVu Sans", 11.0f, 0);
+  const RCPtr<LFontText> text(new LFontText(
+      L"The quick brown fox jumps over the lazy dog and keeps on running far away", font));
+  const int32_t boxWidth = 120;
+  text->SetBoxSize({boxWidth, 400});
+  text->SetWrap(true);
+  const int32_t count = text->GetLineCount();
+  EXPECT_GT(count, 3);
+  for (int32_t i = 0; i < count; ++i) {
+    // A trailing space may reach past the box; the visible text may not.
+    const StringT<wchar_t, char> visible = text->GetLine(i).TrimRight(L" ");
+    const RectT<float> measured = services.mMeasurementRenderer->MeasureText(visible, font);
+    EXPECT_LT(measured.width + measured.x, static_cast<float>(boxWidth)) << W(text->GetLine(i));
+    EXPECT_GE(text->GetLineRect(i).y, 0.0f);
+  }
+  EXPECT_EQ(text->GetLineRect(1).y - text->GetLineRect(0).y, static_cast<float>(font->GetHeight()));
+}
+
+}  // namespace
+}  // namespace ZR::Testing
