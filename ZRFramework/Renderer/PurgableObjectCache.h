@@ -99,6 +99,15 @@ class PurgableObjectCache {
     return entry->mObject;
   }
 
+  // Releases the object of source's key when the key is registered; the slot keeps the key
+  // and, with its use record cleared, is the first a new key takes in a full cache. Nothing
+  // changes for a key that is not registered.
+  void ReleaseEntry(const Source &source) {
+    Entry *fallback = nullptr;
+    Entry *entry = *mIndex.Find(KeyFunction(source), &fallback);
+    if (entry != nullptr) entry->Clear();
+  }
+
   // Releases the object of every slot not looked up since the previous sweep; the slots keep
   // their keys.
   void Sweep() {
