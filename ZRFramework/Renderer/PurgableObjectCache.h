@@ -113,8 +113,9 @@ class PurgableObjectCache {
   void Sweep() {
     for (int32_t i = 0; i < mCapacity; ++i) {
       Entry &entry = mSlots[static_cast<size_t>(i)];
-      // A signed difference, so that the comparison survives the counter wrapping.
-      if (static_cast<int32_t>(entry.mLastUse - mSweepMark) < 0) entry.Clear();
+      // A signed difference, so that the comparison survives the counter wrapping. A slot last
+      // used at the mark was used before the previous sweep, not since.
+      if (static_cast<int32_t>(entry.mLastUse - mSweepMark) <= 0) entry.Clear();
     }
     mSweepMark = mUseCounter;
   }
