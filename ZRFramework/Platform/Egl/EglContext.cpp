@@ -31,43 +31,31 @@ std::string EglErrorName(EGLint error) {
 }
 
 // One surfaceless display serves every windowless context of the process: EGL hands out the
-// same display for the same platform, and terminating it would end the other contexts too. It
-// is initialised with its first user and terminated with its last. User-interface thread only.
-struct SharedDisplay {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  int users = 0;
-};
-SharedDisplay gShared;
+// same display for the same platform, so terminating it for one context would end the others.
+// It is initialised on first use and kept until the process ends (terminating it unloads the
+// driver, which leaves memory of its own behind). User-interface thread only.
+EGLDisplay gDisplay = EGL_NO_DISPLAY;
 
 EGLDisplay AcquireDisplay() {
-  if (gShared.users == 0) {
-    // Both the platform entry point and the surfaceless platform are client extensions.
-    const char *extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!HasExtensionWord(extensions, "EGL_EXT_platform_base") ||
-        !HasExtensionWord(extensions, "EGL_MESA_platform_surfaceless")) {
-      return EGL_NO_DISPLAY;
-    }
-    const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay == nullptr) return EGL_NO_DISPLAY;
-    EGLDisplay display =
-        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-      return EGL_NO_DISPLAY;
-    }
-    gShared.display = display;
+  if (gDisplay != EGL_NO_DISPLAY) return gDisplay;
+  // Both the platform entry point and the surfaceless platform are client extensions.
+  const char *extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!HasExtensionWord(extensions, "EGL_EXT_platform_base") ||
+      !HasExtensionWord(extensions, "EGL_MESA_platform_surfaceless")) {
+    return EGL_NO_DISPLAY;
   }
-  ++gShared.users;
-  return gShared.display;
-}
-
-void ReleaseDisplay() {
-  if (gShared.users == 0 || --gShared.users > 0) return;
-  eglTerminate(gShared.display);
-  eglReleaseThread();
-  gShared.display = EGL_NO_DISPLAY;
+  const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (getPlatformDisplay == nullptr) return EGL_NO_DISPLAY;
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0;
+  EGLint minor = 0;
+  if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+    return EGL_NO_DISPLAY;
+  }
+  gDisplay = display;
+  return gDisplay;
 }
 
 class CEglContext final : public LGLContext {
@@ -82,7 +70,6 @@ class CEglContext final : public LGLContext {
       }
       eglDestroyContext(mDisplay, mContext);
     }
-    if (mDisplay != EGL_NO_DISPLAY) ReleaseDisplay();
   }
 
   bool ChoosePixelFormat(bool /*doubleBuffered*/) override {
