@@ -244,8 +244,12 @@ void LGLRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
   SetColor(color);
   RenderState &state = GetCurrentContext().GetState();
   const PointT<double> origin = state.origin;
-  const PointT<double> shift{std::clamp<double>(position.x, -kLargestPosition, kLargestPosition),
-                             std::clamp<double>(position.y, -kLargestPosition, kLargestPosition)};
+  // The baseline lies the font's ascent below the line's top, and the line starts one pixel
+  // above the position, as the cairo renderer places it: text sits where it does with type 1.
+  const PointT<double> shift{
+      std::clamp<double>(position.x, -kLargestPosition, kLargestPosition),
+      std::clamp<double>(static_cast<double>(position.y) - 1, -kLargestPosition,
+                         kLargestPosition)};
   Translate(shift);
   mFontRenderer->RenderString(text, font, mFontRenderer->GetGlyphProcessor(), 0, 0,
                               LGlyphProcessor::kDrawText);
