@@ -1,9 +1,9 @@
 #pragma once
-// The GL rendering context of one OpenGL renderer: what the Windows build did with WGL, here over
-// GLX (a context that draws into an X window) or EGL (a windowless context that draws only into
-// framebuffer objects). The renderer calls the steps in the order it always has: choose a pixel
-// format, create the context, check each window it is to draw into against the format, make the
-// context current for a frame, present, release.
+// The GL rendering context of one OpenGL renderer, over GLX (a context that draws into an X
+// window) or EGL (a windowless context that draws only into framebuffer objects). The renderer
+// takes the steps in this order: choose a pixel format, create the context, check each window
+// it is to draw into against the format, make the context current for a frame, present,
+// release.
 //
 // The renderer names its window by the opaque handle the native window hands it. Which X window
 // that is, only the native window knows: it installs a resolver (SetGLWindowResolver) that turns

@@ -8,7 +8,13 @@
 
 namespace ZR::Testing {
 
-enum class GLContextStep { kNone, kChoosePixelFormat, kCreateContext, kSetPixelFormat, kMakeCurrent };
+enum class GLContextStep {
+  kNone,
+  kChoosePixelFormat,
+  kCreateContext,
+  kSetPixelFormat,
+  kMakeCurrent
+};
 
 class CGLContextDouble final : public LGLContext {
  public:

@@ -81,8 +81,8 @@ class CFontFileBuilder {
     Bytes file{'t', 't', 'c', 'f'};
     Put32(file, version);
     Put32(file, static_cast<uint32_t>(fonts.size()));
-    const uint32_t header = 12 + 4 * static_cast<uint32_t>(fonts.size()) +
-                            (version == 0x00020000 ? 12 : 0);
+    const uint32_t header =
+        12 + 4 * static_cast<uint32_t>(fonts.size()) + (version == 0x00020000 ? 12 : 0);
     std::vector<Bytes> bodies;
     uint32_t offset = header;
     for (const auto &records : fonts) {

@@ -55,7 +55,8 @@ class FontFileTableTest : public testing::Test {
   std::string Write(const std::string &name, const Bytes &bytes) {
     const std::string path = mFolder + "/" + name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   void Build() { ASSERT_EQ(mTable.BuildFromFolder(FromUtf8(mFolder)), S_OK); }
@@ -74,11 +75,16 @@ class FontFileTableTest : public testing::Test {
 };
 
 TEST_F(FontFileTableTest, FacesLandInTheSlotsOfTheirStyles) {
-  const std::string regular = Write("Alpha-Regular.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Regular")));
-  const std::string bold = Write("Alpha-Bold.TTF", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Bold")));
-  const std::string italic = Write("Alpha-Italic.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Italic")));
-  const std::string both = Write("Alpha-BI.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Bold Italic")));
-  const std::string light = Write("Alpha-Light.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha Light", u"Light")));
+  const std::string regular =
+      Write("Alpha-Regular.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Regular")));
+  const std::string bold =
+      Write("Alpha-Bold.TTF", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Bold")));
+  const std::string italic =
+      Write("Alpha-Italic.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Italic")));
+  const std::string both =
+      Write("Alpha-BI.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Bold Italic")));
+  const std::string light =
+      Write("Alpha-Light.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha Light", u"Light")));
   Write("Alpha-Other.otf", CFontFileBuilder::Font(WindowsNames(u"Not Listed", u"Regular")));
   Build();
   ASSERT_EQ(mTable.GetCount(), 2);
@@ -103,7 +109,8 @@ TEST_F(FontFileTableTest, FacesLandInTheSlotsOfTheirStyles) {
 }
 
 TEST_F(FontFileTableTest, AnEmptySlotTakesItsFallbackAndKeepsIt) {
-  const std::string bold = Write("Beta-Bold.ttf", CFontFileBuilder::Font(WindowsNames(u"Beta", u"Bold")));
+  const std::string bold =
+      Write("Beta-Bold.ttf", CFontFileBuilder::Font(WindowsNames(u"Beta", u"Bold")));
   Build();
   const RCPtr<LFontFileInfo> beta = Family(L"Beta");
   ASSERT_FALSE(beta.IsNull());
@@ -114,10 +121,10 @@ TEST_F(FontFileTableTest, AnEmptySlotTakesItsFallbackAndKeepsIt) {
 }
 
 TEST_F(FontFileTableTest, EveryFontOfACollectionNamesTheCollection) {
-  const std::string collection = Write(
-      "Pair.ttc", CFontFileBuilder::Collection({WindowsNames(u"Gamma", u"Regular"),
-                                                WindowsNames(u"Delta", u"Bold")},
-                                               0x00020000));
+  const std::string collection =
+      Write("Pair.ttc",
+            CFontFileBuilder::Collection(
+                {WindowsNames(u"Gamma", u"Regular"), WindowsNames(u"Delta", u"Bold")}, 0x00020000));
   // The single file comes first, so the collection's later Gamma regular replaces it.
   Write("Gamma.ttf", CFontFileBuilder::Font(WindowsNames(u"Gamma", u"Regular")));
   Build();
@@ -126,10 +133,13 @@ TEST_F(FontFileTableTest, EveryFontOfACollectionNamesTheCollection) {
 }
 
 TEST_F(FontFileTableTest, TheMacintoshAndTheWindowsNamesEachMakeAPair) {
-  std::vector<FontNameRecord> records = {{1, 0, 1, u"Eps Mac"}, {1, 0, 2, u"Bold"},
-                                         {3, 1033, 1, u"Epsilon"}, {3, 1033, 2, u"Italic"},
+  std::vector<FontNameRecord> records = {{1, 0, 1, u"Eps Mac"},
+                                         {1, 0, 2, u"Bold"},
+                                         {3, 1033, 1, u"Epsilon"},
+                                         {3, 1033, 2, u"Italic"},
                                          // Other languages and names are not read.
-                                         {3, 1031, 1, u"Deutsch"}, {3, 1033, 4, u"Full"}};
+                                         {3, 1031, 1, u"Deutsch"},
+                                         {3, 1033, 4, u"Full"}};
   const std::string path = Write("Eps.ttf", CFontFileBuilder::Font(records));
   Build();
   ASSERT_EQ(mTable.GetCount(), 2);
@@ -159,7 +169,8 @@ TEST_F(FontFileTableTest, FileIdsOutsideTheTableHaveNoPath) {
   Write("Alpha.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Regular")));
   Build();
   EXPECT_FALSE(mTable.GetFilePath(0).IsEmpty());
-  for (const int32_t id : {-1, -4, 4, 5, INT32_MAX}) EXPECT_TRUE(mTable.GetFilePath(id).IsEmpty()) << id;
+  for (const int32_t id : {-1, -4, 4, 5, INT32_MAX})
+    EXPECT_TRUE(mTable.GetFilePath(id).IsEmpty()) << id;
 }
 
 TEST_F(FontFileTableTest, AFolderThatCannotBeReadLeavesTheTableEmpty) {

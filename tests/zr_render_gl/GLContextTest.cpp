@@ -16,11 +16,11 @@ TEST(ExtensionList, NamesCountOnlyAsWholeWords) {
     const char *name;
     bool listed;
   } cases[] = {
-      {"GLX_OML_swap_method", true},      // in the middle
-      {"GLX_SGI_x", true},                // at the end
-      {"GLX_ARB_pixel_format", false},    // only the start of a longer name
+      {"GLX_OML_swap_method", true},         // in the middle
+      {"GLX_SGI_x", true},                   // at the end
+      {"GLX_ARB_pixel_format", false},       // only the start of a longer name
       {"GLX_ARB_pixel_format_float", true},  // at the start
-      {"OML_swap_method", false},         // only the end of a name
+      {"OML_swap_method", false},            // only the end of a name
       {"", false},
       {"GLX_OML_swap_method GLX_SGI_x", false},  // a name never holds a space
   };

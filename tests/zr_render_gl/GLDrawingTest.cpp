@@ -12,6 +12,8 @@
 
 #include "ZRFramework/Renderer/Font.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/Renderer/OpenGL/GLDisplayList.h"
+#include "ZRFramework/Renderer/OpenGL/GLTexture.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
 
@@ -48,18 +50,71 @@ ConstRCPtr<LBitmap> Stripes(int32_t width, int32_t height, const std::vector<uin
   BitmapInMemoryWriter writer({width, height});
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      writer.SetPixel(x, y, colors[static_cast<size_t>(x) * colors.size() / static_cast<size_t>(width)]);
+      writer.SetPixel(x, y,
+                      colors[static_cast<size_t>(x) * colors.size() / static_cast<size_t>(width)]);
     }
   }
   return writer.GetBitmap();
 }
 
+TEST_F(GLOffscreenTest, AnImageSitsInTheCornerOfItsTextureUnlessItRepeats) {
+  const ConstRCPtr<LBitmap> bitmap = Stripes(100, 60, {kRed, kBlue});
+  const RCPtr<LGLTexture> texture(new LGLTexture());
+  texture->LoadBitmap(bitmap);
+  EXPECT_EQ(texture->GetTextureWidth(), 128);
+  EXPECT_EQ(texture->GetTextureHeight(), 64);
+  EXPECT_EQ(texture->GetImageWidth(), 100);
+  EXPECT_EQ(texture->GetImageHeight(), 60);
+  EXPECT_EQ(texture->ToS(100), 0.78125f);
+  EXPECT_EQ(texture->ToT(60), 0.9375f);
+
+  // Repeating, the image is scaled to fill the texture, and still addressed in its own pixels.
+  const ConstRCPtr<LBitmapData> pixels = bitmap->GetBitmapData();
+  SGLImage image;
+  image.SetBorrowed(pixels->GetPixelAddress(0, 0), pixels->GetRowStride(), 4, 100, 60, GL_BGRA,
+                    GL_UNSIGNED_BYTE);
+  const RCPtr<LGLTexture> repeating(new LGLTexture());
+  repeating->LoadImage(image, GL_RGBA8, LGLTexture::kRepeat, 1);
+  EXPECT_EQ(repeating->GetImageWidth(), 128);
+  EXPECT_EQ(repeating->GetImageHeight(), 64);
+  EXPECT_EQ(repeating->ToS(100), 1.0f);
+  EXPECT_EQ(repeating->ToT(60), 1.0f);
+  EXPECT_EQ(repeating->GetLogicalWidth(), 100) << "the size it was given";
+
+  // Wider than the largest texture: scaled down to it.
+  const RCPtr<LGLTexture> wide(new LGLTexture());
+  wide->LoadBitmap(Stripes(20000, 4, {kRed, kBlue}));
+  EXPECT_EQ(wide->GetTextureWidth(), 16384);
+  EXPECT_EQ(wide->ToS(20000), 1.0f);
+}
+
+TEST_F(GLOffscreenTest, DisplayListsAreCalledOnlyOnceRecordedAndWithinTheirCount) {
+  EXPECT_TRUE(LGLDisplayList::Create(0).IsNull());
+  const RCPtr<LGLDisplayList> list = LGLDisplayList::Create(1);
+  EXPECT_EQ(list->Call(0, 1), E_FAIL) << "never recorded";
+  EXPECT_EQ(list->EndRecord(), E_FAIL);
+  ASSERT_EQ(list->BeginRecord(0), S_OK);
+  glColor4f(1, 0, 0, 1);
+  glDisable(GL_TEXTURE_2D);
+  glRectf(0, 0, 4, 4);
+  EXPECT_EQ(list->EndRecord(), S_OK);
+  EXPECT_EQ(Hex(Pixel(1, 1)), Hex(kNone)) << "compiled, not drawn";
+  EXPECT_EQ(list->Call(0, 1), S_OK);
+  EXPECT_EQ(Hex(Pixel(1, 1)), Hex(kRed));
+  EXPECT_EQ(list->Call(0, 2), E_INVALIDARG);
+  EXPECT_EQ(list->Call(1, 1), E_INVALIDARG);
+}
+
 TEST_F(GLOffscreenTest, ABitmapNeedsToExistAndAKnownWayOfFittingUnlessItKeepsItsSize) {
-  EXPECT_EQ(CaughtText([&] { mRenderer->DrawBitmap(ConstRCPtr<LBitmap>(), {0, 0, 4, 4}, 0); }),
+  EXPECT_EQ(CaughtText([&] {
+              mRenderer->DrawBitmap(ConstRCPtr<LBitmap>(), {0, 0, 4, 4}, 0);
+            }),
             "Failed Result : ZRRESULT = 80070057 : ZR::LGLRenderer::DrawBitmap : "
             "ZRFramework/Renderer/OpenGL/GLRenderer.cpp : Line 1104");
   const ConstRCPtr<LBitmap> bitmap = LBitmap::CreateFilledBitmap({4, 4}, kRedColor);
-  EXPECT_EQ(CaughtText([&] { mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, kResizeFit); }),
+  EXPECT_EQ(CaughtText([&] {
+              mRenderer->DrawBitmap(bitmap, {0, 0, 8, 8}, kResizeFit);
+            }),
             "Logic Error : Invalid ResizeType passed to DrawBitmap! : ZR::LGLRenderer::DrawBitmap "
             ": ZRFramework/Renderer/OpenGL/GLRenderer.cpp : Line 1154");
   // At its own size any type draws it one to one.
@@ -261,7 +316,8 @@ TEST_F(GLOffscreenTest, ShiftingAContextMovesItsContentAndLeavesTheRestTranspare
 }
 
 TEST_F(GLOffscreenTest, AContextOfASizeGLRefusesDrawsNothing) {
-  for (const RectT<int32_t> viewport : {RectT<int32_t>{0, 0, 0, 0}, RectT<int32_t>{0, 0, 70000, 4}}) {
+  for (const RectT<int32_t> viewport :
+       {RectT<int32_t>{0, 0, 0, 0}, RectT<int32_t>{0, 0, 70000, 4}}) {
     RCPtr<LRenderContextInfo> refused;
     mRenderer->InitRenderContextInfo(viewport, nullptr, true, refused);
     mRenderer->RenderStart(refused);

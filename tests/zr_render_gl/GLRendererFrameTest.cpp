@@ -70,7 +70,8 @@ TEST(GLRendererCreation, EachFailingStepShowsItsBoxAndRaisesWithoutFallingBack) 
     const CAutoGLContextDouble failing(c.step);
     const size_t boxesBefore = Boxes().size();
     const std::string raised = CaughtText([&] {
-      const RCPtr<LRenderer> renderer = LRenderer::Create(kRendererTypeOpenGL, {0, 0, 10, 10}, nullptr);
+      const RCPtr<LRenderer> renderer =
+          LRenderer::Create(kRendererTypeOpenGL, {0, 0, 10, 10}, nullptr);
       RCPtr<LRenderContextInfo> context;
       renderer->InitRenderContextInfo({0, 0, 10, 10}, nullptr, false, context);
     });
@@ -87,7 +88,9 @@ TEST(GLRendererCreation, EachFailingStepShowsItsBoxAndRaisesWithoutFallingBack) 
 TEST(GLRendererCreation, WithoutApplicationServicesTheFailureStillRaises) {
   const CAutoGLContextDouble failing(GLContextStep::kCreateContext);
   const CAutoApplicationServices none(nullptr);
-  EXPECT_EQ(CaughtText([] { LRenderer::Create(kRendererTypeOpenGL, {0, 0, 10, 10}, nullptr); }),
+  EXPECT_EQ(CaughtText([] {
+              LRenderer::Create(kRendererTypeOpenGL, {0, 0, 10, 10}, nullptr);
+            }),
             "Runtime Error : ZR::LGLRenderer::LGLRenderer : "
             "ZRFramework/Renderer/OpenGL/GLRenderer.cpp : Line 173");
 }
@@ -128,9 +131,9 @@ TEST(GLRendererFrames, AContextThatCannotBeMadeCurrentIsReportedOnceAndDrawsNoth
     EXPECT_EQ(renderer->RenderFinish(context), S_OK);
   }
   ASSERT_EQ(Boxes().size(), boxesBefore + 1);
-  EXPECT_EQ(Wide(Boxes().back().text),
-            std::wstring(L"wglMakeCurrent failed with error 1282: refused by the test.") +
-                kDriverHint);
+  EXPECT_EQ(
+      Wide(Boxes().back().text),
+      std::wstring(L"wglMakeCurrent failed with error 1282: refused by the test.") + kDriverHint);
   EXPECT_EQ(Wide(Boxes().back().caption), L"OpenGL Error");
 
   doubleContext.FailAt(GLContextStep::kNone);
@@ -259,9 +262,9 @@ TEST(D3D9Renderer, IsAPlaceholderThatDrawsAndMeasuresNothing) {
   int32_t height = 7;
   int32_t ascent = 8;
   int32_t descent = 9;
-  EXPECT_EQ(renderer->GetFontMetrics(LFont::GetFont(L"DejaVu Sans", 10, 0), height, ascent,
-                                     descent),
-            S_OK);
+  EXPECT_EQ(
+      renderer->GetFontMetrics(LFont::GetFont(L"DejaVu Sans", 10, 0), height, ascent, descent),
+      S_OK);
   EXPECT_EQ(height + ascent + descent, 24);
 
   RCPtr<LRenderContextInfo> context;

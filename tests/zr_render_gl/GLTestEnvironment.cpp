@@ -44,7 +44,8 @@ CRendererServicesDouble &GetGLTestServices() {
 }
 
 RCPtr<LGLRenderer> MakeWindowlessGLRenderer() {
-  return RCPtr<LGLRenderer>::Downcast(LRenderer::Create(kRendererTypeOpenGL, {0, 0, 0, 0}, nullptr));
+  return RCPtr<LGLRenderer>::Downcast(
+      LRenderer::Create(kRendererTypeOpenGL, {0, 0, 0, 0}, nullptr));
 }
 
 PixelImage ReadGLPixels(LGLRenderer &renderer, const RCPtr<LRenderContextInfo> &context) {

@@ -27,7 +27,8 @@ inline std::string Hex(uint32_t value) {
 // Whether the red, green and blue of two 0xAARRGGBB values differ by at most tolerance.
 inline bool NearRgb(uint32_t a, uint32_t b, int tolerance) {
   for (int shift = 0; shift < 24; shift += 8) {
-    const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    const int difference =
+        static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
     if (difference > tolerance || -difference > tolerance) return false;
   }
   return true;

@@ -81,9 +81,9 @@ class GlxWindowTest : public testing::Test {
     attributes.background_pixel = 0;
     attributes.event_mask = StructureNotifyMask;
     mColormaps.push_back(attributes.colormap);
-    const Window window = XCreateWindow(
-        mDisplay, root, 0, 0, kWidth, kHeight, 0, depth, InputOutput, visual,
-        CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
+    const Window window =
+        XCreateWindow(mDisplay, root, 0, 0, kWidth, kHeight, 0, depth, InputOutput, visual,
+                      CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
     mWindows.push_back(window);
     XMapWindow(mDisplay, window);
     XEvent event;

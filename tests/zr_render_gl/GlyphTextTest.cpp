@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ZRFramework/Renderer/Font.h"
+#include "ZRFramework/Renderer/FontRenderer/FontFileInfo.h"
 #include "ZRFramework/Renderer/FontRenderer/FreetypeFontRenderer.h"
 #include "ZRFramework/Renderer/OpenGL/GLGlyphRenderer.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
@@ -33,7 +34,8 @@ Glyph MakeGlyph(uint32_t code, int32_t width, int32_t height, uint8_t value = 20
 }
 
 // Processes glyphs as the font renderer does, measuring only (no GL needed).
-const LGLGlyphRenderer::LCachedFont &Process(LGLGlyphRenderer &glyphs, const ConstRCPtr<LFont> &font,
+const LGLGlyphRenderer::LCachedFont &Process(LGLGlyphRenderer &glyphs,
+                                             const ConstRCPtr<LFont> &font,
                                              std::vector<Glyph> records) {
   glyphs.Begin(font, LGlyphProcessor::kMeasureText);
   for (Glyph &glyph : records) {
@@ -87,8 +89,8 @@ TEST(GlyphAtlas, ACellThatWouldReachTheEdgeOpensARowThatALaterShorterCellDoesNot
 TEST(GlyphAtlas, AGlyphWiderThanARowIsCutToIt) {
   LGLGlyphRenderer glyphs;
   const RCPtr<LFont> font = LFont::GetFont(L"Atlas Face", 9, 0);
-  auto &atlas = const_cast<LGLGlyphRenderer::LCachedFont &>(
-      Process(glyphs, font, {MakeGlyph('W', 700, 20)}));
+  auto &atlas =
+      const_cast<LGLGlyphRenderer::LCachedFont &>(Process(glyphs, font, {MakeGlyph('W', 700, 20)}));
   const auto *glyph = atlas.FindGlyph('W');
   ASSERT_NE(glyph, nullptr);
   EXPECT_EQ(glyph->atlasX, 1);
@@ -219,12 +221,46 @@ TEST(FreetypeText, GlyphsAndAdvancesOfLargeFontsKeepTheirSize) {
   const RCPtr<LFont> font = LFont::GetFont(L"DejaVu Sans", 500, 0);
   const RectT<float> box = renderer->MeasureText(L"W", font);
   EXPECT_GT(box.width, 600);
-  auto *atlas = const_cast<LGLGlyphRenderer::LCachedFont *>(GlyphsOf(*renderer).FindCachedFont(font));
+  auto *atlas =
+      const_cast<LGLGlyphRenderer::LCachedFont *>(GlyphsOf(*renderer).FindCachedFont(font));
   ASSERT_NE(atlas, nullptr);
   const auto *glyph = atlas->FindGlyph('W');
   ASSERT_NE(glyph, nullptr);
   EXPECT_GT(glyph->box.right - glyph->box.left, 600);
   EXPECT_GT(glyph->advanceX >> 6, 600);
+}
+
+TEST(FreetypeText, TheLastFontRendererReleasesWhatTheFirstMade) {
+  const RCPtr<LFont> font = LFont::GetFont(L"DejaVu Sans", 12, 0);
+  font->GetHeight();  // measured while there is a measurement renderer
+  // The test program's measurement renderer holds a font renderer: it goes for a while.
+  Testing::CRendererServicesDouble &services = Testing::GetGLTestServices();
+  services.mMeasurementRenderer.Reset();
+  ASSERT_EQ(LFreetypeFontRenderer::GetInstanceCount(), 0);
+  {
+    RCPtr<LGLRenderer> first = Testing::MakeWindowlessGLRenderer();
+    const RCPtr<LGLRenderer> second = Testing::MakeWindowlessGLRenderer();
+    EXPECT_EQ(LFreetypeFontRenderer::GetInstanceCount(), 2);
+    first.Reset();
+    // The second renderer keeps the library, the cache manager and the font files.
+    EXPECT_GT(second->MeasureText(L"still here", font).width, 20);
+    EXPECT_GT(CFontFileTable::GetProcessTable().GetCount(), 0);
+  }
+  EXPECT_EQ(LFreetypeFontRenderer::GetInstanceCount(), 0);
+  EXPECT_EQ(CFontFileTable::GetProcessTable().GetCount(), 0);
+  // A later renderer starts the set again.
+  services.mMeasurementRenderer = Testing::MakeWindowlessGLRenderer();
+  EXPECT_GT(services.mMeasurementRenderer->MeasureText(L"again", font).width, 10);
+}
+
+TEST(FreetypeText, ARendererWithoutAFontRendererMeasuresNothing) {
+  const RCPtr<LGLRenderer> renderer(new LGLRenderer(RCPtr<LFontRenderer>(), nullptr));
+  const RCPtr<LFont> font = LFont::GetFont(L"DejaVu Sans", 12, 0);
+  EXPECT_EQ(renderer->MeasureText(L"text", font), (RectT<float>{0, 0, 0, 0}));
+  int32_t height = 0;
+  int32_t ascent = 0;
+  int32_t descent = 0;
+  EXPECT_EQ(renderer->GetFontMetrics(font, height, ascent, descent), E_FAIL);
 }
 
 TEST_F(GLOffscreenTest, ARepeatedStringIsRasterisedOnceAndMeasuringFillsTheAtlasForDrawing) {

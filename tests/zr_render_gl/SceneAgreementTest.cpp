@@ -93,7 +93,8 @@ void PaintSide(SceneCanvas &canvas) {
 }
 
 const Scene kScenes[] = {
-    {"BlendedRectangles", Check::kFills,
+    {"BlendedRectangles",
+     Check::kFills,
      [](SceneCanvas &c) {
        c.renderer.FillRectangle({20, 20, 120, 80}, ColorRGBA(0.8f, 0.2f, 0.1f, 1), true);
        c.renderer.FillRectangle({80, 50, 120, 100}, ColorRGBA(0.1f, 0.5f, 0.9f, 0.5f), true);
@@ -101,9 +102,14 @@ const Scene kScenes[] = {
        c.renderer.DrawFilledRectangle({240, 120, 60, 60}, ColorRGBA(0.2f, 0.9f, 0.2f, 0.75f),
                                       ColorRGBA(0, 0, 0, 0), 1);
      },
-     {{20, 20, 60, 30}, {80, 50, 60, 50}, {140, 100, 60, 50}, {220, 30, 60, 90},
-      {240, 120, 40, 50}, {280, 170, 20, 10}}},
-    {"Polygons", Check::kFills,
+     {{20, 20, 60, 30},
+      {80, 50, 60, 50},
+      {140, 100, 60, 50},
+      {220, 30, 60, 90},
+      {240, 120, 40, 50},
+      {280, 170, 20, 10}}},
+    {"Polygons",
+     Check::kFills,
      [](SceneCanvas &c) {
        static const PolylineT<float> concave =
            MakePolyline({{0, 0}, {100, 0}, {100, 80}, {60, 80}, {60, 30}, {0, 30}});
@@ -113,7 +119,8 @@ const Scene kScenes[] = {
                               false);
      },
      {{20, 20, 100, 30}, {80, 50, 40, 50}, {150, 40, 40, 30}, {0, 120, 60, 60}}},
-    {"ColorRectList", Check::kFills,
+    {"ColorRectList",
+     Check::kFills,
      [](SceneCanvas &c) {
        ColorRectListT<float> list;
        list.AddRect({0, 0, 20, 20}, 0xFFD03030);
@@ -123,7 +130,8 @@ const Scene kScenes[] = {
        c.renderer.DrawColorRectList(list, {30, 40}, true);
      },
      {{30, 40, 30, 20}, {60, 60, 30, 20}, {90, 80, 60, 20}, {150, 40, 30, 60}}},
-    {"BitmapsStretchedTiledCentredAndOneToOne", Check::kFills,
+    {"BitmapsStretchedTiledCentredAndOneToOne",
+     Check::kFills,
      [](SceneCanvas &c) {
        c.renderer.DrawBitmap(FlatBlocks(), {10, 10, 64, 48}, kResizeStretch);
        c.renderer.DrawBitmap(FlatBlocks(), {90, 10, 70, 40}, kResizeTile);
@@ -132,24 +140,37 @@ const Scene kScenes[] = {
        c.renderer.DrawBitmap(FlatBlocks()->CreateSubBitmap(8, 0, 8, 16), {10, 100, 40, 80},
                              kResizeStretch);
      },
-     {{10, 10, 32, 24}, {42, 10, 32, 24}, {10, 34, 32, 24}, {42, 34, 32, 24},
-      {90, 10, 8, 8}, {98, 10, 8, 8}, {154, 42, 6, 8}, {192, 22, 8, 8}, {200, 30, 8, 8},
-      {240, 10, 8, 8}, {248, 18, 8, 8}, {10, 100, 40, 40}, {10, 140, 40, 40}}},
-    {"ContextPartCopied", Check::kFills,
+     {{10, 10, 32, 24},
+      {42, 10, 32, 24},
+      {10, 34, 32, 24},
+      {42, 34, 32, 24},
+      {90, 10, 8, 8},
+      {98, 10, 8, 8},
+      {154, 42, 6, 8},
+      {192, 22, 8, 8},
+      {200, 30, 8, 8},
+      {240, 10, 8, 8},
+      {248, 18, 8, 8},
+      {10, 100, 40, 40},
+      {10, 140, 40, 40}}},
+    {"ContextPartCopied",
+     Check::kFills,
      [](SceneCanvas &c) {
        PaintSide(c);
        c.renderer.DrawRenderContextPart(c.side, {150, 50}, {0, 0, 100, 80});
        c.renderer.DrawRenderContextPart(c.side, {20, 20}, {50, 30, 50, 50});
      },
      {{150, 50, 100, 80}, {20, 20, 50, 50}}},
-    {"ContextShiftedThenCopied", Check::kFills,
+    {"ContextShiftedThenCopied",
+     Check::kFills,
      [](SceneCanvas &c) {
        PaintSide(c);
        c.renderer.DrawRenderContext(c.side, {15, -10});
        c.renderer.DrawRenderContextPart(c.side, {100, 60}, {0, 0, 100, 80});
      },
      {{100, 60, 100, 80}}},
-    {"NestedClipsCutExactly", Check::kExact,
+    {"NestedClipsCutExactly",
+     Check::kExact,
      [](SceneCanvas &c) {
        LRenderer &r = c.renderer;
        r.PushClip({37, 23, 200, 150}, {0, 0, 1e6, 1e6}, nullptr, true);
@@ -164,7 +185,8 @@ const Scene kScenes[] = {
        r.FillRectangle({300, 190, 15, 5}, ColorRGBA(0.2f, 0.2f, 0.9f, 1), true);
      },
      {}},
-    {"ThinLinesAndOutlines", Check::kThinLines,
+    {"ThinLinesAndOutlines",
+     Check::kThinLines,
      [](SceneCanvas &c) {
        LRenderer &r = c.renderer;
        const ColorRGBA white(1, 1, 1, 1);
@@ -172,8 +194,7 @@ const Scene kScenes[] = {
        r.DrawLine({10, 20}, {10, 90}, white, 1);
        r.DrawLine({30, 30}, {120, 80}, white, 1);
        r.DrawRectangle({170, 20, 60, 40}, white, 1);
-       static const PolylineT<float> outline =
-           MakePolyline({{0, 0}, {70, 10}, {40, 60}, {0, 0}});
+       static const PolylineT<float> outline = MakePolyline({{0, 0}, {70, 10}, {40, 60}, {0, 0}});
        r.DrawPolygon(outline, white, {240, 100}, {1, 1}, true);
        static const PolylineT<float> lines = MakePolyline({{0, 0}, {60, 0}, {0, 20}, {60, 40}});
        r.DrawLines(lines, white, {20, 120}, {1, 1}, true);
@@ -181,10 +202,14 @@ const Scene kScenes[] = {
        r.DrawPolyline(polyline, white, {110, 140}, {1, 1}, false);
      },
      {}},
-    {"Text", Check::kText, nullptr, {},
-     {{L"Pad 12 Velocity", L"Liberation Sans", 9, LFont::kStyleBold, {10, 20}, {1, 1, 1, 1}},
-      {L"Channel 7 / Note C#3", L"DejaVu Sans", 8, 0, {10, 70}, {1, 0.9f, 0.3f, 1}},
-      {L"Get Project", L"Arial", 12, 0, {10, 120}, {0.6f, 0.9f, 1, 1}},
+    {"Text",
+     Check::kText,
+     nullptr,
+     {},
+     {
+         {L"Pad 12 Velocity", L"Liberation Sans", 9, LFont::kStyleBold, {10, 20}, {1, 1, 1, 1}},
+         {L"Channel 7 / Note C#3", L"DejaVu Sans", 8, 0, {10, 70}, {1, 0.9f, 0.3f, 1}},
+         {L"Get Project", L"Arial", 12, 0, {10, 120}, {0.6f, 0.9f, 1, 1}},
      }},
 };
 

@@ -12,8 +12,7 @@ RCPtr<LRenderer> CreateD3D9Renderer(const RectT<int32_t> &, RenderWindowHandle) 
 
 void RegisterD3D9Renderer() { LRenderer::SetFactory(kRendererTypeD3D9, &CreateD3D9Renderer); }
 
-ZRRESULT LD3D9Renderer::GetFontMetrics(const ConstRCPtr<LFont> &, int32_t &, int32_t &,
-                                       int32_t &) {
+ZRRESULT LD3D9Renderer::GetFontMetrics(const ConstRCPtr<LFont> &, int32_t &, int32_t &, int32_t &) {
   return S_OK;
 }
 

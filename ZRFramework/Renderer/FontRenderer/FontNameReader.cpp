@@ -28,7 +28,9 @@ class CCheckedReader {
     mFailed = mFailed || !Fits(offset, size) || !mFile.Read(offset, out, size);
     return !mFailed;
   }
-  uint16_t U16(const uint8_t *bytes) const { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
+  uint16_t U16(const uint8_t *bytes) const {
+    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+  }
   uint32_t U32(const uint8_t *bytes) const {
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
   }
@@ -70,8 +72,7 @@ String FromUtf16BigEndian(const std::vector<uint8_t> &bytes) {
     const char32_t unit = static_cast<char32_t>(bytes[2 * index] << 8 | bytes[2 * index + 1]);
     if (unit == 0) break;
     if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < units) {
-      const char32_t next =
-          static_cast<char32_t>(bytes[2 * index + 2] << 8 | bytes[2 * index + 3]);
+      const char32_t next = static_cast<char32_t>(bytes[2 * index + 2] << 8 | bytes[2 * index + 3]);
       if (next >= 0xDC00 && next <= 0xDFFF) {
         text.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00)));
         ++index;
@@ -131,9 +132,8 @@ std::vector<FontNamePair> ReadFont(CCheckedReader &reader, uint64_t offset) {
     const uint16_t nameID = reader.U16(record + 6);
     const uint16_t length = reader.U16(record + 8);
     const uint16_t textOffset = reader.U16(record + 10);
-    const bool wanted =
-        ((platform == 1 && language == 0) || (platform == 3 && language == 1033)) &&
-        (nameID == 1 || nameID == 2);
+    const bool wanted = ((platform == 1 && language == 0) || (platform == 3 && language == 1033)) &&
+                        (nameID == 1 || nameID == 2);
     if (!wanted) continue;
 
     std::vector<uint8_t> bytes(length);

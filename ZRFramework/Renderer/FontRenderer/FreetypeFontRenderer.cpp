@@ -70,9 +70,8 @@ RCPtr<LAlphaPixelBuffer> CopyBitmap(const FT_Bitmap &bitmap) {
   const int32_t pitch = bitmap.pitch;
   const int32_t rowBytes = pitch < 0 ? -pitch : pitch;
   const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-  RCPtr<LAlphaPixelBuffer> buffer(
-      new LAlphaPixelBuffer(width, rows, mono ? std::max(width, 1) : std::max(rowBytes, 1),
-                            nullptr));
+  RCPtr<LAlphaPixelBuffer> buffer(new LAlphaPixelBuffer(
+      width, rows, mono ? std::max(width, 1) : std::max(rowBytes, 1), nullptr));
   if (bitmap.buffer == nullptr) return buffer;
   for (int32_t row = 0; row < rows; ++row) {
     // A negative pitch means the rows are stored bottom-up.
@@ -192,8 +191,7 @@ int32_t LFreetypeFontRenderer::RenderString(const String &text, const ConstRCPtr
       if ((mask & LGlyphProcessor::kNeedBitmap) != 0) {
         const FT_Render_Mode first = smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
         const FT_Render_Mode second = smooth ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
-        if (FT_Render_Glyph(face->glyph, first) != 0 &&
-            FT_Render_Glyph(face->glyph, second) != 0) {
+        if (FT_Render_Glyph(face->glyph, first) != 0 && FT_Render_Glyph(face->glyph, second) != 0) {
           FT_Done_Glyph(loaded);
           glyph.index = i + 1;
           continue;

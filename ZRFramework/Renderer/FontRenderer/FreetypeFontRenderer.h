@@ -32,8 +32,7 @@ class LFreetypeFontRenderer : public LFontRenderer {
   // points: ascent -(ascender >> 6), descent -(descender >> 6), and a height that is at least
   // (height >> 6), the em at 96 dots per inch and descent - ascent.
   static void ComputeFontMetrics(int64_t ascender, int64_t descender, int64_t lineHeight,
-                                 float points, int32_t &height, int32_t &ascent,
-                                 int32_t &descent);
+                                 float points, int32_t &height, int32_t &ascent, int32_t &descent);
 
   // Glyphs loaded from a face and rasterised by this renderer so far.
   uint64_t GetRasterisedGlyphCount() const { return mRasterisedGlyphs; }

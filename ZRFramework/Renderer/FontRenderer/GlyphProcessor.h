@@ -97,10 +97,10 @@ class LGlyphProcessor : public virtual LRefCountedObject {
     uint32_t characterCode = 0;  // the code point
     float penX = 0;              // from the text origin to the glyph's origin on the baseline
     float penY = 0;
-    GlyphBox box;                 // FreeType's xMin, -yMax, xMax, -yMin in pixels
-    int32_t advanceX = 0;         // 26.6 fixed point (1/64 pixel)
+    GlyphBox box;          // FreeType's xMin, -yMax, xMax, -yMin in pixels
+    int32_t advanceX = 0;  // 26.6 fixed point (1/64 pixel)
     int32_t advanceY = 0;
-    uint32_t glyphIndex = 0;      // 0 for none
+    uint32_t glyphIndex = 0;          // 0 for none
     RCPtr<LAlphaPixelBuffer> bitmap;  // the coverage; null when not rendered
   };
 

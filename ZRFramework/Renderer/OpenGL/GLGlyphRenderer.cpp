@@ -197,16 +197,14 @@ void LGLGlyphRenderer::ProcessGlyph(SGlyphInfo &glyph) {
     // The baseline lies the ascent (negative) below the text's origin. A glyph cut to its row
     // shows only what was copied.
     const float ascent = static_cast<float>(font.GetFont()->GetAscent());
-    const int32_t visible =
-        std::min(box.right - box.left, kAtlasWidth - mCurrentGlyph.atlasX);
+    const int32_t visible = std::min(box.right - box.left, kAtlasWidth - mCurrentGlyph.atlasX);
     const GLQuad source{static_cast<float>(mCurrentGlyph.atlasX),
                         static_cast<float>(mCurrentGlyph.atlasY),
                         static_cast<float>(mCurrentGlyph.atlasX + visible),
                         static_cast<float>(mCurrentGlyph.atlasY + box.bottom - box.top)};
-    const GLQuad destination{px + static_cast<float>(box.left),
-                             static_cast<float>(box.top) - ascent + py,
-                             px + static_cast<float>(box.left + visible),
-                             static_cast<float>(box.bottom) - ascent + py};
+    const GLQuad destination{
+        px + static_cast<float>(box.left), static_cast<float>(box.top) - ascent + py,
+        px + static_cast<float>(box.left + visible), static_cast<float>(box.bottom) - ascent + py};
     font.Draw(source, destination);
   }
   if ((mFlags & kMeasure) != 0) {

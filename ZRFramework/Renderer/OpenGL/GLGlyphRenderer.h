@@ -70,9 +70,9 @@ class LGLGlyphRenderer : public LGlyphProcessor {
 
     ConstRCPtr<LFont> mFont;
     int32_t mLargestHeight;
-    int32_t mRowX = 0;       // next free column of the current row
-    int32_t mRowY = 0;       // top of the current row
-    int32_t mRowHeight = 0;  // tallest cell of the current row so far
+    int32_t mRowX = 0;            // next free column of the current row
+    int32_t mRowY = 0;            // top of the current row
+    int32_t mRowHeight = 0;       // tallest cell of the current row so far
     std::vector<uint8_t> mAtlas;  // kAtlasWidth bytes a row
     int32_t mAtlasHeight = 0;     // a power of two once made
     GLQuad mDirty;                // x, y, width, height (kept in left, top, right, bottom)

@@ -36,7 +36,8 @@ void CGLPolygon::Fill(const PolylineT<float> &polyline) {
   // The tessellator keeps the vertex addresses until the polygon ends: the array must not move
   // while it is filled.
   std::vector<GLdouble> &scratch = Scratch();
-  if (scratch.size() < 3 * static_cast<size_t>(count)) scratch.resize(3 * static_cast<size_t>(count));
+  if (scratch.size() < 3 * static_cast<size_t>(count))
+    scratch.resize(3 * static_cast<size_t>(count));
   gluTessProperty(gTessellator, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
   gluTessBeginPolygon(gTessellator, scratch.data());
   gluTessBeginContour(gTessellator);

@@ -11,7 +11,8 @@ namespace ZR {
 LGLRenderContextInfo::LGLRenderContextInfo(const RectT<int32_t> &viewport,
                                            RenderWindowHandle window, bool offscreen,
                                            const GLWindowTarget &target)
-    : LRenderContextInfo(viewport, window, offscreen), mTarget(offscreen ? GLWindowTarget() : target) {}
+    : LRenderContextInfo(viewport, window, offscreen),
+      mTarget(offscreen ? GLWindowTarget() : target) {}
 
 LGLRenderContextInfo::~LGLRenderContextInfo() {
   DeleteTextures();

@@ -75,8 +75,7 @@ void LGLRenderer::ShowErrorBox(const String &message, uint32_t type) {
     services->ShowMessageBox(message, mCaption, type);
     return;
   }
-  GetDebugOutput().GetWideStream() << mCaption.GetData() << L": " << message.GetData()
-                                   << std::endl;
+  GetDebugOutput().GetWideStream() << mCaption.GetData() << L": " << message.GetData() << std::endl;
 }
 
 void LGLRenderer::Fail(const wchar_t *messageKey, const char *function, int line) {
@@ -98,8 +97,7 @@ ZRRESULT LGLRenderer::InitRenderContextInfo(const RectT<int32_t> &viewport,
 }
 
 LGLRenderContextInfo *LGLRenderer::GetCurrentGLContext() const {
-  return HasCurrentContext() ? dynamic_cast<LGLRenderContextInfo *>(&GetCurrentContext())
-                             : nullptr;
+  return HasCurrentContext() ? dynamic_cast<LGLRenderContextInfo *>(&GetCurrentContext()) : nullptr;
 }
 
 bool LGLRenderer::MakeContextCurrent(LGLRenderContextInfo &context) {
@@ -119,9 +117,9 @@ bool LGLRenderer::MakeContextCurrent(LGLRenderContextInfo &context) {
   }
   if (!mMakeCurrentReported) {
     mMakeCurrentReported = true;
-    String text = String::Format((LookUp(L"GL_ERROR_MESSAGE_MAKE_CONTEXT_CURRENT") + mDriverHint).GetData(),
-                                 mGLContext->GetLastErrorCode(),
-                                 FromUtf8(mGLContext->GetLastErrorText()).GetData());
+    String text = String::Format(
+        (LookUp(L"GL_ERROR_MESSAGE_MAKE_CONTEXT_CURRENT") + mDriverHint).GetData(),
+        mGLContext->GetLastErrorCode(), FromUtf8(mGLContext->GetLastErrorText()).GetData());
     if (text.GetLength() > kMessageLimit) text = text.Mid(0, kMessageLimit);
     ShowErrorBox(text, MB_OK);
   }
@@ -165,7 +163,8 @@ ZRRESULT LGLRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
     glPopMatrix();
     Present(*finished);
   }
-  const bool releaseAfterwards = mDrawing && matches && finished != nullptr && !finished->IsOffscreen();
+  const bool releaseAfterwards =
+      mDrawing && matches && finished != nullptr && !finished->IsOffscreen();
   LRenderer::RenderFinish(context);
 
   if (!HasCurrentContext()) {
@@ -248,8 +247,7 @@ std::vector<uint32_t> LGLRenderer::ReadPixels(const RCPtr<LRenderContextInfo> &c
 // ---- Origin and clip ----
 
 LGLRenderer::ScissorBox LGLRenderer::ComputeScissor(const RectT<double> &rect,
-                                                    int32_t viewportWidth,
-                                                    int32_t viewportHeight) {
+                                                    int32_t viewportWidth, int32_t viewportHeight) {
   const double vw = viewportWidth;
   const double vh = viewportHeight;
   const double x = std::round(rect.x);
@@ -264,8 +262,8 @@ LGLRenderer::ScissorBox LGLRenderer::ComputeScissor(const RectT<double> &rect,
   const double low = std::max(bottom, 0.0);
   const double high = std::min(bottom + height, vh);
   if (!(right - left > 0) || !(high - low > 0)) return {viewportWidth, 0, 1, 1};
-  return {static_cast<int32_t>(left), static_cast<int32_t>(low),
-          static_cast<int32_t>(right - left), static_cast<int32_t>(high - low)};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(low), static_cast<int32_t>(right - left),
+          static_cast<int32_t>(high - low)};
 }
 
 void LGLRenderer::ApplyScissor(const RectT<double> &rect) {
@@ -362,8 +360,8 @@ void LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int3
     case kResizeCenter: {
       const int32_t x = destination.x + (destination.width - source.width) / 2;
       const int32_t y = destination.y + (destination.height - source.height) / 2;
-      texture.Draw(whole, {static_cast<float>(x), static_cast<float>(y),
-                           static_cast<float>(x) + sw, static_cast<float>(y) + sh});
+      texture.Draw(whole, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x) + sw,
+                           static_cast<float>(y) + sh});
       break;
     }
     default:
@@ -397,9 +395,9 @@ void LGLRenderer::DrawTile(const LGLTexture &texture, const GLQuad &source,
       destination.y + firstStep(destination.y, visibleTop, sourceHeight) * sourceHeight;
   for (double x = startX; x < right; x += sourceWidth) {
     for (double y = startY; y < bottom; y += sourceHeight) {
-      texture.Draw(source, {static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(x + sourceWidth),
-                            static_cast<float>(y + sourceHeight)});
+      texture.Draw(source,
+                   {static_cast<float>(x), static_cast<float>(y),
+                    static_cast<float>(x + sourceWidth), static_cast<float>(y + sourceHeight)});
     }
   }
 }

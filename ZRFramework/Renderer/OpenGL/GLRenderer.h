@@ -49,15 +49,15 @@ class LGLRenderer : public LRenderer {
   static uint32_t GetHandleBits(const uintptr_t &handle) {
     return static_cast<uint32_t>(handle >> 4) & 0xFFu;
   }
-  using ShapeCache = PurgableObjectCache<LGLDisplayList, PolylineT<float>, uintptr_t,
-                                         &LGLRenderer::GetPolylineHandle, 8,
-                                         &LGLRenderer::GetHandleBits>;
+  using ShapeCache =
+      PurgableObjectCache<LGLDisplayList, PolylineT<float>, uintptr_t,
+                          &LGLRenderer::GetPolylineHandle, 8, &LGLRenderer::GetHandleBits>;
   using ColorRectListCache =
       PurgableObjectCache<LGLDisplayList, ColorRectListT<float>, uintptr_t,
                           &LGLRenderer::GetColorRectListHandle, 8, &LGLRenderer::GetHandleBits>;
-  using TextureCache = PurgableObjectCache<LGLTexture, LBitmap, uintptr_t,
-                                           &LGLRenderer::GetBitmapImageHandle, 8,
-                                           &LGLRenderer::GetHandleBits>;
+  using TextureCache =
+      PurgableObjectCache<LGLTexture, LBitmap, uintptr_t, &LGLRenderer::GetBitmapImageHandle, 8,
+                          &LGLRenderer::GetHandleBits>;
 
   static constexpr int32_t kShapeCacheCapacity = 256;
   static constexpr int32_t kTextureCacheCapacity = 64;

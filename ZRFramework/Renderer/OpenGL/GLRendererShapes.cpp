@@ -15,7 +15,9 @@ namespace {
 // Text positions are moved to within what a double holds exactly.
 constexpr double kLargestPosition = 4503599627370496.0;  // 2^52
 
-void SetColor(const ColorRGBA &color) { glColor4f(color.red, color.green, color.blue, color.alpha); }
+void SetColor(const ColorRGBA &color) {
+  glColor4f(color.red, color.green, color.blue, color.alpha);
+}
 
 // GL ignores a width it does not take (0 or less) and keeps the last one: such a pen draws
 // one pixel wide.
@@ -138,8 +140,8 @@ void LGLRenderer::FillPolygon(const PolylineT<float> &polygon, const ColorRGBA &
   DrawShape(ShapeKind::kFill, polygon, color, offset, scale, keepCached);
 }
 
-void LGLRenderer::DrawColorRectList(const ColorRectListT<float> &list,
-                                    const PointT<double> &offset, bool keepCached) {
+void LGLRenderer::DrawColorRectList(const ColorRectListT<float> &list, const PointT<double> &offset,
+                                    bool keepCached) {
   if (!mDrawing) return;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -248,8 +250,7 @@ void LGLRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
   // above the position, as the cairo renderer places it: text sits where it does with type 1.
   const PointT<double> shift{
       std::clamp<double>(position.x, -kLargestPosition, kLargestPosition),
-      std::clamp<double>(static_cast<double>(position.y) - 1, -kLargestPosition,
-                         kLargestPosition)};
+      std::clamp<double>(static_cast<double>(position.y) - 1, -kLargestPosition, kLargestPosition)};
   Translate(shift);
   mFontRenderer->RenderString(text, font, mFontRenderer->GetGlyphProcessor(), 0, 0,
                               LGlyphProcessor::kDrawText);
