@@ -5,6 +5,7 @@
 namespace ZR {
 
 RectT<float> LFontRenderer::MeasureText(const String &text, const ConstRCPtr<LFont> &font) {
+  if (font.IsNull()) return {0, 0, 0, 0};
   RenderString(text, font, mGlyphProcessor, 0, 0, LGlyphProcessor::kMeasureText);
   const GlyphBounds bounds = GetLastBounds();
   const float ascent = static_cast<float>(font->GetAscent());

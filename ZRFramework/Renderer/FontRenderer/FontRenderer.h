@@ -20,7 +20,8 @@ class LFontRenderer : public virtual LRefCountedObject {
 
   // The box of the text relative to its baseline origin (y negative above the baseline): from
   // the processed glyphs' left to their right + 1 across, from the higher of their top and the
-  // font's ascent to the lower of their bottom and the font's descent. An empty text is 1 wide.
+  // font's ascent to the lower of their bottom and the font's descent. An empty text is 1 wide;
+  // without a font nothing is measured (all 0).
   virtual RectT<float> MeasureText(const String &text, const ConstRCPtr<LFont> &font);
   // The font's line height, ascent (negative) and descent in pixels: 0, or E_FAIL with the
   // outputs untouched when the font cannot be had at its size.
