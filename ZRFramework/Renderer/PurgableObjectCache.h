@@ -99,13 +99,23 @@ class PurgableObjectCache {
     return entry->mObject;
   }
 
+  // Releases the object of source's key when the key is registered; the slot keeps the key
+  // and, with its use record cleared, is the first a new key takes in a full cache. Nothing
+  // changes for a key that is not registered.
+  void ReleaseEntry(const Source &source) {
+    Entry *fallback = nullptr;
+    Entry *entry = *mIndex.Find(KeyFunction(source), &fallback);
+    if (entry != nullptr) entry->Clear();
+  }
+
   // Releases the object of every slot not looked up since the previous sweep; the slots keep
   // their keys.
   void Sweep() {
     for (int32_t i = 0; i < mCapacity; ++i) {
       Entry &entry = mSlots[static_cast<size_t>(i)];
-      // A signed difference, so that the comparison survives the counter wrapping.
-      if (static_cast<int32_t>(entry.mLastUse - mSweepMark) < 0) entry.Clear();
+      // A signed difference, so that the comparison survives the counter wrapping. A slot last
+      // used at the mark was used before the previous sweep, not since.
+      if (static_cast<int32_t>(entry.mLastUse - mSweepMark) <= 0) entry.Clear();
     }
     mSweepMark = mUseCounter;
   }

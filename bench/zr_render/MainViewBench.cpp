@@ -2,8 +2,11 @@
 // side panel from stretched bitmaps, 8 fader strips (track, level, stretched cap), 64 rounded
 // pad cells each filled in one colour and outlined in another, and 120 short labels. Drawn
 // through the cairo renderer (each control inside its own clip, as controls draw; the finished
-// surface copied to a window surface, and once without that copy) and the same scene straight
-// through cairo and Pango into the window surface.
+// surface copied to a window surface, and once without that copy), through the OpenGL renderer
+// (windowless, into an offscreen context, each frame waited for with glFinish, after a first
+// frame that loads the bitmaps, records the shapes and rasterises the glyphs), and the same
+// scene straight through cairo and Pango into the window surface.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -14,7 +17,11 @@
 #include <vector>
 
 #include "ZRFramework/Renderer/Font.h"
+#include "ZRFramework/Renderer/FontRenderer/FreetypeFontRenderer.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/Renderer/OpenGL/GLGlyphRenderer.h"
+#include "ZRFramework/Renderer/OpenGL/GLRenderer.h"
+#include "ZRFramework/Renderer/RendererServices.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
 
@@ -171,29 +178,13 @@ struct Window {
   }
 };
 
-void BM_MainViewThroughRenderer(benchmark::State &state) {
-  const Scene scene;
-  std::vector<ConstRCPtr<LBitmap>> bitmaps;
-  for (const StretchedImage &image : scene.images) bitmaps.push_back(ToBitmap(image.image));
-  const ConstRCPtr<LBitmap> cap = ToBitmap(scene.capImage);
-  const RCPtr<LFont> large = LFont::GetFont(L"Arial", 9.0f, LFont::kStyleBold);
-  const RCPtr<LFont> small = LFont::GetFont(L"Arial", 8.0f, 0);
-  Window window;
-
-  RegisterGDIRenderer();
-  const RCPtr<LRenderer> renderer =
-      LRenderer::Create(kRendererTypeGDI, {0, 0, kWidth, kHeight}, nullptr);
-  RCPtr<LRenderContextInfo> context;
-  renderer->InitRenderContextInfo({0, 0, kWidth, kHeight}, nullptr, false, context);
-  // Argument 1: the finished surface is copied to the window, as in the program; 0: not, to
-  // show what the copy costs.
-  if (state.range(0) != 0) context->SetDeviceContext(window.graphics);
-
-  for (auto _ : state) {
-    // A full repaint, as after a resize or when the whole view changes.
-    context->GetUpdateRegion().Clear();
-    context->GetUpdateRegion().AddRect(0, 0, kWidth, kHeight);
-    renderer->RenderStart(context);
+// The scene through a renderer, as one frame of the context.
+void PaintMainView(const RCPtr<LRenderer> &renderer, const RCPtr<LRenderContextInfo> &context,
+                   const Scene &scene, const std::vector<ConstRCPtr<LBitmap>> &bitmaps,
+                   const ConstRCPtr<LBitmap> &cap, const RCPtr<LFont> &large,
+                   const RCPtr<LFont> &small) {
+  renderer->RenderStart(context);
+  {
     const CAutoClip root(renderer, ClipRequest{0, {}, {}, nullptr, false, {}});
     renderer->FillRectangle({0, 0, kWidth, kHeight}, kBackground, true);
     for (size_t i = 0; i < bitmaps.size(); ++i) {
@@ -226,14 +217,103 @@ void BM_MainViewThroughRenderer(benchmark::State &state) {
     for (const Label &label : scene.labels) {
       renderer->DrawText(label.wide, label.large ? large : small, label.position, kText);
     }
-    renderer->RenderFinish(context);
+  }
+  renderer->RenderFinish(context);
+}
+
+void BM_MainViewThroughRenderer(benchmark::State &state) {
+  const Scene scene;
+  std::vector<ConstRCPtr<LBitmap>> bitmaps;
+  for (const StretchedImage &image : scene.images) bitmaps.push_back(ToBitmap(image.image));
+  const ConstRCPtr<LBitmap> cap = ToBitmap(scene.capImage);
+  const RCPtr<LFont> large = LFont::GetFont(L"Arial", 9.0f, LFont::kStyleBold);
+  const RCPtr<LFont> small = LFont::GetFont(L"Arial", 8.0f, 0);
+  Window window;
+
+  RegisterGDIRenderer();
+  const RCPtr<LRenderer> renderer =
+      LRenderer::Create(kRendererTypeGDI, {0, 0, kWidth, kHeight}, nullptr);
+  RCPtr<LRenderContextInfo> context;
+  renderer->InitRenderContextInfo({0, 0, kWidth, kHeight}, nullptr, false, context);
+  // Argument 1: the finished surface is copied to the window, as in the program; 0: not, to
+  // show what the copy costs.
+  if (state.range(0) != 0) context->SetDeviceContext(window.graphics);
+
+  for (auto _ : state) {
+    // A full repaint, as after a resize or when the whole view changes.
+    context->GetUpdateRegion().Clear();
+    context->GetUpdateRegion().AddRect(0, 0, kWidth, kHeight);
+    PaintMainView(renderer, context, scene, bitmaps, cap, large, small);
   }
 }
+
 BENCHMARK(BM_MainViewThroughRenderer)
     ->ArgName("windowCopy")
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
+
+// The application services the OpenGL renderer's text needs: fonts measure themselves through
+// the measurement renderer.
+class CBenchServices final : public IRendererServices {
+ public:
+  int32_t ShowMessageBox(const StringT<wchar_t, char> &, const StringT<wchar_t, char> &,
+                         uint32_t) override {
+    return IDOK;
+  }
+  void *GetActiveWindowHandle() override { return nullptr; }
+  IIniFileManager *GetIniFileManager() override { return nullptr; }
+  IniFileInfo *GetSettingsFile(int32_t) override { return nullptr; }
+  StringT<wchar_t, char> GetProductName() override { return L"bench"; }
+  StringT<wchar_t, char> GetSettingsVersion() override { return L"1_0_0"; }
+  RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override { return mRenderer; }
+
+  RCPtr<LMeasurementRenderer> mRenderer;
+};
+
+void BM_MainViewThroughGLRenderer(benchmark::State &state) {
+  const Scene scene;
+  std::vector<ConstRCPtr<LBitmap>> bitmaps;
+  for (const StretchedImage &image : scene.images) bitmaps.push_back(ToBitmap(image.image));
+  const ConstRCPtr<LBitmap> cap = ToBitmap(scene.capImage);
+
+  RegisterGLRenderer();
+  const RCPtr<LGLRenderer> renderer = RCPtr<LGLRenderer>::Downcast(
+      LRenderer::Create(kRendererTypeOpenGL, {0, 0, kWidth, kHeight}, nullptr));
+  CBenchServices services;
+  services.mRenderer = renderer;
+  const CAutoApplicationServices installed(&services);
+  const RCPtr<LFont> large = LFont::GetFont(L"Arial", 9.0f, LFont::kStyleBold);
+  const RCPtr<LFont> small = LFont::GetFont(L"Arial", 8.0f, 0);
+  RCPtr<LRenderContextInfo> context;
+  renderer->InitRenderContextInfo({0, 0, kWidth, kHeight}, nullptr, true, context);
+
+  // The first frame makes the textures, display lists and glyphs; a warm frame must make none.
+  PaintMainView(renderer, context, scene, bitmaps, cap, large, small);
+  glFinish();
+  const auto &fonts = static_cast<const LFreetypeFontRenderer &>(*renderer->GetFontRenderer());
+  const auto &glyphs =
+      static_cast<const LGLGlyphRenderer &>(*renderer->GetFontRenderer()->GetGlyphProcessor());
+  const LGLRenderer::Statistics before = renderer->GetStatistics();
+  const uint64_t rasterised = fonts.GetRasterisedGlyphCount();
+  const uint64_t uploads = glyphs.GetUploadCount();
+  PaintMainView(renderer, context, scene, bitmaps, cap, large, small);
+  glFinish();
+  if (renderer->GetStatistics().bitmapLoads != before.bitmapLoads ||
+      renderer->GetStatistics().listRecordings != before.listRecordings ||
+      fonts.GetRasterisedGlyphCount() != rasterised || glyphs.GetUploadCount() != uploads) {
+    state.SkipWithError("a warm frame loaded, recorded, rasterised or uploaded something");
+    return;
+  }
+
+  for (auto _ : state) {
+    PaintMainView(renderer, context, scene, bitmaps, cap, large, small);
+    // The offscreen context stays current after its frame: wait for GL to have drawn it.
+    glFinish();
+  }
+  services.mRenderer.Reset();
+}
+BENCHMARK(BM_MainViewThroughGLRenderer)->Unit(benchmark::kMillisecond);
 
 void BM_MainViewStraightThroughCairo(benchmark::State &state) {
   const Scene scene;

@@ -232,6 +232,18 @@ TEST_F(ObjectCacheTest, ASweepReleasesWhatWasNotUsedSinceThePreviousSweep) {
   EXPECT_EQ(Slots(cache), (std::vector<int>{1, 2, 3, -1}));
 }
 
+TEST_F(ObjectCacheTest, TheLastSlotUsedBeforeASweepGoesWithTheNextSweepWhenUnusedSince) {
+  IntCache cache(4);
+  Use(cache, 1);
+  Use(cache, 2);
+  cache.Sweep();
+  EXPECT_EQ(Slots(cache), (std::vector<int>{1, 2, -1, -1}));
+  // Neither was used since: the one used last before the sweep goes as well.
+  cache.Sweep();
+  EXPECT_EQ(Slots(cache), (std::vector<int>{-1, -1, -1, -1}));
+  EXPECT_EQ(CDeviceObject::sLive, 0);
+}
+
 TEST_F(ObjectCacheTest, AFullCacheGivesASweptSlotToANewKeyBeforeAnOlderOne) {
   IntCache cache(8);
   for (int key = 0; key < 8; ++key) Use(cache, key);
