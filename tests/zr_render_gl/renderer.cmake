@@ -9,6 +9,6 @@ list(APPEND ZR_TEST_SOURCES
   GLTestEnvironment.cpp
   GlyphTextTest.cpp
   SceneAgreementTest.cpp
-  ../zr_render/CairoTestEnvironment.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_render)
