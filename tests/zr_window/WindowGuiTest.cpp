@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -355,6 +356,29 @@ TEST_P(WindowGui, AFileDraggedFromAGtkDragSourceArrivesAsItsPath) {
   driver.join();
   EXPECT_EQ(failure, "");
   EXPECT_EQ(text, "files /tmp/My Project.TRX88\ndrag-data 1\ndrop\n");
+}
+
+TEST_P(WindowGui, TheDrawingAreaGivesItsOwnX11WindowToARendererThatAsks) {
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRDrawableTest", {30, 20, 240, 160});
+    if (w.window.IsNull()) return std::string("no window");
+    auto *backend = static_cast<Platform::IWindowBackend *>(
+        w.window->GetRenderContext()->GetWindowHandle());
+    const std::optional<Platform::SX11Drawable> drawable = backend->GetX11Drawable(true);
+    if (!drawable) return std::string("none");
+    PumpPending();
+    gdk_display_sync(gdk_display_get_default());
+    RectT<int32_t> onScreen;
+    const bool found = GetWindowScreenRect(drawable->window, onScreen);
+    return std::string(drawable->display != nullptr ? "display" : "no display") +
+           (drawable->window != w.Xid() ? " own window" : " the toplevel") +
+           (found ? " " + std::to_string(onScreen.x) + "," + std::to_string(onScreen.y) + " " +
+                        std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height)
+                  : " gone") +
+           (gtk_widget_get_app_paintable(w.Area()) ? " app-paintable" : "");
+  });
+  EXPECT_EQ(text, "display own window 30,20 240x160 app-paintable");
 }
 
 TEST_P(WindowGui, TheBusyGuardShowsAndRestoresTheWaitCursor) {
