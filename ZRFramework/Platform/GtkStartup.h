@@ -1,5 +1,6 @@
 #pragma once
-// Starting GTK for the process: the file dialogs and the application host share one start.
+// Starting GTK for the process: the file dialogs and the application host share one start. And
+// ending it: the request to quit that every main loop of the program, nested ones too, obeys.
 
 namespace ZR::Platform {
 
@@ -8,5 +9,10 @@ namespace ZR::Platform {
 // The locale is left alone (numbers are read and written with the "C" rules everywhere), and a
 // failed start is not retried, so a process without a display learns that once and cheaply.
 bool StartGtk();
+
+// Asks every running main loop to end: modal loops return -1 and the application's own loop
+// stops. The request stays for the rest of the process. Any thread; the waiting loop wakes.
+void RequestQuit();
+bool IsQuitRequested();
 
 }  // namespace ZR::Platform

@@ -12,7 +12,7 @@
 
 namespace ZR {
 
-class IRendererServices : public IApplicationServices {
+class IRendererServices : public virtual IApplicationServices {
  public:
   // Milliseconds that wrap at 32 bits; compare two readings by their difference. The program's
   // clock, which tests replace through the core's clock guard.

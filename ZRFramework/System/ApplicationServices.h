@@ -3,6 +3,8 @@
 // window, the settings store and the program's names. The application object implements this
 // interface (and the derived interfaces that higher libraries declare for their own needs); tests
 // install a double. Libraries below the application reach it only through GetApplicationServices.
+// An interface deriving straight from this one does so virtually, so that the one application
+// object that implements them all holds one base; the others are reached by dynamic_cast.
 #include <cstdint>
 
 #include "ZRFramework/Utilities/Storage/StringT.h"

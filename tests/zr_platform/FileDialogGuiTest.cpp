@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GuiChild.h"
+#include "tests/support/GuiChild.h"
 #include "TempFolder.h"
 #include "ZRFramework/System/FileDialog.h"
 

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "GuiChild.h"
+#include "tests/support/GuiChild.h"
 #include "TempFolder.h"
 #include "ZRFramework/Platform/FileDialogBackend.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiChild.h"
+#include "tests/support/GuiChild.h"
 #include "ZRFramework/Platform/FileDialogBackend.h"
 #include "ZRFramework/Platform/GtkStartup.h"
 #include "ZRFramework/Platform/KeyTranslation.h"

@@ -154,19 +154,36 @@ TEST(HotKeyMapTest, RefusesKeysAlreadyBoundAndEmptyNames) {
             (std::vector<uint32_t>{0x214F0000, 0x20720000, 0x6F}));
 }
 
-// A receiver that takes nothing: the manager only holds it.
-class LIdleReceiver final : public LNotificationReceiver {
+// A receiver that keeps what it receives.
+class LRecordingReceiver final : public LNotificationReceiver {
  public:
-  void ReceiveNotification(const NotificationDistributorRCPtr &,
-                           const ConstNotificationRCPtr &) override {}
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override {
+    mSenders.push_back(sender.Get());
+    mReceived.push_back(notification);
+  }
   ZRRESULT UnregisterNotification(const NotificationDistributorRCPtr &, NotificationID) override {
     return S_OK;
   }
+
+  std::vector<LNotificationDistributor *> mSenders;
+  std::vector<ConstNotificationRCPtr> mReceived;
 };
 
+// The key parameter a test maker makes: the key it was made for.
+class LTestKeyParam final : public LRefCountedObject {
+ public:
+  explicit LTestKeyParam(const KeyCode &key) : mKey(key) {}
+  KeyCode mKey;
+};
+
+ConstRCPtr<LRefCountedObject> MakeTestKeyParam(const KeyCode &key) {
+  return ConstRCPtr<LRefCountedObject>(new LTestKeyParam(key));
+}
+
 TEST(GlobalHotKeyManagerTest, HoldsItsOwnerAndAMapLoadedFromTheStringTable) {
-  const RCPtr<LNotificationReceiver> owner(new LIdleReceiver());
-  const RCPtr<LGlobalHotKeyManager> manager(new LGlobalHotKeyManager(owner));
+  const RCPtr<LNotificationReceiver> owner(new LRecordingReceiver());
+  const RCPtr<LGlobalHotKeyManager> manager(new LGlobalHotKeyManager(owner, &MakeTestKeyParam));
   EXPECT_EQ(manager->GetOwner(), owner);
   EXPECT_EQ(owner->GetRefCount(), 2);
   EXPECT_EQ(W(manager->GetHotKeyMap().FindCommand(ParseKeyCode(L"Alt+VKEY_F4"))), L"");
@@ -180,6 +197,30 @@ TEST(GlobalHotKeyManagerTest, HoldsItsOwnerAndAMapLoadedFromTheStringTable) {
             L"NID_APP_EXIT_REQ");
   EXPECT_EQ(W(manager->GetHotKeyMap().FindCommand(KeyCode(0x43, true, 0, kModifierCtrl))),
             L"NID_EDIT_COPY_REQ");
+}
+
+TEST(GlobalHotKeyManagerTest, SendsABoundKeyAtOnceWithTheMadeParameterAndPassesOnOthers) {
+  const RCPtr<LRecordingReceiver> owner(new LRecordingReceiver());
+  const RCPtr<LGlobalHotKeyManager> manager(
+      new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(owner.Get()), &MakeTestKeyParam));
+  ASSERT_EQ(manager->GetHotKeyMap().LoadFromStringTable(ApplicationTable().Get(), L"GHK_WIN"),
+            S_OK);
+
+  // Left Ctrl held with C, auto-repeated: the parameter carries the sides and the repeat.
+  const KeyCode copy(0x43, true, 1, kModifierCtrl | kModifierLeftCtrl);
+  EXPECT_EQ(manager->HandleKey(copy), S_OK);
+  ASSERT_EQ(owner->mReceived.size(), 1U);
+  EXPECT_EQ(W(owner->mReceived[0]->GetName()), L"NID_EDIT_COPY_REQ");
+  EXPECT_EQ(owner->mSenders[0], nullptr);
+  EXPECT_FALSE(owner->mReceived[0]->IsPosted());
+  const auto *parameter =
+      dynamic_cast<const LTestKeyParam *>(owner->mReceived[0]->GetPayload().Get());
+  ASSERT_NE(parameter, nullptr);
+  EXPECT_EQ(parameter->mKey, copy);
+
+  // Unbound: not handled, and nothing is made or sent.
+  EXPECT_EQ(manager->HandleKey(KeyCode(0x44, true, 0, kModifierCtrl)), 1);
+  EXPECT_EQ(owner->mReceived.size(), 1U);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ list(APPEND ZR_TEST_SOURCES
 list(APPEND ZR_TEST_LIBS zr_platform)
 
 zr_add_test_area(zr_platform_gui_tests LABELS zr_platform
-  SOURCES GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp GuiChild.cpp
+  SOURCES GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
   LIBS zr_platform
   GUI)

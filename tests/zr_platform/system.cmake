@@ -11,6 +11,6 @@ list(APPEND ZR_TEST_LIBS zr_platform)
 
 # The file-dialog object on the real GTK dialogs, under Xvfb.
 zr_add_test_area(zr_system_gui_tests LABELS zr_platform
-  SOURCES FileDialogGuiTest.cpp GuiChild.cpp
+  SOURCES FileDialogGuiTest.cpp ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
   LIBS zr_platform
   GUI)

@@ -12,7 +12,7 @@ namespace ZR {
 
 class LMidiManager;
 
-class IPresetEditorServices : public IApplicationServices {
+class IPresetEditorServices : public virtual IApplicationServices {
  public:
   // The text of id in the application's string table, in the current language with its
   // fallbacks; the empty string when the id is absent.

@@ -2,7 +2,13 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
+
 namespace ZR::Platform {
+
+namespace {
+std::atomic<bool> gQuitRequested{false};
+}
 
 bool StartGtk() {
   static const bool started = [] {
@@ -13,5 +19,13 @@ bool StartGtk() {
   }();
   return started;
 }
+
+void RequestQuit() {
+  gQuitRequested.store(true);
+  // A loop blocked in its wait looks at the request only once something wakes it.
+  g_main_context_wakeup(nullptr);
+}
+
+bool IsQuitRequested() { return gQuitRequested.load(); }
 
 }  // namespace ZR::Platform

@@ -1,4 +1,4 @@
-#include "GuiChild.h"
+#include "tests/support/GuiChild.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,980 @@
+// The window backend over GTK 3: a GtkWindow with one GtkDrawingArea, its signals passed on as
+// neutral events in device pixels.
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/Platform/FileUris.h"
+#include "ZRFramework/Platform/GtkStartup.h"
+#include "ZRFramework/Platform/WindowBackend.h"
+
+namespace ZR::Platform {
+
+namespace {
+
+class LGtkWindowBackend;
+
+// The backends with a window, for the events that concern every window (waking from sleep).
+std::vector<LGtkWindowBackend *> &LiveBackends() {
+  static std::vector<LGtkWindowBackend *> backends;
+  return backends;
+}
+
+int32_t ToDevice(double logical, int scale) {
+  return static_cast<int32_t>(std::lround(logical * scale));
+}
+
+// The device rectangle that covers a rectangle in toolkit units.
+RectT<int32_t> CoverInDevice(double x, double y, double width, double height, int scale) {
+  const auto left = static_cast<int32_t>(std::floor(x * scale));
+  const auto top = static_cast<int32_t>(std::floor(y * scale));
+  const auto right = static_cast<int32_t>(std::ceil((x + width) * scale));
+  const auto bottom = static_cast<int32_t>(std::ceil((y + height) * scale));
+  return {left, top, right - left, bottom - top};
+}
+
+uint32_t ButtonOf(guint gdkButton) {
+  switch (gdkButton) {
+    case 1: return kMouseButtonLeft;
+    case 2: return kMouseButtonMiddle;
+    case 3: return kMouseButtonRight;
+    default: return 0;
+  }
+}
+
+uint32_t ButtonsOfState(guint state) {
+  return ((state & GDK_BUTTON1_MASK) ? kMouseButtonLeft : 0) |
+         ((state & GDK_BUTTON2_MASK) ? kMouseButtonMiddle : 0) |
+         ((state & GDK_BUTTON3_MASK) ? kMouseButtonRight : 0);
+}
+
+void AppendUtf8(std::string &out, uint32_t codePoint) {
+  char buffer[8];
+  const gint length = g_unichar_to_utf8(codePoint, buffer);
+  out.append(buffer, static_cast<size_t>(length));
+}
+
+GdkMonitor *PrimaryMonitor(GdkDisplay *display) {
+  GdkMonitor *monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+    monitor = gdk_display_get_monitor(display, 0);
+  }
+  return monitor;
+}
+
+RectT<int32_t> MonitorRect(GdkMonitor *monitor) {
+  if (monitor == nullptr) return {};
+  GdkRectangle geometry;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  return {geometry.x * scale, geometry.y * scale, geometry.width * scale,
+          geometry.height * scale};
+}
+
+void StartPowerWatch();
+
+class LGtkWindowBackend final : public IWindowBackend {
+ public:
+  LGtkWindowBackend() = default;
+  ~LGtkWindowBackend() override {
+    Destroy();
+    if (mInputMethod != nullptr) g_object_unref(mInputMethod);
+  }
+  LGtkWindowBackend(const LGtkWindowBackend &) = delete;
+  LGtkWindowBackend &operator=(const LGtkWindowBackend &) = delete;
+
+  bool Create(const SWindowCreateRequest &request, IWindowEventSink *sink) override;
+  void Destroy() override;
+  bool Exists() const override { return mWindow != nullptr; }
+
+  void SetTitle(const std::string &title) override {
+    if (mWindow != nullptr) gtk_window_set_title(GTK_WINDOW(mWindow), title.c_str());
+  }
+  void Invalidate(const RectT<int32_t> *area) override;
+  void ProcessUpdates() override;
+
+  SizeT<int32_t> GetClientSize() override;
+  PointT<int32_t> GetClientOrigin() override;
+  RectT<int32_t> GetFrameRect() override;
+  RectT<int32_t> GetMonitorRect() override;
+  void SetClientRect(const RectT<int32_t> &screenRect) override;
+  void RequestClientSize(const SizeT<int32_t> &size) override;
+
+  bool Show(int32_t showCommand) override;
+  SWindowState GetState() override;
+  void Present() override {
+    if (mWindow != nullptr) gtk_window_present(GTK_WINDOW(mWindow));
+  }
+  void SetKeepAbove(bool above) override {
+    if (mWindow != nullptr) gtk_window_set_keep_above(GTK_WINDOW(mWindow), above);
+  }
+  void *GetActiveNativeWindow() override;
+  bool HasFocus() override {
+    return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
+  }
+  void GrabFocus() override {
+    if (mWindow == nullptr) return;
+    gtk_widget_grab_focus(mArea);
+    // Focus for an inactive window means activating it (without a window manager GDK then
+    // sets the input focus itself).
+    if (!gtk_window_is_active(GTK_WINDOW(mWindow))) gtk_window_present(GTK_WINDOW(mWindow));
+  }
+  bool IsSensitive(void *nativeWindow) override {
+    GtkWidget *widget = nativeWindow != nullptr ? GTK_WIDGET(nativeWindow) : mWindow;
+    return widget != nullptr && gtk_widget_get_sensitive(widget);
+  }
+  void SetSensitive(void *nativeWindow, bool sensitive) override {
+    GtkWidget *widget = nativeWindow != nullptr ? GTK_WIDGET(nativeWindow) : mWindow;
+    if (widget != nullptr) gtk_widget_set_sensitive(widget, sensitive);
+  }
+  void PresentWindow(void *nativeWindow) override {
+    if (nativeWindow != nullptr) gtk_window_present(GTK_WINDOW(nativeWindow));
+  }
+
+  void SetCursor(void *cursor) override {
+    if (mArea == nullptr) return;
+    if (GdkWindow *window = gtk_widget_get_window(mArea)) {
+      gdk_window_set_cursor(window, static_cast<GdkCursor *>(cursor));
+    }
+  }
+  PointT<int32_t> GetPointer(uint32_t &buttons) override;
+  uint32_t GetDoubleClickTime() override;
+  int32_t GetDoubleClickDistance() override;
+  void GetDpi(uint32_t &dpiX, uint32_t &dpiY) override;
+
+  void *GetNativeHandle() override { return mWindow; }
+  void *GetNativeParent() override { return mWindow != nullptr ? mParent : nullptr; }
+
+  void EnableFileDrop() override;
+  void StartTimer(uint32_t milliseconds) override;
+  void StopTimer() override;
+
+  bool RunEventIteration() override {
+    if (IsQuitRequested()) return false;
+    g_main_context_iteration(nullptr, TRUE);
+    return !IsQuitRequested();
+  }
+  bool HasPendingEvents() override { return g_main_context_pending(nullptr) != FALSE; }
+  void PostDeferred(std::function<void()> function) override;
+
+  std::optional<SX11Drawable> GetX11Drawable(bool forOpenGL) override;
+
+  void NotifyPowerResume() {
+    if (mSink != nullptr) mSink->OnPowerResume();
+  }
+
+ private:
+  int Scale() const { return mWindow != nullptr ? gtk_widget_get_scale_factor(mWindow) : 1; }
+  PointT<int32_t> DevicePoint(double x, double y) const {
+    const int scale = Scale();
+    return {ToDevice(x, scale), ToDevice(y, scale)};
+  }
+  void ConnectSignals();
+  void ForgetDrag();
+  void RunPendingLeave();
+  void AnswerDragMotion(GdkDragContext *context, guint time);
+
+  // Signal handlers; data is the backend.
+  static gboolean OnDrawSignal(GtkWidget *, cairo_t *cr, gpointer data);
+  static void OnSizeAllocate(GtkWidget *, GdkRectangle *allocation, gpointer data);
+  static gboolean OnButtonPress(GtkWidget *, GdkEventButton *event, gpointer data);
+  static gboolean OnButtonRelease(GtkWidget *, GdkEventButton *event, gpointer data);
+  static gboolean OnMotionNotify(GtkWidget *, GdkEventMotion *event, gpointer data);
+  static gboolean OnLeaveNotify(GtkWidget *, GdkEventCrossing *event, gpointer data);
+  static gboolean OnScroll(GtkWidget *, GdkEventScroll *event, gpointer data);
+  static gboolean OnGrabBroken(GtkWidget *, GdkEventGrabBroken *, gpointer data);
+  static gboolean OnKeyEvent(GtkWidget *, GdkEventKey *event, gpointer data);
+  static void OnCommit(GtkIMContext *, const gchar *text, gpointer data);
+  static gboolean OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer data);
+  static gboolean OnFocusOut(GtkWidget *, GdkEventFocus *, gpointer data);
+  static gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer data);
+  static gboolean OnWindowState(GtkWidget *, GdkEventWindowState *event, gpointer data);
+  static gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer data);
+  static void OnScaleFactor(GObject *, GParamSpec *, gpointer data);
+  static void OnResolution(GObject *, GParamSpec *, gpointer data);
+  static void OnMonitorsChanged(GdkScreen *, gpointer data);
+  static gboolean OnDragMotion(GtkWidget *, GdkDragContext *context, gint x, gint y, guint time,
+                               gpointer data);
+  static void OnDragLeaveSignal(GtkWidget *, GdkDragContext *context, guint time, gpointer data);
+  static gboolean OnDragDrop(GtkWidget *, GdkDragContext *context, gint x, gint y, guint time,
+                             gpointer data);
+  static void OnDragDataReceived(GtkWidget *, GdkDragContext *context, gint x, gint y,
+                                 GtkSelectionData *selection, guint info, guint time,
+                                 gpointer data);
+  static gboolean OnTimerTick(gpointer data);
+  static gboolean OnLeaveIdle(gpointer data);
+
+  GtkWidget *mWindow = nullptr;  // the GtkWindow; GTK holds it until it is destroyed
+  GtkWidget *mArea = nullptr;    // inside mWindow
+  GtkIMContext *mInputMethod = nullptr;  // owned; kept until the backend goes
+  IWindowEventSink *mSink = nullptr;
+  void *mParent = nullptr;
+  GdkScreen *mScreen = nullptr;
+  gulong mResolutionHandler = 0;
+  gulong mMonitorsHandler = 0;
+  GdkMonitor *mMonitor = nullptr;  // the monitor at the last configure
+  guint mTimer = 0;
+  // The size asked for at creation, the client size until the area is first allocated.
+  SizeT<int32_t> mRequestedSize{0, 0};
+  PointT<int32_t> mRequestedPosition{0, 0};
+  bool mAllocated = false;
+  uint32_t mKeyState = 0;  // the modifier state of the key being handled, for the input method
+
+  // A file drag: GTK reports the data only when asked, after the pointer entered.
+  GdkDragContext *mDragContext = nullptr;  // referenced while set
+  bool mDragHasData = false;
+  bool mDropPending = false;  // dropped before the data arrived
+  PointT<int32_t> mDragPoint{0, 0};
+  guint mLeaveSource = 0;  // the deferred leave; GTK reports a leave just before every drop
+};
+
+bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEventSink *sink) {
+  if (mWindow != nullptr || !StartGtk()) return false;
+  mSink = sink;
+  mParent = request.parent;
+  mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow *window = GTK_WINDOW(mWindow);
+  gtk_window_set_title(window, request.title.c_str());
+  gtk_window_set_resizable(window, request.resizable);
+  gtk_window_set_decorated(window, request.decorated);
+  if (mParent != nullptr) gtk_window_set_transient_for(window, GTK_WINDOW(mParent));
+  const int scale = Scale();
+  if (request.frame.width > 0 && request.frame.height > 0) {
+    mRequestedSize = {request.frame.width, request.frame.height};
+    mRequestedPosition = {request.frame.x, request.frame.y};
+    gtk_window_set_default_size(window, std::max(1, request.frame.width / scale),
+                                std::max(1, request.frame.height / scale));
+    gtk_window_move(window, request.frame.x / scale, request.frame.y / scale);
+  }
+
+  mArea = gtk_drawing_area_new();
+  gtk_widget_set_can_focus(mArea, TRUE);
+  gtk_widget_add_events(mArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                   GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                   GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
+                                   GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                   GDK_FOCUS_CHANGE_MASK);
+  gtk_container_add(GTK_CONTAINER(mWindow), mArea);
+  if (mInputMethod == nullptr) mInputMethod = gtk_im_multicontext_new();
+  ConnectSignals();
+  gtk_widget_show(mArea);
+  gtk_widget_realize(mArea);
+  gtk_im_context_set_client_window(mInputMethod, gtk_widget_get_window(mArea));
+  gtk_widget_grab_focus(mArea);
+  LiveBackends().push_back(this);
+  StartPowerWatch();
+  return true;
+}
+
+void LGtkWindowBackend::ConnectSignals() {
+  g_signal_connect(mArea, "draw", G_CALLBACK(OnDrawSignal), this);
+  g_signal_connect(mArea, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
+  g_signal_connect(mArea, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(mArea, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(mArea, "motion-notify-event", G_CALLBACK(OnMotionNotify), this);
+  g_signal_connect(mArea, "leave-notify-event", G_CALLBACK(OnLeaveNotify), this);
+  g_signal_connect(mArea, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(mArea, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(mArea, "drag-motion", G_CALLBACK(OnDragMotion), this);
+  g_signal_connect(mArea, "drag-leave", G_CALLBACK(OnDragLeaveSignal), this);
+  g_signal_connect(mArea, "drag-drop", G_CALLBACK(OnDragDrop), this);
+  g_signal_connect(mArea, "drag-data-received", G_CALLBACK(OnDragDataReceived), this);
+  // Keys go to the window first, whatever has the focus inside it.
+  g_signal_connect(mWindow, "key-press-event", G_CALLBACK(OnKeyEvent), this);
+  g_signal_connect(mWindow, "key-release-event", G_CALLBACK(OnKeyEvent), this);
+  g_signal_connect(mWindow, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(mWindow, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+  g_signal_connect(mWindow, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(mWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(mWindow, "notify::scale-factor", G_CALLBACK(OnScaleFactor), this);
+  g_signal_connect(mInputMethod, "commit", G_CALLBACK(OnCommit), this);
+  mScreen = gtk_widget_get_screen(mWindow);
+  mResolutionHandler =
+      g_signal_connect(mScreen, "notify::resolution", G_CALLBACK(OnResolution), this);
+  mMonitorsHandler =
+      g_signal_connect(mScreen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
+}
+
+void LGtkWindowBackend::Destroy() {
+  if (mWindow == nullptr) return;
+  StopTimer();
+  if (mLeaveSource != 0) g_source_remove(mLeaveSource);
+  mLeaveSource = 0;
+  ForgetDrag();
+  if (mScreen != nullptr) {
+    g_signal_handler_disconnect(mScreen, mResolutionHandler);
+    g_signal_handler_disconnect(mScreen, mMonitorsHandler);
+    mScreen = nullptr;
+  }
+  gtk_im_context_set_client_window(mInputMethod, nullptr);
+  g_signal_handlers_disconnect_by_data(mInputMethod, this);
+  // Nothing of the destruction reaches the window object, which may be going itself.
+  g_signal_handlers_disconnect_by_data(mArea, this);
+  g_signal_handlers_disconnect_by_data(mWindow, this);
+  GtkWidget *window = mWindow;
+  mWindow = nullptr;
+  mArea = nullptr;
+  mMonitor = nullptr;
+  std::vector<LGtkWindowBackend *> &live = LiveBackends();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  // GTK keeps the widgets of a signal being emitted alive until the emission ends, so a window
+  // may be destroyed from its own handlers.
+  gtk_widget_destroy(window);
+}
+
+void LGtkWindowBackend::Invalidate(const RectT<int32_t> *area) {
+  if (mArea == nullptr) return;
+  if (area == nullptr) {
+    gtk_widget_queue_draw(mArea);
+    return;
+  }
+  if (area->width <= 0 || area->height <= 0) return;
+  const int scale = Scale();
+  const int left = static_cast<int>(std::floor(static_cast<double>(area->x) / scale));
+  const int top = static_cast<int>(std::floor(static_cast<double>(area->y) / scale));
+  const int right =
+      static_cast<int>(std::ceil((static_cast<double>(area->x) + area->width) / scale));
+  const int bottom =
+      static_cast<int>(std::ceil((static_cast<double>(area->y) + area->height) / scale));
+  gtk_widget_queue_draw_area(mArea, left, top, right - left, bottom - top);
+}
+
+void LGtkWindowBackend::ProcessUpdates() {
+  if (mArea == nullptr) return;
+  if (GdkWindow *window = gtk_widget_get_window(mArea)) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(window, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+}
+
+SizeT<int32_t> LGtkWindowBackend::GetClientSize() {
+  if (mArea == nullptr) return {0, 0};
+  if (!mAllocated) return mRequestedSize;
+  const int scale = Scale();
+  return {gtk_widget_get_allocated_width(mArea) * scale,
+          gtk_widget_get_allocated_height(mArea) * scale};
+}
+
+PointT<int32_t> LGtkWindowBackend::GetClientOrigin() {
+  if (mArea == nullptr) return {0, 0};
+  GdkWindow *window = gtk_widget_get_window(mArea);
+  if (window == nullptr || !gtk_widget_get_mapped(mArea)) return mRequestedPosition;
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  const int scale = Scale();
+  return {x * scale, y * scale};
+}
+
+RectT<int32_t> LGtkWindowBackend::GetFrameRect() {
+  if (mWindow == nullptr) return {};
+  GdkWindow *window = gtk_widget_get_window(mWindow);
+  if (window == nullptr || !gtk_widget_get_mapped(mWindow)) {
+    const SizeT<int32_t> size = GetClientSize();
+    return {mRequestedPosition.x, mRequestedPosition.y, size.width, size.height};
+  }
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  const int scale = Scale();
+  return {frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale};
+}
+
+void *LGtkWindowBackend::GetActiveNativeWindow() {
+  if (!StartGtk()) return nullptr;
+  void *active = nullptr;
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item != nullptr; item = item->next) {
+    if (gtk_window_is_active(GTK_WINDOW(item->data))) {
+      active = item->data;
+      break;
+    }
+  }
+  g_list_free(windows);
+  return active;
+}
+
+RectT<int32_t> LGtkWindowBackend::GetMonitorRect() {
+  if (!StartGtk()) return {};
+  GdkDisplay *display = gdk_display_get_default();
+  GtkWidget *reference = static_cast<GtkWidget *>(GetActiveNativeWindow());
+  if (reference == nullptr) reference = mWindow;
+  GdkWindow *window = reference != nullptr ? gtk_widget_get_window(reference) : nullptr;
+  GdkMonitor *monitor = window != nullptr ? gdk_display_get_monitor_at_window(display, window)
+                                          : PrimaryMonitor(display);
+  return MonitorRect(monitor);
+}
+
+void LGtkWindowBackend::SetClientRect(const RectT<int32_t> &screenRect) {
+  if (mWindow == nullptr) return;
+  const PointT<int32_t> origin = GetClientOrigin();
+  const RectT<int32_t> frame = GetFrameRect();
+  const int scale = Scale();
+  gtk_window_move(GTK_WINDOW(mWindow), (screenRect.x - (origin.x - frame.x)) / scale,
+                  (screenRect.y - (origin.y - frame.y)) / scale);
+  RequestClientSize({screenRect.width, screenRect.height});
+}
+
+void LGtkWindowBackend::RequestClientSize(const SizeT<int32_t> &size) {
+  if (mWindow == nullptr) return;
+  const int scale = Scale();
+  if (!mAllocated) mRequestedSize = size;
+  gtk_window_resize(GTK_WINDOW(mWindow), std::max(1, (size.width + scale - 1) / scale),
+                    std::max(1, (size.height + scale - 1) / scale));
+}
+
+bool LGtkWindowBackend::Show(int32_t showCommand) {
+  if (mWindow == nullptr) return false;
+  GtkWindow *window = GTK_WINDOW(mWindow);
+  const bool wasVisible = gtk_widget_get_visible(mWindow);
+  switch (showCommand) {
+    case SW_HIDE:
+      gtk_widget_hide(mWindow);
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      gtk_widget_show(mWindow);
+      gtk_window_iconify(window);
+      break;
+    case SW_SHOWMAXIMIZED:
+      gtk_window_maximize(window);
+      gtk_window_present(window);
+      break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+      gtk_window_set_focus_on_map(window, FALSE);
+      gtk_widget_show(mWindow);
+      gtk_window_set_focus_on_map(window, TRUE);
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      gtk_window_deiconify(window);
+      gtk_window_unmaximize(window);
+      gtk_window_present(window);
+      break;
+    default:
+      gtk_window_present(window);
+      break;
+  }
+  return wasVisible;
+}
+
+SWindowState LGtkWindowBackend::GetState() {
+  SWindowState state;
+  if (mWindow == nullptr) return state;
+  state.visible = gtk_widget_get_visible(mWindow);
+  if (GdkWindow *window = gtk_widget_get_window(mWindow)) {
+    const GdkWindowState flags = gdk_window_get_state(window);
+    state.iconified = (flags & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    state.maximized = (flags & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  }
+  return state;
+}
+
+PointT<int32_t> LGtkWindowBackend::GetPointer(uint32_t &buttons) {
+  buttons = 0;
+  if (mArea == nullptr) return {0, 0};
+  GdkWindow *window = gtk_widget_get_window(mArea);
+  GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(mArea));
+  GdkDevice *pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (window == nullptr || pointer == nullptr) return {0, 0};
+  gdouble x = 0;
+  gdouble y = 0;
+  GdkModifierType mask = static_cast<GdkModifierType>(0);
+  gdk_window_get_device_position_double(window, pointer, &x, &y, &mask);
+  buttons = ButtonsOfState(mask);
+  return DevicePoint(x, y);
+}
+
+uint32_t LGtkWindowBackend::GetDoubleClickTime() {
+  gint time = 400;
+  if (StartGtk()) g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, nullptr);
+  return static_cast<uint32_t>(std::max(time, 0));
+}
+
+int32_t LGtkWindowBackend::GetDoubleClickDistance() {
+  gint distance = 5;
+  if (StartGtk()) {
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-distance", &distance, nullptr);
+  }
+  return distance * Scale();
+}
+
+void LGtkWindowBackend::GetDpi(uint32_t &dpiX, uint32_t &dpiY) {
+  double resolution = 96.0;
+  int scale = 1;
+  if (StartGtk()) {
+    const double reported = gdk_screen_get_resolution(gdk_screen_get_default());
+    if (reported > 0) resolution = reported;
+    if (mWindow != nullptr) {
+      scale = Scale();
+    } else if (GdkMonitor *monitor = PrimaryMonitor(gdk_display_get_default())) {
+      scale = gdk_monitor_get_scale_factor(monitor);
+    }
+  }
+  dpiX = dpiY = static_cast<uint32_t>(std::lround(resolution * scale));
+}
+
+void LGtkWindowBackend::EnableFileDrop() {
+  if (mArea == nullptr) return;
+  static const GtkTargetEntry kTargets[] = {{const_cast<gchar *>("text/uri-list"), 0, 0}};
+  // No default behaviour: the answers to motion and drop come from the window.
+  gtk_drag_dest_set(mArea, static_cast<GtkDestDefaults>(0), kTargets, 1, GDK_ACTION_COPY);
+}
+
+void LGtkWindowBackend::StartTimer(uint32_t milliseconds) {
+  StopTimer();
+  if (mWindow != nullptr) mTimer = g_timeout_add(milliseconds, &OnTimerTick, this);
+}
+
+void LGtkWindowBackend::StopTimer() {
+  if (mTimer != 0) g_source_remove(mTimer);
+  mTimer = 0;
+}
+
+void LGtkWindowBackend::PostDeferred(std::function<void()> function) {
+  auto *heap = new std::function<void()>(std::move(function));
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()> *>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
+}
+
+std::optional<SX11Drawable> LGtkWindowBackend::GetX11Drawable(bool forOpenGL) {
+#ifdef GDK_WINDOWING_X11
+  if (mArea == nullptr || !GDK_IS_X11_DISPLAY(gtk_widget_get_display(mArea))) return std::nullopt;
+  gtk_widget_realize(mArea);
+  GdkWindow *window = gtk_widget_get_window(mArea);
+  if (window == nullptr || !gdk_window_ensure_native(window)) return std::nullopt;
+  if (forOpenGL) {
+    gtk_widget_set_app_paintable(mArea, TRUE);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_set_double_buffered(mArea, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+  SX11Drawable drawable;
+  drawable.display = gdk_x11_display_get_xdisplay(gdk_window_get_display(window));
+  drawable.window = gdk_x11_window_get_xid(window);
+  return drawable;
+#else
+  (void)forOpenGL;
+  return std::nullopt;
+#endif
+}
+
+// ---- Signals ----
+
+gboolean LGtkWindowBackend::OnDrawSignal(GtkWidget *, cairo_t *cr, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  const int scale = self->Scale();
+  std::vector<RectT<int32_t>> damage;
+  cairo_rectangle_list_t *clip = cairo_copy_clip_rectangle_list(cr);
+  if (clip->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t &r = clip->rectangles[i];
+      damage.push_back(CoverInDevice(r.x, r.y, r.width, r.height, scale));
+    }
+  } else {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    damage.push_back(CoverInDevice(x1, y1, x2 - x1, y2 - y1, scale));
+  }
+  cairo_rectangle_list_destroy(clip);
+  if (damage.empty()) return TRUE;
+  int32_t left = damage[0].x;
+  int32_t top = damage[0].y;
+  int32_t right = damage[0].x + damage[0].width;
+  int32_t bottom = damage[0].y + damage[0].height;
+  for (const RectT<int32_t> &r : damage) {
+    left = std::min(left, r.x);
+    top = std::min(top, r.y);
+    right = std::max(right, r.x + r.width);
+    bottom = std::max(bottom, r.y + r.height);
+  }
+
+  // The renderer copies in device pixels from the area's corner, with an identity matrix. GTK's
+  // target is scaled to toolkit units and offset to the window; for the length of the paint it
+  // counts in device pixels instead, the area's offset moved into the device offset.
+  cairo_surface_t *target = cairo_get_target(cr);
+  double scaleX = 1;
+  double scaleY = 1;
+  double offsetX = 0;
+  double offsetY = 0;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  cairo_surface_set_device_scale(target, 1, 1);
+  cairo_surface_set_device_offset(target, offsetX + matrix.x0 * scaleX,
+                                  offsetY + matrix.y0 * scaleY);
+  cairo_t *device = cairo_create(target);
+  for (const RectT<int32_t> &r : damage) cairo_rectangle(device, r.x, r.y, r.width, r.height);
+  cairo_clip(device);
+  self->mSink->OnDraw(damage, {left, top, right - left, bottom - top}, device);
+  cairo_destroy(device);
+  cairo_surface_set_device_offset(target, offsetX, offsetY);
+  cairo_surface_set_device_scale(target, scaleX, scaleY);
+  return TRUE;
+}
+
+void LGtkWindowBackend::OnSizeAllocate(GtkWidget *, GdkRectangle *allocation, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mAllocated = true;
+  const int scale = self->Scale();
+  self->mSink->OnSize({allocation->width * scale, allocation->height * scale});
+}
+
+gboolean LGtkWindowBackend::OnButtonPress(GtkWidget *, GdkEventButton *event, gpointer data) {
+  // GTK adds its own double- and triple-click events after the presses; the window counts
+  // clicks itself.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  const uint32_t button = ButtonOf(event->button);
+  if (button == 0) return FALSE;
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mSink->OnButtonPress(button, self->DevicePoint(event->x, event->y),
+                             MouseModifierFlagsFromGdkState(event->state), event->time);
+  return TRUE;
+}
+
+gboolean LGtkWindowBackend::OnButtonRelease(GtkWidget *, GdkEventButton *event, gpointer data) {
+  const uint32_t button = ButtonOf(event->button);
+  if (button == 0) return FALSE;
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mSink->OnButtonRelease(button, self->DevicePoint(event->x, event->y),
+                               MouseModifierFlagsFromGdkState(event->state));
+  return TRUE;
+}
+
+gboolean LGtkWindowBackend::OnMotionNotify(GtkWidget *, GdkEventMotion *event, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mSink->OnMotion(self->DevicePoint(event->x, event->y),
+                        MouseModifierFlagsFromGdkState(event->state));
+  return TRUE;
+}
+
+gboolean LGtkWindowBackend::OnLeaveNotify(GtkWidget *, GdkEventCrossing *event, gpointer data) {
+  // Moving into a child window of the area is not leaving it.
+  if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mSink->OnLeave(self->DevicePoint(event->x, event->y));
+  return FALSE;
+}
+
+gboolean LGtkWindowBackend::OnScroll(GtkWidget *, GdkEventScroll *event, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  const PointT<int32_t> point = self->DevicePoint(event->x, event->y);
+  const uint32_t modifiers = MouseModifierFlagsFromGdkState(event->state);
+  // Wheel units as the framework counts them: 120 a notch, positive away from the user (GTK's
+  // vertical deltas grow towards the user) and to the right.
+  switch (event->direction) {
+    case GDK_SCROLL_UP: self->mSink->OnScroll(false, 120, point, modifiers); break;
+    case GDK_SCROLL_DOWN: self->mSink->OnScroll(false, -120, point, modifiers); break;
+    case GDK_SCROLL_LEFT: self->mSink->OnScroll(true, -120, point, modifiers); break;
+    case GDK_SCROLL_RIGHT: self->mSink->OnScroll(true, 120, point, modifiers); break;
+    case GDK_SCROLL_SMOOTH: {
+      gdouble dx = 0;
+      gdouble dy = 0;
+      gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent *>(event), &dx, &dy);
+      const auto vertical = static_cast<int32_t>(std::lround(-dy * 120));
+      const auto horizontal = static_cast<int32_t>(std::lround(dx * 120));
+      if (vertical != 0) self->mSink->OnScroll(false, vertical, point, modifiers);
+      if (horizontal != 0 && self->mWindow != nullptr) {
+        self->mSink->OnScroll(true, horizontal, point, modifiers);
+      }
+      break;
+    }
+  }
+  return TRUE;
+}
+
+gboolean LGtkWindowBackend::OnGrabBroken(GtkWidget *, GdkEventGrabBroken *, gpointer data) {
+  static_cast<LGtkWindowBackend *>(data)->mSink->OnGrabBroken();
+  return FALSE;
+}
+
+gboolean LGtkWindowBackend::OnKeyEvent(GtkWidget *, GdkEventKey *event, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  SGdkKeyInput key;
+  key.keyval = event->keyval;
+  key.hardwareKeycode = event->hardware_keycode;
+  key.state = event->state;
+  key.pressed = event->type == GDK_KEY_PRESS;
+  key.virtualKey = VirtualKeyFromGdkKeyEvent(event->keyval, event->hardware_keycode, event->group);
+  self->mSink->OnKey(key);
+  // The window may have gone with the key (Escape closing a dialog).
+  if (self->mWindow == nullptr) return TRUE;
+  self->mKeyState = event->state;
+  if (gtk_im_context_filter_keypress(self->mInputMethod, event)) return TRUE;
+  if (key.pressed) {
+    // Keys that the input method leaves alone still type their own character (Enter, Tab,
+    // Ctrl with a letter).
+    if (const uint32_t typed = TypedCodePointFromGdkKeyval(event->keyval); typed != 0) {
+      std::string text;
+      AppendUtf8(text, typed);
+      self->mSink->OnText(text, event->state);
+    }
+  }
+  // Every key is the program's: no mnemonics, no menu bar key, no default handlers.
+  return TRUE;
+}
+
+void LGtkWindowBackend::OnCommit(GtkIMContext *, const gchar *text, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mWindow == nullptr || text == nullptr) return;
+  self->mSink->OnText(text, self->mKeyState);
+}
+
+gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  gtk_im_context_focus_in(self->mInputMethod);
+  self->mSink->OnFocusChange(true);
+  return FALSE;
+}
+
+gboolean LGtkWindowBackend::OnFocusOut(GtkWidget *, GdkEventFocus *, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  gtk_im_context_focus_out(self->mInputMethod);
+  self->mKeyState = 0;
+  self->mSink->OnFocusChange(false);
+  return FALSE;
+}
+
+gboolean LGtkWindowBackend::OnConfigure(GtkWidget *widget, GdkEventConfigure *, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  GdkMonitor *monitor = nullptr;
+  if (GdkWindow *window = gtk_widget_get_window(widget)) {
+    monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(widget), window);
+  }
+  const bool monitorChanged = self->mMonitor != nullptr && monitor != self->mMonitor;
+  self->mMonitor = monitor;
+  self->mSink->OnMove();
+  if (monitorChanged && self->mWindow != nullptr) self->mSink->OnMonitorChange();
+  return FALSE;
+}
+
+gboolean LGtkWindowBackend::OnWindowState(GtkWidget *, GdkEventWindowState *event, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  // Coming back from the task bar is a new size as far as the window's content is concerned.
+  if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0 &&
+      (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) == 0 && self->mAllocated) {
+    self->mSink->OnSize(self->GetClientSize());
+  }
+  return FALSE;
+}
+
+gboolean LGtkWindowBackend::OnDelete(GtkWidget *, GdkEvent *, gpointer data) {
+  static_cast<LGtkWindowBackend *>(data)->mSink->OnCloseRequest();
+  // The window decides itself whether it goes.
+  return TRUE;
+}
+
+void LGtkWindowBackend::OnScaleFactor(GObject *, GParamSpec *, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mSink->OnDpiChange();
+  if (self->mWindow != nullptr && self->mAllocated) self->mSink->OnSize(self->GetClientSize());
+}
+
+void LGtkWindowBackend::OnResolution(GObject *, GParamSpec *, gpointer data) {
+  static_cast<LGtkWindowBackend *>(data)->mSink->OnDpiChange();
+}
+
+void LGtkWindowBackend::OnMonitorsChanged(GdkScreen *, gpointer data) {
+  static_cast<LGtkWindowBackend *>(data)->mSink->OnMonitorChange();
+}
+
+gboolean LGtkWindowBackend::OnTimerTick(gpointer data) {
+  static_cast<LGtkWindowBackend *>(data)->mSink->OnTimer();
+  return G_SOURCE_CONTINUE;
+}
+
+// ---- File drags ----
+
+void LGtkWindowBackend::ForgetDrag() {
+  if (mDragContext != nullptr) g_object_unref(mDragContext);
+  mDragContext = nullptr;
+  mDragHasData = false;
+  mDropPending = false;
+}
+
+void LGtkWindowBackend::RunPendingLeave() {
+  if (mLeaveSource == 0) return;
+  g_source_remove(mLeaveSource);
+  mLeaveSource = 0;
+  ForgetDrag();
+  mSink->OnDragLeave();
+}
+
+gboolean LGtkWindowBackend::OnLeaveIdle(gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  self->mLeaveSource = 0;
+  self->ForgetDrag();
+  self->mSink->OnDragLeave();
+  return G_SOURCE_REMOVE;
+}
+
+void LGtkWindowBackend::AnswerDragMotion(GdkDragContext *context, guint time) {
+  const bool accepted = mDragHasData && mSink->OnDragOver(mDragPoint);
+  gdk_drag_status(context, accepted ? GDK_ACTION_COPY : static_cast<GdkDragAction>(0), time);
+}
+
+gboolean LGtkWindowBackend::OnDragMotion(GtkWidget *widget, GdkDragContext *context, gint x,
+                                         gint y, guint time, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  // A drag that left and came back is a new drag, as is any other context.
+  self->RunPendingLeave();
+  self->mDragPoint = self->DevicePoint(x, y);
+  if (context != self->mDragContext) {
+    self->ForgetDrag();
+    self->mDragContext = static_cast<GdkDragContext *>(g_object_ref(context));
+    gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"), time);
+  }
+  self->AnswerDragMotion(context, time);
+  return TRUE;
+}
+
+void LGtkWindowBackend::OnDragLeaveSignal(GtkWidget *, GdkDragContext *, guint, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  // A drop follows this leave at once when the user let go over the window; only a leave that
+  // no drop cancels is passed on.
+  if (self->mLeaveSource == 0) self->mLeaveSource = g_idle_add(&OnLeaveIdle, self);
+}
+
+gboolean LGtkWindowBackend::OnDragDrop(GtkWidget *widget, GdkDragContext *context, gint x, gint y,
+                                       guint time, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mLeaveSource != 0) g_source_remove(self->mLeaveSource);
+  self->mLeaveSource = 0;
+  self->mDragPoint = self->DevicePoint(x, y);
+  if (context == self->mDragContext && self->mDragHasData) {
+    const bool taken = self->mSink->OnDrop(self->mDragPoint);
+    self->ForgetDrag();
+    gtk_drag_finish(context, taken, FALSE, time);
+    return TRUE;
+  }
+  // The data has not come yet: the drop finishes when it does.
+  if (context != self->mDragContext) {
+    self->ForgetDrag();
+    self->mDragContext = static_cast<GdkDragContext *>(g_object_ref(context));
+    gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"), time);
+  }
+  self->mDropPending = true;
+  return TRUE;
+}
+
+void LGtkWindowBackend::OnDragDataReceived(GtkWidget *, GdkDragContext *context, gint, gint,
+                                           GtkSelectionData *selection, guint, guint time,
+                                           gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (context != self->mDragContext) return;
+  std::vector<std::string> paths;
+  const guchar *bytes = gtk_selection_data_get_data(selection);
+  const gint length = gtk_selection_data_get_length(selection);
+  if (bytes != nullptr && length > 0) {
+    paths = PathsFromUriList(
+        std::string_view(reinterpret_cast<const char *>(bytes), static_cast<size_t>(length)));
+  }
+  self->mDragHasData = true;
+  self->mSink->OnDragEnter(paths);
+  if (self->mWindow == nullptr) return;
+  if (self->mDropPending) {
+    const bool taken = self->mSink->OnDrop(self->mDragPoint);
+    self->ForgetDrag();
+    gtk_drag_finish(context, taken, FALSE, time);
+    return;
+  }
+  self->AnswerDragMotion(context, time);
+}
+
+// ---- Waking from sleep ----
+
+void OnPrepareForSleep(GDBusConnection *, const gchar *, const gchar *, const gchar *,
+                       const gchar *, GVariant *parameters, gpointer) {
+  gboolean goingToSleep = TRUE;
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
+  g_variant_get(parameters, "(b)", &goingToSleep);
+  if (goingToSleep) return;
+  // A copy: a handler may close windows.
+  const std::vector<LGtkWindowBackend *> backends = LiveBackends();
+  for (LGtkWindowBackend *backend : backends) {
+    const std::vector<LGtkWindowBackend *> &live = LiveBackends();
+    if (std::find(live.begin(), live.end(), backend) != live.end()) backend->NotifyPowerResume();
+  }
+}
+
+void OnSystemBus(GObject *, GAsyncResult *result, gpointer) {
+  GError *error = nullptr;
+  GDBusConnection *bus = g_bus_get_finish(result, &error);
+  if (bus == nullptr) {
+    // No system bus (a container, a test server): the program simply never hears of sleep.
+    g_clear_error(&error);
+    return;
+  }
+  // The connection and the subscription stay for the process's life.
+  g_dbus_connection_signal_subscribe(bus, "org.freedesktop.login1",
+                                     "org.freedesktop.login1.Manager", "PrepareForSleep",
+                                     "/org/freedesktop/login1", nullptr,
+                                     G_DBUS_SIGNAL_FLAGS_NONE, &OnPrepareForSleep, nullptr,
+                                     nullptr);
+}
+
+void StartPowerWatch() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  g_bus_get(G_BUS_TYPE_SYSTEM, nullptr, &OnSystemBus, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<IWindowBackend> CreateGtkWindowBackend() {
+  return std::make_unique<LGtkWindowBackend>();
+}
+
+RectT<int32_t> GetVirtualScreenRect() {
+  if (!StartGtk()) return {};
+  GdkDisplay *display = gdk_display_get_default();
+  const int count = gdk_display_get_n_monitors(display);
+  if (count <= 0) return {};
+  RectT<int32_t> first = MonitorRect(gdk_display_get_monitor(display, 0));
+  int32_t left = first.x;
+  int32_t top = first.y;
+  int32_t right = first.x + first.width;
+  int32_t bottom = first.y + first.height;
+  for (int i = 1; i < count; ++i) {
+    const RectT<int32_t> r = MonitorRect(gdk_display_get_monitor(display, i));
+    left = std::min(left, r.x);
+    top = std::min(top, r.y);
+    right = std::max(right, r.x + r.width);
+    bottom = std::max(bottom, r.y + r.height);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+void *GetNamedCursor(const std::string &name) {
+  static std::map<std::string, GdkCursor *> cursors;
+  if (!StartGtk()) return nullptr;
+  const auto found = cursors.find(name);
+  if (found != cursors.end()) return found->second;
+  GdkCursor *cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name.c_str());
+  cursors.emplace(name, cursor);
+  return cursor;
+}
+
+}  // namespace ZR::Platform

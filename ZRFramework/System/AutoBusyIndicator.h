@@ -1,0 +1,32 @@
+#pragma once
+// A scope guard for a long operation on the user-interface thread (a transfer to or from the
+// controller, a skin change): while it lives, the active root window shows the wait cursor and
+// the status bar the operation's text.
+#include <string_view>
+
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/System/RootWindowInterface.h"
+#include "ZRFramework/System/WindowOSServices.h"
+
+namespace ZR {
+
+class CAutoBusyIndicator {
+ public:
+  // Sets the application's "UI_CURSOR_WAIT" cursor on the active root window (the main one
+  // when none is active), shows the text (UTF-8) in the status bar at once and runs one idle
+  // pass, so that both show before the operation starts. Without application services it does
+  // nothing.
+  explicit CAutoBusyIndicator(std::string_view statusText);
+  // Puts the previous cursor back on the same root window and queues the status bar's default
+  // text. Nested guards so restore their cursors in reverse order.
+  ~CAutoBusyIndicator();
+  CAutoBusyIndicator(const CAutoBusyIndicator &) = delete;
+  CAutoBusyIndicator &operator=(const CAutoBusyIndicator &) = delete;
+
+ private:
+  CursorHandle mPreviousCursor = nullptr;
+  RCPtr<IRootWindow> mRootWindow;
+  bool mActive = false;  // the application's services were there
+};
+
+}  // namespace ZR

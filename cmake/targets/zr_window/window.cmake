@@ -1,0 +1,8 @@
+# The native window: the translator from the window backend's events to its root window
+# (IRootWindow, ZRFramework/System/RootWindowInterface.h), its window services, and the
+# application services that windows need.
+list(APPEND ZR_LIB_SOURCES
+  ZRFramework/System/OSWindow.cpp
+  ZRFramework/System/WindowAppServices.cpp
+)
+list(APPEND ZR_LIB_DEPS zr_render zr_platform zr_skinbase zr_core)

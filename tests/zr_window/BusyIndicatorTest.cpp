@@ -1,0 +1,96 @@
+// The busy guard: the wait cursor on the active root window, the status text, one idle pass, and
+// everything put back in the right order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/System/AutoBusyIndicator.h"
+#include "ZRFramework/System/OSWindow.h"
+#include "tests/support/FakeWindowBackend.h"
+#include "tests/support/WindowAppServicesDouble.h"
+
+namespace ZR {
+namespace {
+
+using Testing::CFakeWindowBackend;
+using Testing::CWindowAppServicesDouble;
+
+class BusyIndicatorTest : public ::testing::Test {
+ protected:
+  // A window with its root window, listed with the application.
+  RCPtr<OSWindow> MakeWindow(CFakeWindowBackend *&backend) {
+    auto owned = std::make_unique<CFakeWindowBackend>();
+    backend = owned.get();
+    RCPtr<OSWindow> window(new OSWindow(std::move(owned)));
+    EXPECT_TRUE(window->CreateEx(SWindowCreateParams()));
+    window->Create(nullptr);
+    return window;
+  }
+  void TearDown() override {
+    for (RCPtr<OSWindow> &window : mWindows) window->DeleteWindow();
+    mWindows.clear();
+    OSWindow::ReleaseDeletedWindows();
+  }
+
+  CWindowAppServicesDouble mServices;
+  CAutoApplicationServices mInstalled{&mServices};
+  std::vector<RCPtr<OSWindow>> mWindows;
+  int mWait = 0;   // stands for the wait cursor
+  int mArrow = 0;  // a cursor set before the guards
+};
+
+TEST_F(BusyIndicatorTest, NestedGuardsShowTheWaitCursorAndRestoreInReverseOrder) {
+  mServices.mCursors[L"UI_CURSOR_WAIT"] = &mWait;
+  CFakeWindowBackend *backend = nullptr;
+  mWindows.push_back(MakeWindow(backend));
+  mWindows[0]->SetCursor(&mArrow);
+  {
+    CAutoBusyIndicator outer("Sending the project \xE2\x80\xA6");
+    EXPECT_EQ(backend->mCursor, &mWait);
+    {
+      CAutoBusyIndicator inner("Waiting for the controller");
+      EXPECT_EQ(backend->mCursor, &mWait);
+    }
+    // The inner guard found the wait cursor and leaves it.
+    EXPECT_EQ(backend->mCursor, &mWait);
+  }
+  EXPECT_EQ(backend->mCursor, &mArrow);
+  EXPECT_EQ(mServices.mStatus,
+            std::vector<std::string>({"set Sending the project \xE2\x80\xA6 now",
+                                      "set Waiting for the controller now", "reset queued",
+                                      "reset queued"}));
+  // One idle pass each, as first passes.
+  EXPECT_EQ(mServices.mIdlePasses, std::vector<bool>({true, true}));
+}
+
+TEST_F(BusyIndicatorTest, TheActiveRootWindowGetsTheCursorElseTheMainOne) {
+  mServices.mCursors[L"UI_CURSOR_WAIT"] = &mWait;
+  CFakeWindowBackend *mainBackend = nullptr;
+  CFakeWindowBackend *dialogBackend = nullptr;
+  mWindows.push_back(MakeWindow(mainBackend));
+  mWindows.push_back(MakeWindow(dialogBackend));
+  mServices.mActiveRootWindow = mWindows[1]->GetRootWindow();
+  {
+    CAutoBusyIndicator busy("busy");
+    EXPECT_EQ(dialogBackend->mCursor, &mWait);
+    EXPECT_EQ(mainBackend->mCursor, nullptr);
+    // The guard restores where it set, whichever window is active by then.
+    mServices.mActiveRootWindow = nullptr;
+  }
+  EXPECT_EQ(dialogBackend->mCursor, nullptr);
+
+  CAutoBusyIndicator busy("busy");
+  EXPECT_EQ(mainBackend->mCursor, &mWait);
+}
+
+TEST_F(BusyIndicatorTest, WithoutRootWindowsOnlyTheStatusTextShows) {
+  {
+    CAutoBusyIndicator busy("busy");
+  }
+  EXPECT_EQ(mServices.mStatus, std::vector<std::string>({"set busy now", "reset queued"}));
+}
+
+}  // namespace
+}  // namespace ZR

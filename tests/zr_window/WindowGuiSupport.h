@@ -1,0 +1,158 @@
+#pragma once
+// Support of the tests of real windows: a child process opens native windows on GTK with
+// recording root windows and the cairo renderer, and pumps GTK's main loop until something
+// happened or a time limit passed. The parent drives the child's windows from outside with
+// xdotool; the child's window titles are the handshake (the parent waits with
+// "xdotool search --sync" for the title that says the child got somewhere).
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/Platform/GtkStartup.h"
+#include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/System/OSWindow.h"
+#include "tests/support/GuiChild.h"
+#include "tests/support/RecordingRootWindow.h"
+#include "tests/support/WindowAppServicesDouble.h"
+
+namespace ZR::Testing {
+
+using Platform::Testing::HasDisplay;
+using Platform::Testing::LGuiChild;
+using Platform::Testing::PrepareGtkEnvironment;
+using Platform::Testing::RunBounded;
+using Platform::Testing::SCommandResult;
+
+inline constexpr int kChildSeconds = 60;
+
+// The X window of a GtkWindow (kept apart: Xlib's macros clash with the framework's names).
+unsigned long XidOfGtkWindow(void *gtkWindow);
+inline constexpr int kStepSeconds = 20;
+
+// Runs the main loop until done() holds or the time passed; false on time-out. The loop is
+// woken at least every 20 ms, so that a condition set outside an event is seen.
+inline bool PumpUntil(const std::function<bool()> &done, int milliseconds = 15000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  const guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+                                   nullptr);
+  bool reached = done();
+  while (!reached && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    reached = done();
+  }
+  g_source_remove(tick);
+  return reached;
+}
+
+// Runs whatever is ready now.
+inline void PumpPending() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+// One native window of the child, with its recording root window, drawn by the cairo renderer.
+struct SChildWindow {
+  RCPtr<OSWindow> window;
+  LRecordingRootWindow *root = nullptr;
+
+  GtkWidget *Toplevel() const { return GTK_WIDGET(window->GetNativeHandle()); }
+  GtkWidget *Area() const { return gtk_bin_get_child(GTK_BIN(Toplevel())); }
+  unsigned long Xid() const { return XidOfGtkWindow(Toplevel()); }
+};
+
+// The child's application: services, and windows opened and shown on them.
+class CChildApp {
+ public:
+  CChildApp() { RegisterGDIRenderer(); }
+  ~CChildApp() {
+    for (SChildWindow &w : mWindows) w.window->DeleteWindow();
+    mWindows.clear();
+    OSWindow::ReleaseDeletedWindows();
+  }
+  CChildApp(const CChildApp &) = delete;
+  CChildApp &operator=(const CChildApp &) = delete;
+
+  // Opens a window of the frame's size (device pixels), shows it and waits for its first
+  // paint; the root window paints in its colour. Null window on failure.
+  SChildWindow Open(const std::wstring &title, const RectT<int32_t> &frame,
+                    NativeWindowHandle parent = nullptr, bool show = true) {
+    SChildWindow child;
+    RCPtr<OSWindow> window(new OSWindow());
+    SWindowCreateParams params;
+    params.title = title.c_str();
+    params.frame = frame;
+    params.parent = parent;
+    if (!window->CreateEx(params)) return child;
+    window->CreateRenderer(kRendererTypeGDI);
+    child.window = window;
+    child.root = mServices.mMade.back().Get();
+    child.root->mPaintColor = true;
+    child.root->mClientSize = {frame.width, frame.height};
+    mWindows.push_back(child);
+    if (show) {
+      window->Show(Platform::SW_SHOWNORMAL);
+      LRecordingRootWindow *root = child.root;
+      PumpUntil([root] { return !root->mPaints.empty(); });
+    }
+    return child;
+  }
+
+  CWindowAppServicesDouble mServices;
+
+ private:
+  CAutoApplicationServices mInstalled{&mServices};
+  std::vector<SChildWindow> mWindows;
+};
+
+// Starts the body in a child process with GTK started; its text is "no display" without one.
+// Fork before starting any thread of the test: a child forked beside a running thread may
+// inherit a lock that thread held.
+inline std::unique_ptr<LGuiChild> StartWindowChild(const std::function<std::string()> &body,
+                                                   const std::function<void()> &beforeStart = {}) {
+  return std::make_unique<LGuiChild>([body, beforeStart] {
+    PrepareGtkEnvironment();
+    if (beforeStart) beforeStart();
+    if (!Platform::StartGtk()) return std::string("no display");
+    return body();
+  });
+}
+
+// The child's text, once it ended (with a note when it did not end normally).
+inline std::string FinishWindowChild(LGuiChild &child) {
+  std::string text;
+  if (!child.Finish(kChildSeconds, text)) text += "\n[the child did not end normally]";
+  return text;
+}
+
+inline std::string RunWindowChild(const std::function<std::string()> &body,
+                                  const std::function<void()> &beforeStart = {}) {
+  return FinishWindowChild(*StartWindowChild(body, beforeStart));
+}
+
+// xdotool with its arguments, within the step's time; its output.
+inline bool Xdotool(const std::vector<std::string> &args, std::string *output = nullptr) {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  const SCommandResult result = RunBounded(command, kStepSeconds);
+  if (output != nullptr) *output = result.output;
+  return result.ok;
+}
+
+// The X window id of the visible window whose title matches, waiting for it.
+inline std::string FindWindow(const std::string &titlePattern) {
+  std::string output;
+  if (!Xdotool({"search", "--sync", "--onlyvisible", "--name", titlePattern}, &output)) return "";
+  return output.substr(0, output.find('\n'));
+}
+
+inline std::string Join(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace ZR::Testing

@@ -1,0 +1,411 @@
+// Native windows on GTK and a real X server: painting read back from the screen, input from
+// xdotool, sizing, closing, the modal loop, file drags, the busy cursor, and all of it at a
+// scale of 2 as well. GTK runs in child processes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WindowGuiSupport.h"
+#include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/System/AutoBusyIndicator.h"
+#include "tests/support/WindowReadback.h"
+
+namespace ZR::Testing {
+namespace {
+
+std::string Hex(uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%06X", value);
+  return buffer;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// Lines of the given kinds (the text before the first space).
+std::vector<std::string> Kinds(const std::vector<std::string> &lines,
+                               const std::vector<std::string> &kinds) {
+  std::vector<std::string> kept;
+  for (const std::string &line : lines) {
+    const std::string kind = line.substr(0, line.find(' '));
+    for (const std::string &k : kinds) {
+      if (kind == k) kept.push_back(line);
+    }
+  }
+  return kept;
+}
+
+class WindowGui : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+  }
+  // The child with the window scale of the test.
+  std::unique_ptr<LGuiChild> StartChild(const std::function<std::string()> &body) {
+    const int scale = GetParam();
+    return StartWindowChild(body, [scale] {
+      setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
+    });
+  }
+  std::string Child(const std::function<std::string()> &body) {
+    return FinishWindowChild(*StartChild(body));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowGui, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                           return "Scale" + std::to_string(info.param);
+                         });
+
+TEST_P(WindowGui, PaintsWhatTheProgramInvalidatesAndNothingForAnExposeAlone) {
+  const int scale = GetParam();
+  const std::string text = Child([scale] {
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRPaintTest", {40, 60, 300, 200});
+    if (w.window.IsNull()) return std::string("no window");
+    LRecordingRootWindow *root = w.root;
+    std::string out = "first " + root->mPaints.back() + "\n";
+    GdkDisplay *display = gdk_display_get_default();
+    gdk_display_sync(display);
+    out += "before " + Hex(ReadWindowPixel(w.Xid(), 150, 100)) + "\n";
+
+    // A control makes an area dirty: it is painted, and only it.
+    root->mColor = ColorRGBA(0.0F, 1.0F, 0.0F, 1.0F);
+    size_t paints = root->mPaints.size();
+    root->InvalidateRect({20, 30, 40, 50});
+    PumpUntil([&] { return root->mPaints.size() > paints; });
+    gdk_display_sync(display);
+    out += "dirty " + root->mPaints.back() + " " + Hex(ReadWindowPixel(w.Xid(), 30, 40)) + " " +
+           Hex(ReadWindowPixel(w.Xid(), 59, 79)) + " " + Hex(ReadWindowPixel(w.Xid(), 65, 85)) +
+           "\n";
+
+    // The system alone asks for an area: it is shown again, nothing is drawn.
+    root->mColor = ColorRGBA(0.0F, 0.0F, 1.0F, 1.0F);
+    paints = root->mPaints.size();
+    gtk_widget_queue_draw_area(w.Area(), 100 / scale, 100 / scale, 20 / scale, 20 / scale);
+    PumpUntil([&] { return root->mPaints.size() > paints; });
+    gdk_display_sync(display);
+    out += "expose [" + root->mPaints.back() + "] " + Hex(ReadWindowPixel(w.Xid(), 110, 110)) +
+           "\n";
+
+    // Sizes, positions and DPI in device pixels.
+    RectT<int32_t> onScreen;
+    GetWindowScreenRect(w.Xid(), onScreen);
+    RectT<int32_t> client;
+    w.window->GetClientArea(client);
+    PointT<int32_t> origin;
+    w.window->ClientToScreenPoint(origin, {0, 0});
+    uint32_t dpiX = 0;
+    uint32_t dpiY = 0;
+    w.window->GetDpi(dpiX, dpiY);
+    out += "screen " + std::to_string(onScreen.x) + "," + std::to_string(onScreen.y) + " " +
+           std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height) + "\n";
+    out += "client " + std::to_string(client.width) + "x" + std::to_string(client.height) +
+           " at " + std::to_string(origin.x) + "," + std::to_string(origin.y) + "\n";
+    out += "dpi " + std::to_string(dpiX) + " " + std::to_string(dpiY) + "\n";
+    return out;
+  });
+  const std::string dpi = std::to_string(96 * scale);
+  EXPECT_EQ(text, "first (0,0,300,200)\n"
+                  "before FF0000\n"
+                  "dirty (20,30,60,80) 00FF00 00FF00 FF0000\n"
+                  "expose [] FF0000\n"
+                  "screen 40,60 300x200\n"
+                  "client 300x200 at 40,60\n"
+                  "dpi " + dpi + " " + dpi + "\n");
+}
+
+TEST_P(WindowGui, PointerAndKeyboardReachTheRootWindowInDevicePixels) {
+  const std::string title = "ZRInputTest" + std::to_string(GetParam());
+  const std::unique_ptr<LGuiChild> child = StartChild([&title] {
+    CChildApp app;
+    std::wstring wideTitle(title.begin(), title.end());
+    SChildWindow w = app.Open(wideTitle, {0, 0, 400, 300});
+    if (w.window.IsNull()) return std::string("no window");
+    LRecordingRootWindow *root = w.root;
+    // Until F12 goes down.
+    PumpUntil(
+        [root] {
+          for (const KeyCode &key : root->mKeys) {
+            if (key.GetVirtualKey() == 0x7B && (key.code & kKeyCodePressed) != 0) return true;
+          }
+          return false;
+        },
+        40000);
+    return Join(root->mCalls);
+  });
+  std::string id;
+  std::thread driver([&] {
+    id = FindWindow("^" + title + "$");
+    if (id.empty()) return;
+    Xdotool({"windowfocus", "--sync", id});
+    Xdotool({"mousemove", "--window", id, "--sync", "10", "20"});
+    Xdotool({"click", "1"});
+    Xdotool({"keydown", "ctrl"});
+    Xdotool({"click", "3"});
+    Xdotool({"keyup", "ctrl"});
+    Xdotool({"mousemove", "--window", id, "--sync", "30", "40"});
+    Xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    for (const char *button : {"4", "5", "6", "7"}) Xdotool({"click", button});
+    Xdotool({"key", "ctrl+shift+a"});
+    Xdotool({"keydown", "Control_R"});
+    Xdotool({"key", "x"});
+    Xdotool({"keyup", "Control_R"});
+    Xdotool({"type", "--delay", "50", "h\xC3\xA9\xE2\x82\xAC"});
+    Xdotool({"key", "F12"});
+  });
+  const std::string text = FinishWindowChild(*child);
+  driver.join();
+  ASSERT_FALSE(id.empty()) << "the window did not show";
+  const std::vector<std::string> calls = Lines(text);
+  const std::vector<std::string> moves = Kinds(calls, {"move"});
+  EXPECT_THAT(moves, ::testing::Contains("move (10,20) 0x0"));
+  EXPECT_THAT(moves, ::testing::Contains("move (30,40) 0x0"));
+  EXPECT_EQ(Kinds(calls, {"button", "wheel", "key"}),
+            std::vector<std::string>({
+                "button 0 1 0x0 (10,20)",
+                "button 1 1 0x0 (10,20)",
+                "key 0x21110000 0x4 0",  // left Ctrl down
+                "button 0 4 0x1 (10,20)",
+                "button 1 4 0x1 (10,20)",
+                "key 0x110000 0x0 1",    // and up
+                "button 0 1 0x0 (30,40)",
+                "button 1 1 0x0 (30,40)",
+                "button 2 1 0x0 (30,40)",  // the second click of a pair
+                "button 1 1 0x0 (30,40)",
+                "wheel 1 (30,40) 0x0",
+                "wheel 0 (30,40) 0x0",
+                "wheel 2 (30,40) 0x0",
+                "wheel 3 (30,40) 0x0",
+                "key 0x21110000 0x4 0",  // Ctrl+Shift+A: Ctrl,
+                "key 0x23100000 0x5 0",  // Shift with the left sides,
+                "key 0x23410000 0x5 0",  // A,
+                "key 0x3000001 0x0 0",   // its character, Ctrl+A's control character
+                "key 0x1100000 0x4 1",   // xdotool lets go of the modifiers first
+                "key 0x110000 0x0 1",
+                "key 0x410000 0x0 1",
+                "key 0x21110000 0x4 0",  // xdotool holds the modifier's first key, left Ctrl,
+                "key 0x21110000 0xC 0",  // before the right one: both sides
+                "key 0x21580000 0xC 0",  // X
+                "key 0x1000018 0x0 0",   // Ctrl+X's control character
+                "key 0x1580000 0xC 1",
+                "key 0x1110000 0x8 1",   // left Ctrl up, the right one still held
+                "key 0x110000 0x0 1",
+                "key 0x20480000 0x0 0",  // h
+                "key 0x68 0x0 0",        // "h"
+                "key 0x480000 0x0 1",
+                "key 0xE9 0x0 0",        // "é" (no key of its own on the keyboard)
+                "key 0x20AC 0x0 0",      // "€"
+                "key 0x207B0000 0x0 0",  // F12
+            }));
+}
+
+TEST_P(WindowGui, ResizingLaysOutAndRepaintsEverything) {
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRResizeTest", {0, 0, 300, 200});
+    if (w.window.IsNull()) return std::string("no window");
+    LRecordingRootWindow *root = w.root;
+    root->mCalls.clear();
+    const size_t paints = root->mPaints.size();
+    if (!RunBounded({"xdotool", "windowsize", std::to_string(w.Xid()), "500", "350"}, kStepSeconds)
+             .ok) {
+      return std::string("xdotool failed");
+    }
+    PumpUntil([&] {
+      return !root->CallsOf("relayout").empty() && root->mPaints.size() > paints;
+    });
+    const RectT<int32_t> viewport = w.window->GetRenderContext()->GetViewport();
+    return Join(root->CallsOf("relayout")) + "paint " + root->mPaints.back() + "\nviewport " +
+           std::to_string(viewport.width) + "x" + std::to_string(viewport.height) + "\n";
+  });
+  EXPECT_EQ(text, "relayout 500x350\npaint (0,0,500,350)\nviewport 500x350\n");
+}
+
+TEST_P(WindowGui, ClosingTheMainWindowAsksTheApplicationAndAnotherWindowAsksItsRootWindow) {
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow main = app.Open(L"ZRMain", {0, 0, 200, 150});
+    SChildWindow other = app.Open(L"ZROther", {300, 0, 200, 150});
+    if (main.window.IsNull() || other.window.IsNull()) return std::string("no window");
+    const NotificationCenterRCPtr center = GetApplicationNotificationCenter();
+    gtk_window_close(GTK_WINDOW(main.Toplevel()));
+    PumpUntil([&] { return center->GetQueuedCount() > 0; });
+    gtk_window_close(GTK_WINDOW(other.Toplevel()));
+    PumpUntil([&] { return !other.root->CallsOf("close").empty(); });
+    std::string out = "queued " + std::to_string(center->GetQueuedCount()) + "\n";
+    out += "main " + std::string(main.window->GetNativeHandle() != nullptr &&
+                                         gtk_widget_get_visible(main.Toplevel())
+                                     ? "open"
+                                     : "gone") +
+           "\n";
+    out += "other " + Join(other.root->CallsOf("close"));
+    out += "main closes " + std::to_string(main.root->CallsOf("close").size()) + "\n";
+    return out;
+  });
+  EXPECT_EQ(text, "queued 1\nmain open\nother close\nmain closes 0\n");
+}
+
+TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) {
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow main = app.Open(L"ZRModalOwner", {0, 0, 300, 200});
+    SChildWindow dialog =
+        app.Open(L"ZRModalDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
+    if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
+    struct SState {
+      SChildWindow *main;
+      SChildWindow *dialog;
+      std::string seen;
+    } state{&main, &dialog, {}};
+    g_timeout_add(
+        300,
+        [](gpointer data) -> gboolean {
+          auto *s = static_cast<SState *>(data);
+          s->seen = std::string(gtk_widget_get_sensitive(s->main->Toplevel()) ? "sensitive"
+                                                                               : "insensitive") +
+                    (gtk_widget_get_visible(s->dialog->Toplevel()) ? " shown" : " hidden") +
+                    (gtk_window_get_transient_for(GTK_WINDOW(s->dialog->Toplevel())) ==
+                             GTK_WINDOW(s->main->Toplevel())
+                         ? " transient"
+                         : " free");
+          s->dialog->window->EndModal(7);
+          return G_SOURCE_REMOVE;
+        },
+        &state);
+    const int32_t result = dialog.window->RunModalLoop();
+    return std::to_string(result) + " " + state.seen + " then " +
+           (gtk_widget_get_sensitive(main.Toplevel()) ? "sensitive" : "insensitive") +
+           (dialog.window->GetNativeHandle() == nullptr ? " closed" : " open");
+  });
+  EXPECT_EQ(text, "7 insensitive shown transient then sensitive closed");
+}
+
+TEST_P(WindowGui, AFileDraggedFromAGtkDragSourceArrivesAsItsPath) {
+  const std::string targetTitle = "ZRDropTarget" + std::to_string(GetParam());
+  const std::string sourceTitle = "ZRDragSource" + std::to_string(GetParam());
+  const std::unique_ptr<LGuiChild> child = StartChild([&] {
+    CChildApp app;
+    std::wstring wideTarget(targetTitle.begin(), targetTitle.end());
+    SChildWindow target = app.Open(wideTarget, {0, 0, 300, 200});
+    if (target.window.IsNull()) return std::string("no window");
+    LRecordingRootWindow *root = target.root;
+    root->mAcceptsFiles = true;
+    root->mDropResult = S_OK;
+    RCPtr<OSWindow> targetWindow = target.window;
+    std::wstring overTitle = wideTarget + L" over";
+    root->mOnCall = [targetWindow, overTitle](const std::string &call) {
+      if (call == "drag-over") targetWindow->SetTitle(overTitle.c_str());
+    };
+
+    // The source: a plain GTK window that drags one file.
+    GtkWidget *source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(source), sourceTitle.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(source), 100, 100);
+    gtk_window_move(GTK_WINDOW(source), 400, 0);
+    GtkWidget *box = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(source), box);
+    static const GtkTargetEntry kTargets[] = {{const_cast<gchar *>("text/uri-list"), 0, 0}};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, kTargets, 1, GDK_ACTION_COPY);
+    void (*give)(GtkWidget *, GdkDragContext *, GtkSelectionData *, guint, guint, gpointer) =
+        [](GtkWidget *, GdkDragContext *, GtkSelectionData *data, guint, guint, gpointer) {
+          gchar *uris[] = {const_cast<gchar *>("file:///tmp/My%20Project.TRX88"), nullptr};
+          gtk_selection_data_set_uris(data, uris);
+        };
+    g_signal_connect(box, "drag-data-get", G_CALLBACK(give), nullptr);
+    gtk_widget_show_all(source);
+    PumpUntil([&] { return !root->CallsOf("drop").empty(); }, 40000);
+    gtk_widget_destroy(source);
+    std::string out;
+    for (const auto &names : root->mDragData) out += "files " + Join(names);
+    out += Join(Kinds(root->mCalls, {"drag-data", "drop"}));
+    return out;
+  });
+  std::string failure;
+  std::thread driver([&] {
+    const std::string target = FindWindow("^" + targetTitle + "$");
+    const std::string source = FindWindow("^" + sourceTitle + "$");
+    if (target.empty() || source.empty()) {
+      failure = "the windows did not show";
+      return;
+    }
+    Xdotool({"mousemove", "--window", source, "--sync", "20", "20"});
+    Xdotool({"mousedown", "1"});
+    Xdotool({"mousemove", "--window", source, "--sync", "40", "40"});
+    Xdotool({"mousemove", "--window", target, "--sync", "50", "50"});
+    Xdotool({"mousemove", "--window", target, "--sync", "60", "70"});
+    // The target has said that it takes the files here.
+    if (FindWindow("^" + targetTitle + " over$").empty()) failure = "no drag over the target";
+    Xdotool({"mouseup", "1"});
+  });
+  const std::string text = FinishWindowChild(*child);
+  driver.join();
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(text, "files /tmp/My Project.TRX88\ndrag-data 1\ndrop\n");
+}
+
+TEST_P(WindowGui, TheDrawingAreaGivesItsOwnX11WindowToARendererThatAsks) {
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRDrawableTest", {30, 20, 240, 160});
+    if (w.window.IsNull()) return std::string("no window");
+    auto *backend = static_cast<Platform::IWindowBackend *>(
+        w.window->GetRenderContext()->GetWindowHandle());
+    const std::optional<Platform::SX11Drawable> drawable = backend->GetX11Drawable(true);
+    if (!drawable) return std::string("none");
+    PumpPending();
+    gdk_display_sync(gdk_display_get_default());
+    RectT<int32_t> onScreen;
+    const bool found = GetWindowScreenRect(drawable->window, onScreen);
+    return std::string(drawable->display != nullptr ? "display" : "no display") +
+           (drawable->window != w.Xid() ? " own window" : " the toplevel") +
+           (found ? " " + std::to_string(onScreen.x) + "," + std::to_string(onScreen.y) + " " +
+                        std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height)
+                  : " gone") +
+           (gtk_widget_get_app_paintable(w.Area()) ? " app-paintable" : "");
+  });
+  EXPECT_EQ(text, "display own window 30,20 240x160 app-paintable");
+}
+
+TEST_P(WindowGui, TheBusyGuardShowsAndRestoresTheWaitCursor) {
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRBusyTest", {0, 0, 200, 150});
+    if (w.window.IsNull()) return std::string("no window");
+    void *wait = Platform::GetNamedCursor("wait");
+    void *pointer = Platform::GetNamedCursor("pointer");
+    if (wait == nullptr || pointer == nullptr) return std::string("no cursors");
+    app.mServices.mCursors[L"UI_CURSOR_WAIT"] = wait;
+    w.window->SetCursor(pointer);
+    GdkWindow *area = gtk_widget_get_window(w.Area());
+    auto shown = [&] {
+      void *cursor = gdk_window_get_cursor(area);
+      return std::string(cursor == wait ? "wait" : cursor == pointer ? "pointer" : "other");
+    };
+    std::string out = shown();
+    {
+      CAutoBusyIndicator busy("Working");
+      out += " " + shown();
+    }
+    out += " " + shown();
+    return out;
+  });
+  EXPECT_EQ(text, "pointer wait pointer");
+}
+
+}  // namespace
+}  // namespace ZR::Testing
