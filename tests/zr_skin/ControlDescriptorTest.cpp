@@ -8,6 +8,7 @@
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/ControlDescriptor.h"
+#include "tests/support/RecordingRootWindow.h"
 #include "tests/support/RendererServicesDouble.h"
 #include "tests/zr_skin/PaintTestSupport.h"
 #include "tests/zr_skin/SkinTestSupport.h"
@@ -52,8 +53,11 @@ class MockWindowServices : public IWindowOSServices {
   MOCK_METHOD(ZRRESULT, GetDpi, (uint32_t &, uint32_t &), (override));
 };
 
-class CRootWindowDouble : public IRootWindow {
+// Only the DPI cache and the native window matter to fonts; the rest answers as the recording
+// root window does.
+class CRootWindowDouble : public LRecordingRootWindow {
  public:
+  CRootWindowDouble() : LRecordingRootWindow(nullptr, nullptr) {}
   IWindowOSServices *GetWindowServices() override { return mServices; }
   void GetCachedDpi(uint32_t &dpiX, uint32_t &dpiY) override {
     dpiX = mDpiX;
