@@ -1,10 +1,13 @@
 #include "ZRFramework/Midi/MidiCommBase.h"
 
+#include <string>
 #include <utility>
 
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationID.h"
+#include "ZRFramework/Platform/StandardError.h"
 #include "ZRFramework/Threads/ThreadConstants.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -107,13 +110,62 @@ uint32_t LMidiCommBase::Run(RCPtr<LRefCountedObject> *params) {
   if (!center.IsNull()) {
     center->PostNotification(LNotification::Create(kDataCapturedName, param));
   }
-  DispatchCapturedData(RCPtr<LMidiCaptureNotificationData>::Downcast(param));
+  const RCPtr<LMidiCaptureNotificationData> data =
+      RCPtr<LMidiCaptureNotificationData>::Downcast(param);
+  DispatchCapturedData(data);
+  if (!data.IsNull()) ReleaseCapture(*data);
   return 0;
 }
 
 void LMidiCommBase::PostCapturedData(const RCPtr<LMidiCaptureNotificationData> &data) {
+  if (data.IsNull() || !AdmitCapture(*data)) return;
   mThreadPool->Submit(RCPtr<LThreadWorker>(this), RCPtr<LRefCountedObject>(data),
                       THREAD_PRIORITY_NORMAL);
+}
+
+bool LMidiCommBase::AdmitCapture(const LMidiCaptureNotificationData &data) {
+  const size_t bytes = static_cast<size_t>(data.GetCount() > 0 ? data.GetCount() : 0);
+  PendingCapture waiting;
+  {
+    std::lock_guard<std::mutex> lock(mPendingLock);
+    PendingCapture &pending = mPending[data.GetSource()];
+    if (pending.messages < kMaxPendingCaptureMessages &&
+        pending.bytes + bytes <= kMaxPendingCaptureBytes) {
+      pending.bytes += bytes;
+      ++pending.messages;
+      return true;
+    }
+    mDroppedCaptures.fetch_add(1);
+    // Only the first drop of a burst is told.
+    if (pending.droppedInBurst++ > 0) return false;
+    waiting = pending;
+  }
+  Platform::WriteStandardError(
+      "MIDI input from \"" + ToUtf8(data.GetPortName()) + "\" arrives faster than it is handled: " +
+      std::to_string(waiting.messages) + " messages (" + std::to_string(waiting.bytes) +
+      " bytes) wait for delivery; newer ones are dropped until they have gone\n");
+  return false;
+}
+
+void LMidiCommBase::ReleaseCapture(const LMidiCaptureNotificationData &data) {
+  const size_t bytes = static_cast<size_t>(data.GetCount() > 0 ? data.GetCount() : 0);
+  uint64_t dropped = 0;
+  {
+    std::lock_guard<std::mutex> lock(mPendingLock);
+    const auto found = mPending.find(data.GetSource());
+    if (found == mPending.end()) return;
+    PendingCapture &pending = found->second;
+    pending.bytes -= bytes < pending.bytes ? bytes : pending.bytes;
+    if (pending.messages > 0) --pending.messages;
+    if (pending.messages > 0) return;
+    dropped = pending.droppedInBurst;
+    mPending.erase(found);
+  }
+  if (dropped > 0) {
+    Platform::WriteStandardError("MIDI input from \"" + ToUtf8(data.GetPortName()) + "\": " +
+                                 std::to_string(dropped) +
+                                 " messages were dropped while its receivers were busy\n");
+  }
 }
 
 bool LMidiCommBase::IsAcceptedAt(const LNotificationClientPool &pool, int32_t index,

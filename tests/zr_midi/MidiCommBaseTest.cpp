@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +171,101 @@ TEST_F(MidiCommBaseTest, CapturedInputReachesTheReceiversInOrderOnThePoolsOneWor
     EXPECT_EQ(entry.thread, received.front().thread) << "delivered on more than one thread";
   }
   EXPECT_EQ(got, sent);
+}
+
+// A device floods its input while the one receiver is blocked: what waits for delivery stays
+// within the bounds, the newest messages are dropped and counted, the burst is logged once when
+// it begins and once when it is over, and the oldest messages arrive in order once the receiver
+// goes on.
+TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCounted) {
+  struct Case {
+    const char *label;
+    int messages;
+    size_t sysExBytes;  // 0: short messages
+    size_t admitted;    // what the bounds let wait, the blocked one included
+  };
+  const Case cases[] = {
+      {"short messages, bounded by their number", 100000, 0,
+       LMidiCommBase::kMaxPendingCaptureMessages},
+      {"System Exclusive, bounded by its bytes", 6000, 1024,
+       LMidiCommBase::kMaxPendingCaptureBytes / 1024},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    auto loopback = std::make_unique<LoopbackComm>();
+    LMidiComm &comm = *loopback->Comm();
+    const auto device = loopback->Backend().PlugDevice("TRX88");
+    const RecordingReceiverRCPtr receiver = loopback->Register();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool blocked = false;
+    bool released = false;
+    receiver->SetHook([&](LRecordingReceiver &) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (blocked) return;
+      blocked = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
+    });
+    RCPtr<LRefCountedObject> port = loopback->OpenCapture(L"TRX88");
+    ASSERT_FALSE(port.IsNull());
+
+    auto message = [&](int i) {
+      if (c.sysExBytes == 0) {
+        return std::vector<uint8_t>{0x90, static_cast<uint8_t>(i & 0x7F),
+                                    static_cast<uint8_t>((i >> 7) & 0x7F)};
+      }
+      std::vector<uint8_t> sysEx(c.sysExBytes, static_cast<uint8_t>(i & 0x7F));
+      sysEx.front() = 0xF0;
+      sysEx.back() = 0xF7;
+      return sysEx;
+    };
+    auto send = [&](int i) {
+      const std::vector<uint8_t> bytes = message(i);
+      if (c.sysExBytes == 0) {
+        device->SendShortMessage(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16));
+      } else {
+        device->SendSysEx(bytes);
+      }
+    };
+    send(0);
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      ASSERT_TRUE(changed.wait_for(lock, kWait, [&] { return blocked; }));
+    }
+    ::testing::internal::CaptureStderr();
+    for (int i = 1; i < c.messages; ++i) send(i);
+    const uint64_t dropped = static_cast<uint64_t>(c.messages) - c.admitted;
+    EXPECT_EQ(comm.GetDroppedCaptureCount(), dropped);
+
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(receiver->WaitForCount(c.admitted, std::chrono::minutes(1)));
+    // Nothing more comes: a message sent now is the next one delivered.
+    send(c.messages);
+    ASSERT_TRUE(receiver->WaitForCount(c.admitted + 1));
+    EXPECT_EQ(comm.GetDroppedCaptureCount(), dropped);
+    // Ending the comm object waits for its delivering thread, and so for the last line.
+    receiver->UnregisterAll();
+    port.Reset();
+    loopback.reset();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::vector<Received> received = receiver->Take();
+    ASSERT_EQ(received.size(), c.admitted + 1);
+    for (size_t i = 0; i < c.admitted; ++i) {
+      ASSERT_EQ(received[i].bytes, message(static_cast<int>(i))) << i;
+    }
+    EXPECT_EQ(received.back().bytes, message(c.messages));
+    EXPECT_NE(log.find("arrives faster than it is handled"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::to_string(dropped) + " messages were dropped"), std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one line as the burst begins, one "
+                                                             "as it ends: "
+                                                          << log;
+  }
 }
 
 TEST_F(MidiCommBaseTest, WithADataCentreEachMessageIsAlsoPostedThere) {
