@@ -4,6 +4,7 @@
 #include <new>
 #include <ostream>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
@@ -12,6 +13,7 @@
 #include "ZRFramework/Midi/MidiComm.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Platform/StandardError.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/ThreadConstants.h"
@@ -30,9 +32,6 @@ constexpr signed char kSysExEnd = static_cast<signed char>(0xF7);
 // The controller's ports are opened with ambiguous matches refused, so that a second device
 // whose name contains the model name is never taken for it.
 constexpr bool kAmbiguityAllowed = false;
-
-// Stop looks again this often until the worker's pass has ended.
-constexpr uint32_t kStopPollMs = 100;
 
 }  // namespace
 
@@ -419,8 +418,28 @@ int32_t LMidiManager::Stop() {
   } else {
     mGate->Set();
   }
-  while (mPassCounter.load() == noted || mWorker->IsRunning()) Sleep(kStopPollMs);
+  // Done once a pass has ended since the one noted began and none that began before stopping
+  // was asked for is still under way (one that begins later sees stopping and checks nothing).
+  const uint32_t start = TimeGetTime();
+  bool ended = true;
+  for (;;) {
+    mPassEnded.Reset();
+    const uint32_t passesEnded = mPassesEnded.load();
+    if (passesEnded == mPassCounter.load() && static_cast<int32_t>(passesEnded - noted) > 0) break;
+    const uint32_t waited = TimeGetTime() - start;
+    if (waited >= kStopTimeLimitMs) {
+      ended = false;
+      break;
+    }
+    mPassEnded.Wait(kStopTimeLimitMs - waited);
+  }
   mRunning.store(false);
+  if (!ended) {
+    Platform::WriteStandardError(
+        "LMidiManager::Stop: the MIDI device check did not end within " +
+        std::to_string(kStopTimeLimitMs) + " ms; stopping without waiting for it\n");
+    return E_FAIL;
+  }
   return 0;
 }
 
@@ -430,6 +449,8 @@ uint32_t LMidiManager::Run(RCPtr<LRefCountedObject> *) {
     mStatusChecker->CheckInputDevices();
     mStatusChecker->CheckOutputDevices();
   }
+  mPassesEnded.fetch_add(1);
+  mPassEnded.Set();
   return 0;
 }
 
