@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationID.h"
 #include "ZRFramework/Platform/StandardError.h"
@@ -13,10 +14,8 @@ namespace ZR {
 
 namespace {
 
-constexpr const wchar_t *kDataCapturedName = L"NID_MIDI_DATA_CAPTURED";
-
 NotificationID DataCapturedID() {
-  static const NotificationID id = InternNotificationID(kDataCapturedName);
+  static const NotificationID id = InternNotificationID(kNidMidiDataCaptured);
   return id;
 }
 
@@ -108,7 +107,7 @@ uint32_t LMidiCommBase::Run(RCPtr<LRefCountedObject> *params) {
   const RCPtr<LRefCountedObject> param = params != nullptr ? *params : nullptr;
   const NotificationCenterRCPtr center = GetNotificationCenter();
   if (!center.IsNull()) {
-    center->PostNotification(LNotification::Create(kDataCapturedName, param));
+    center->PostNotification(LNotification::Create(kNidMidiDataCaptured, param));
   }
   const RCPtr<LMidiCaptureNotificationData> data =
       RCPtr<LMidiCaptureNotificationData>::Downcast(param);
@@ -192,7 +191,7 @@ int32_t LMidiCommBase::DispatchCapturedData(const RCPtr<LMidiCaptureNotification
     if (i >= pool->GetRegistrationCount()) continue;
     if (!IsAcceptedAt(*pool, i, data)) continue;
     if (notification.IsNull()) {
-      notification = LNotification::Create(kDataCapturedName, RCPtr<LRefCountedObject>(data));
+      notification = LNotification::Create(kNidMidiDataCaptured, RCPtr<LRefCountedObject>(data));
     }
     i = pool->DeliverAt(self, i, notification);
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/DeviceCommunication.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModuleEngine.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Holder.h"
@@ -66,9 +67,9 @@ class LNoticeRecorder : public ZR::LNotificationClient {
     return std::exchange(mNotices, {});
   }
 
-  static constexpr const wchar_t *kStateChange = L"NID_PARAM_MODULE_STATE_CHANGE";
-  static constexpr const wchar_t *kConnectionChange = L"NID_DEVICE_CONNECTION_STATE_CHANGE";
-  static constexpr const wchar_t *kRemoteListChange = L"NID_REMOTE_DEVICE_LIST_CHANGE";
+  static constexpr const wchar_t *kStateChange = kNidParamModuleStateChange;
+  static constexpr const wchar_t *kConnectionChange = kNidDeviceConnectionStateChange;
+  static constexpr const wchar_t *kRemoteListChange = kNidRemoteDeviceListChange;
 
  private:
   LNoticeRecorder() = default;

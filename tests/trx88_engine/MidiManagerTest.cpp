@@ -14,6 +14,7 @@
 
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "ZRFramework/Midi/MidiComm.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Threads/Clock.h"
@@ -237,7 +238,7 @@ TEST_F(MidiManagerCreateTest, LettingTheStartedManagerGoEndsIt) {
   ASSERT_NO_FATAL_FAILURE(CreateManager(mBackend));
   const ZR::NotificationCenterRCPtr center = ZR::GetApplicationNotificationCenter();
   const RCPtr<ZR::LNotificationClientPool> pool = center->GetClientPool(
-      ZR::InternNotificationID(L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED"));
+      ZR::InternNotificationID(ZR::kNidMidiInputDeviceConnectionStatusChanged));
   ASSERT_FALSE(pool.IsNull());
   // Compared by identity only, also once the manager is gone.
   const ZR::LNotificationClient *client = mManager.Get();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenter.h"
 #include "tests/zr_midi/TransportTestSupport.h"
 
@@ -45,7 +46,7 @@ TEST_F(MidiCommBaseTest, ReceiversGetEachMessageLastRegisteredFirst) {
   std::vector<std::string> order;
   std::vector<RecordingReceiverRCPtr> receivers;
   for (const char *label : {"A", "B", "C"}) {
-    receivers.push_back(mLoopback.Register("NID_MIDI_DATA_CAPTURED", label));
+    receivers.push_back(mLoopback.Register(kNidMidiDataCaptured, label));
     receivers.back()->SetHook([&order](LRecordingReceiver &self) {
       order.push_back(self.GetLabel());
     });
@@ -54,7 +55,7 @@ TEST_F(MidiCommBaseTest, ReceiversGetEachMessageLastRegisteredFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"C", "B", "A"}));
   const std::vector<Received> received = receivers[0]->Take();
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].name, "NID_MIDI_DATA_CAPTURED");
+  EXPECT_EQ(received[0].name, Narrow(kNidMidiDataCaptured));
   EXPECT_EQ(received[0].sender, static_cast<LNotificationDistributor *>(&mComm));
   EXPECT_EQ(received[0].bytes, (std::vector<uint8_t>{0xF8}));
 }
@@ -274,7 +275,7 @@ TEST_F(MidiCommBaseTest, WithADataCentreEachMessageIsAlsoPostedThere) {
   EXPECT_EQ(mComm.GetNotificationCenter().Get(), center.Get());
   const RecordingReceiverRCPtr queued = LRecordingReceiver::Create();
   queued->RegisterNotification(NotificationDistributorRCPtr(center.Get()),
-                               L"NID_MIDI_DATA_CAPTURED");
+                               kNidMidiDataCaptured);
   const RecordingReceiverRCPtr direct = mLoopback.Register();
 
   const auto device = mLoopback.Backend().PlugDevice("TRX88");

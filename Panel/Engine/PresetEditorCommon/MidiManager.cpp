@@ -11,6 +11,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetSysEx.h"
 #include "ZRFramework/Midi/MidiCaptureNotificationData.h"
 #include "ZRFramework/Midi/MidiComm.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Platform/StandardError.h"
@@ -21,10 +22,6 @@
 namespace ZR {
 
 namespace {
-
-constexpr const wchar_t *kDataCapturedName = L"NID_MIDI_DATA_CAPTURED";
-constexpr const wchar_t *kInputDeviceChangedName =
-    L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED";
 
 constexpr signed char kSysExStart = static_cast<signed char>(0xF0);
 constexpr signed char kSysExEnd = static_cast<signed char>(0xF7);
@@ -101,7 +98,7 @@ void LMidiManager::Initialize() {
   if (!center.IsNull()) {
     MutexLock lock(mHandlerLock);
     mHandlerTable->AddHandler(&LMidiManager::OnDeviceConnectionStatusChanged,
-                              NotificationDistributorRCPtr(center), kInputDeviceChangedName, 0);
+                              NotificationDistributorRCPtr(center), kNidMidiInputDeviceConnectionStatusChanged, 0);
   }
 
   // An absent controller is normal at start-up: the next operation tries again.
@@ -256,7 +253,7 @@ void LMidiManager::RegisterForCapturedData(const char *function, int line) {
   {
     MutexLock lock(mHandlerLock);
     result = mHandlerTable->AddHandler(&LMidiManager::OnMidiDataCaptured,
-                                       NotificationDistributorRCPtr(mComm), kDataCapturedName, 0);
+                                       NotificationDistributorRCPtr(mComm), kNidMidiDataCaptured, 0);
   }
   if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, function, line);
 }
@@ -266,10 +263,10 @@ void LMidiManager::UnregisterFromCapturedData(const char *function, int line) {
   bool hadEntry;
   {
     MutexLock lock(mHandlerLock);
-    hadEntry = mHandlerTable->RemoveHandler(comm, kDataCapturedName);
+    hadEntry = mHandlerTable->RemoveHandler(comm, kNidMidiDataCaptured);
   }
   // The registration goes also when the entry was missing, so that nothing stays behind.
-  const ZRRESULT removed = RemoveRegistration(comm, InternNotificationID(kDataCapturedName));
+  const ZRRESULT removed = RemoveRegistration(comm, InternNotificationID(kNidMidiDataCaptured));
   if (!hadEntry) ZR_RAISE_FAILED_RESULT_AT_LINE(E_FAIL, function, line);
   if (Failed(removed)) ZR_RAISE_FAILED_RESULT_AT_LINE(removed, function, line);
 }

@@ -2,6 +2,7 @@
 // and the worker that retries connects, reconnects a device that comes back and keeps the list
 // of remote devices current.
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModuleEngine.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Holder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
@@ -30,14 +31,14 @@ void LRootModuleEngine::PostConnectionState(const NotificationCenterRCPtr &cente
                                             DeviceConnectionState state) {
   const auto holder = ZR::LHolder<DeviceConnectionState>::Create();
   *holder->GetValuePtr() = state;
-  Post(center, L"NID_DEVICE_CONNECTION_STATE_CHANGE", holder);
+  Post(center, kNidDeviceConnectionStateChange, holder);
 }
 
 void LRootModuleEngine::PostRemoteDeviceCount(const NotificationCenterRCPtr &center,
                                               uint32_t count) {
   const auto holder = ZR::LHolder<unsigned int>::Create();
   *holder->GetValuePtr() = count;
-  Post(center, L"NID_REMOTE_DEVICE_LIST_CHANGE", holder);
+  Post(center, kNidRemoteDeviceListChange, holder);
 }
 
 // ---- Devices ----

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
@@ -88,7 +89,7 @@ int32_t LRootModuleEngine::Initialize(int32_t firstParamID) {
       center.IsNull() ? E_INVALIDARG
                       : mHandlerTable->AddHandler(&LRootModuleEngine::OnParamModuleChangeRequest,
                                                   NotificationDistributorRCPtr(center),
-                                                  L"NID_PARAM_MODULE_CHANGE_REQ", 0);
+                                                  kNidParamModuleChangeReq, 0);
   if (ZR::Failed(registered)) {
     ZR_RAISE_FAILED_RESULT_AT_LINE(registered, "LRootModuleEngine::Initialize", 312);
   }
@@ -276,7 +277,7 @@ void LRootModuleEngine::PostParamModuleStateChange(const IArray<ParamValue> &cha
   if (count >= 3) {
     const RCPtr<ParamModuleStateList> list(new ParamModuleStateList());
     list->SetParamValues(changes.GetConstData(), static_cast<uint32_t>(count));
-    Post(nullptr, L"NID_PARAM_MODULE_STATE_CHANGE", list);
+    Post(nullptr, kNidParamModuleStateChange, list);
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -288,7 +289,7 @@ void LRootModuleEngine::PostParamModuleStateChange(const IArray<ParamValue> &cha
 void LRootModuleEngine::PostParamValueChange(const ParamDescriptor &descriptor,
                                              const Variant &value) {
   const RCPtr<ParamModuleStatePair> pair(new ParamModuleStatePair(descriptor, value));
-  Post(nullptr, L"NID_PARAM_MODULE_STATE_CHANGE", pair);
+  Post(nullptr, kNidParamModuleStateChange, pair);
 }
 
 void LRootModuleEngine::Post(const NotificationCenterRCPtr &center, const wchar_t *name,
