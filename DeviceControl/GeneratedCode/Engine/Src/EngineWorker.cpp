@@ -18,9 +18,6 @@ using ZR::Variant;
 
 namespace {
 
-// The further arguments of the remote-list queries, as the device link expects them.
-constexpr int32_t kRemoteQueryArgs[5] = {0, 1, 1, 0, 0};
-
 bool IsEmpty(const Variant &value) { return value.GetType() == ZR::VariantType::Empty; }
 
 }  // namespace
@@ -67,9 +64,7 @@ int32_t LRootModuleEngine::UpdateRemoteDeviceList(IArray<Variant> &out) {
   Array<Variant> list;
   const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
   const int32_t result =
-      link ? link->WaitForRemoteDeviceListChange(Array<GUID>(), list, 0, kRemoteQueryArgs[0],
-                                                 kRemoteQueryArgs[1], kRemoteQueryArgs[2],
-                                                 kRemoteQueryArgs[3], kRemoteQueryArgs[4])
+      link ? link->WaitForRemoteDeviceListChange(Array<GUID>(), list, 0, kRemoteSearchArguments)
            : -1;
   if (result < 0) return result;
   MutexLock lock(mLock);
@@ -116,7 +111,7 @@ void LRootModuleEngine::UpdateDeviceConnectionState() {
   MutexLock lock(mLock);
   const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
   DeviceConnectionState state;
-  if (link && link->IsDeviceConnected(1, 500)) {
+  if (link && link->IsDeviceConnected(kConnectionCheckArguments)) {
     state = kDeviceConnected;
   } else if (mConnectRequested) {
     state = kDeviceConnectRequested;
@@ -193,9 +188,8 @@ int32_t LRootModuleEngine::EnableRemoteDeviceDiscovery(bool enable) {
     // One query in the engine's life decides whether the link can list remote devices.
     Array<Variant> scratch;
     const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
-    mProbeResult = link ? link->WaitForRemoteDeviceListChange(
-                              Array<GUID>(), scratch, 0, kRemoteQueryArgs[0], kRemoteQueryArgs[1],
-                              kRemoteQueryArgs[2], kRemoteQueryArgs[3], kRemoteQueryArgs[4])
+    mProbeResult = link ? link->WaitForRemoteDeviceListChange(Array<GUID>(), scratch, 0,
+                                                              kRemoteSearchArguments)
                         : -1;
     mRemoteListProbed = true;
   }
@@ -327,9 +321,8 @@ void LRootModuleEngine::RunWorkerLoop(const NotificationCenterRCPtr &center) {
         list = mRemoteDevices;
       }
       const int32_t result =
-          link ? link->WaitForRemoteDeviceListChange(
-                     filter, list, kWorkerCycleTime, kRemoteQueryArgs[0], kRemoteQueryArgs[1],
-                     kRemoteQueryArgs[2], kRemoteQueryArgs[3], kRemoteQueryArgs[4])
+          link ? link->WaitForRemoteDeviceListChange(filter, list, kWorkerCycleTime,
+                                                     kRemoteSearchArguments)
                : -1;
       if (mStopRequested.load()) break;
       if (result != 0) continue;
