@@ -153,7 +153,8 @@ TEST_F(AlsaInputThreadTest, AFailedWaitIsLoggedAndMarksEveryInputFailed) {
     EXPECT_NE(log.find(std::strerror(error)), std::string::npos) << log;
     EXPECT_TRUE(before->failed.load());
     // An input added later hears nothing either, and says so.
-    const std::shared_ptr<AlsaInputState> after = AddStartedInput(*thread, receiver, kLocalPort + 1);
+    const std::shared_ptr<AlsaInputState> after =
+        AddStartedInput(*thread, receiver, kLocalPort + 1);
     EXPECT_TRUE(after->failed.load());
     // The thread has left: it neither spins on the failed wait nor reads input any more.
     EXPECT_EQ(source.GetPollCount(), 1);

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "DeviceControl/GeneratedCode/Engine/Src/DeviceConnectionTracker.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -42,7 +43,8 @@ Variant DescriptorElement(const ParamDescriptor &descriptor) {
 }  // namespace
 
 LRootModuleEngine::LRootModuleEngine()
-    : mWorkerDone(new ZR::LEvent()), mLinks(std::make_unique<Links>()) {
+    : mLinks(std::make_unique<Links>()),
+      mConnection(std::make_unique<LDeviceConnectionTracker>(*this)) {
   mLinks->engine = this;
 }
 
@@ -52,8 +54,8 @@ LRootModuleEngine::~LRootModuleEngine() {
   mLinks->cache.Reset();
   mLinks->deviceCommunication.Reset();
   mLinks.reset();
-  // The members go in reverse order: the pending requests, the lock, the remembered device,
-  // then the threader, which waits for its thread unless this is that thread.
+  // Then the connection tracker with its threader, which waits for its thread unless this is
+  // that thread.
 }
 
 // ---- Notifications ----
@@ -300,6 +302,64 @@ void LRootModuleEngine::Post(const NotificationCenterRCPtr &center, const wchar_
   // Nobody is told when a post fails: the centre refuses only while it is torn down.
   target->PostNotification(ZR::LNotification::Create(name, payload));
 }
+
+// ---- Devices: the connection tracker's ----
+
+int32_t LRootModuleEngine::FindDevices(IArray<Variant> &out) {
+  return mConnection->FindDevices(out);
+}
+
+int32_t LRootModuleEngine::UpdateRemoteDeviceList(IArray<Variant> &out) {
+  return mConnection->UpdateRemoteDeviceList(out);
+}
+
+int32_t LRootModuleEngine::ConnectDevice(const Variant &device, bool retry) {
+  return mConnection->ConnectDevice(device, retry);
+}
+
+int32_t LRootModuleEngine::DisconnectDevice() { return mConnection->DisconnectDevice(); }
+
+void LRootModuleEngine::GetConnectedDevice(Variant &device) {
+  mConnection->GetConnectedDevice(device);
+}
+
+LRootModuleEngine::DeviceConnectionState LRootModuleEngine::GetDeviceConnectionState() {
+  return mConnection->GetDeviceConnectionState();
+}
+
+void LRootModuleEngine::SetDeviceConnectionState(DeviceConnectionState state) {
+  mConnection->SetDeviceConnectionState(state);
+}
+
+int32_t LRootModuleEngine::GetDeviceInfo(const Variant &device, ZR::DeviceInfoRecord &record) {
+  return mConnection->GetDeviceInfo(device, record);
+}
+
+int32_t LRootModuleEngine::EnableRemoteDeviceDiscovery(bool enable) {
+  return mConnection->EnableRemoteDeviceDiscovery(enable);
+}
+
+void LRootModuleEngine::SetAutoReconnect(bool on) { mConnection->SetAutoReconnect(on); }
+
+bool LRootModuleEngine::IsDeviceAvailable(const Variant &device) {
+  return mConnection->IsDeviceAvailable(device);
+}
+
+bool LRootModuleEngine::IsSelectedDeviceAvailable() {
+  return mConnection->IsSelectedDeviceAvailable();
+}
+
+void LRootModuleEngine::UpdateDeviceConnectionState() {
+  mConnection->UpdateDeviceConnectionState();
+}
+
+int32_t LRootModuleEngine::StartWorker() { return mConnection->StartWorker(); }
+
+void LRootModuleEngine::StopWorkerWhenIdle() { mConnection->StopWorkerWhenIdle(); }
+
+bool LRootModuleEngine::StopWorker() { return mConnection->StopWorker(); }
+
+uint32_t LRootModuleEngine::Run(RCPtr<LRefCountedObject> *) { return mConnection->Run(); }
 
 // ---- The object ----
 
