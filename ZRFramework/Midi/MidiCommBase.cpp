@@ -105,14 +105,15 @@ ZRRESULT LMidiCommBase::SetMidiFilter(const LNotificationClient *receiver,
 
 uint32_t LMidiCommBase::Run(RCPtr<LRefCountedObject> *params) {
   const RCPtr<LRefCountedObject> param = params != nullptr ? *params : nullptr;
+  const RCPtr<LMidiCaptureNotificationData> data =
+      RCPtr<LMidiCaptureNotificationData>::Downcast(param);
+  // From here on the message is being delivered, no longer waiting.
+  if (!data.IsNull()) ReleaseCapture(*data);
   const NotificationCenterRCPtr center = GetNotificationCenter();
   if (!center.IsNull()) {
     center->PostNotification(LNotification::Create(kNidMidiDataCaptured, param));
   }
-  const RCPtr<LMidiCaptureNotificationData> data =
-      RCPtr<LMidiCaptureNotificationData>::Downcast(param);
   DispatchCapturedData(data);
-  if (!data.IsNull()) ReleaseCapture(*data);
   return 0;
 }
 

@@ -9,9 +9,9 @@
 //
 // What waits for delivery is bounded per capture port, so that a device flooding its input while
 // a receiver is slow (or blocked) cannot grow memory without end: past kMaxPendingCaptureBytes or
-// kMaxPendingCaptureMessages waiting from one port, that port's newer messages are dropped and
-// counted. A burst of drops is logged once when it begins and once, with its count, when the
-// port's waiting messages have all been delivered.
+// kMaxPendingCaptureMessages waiting from one port (besides the one being delivered), that port's
+// newer messages are dropped and counted. A burst of drops is logged once when it begins and
+// once, with its count, when the last of the port's waiting messages goes out for delivery.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +90,7 @@ class LMidiCommBase : public LMidiCommInterface, public LThreadWorker {
 
   // Counts a message as waiting; false when it is to be dropped.
   bool AdmitCapture(const LMidiCaptureNotificationData &data);
-  // Counts a message as delivered (or dropped by the pool).
+  // Counts a message as no longer waiting: its delivery begins.
   void ReleaseCapture(const LMidiCaptureNotificationData &data);
 
   // Whether the filter of the receiver registered at index of pool accepts data.

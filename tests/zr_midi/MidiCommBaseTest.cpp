@@ -183,13 +183,13 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
     const char *label;
     int messages;
     size_t sysExBytes;  // 0: short messages
-    size_t admitted;    // what the bounds let wait, the blocked one included
+    size_t admitted;    // the blocked one and what the bounds let wait behind it
   };
   const Case cases[] = {
       {"short messages, bounded by their number", 100000, 0,
-       LMidiCommBase::kMaxPendingCaptureMessages},
+       1 + LMidiCommBase::kMaxPendingCaptureMessages},
       {"System Exclusive, bounded by its bytes", 6000, 1024,
-       LMidiCommBase::kMaxPendingCaptureBytes / 1024},
+       1 + LMidiCommBase::kMaxPendingCaptureBytes / 1024},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -245,15 +245,15 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
     }
     changed.notify_all();
     ASSERT_TRUE(receiver->WaitForCount(c.admitted, std::chrono::minutes(1)));
+    // The burst's end was told as the last waiting message went out for delivery.
+    const std::string log = ::testing::internal::GetCapturedStderr();
     // Nothing more comes: a message sent now is the next one delivered.
     send(c.messages);
     ASSERT_TRUE(receiver->WaitForCount(c.admitted + 1));
     EXPECT_EQ(comm.GetDroppedCaptureCount(), dropped);
-    // Ending the comm object waits for its delivering thread, and so for the last line.
     receiver->UnregisterAll();
     port.Reset();
     loopback.reset();
-    const std::string log = ::testing::internal::GetCapturedStderr();
     const std::vector<Received> received = receiver->Take();
     ASSERT_EQ(received.size(), c.admitted + 1);
     for (size_t i = 0; i < c.admitted; ++i) {
