@@ -23,6 +23,15 @@ namespace ZR {
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kGetRegister = 505;
+  static constexpr int kGetUnregister = 543;
+  static constexpr int kFirmwareRegister = 777;
+  static constexpr int kFirmwareUnregister = 817;
+};
+
 constexpr signed char kSysExStart = static_cast<signed char>(0xF0);
 constexpr signed char kSysExEnd = static_cast<signed char>(0xF7);
 
@@ -307,7 +316,8 @@ int32_t LMidiManager::IsDeviceFirmwareVersionUseable(bool &usable) {
   const int32_t guard = RunGuard();
   if (guard != 0) return guard;
   mFirmwareReplyState.store(kNoFirmwareReply);
-  RegisterForCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable", 777);
+  RegisterForCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable",
+                          ErrorLines::kFirmwareRegister);
 
   int32_t result;
   BeginAwaiting(AwaitedReply::kInquiryReply, -1, mFirmwareReplyEvent,
@@ -325,7 +335,8 @@ int32_t LMidiManager::IsDeviceFirmwareVersionUseable(bool &usable) {
     }
   }
 
-  UnregisterFromCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable", 817);
+  UnregisterFromCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable",
+                             ErrorLines::kFirmwareUnregister);
   return result;
 }
 
@@ -342,7 +353,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
   result = CheckFirmware();
   if (result != 0) return result;
 
-  RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", 505);
+  RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", ErrorLines::kGetRegister);
   BeginAwaiting(AwaitedReply::kProjectDump, slot, mProjectReplyEvent, engine);
   if (SendSysEx(request) < 0) {
     EndAwaiting(mProjectReplyEvent);
@@ -351,7 +362,8 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
     WaitForReply(mProjectReplyEvent);
     result = EndAwaiting(mProjectReplyEvent) ? 0 : -3;
   }
-  UnregisterFromCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", 543);
+  UnregisterFromCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice",
+                             ErrorLines::kGetUnregister);
   return result;
 }
 

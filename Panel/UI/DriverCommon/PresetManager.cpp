@@ -22,6 +22,12 @@ namespace ZR {
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kCreateRegistration = 32;
+};
+
 // Copies ranges unless they are the manager's own list already.
 void KeepRanges(Array<ParamRange> &kept, const IArray<ParamRange> &ranges) {
   if (&kept == &ranges) return;
@@ -46,7 +52,8 @@ RCPtr<LPresetManager> LPresetManager::Create() {
   const ZRRESULT result = manager->mHandlerTable->AddHandler(
       &LPresetManager::OnLoadControlPanelSettings, GetApplicationNotificationCenter(),
       kNidGlobalLoadControlPanelSettings);
-  if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, "ZR::LPresetManager::Create", 32);
+  if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, "ZR::LPresetManager::Create",
+                                                     ErrorLines::kCreateRegistration);
   manager->mDispatchEnabled = true;
   return manager;
 }

@@ -25,6 +25,12 @@ using ZR::Variant;
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kInitializeRegistration = 312;
+};
+
 // Descriptor order of the pending requests: id compared unsigned, then extra in Variant order.
 bool IsDescriptorLess(const ParamDescriptor &a, const ParamDescriptor &b) {
   if (a.id != b.id) return static_cast<uint32_t>(a.id) < static_cast<uint32_t>(b.id);
@@ -93,7 +99,8 @@ int32_t LRootModuleEngine::Initialize(int32_t firstParamID) {
                                                   NotificationDistributorRCPtr(center),
                                                   kNidParamModuleChangeReq, 0);
   if (ZR::Failed(registered)) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(registered, "LRootModuleEngine::Initialize", 312);
+    ZR_RAISE_FAILED_RESULT_AT_LINE(registered, "LRootModuleEngine::Initialize",
+                                   ErrorLines::kInitializeRegistration);
   }
 
   mLinks->deviceCommunication =
