@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
-#include "tests/trx88_device/EngineTestSupport.h"
+#include "tests/trx88_device/RootModuleEngineDoubles.h"
 
 namespace trx88_test {
 namespace {

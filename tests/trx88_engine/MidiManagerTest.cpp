@@ -19,7 +19,7 @@
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
-#include "tests/trx88_engine/EngineTestSupport.h"
+#include "tests/trx88_engine/AppEngineFixture.h"
 #include "tests/trx88_engine/MidiManagerTestSupport.h"
 
 namespace trx88_engine_test {

@@ -17,7 +17,7 @@
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
-#include "tests/trx88_engine/EngineTestSupport.h"
+#include "tests/trx88_engine/AppEngineFixture.h"
 
 namespace trx88_engine_test {
 namespace {
