@@ -584,7 +584,7 @@ TEST_F(MidiManagerTest, TheWorkerFollowsTheControllerComingAndGoing) {
 
 // The loopback backend, except that while frozen a listing of input ports does not return: a
 // MIDI system that hangs in the middle of the worker's device check.
-class FreezingBackend : public ZR::IMidiBackend {
+class FreezingBackend final : public ZR::IMidiBackend {
  public:
   explicit FreezingBackend(std::shared_ptr<ZR::IMidiBackend> inner) : mInner(std::move(inner)) {}
 

@@ -26,7 +26,7 @@ constexpr snd_seq_addr_t kDevice{20, 0};
 
 // The sequencer's input side as a test plays it: polls fail with the errnos given, one each, and
 // then wait on a descriptor that Deliver makes readable.
-class ScriptedInputSource : public IAlsaInputSource {
+class ScriptedInputSource final : public IAlsaInputSource {
  public:
   ScriptedInputSource() : mInputFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
   ~ScriptedInputSource() { ::close(mInputFd); }

@@ -18,7 +18,7 @@
 
 namespace ZR {
 
-class LAlsaSequencer : private IAlsaInputSource {
+class LAlsaSequencer final : private IAlsaInputSource {
  public:
   // Null when the sequencer cannot be opened.
   static std::shared_ptr<LAlsaSequencer> Open();
