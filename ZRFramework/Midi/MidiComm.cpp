@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ZRFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
 
@@ -259,7 +260,7 @@ ZRRESULT LMidiComm::RefreshCapturePort(const ConstRCPtr<LRefCountedObject> &port
     }
   }
   if (nowOpen == wasOpen) return S_OK;
-  return ReportConnectionChange(L"NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED", capture.Get(),
+  return ReportConnectionChange(kNidMidiInputConnectionStatusChanged, capture.Get(),
                                 capture->GetDeviceName(), nowOpen);
 }
 
@@ -278,7 +279,7 @@ ZRRESULT LMidiComm::RefreshRenderPort(const ConstRCPtr<LRefCountedObject> &port)
     }
   }
   if (nowOpen == wasOpen) return S_OK;
-  return ReportConnectionChange(L"NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED", render.Get(),
+  return ReportConnectionChange(kNidMidiOutputConnectionStatusChanged, render.Get(),
                                 render->GetDeviceName(), nowOpen);
 }
 

@@ -1,19 +1,21 @@
 #include "ZRFramework/Midi/MidiCommBase.h"
 
+#include <string>
 #include <utility>
 
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationID.h"
+#include "ZRFramework/Platform/StandardError.h"
 #include "ZRFramework/Threads/ThreadConstants.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
 namespace {
 
-constexpr const wchar_t *kDataCapturedName = L"NID_MIDI_DATA_CAPTURED";
-
 NotificationID DataCapturedID() {
-  static const NotificationID id = InternNotificationID(kDataCapturedName);
+  static const NotificationID id = InternNotificationID(kNidMidiDataCaptured);
   return id;
 }
 
@@ -103,17 +105,67 @@ ZRRESULT LMidiCommBase::SetMidiFilter(const LNotificationClient *receiver,
 
 uint32_t LMidiCommBase::Run(RCPtr<LRefCountedObject> *params) {
   const RCPtr<LRefCountedObject> param = params != nullptr ? *params : nullptr;
+  const RCPtr<LMidiCaptureNotificationData> data =
+      RCPtr<LMidiCaptureNotificationData>::Downcast(param);
+  // From here on the message is being delivered, no longer waiting.
+  if (!data.IsNull()) ReleaseCapture(*data);
   const NotificationCenterRCPtr center = GetNotificationCenter();
   if (!center.IsNull()) {
-    center->PostNotification(LNotification::Create(kDataCapturedName, param));
+    center->PostNotification(LNotification::Create(kNidMidiDataCaptured, param));
   }
-  DispatchCapturedData(RCPtr<LMidiCaptureNotificationData>::Downcast(param));
+  DispatchCapturedData(data);
   return 0;
 }
 
 void LMidiCommBase::PostCapturedData(const RCPtr<LMidiCaptureNotificationData> &data) {
+  if (data.IsNull() || !AdmitCapture(*data)) return;
   mThreadPool->Submit(RCPtr<LThreadWorker>(this), RCPtr<LRefCountedObject>(data),
                       THREAD_PRIORITY_NORMAL);
+}
+
+bool LMidiCommBase::AdmitCapture(const LMidiCaptureNotificationData &data) {
+  const size_t bytes = static_cast<size_t>(data.GetCount() > 0 ? data.GetCount() : 0);
+  PendingCapture waiting;
+  {
+    std::lock_guard<std::mutex> lock(mPendingLock);
+    PendingCapture &pending = mPending[data.GetSource()];
+    if (pending.messages < kMaxPendingCaptureMessages &&
+        pending.bytes + bytes <= kMaxPendingCaptureBytes) {
+      pending.bytes += bytes;
+      ++pending.messages;
+      return true;
+    }
+    mDroppedCaptures.fetch_add(1);
+    // Only the first drop of a burst is told.
+    if (pending.droppedInBurst++ > 0) return false;
+    waiting = pending;
+  }
+  Platform::WriteStandardError(
+      "MIDI input from \"" + ToUtf8(data.GetPortName()) + "\" arrives faster than it is handled: " +
+      std::to_string(waiting.messages) + " messages (" + std::to_string(waiting.bytes) +
+      " bytes) wait for delivery; newer ones are dropped until they have gone\n");
+  return false;
+}
+
+void LMidiCommBase::ReleaseCapture(const LMidiCaptureNotificationData &data) {
+  const size_t bytes = static_cast<size_t>(data.GetCount() > 0 ? data.GetCount() : 0);
+  uint64_t dropped = 0;
+  {
+    std::lock_guard<std::mutex> lock(mPendingLock);
+    const auto found = mPending.find(data.GetSource());
+    if (found == mPending.end()) return;
+    PendingCapture &pending = found->second;
+    pending.bytes -= bytes < pending.bytes ? bytes : pending.bytes;
+    if (pending.messages > 0) --pending.messages;
+    if (pending.messages > 0) return;
+    dropped = pending.droppedInBurst;
+    mPending.erase(found);
+  }
+  if (dropped > 0) {
+    Platform::WriteStandardError("MIDI input from \"" + ToUtf8(data.GetPortName()) + "\": " +
+                                 std::to_string(dropped) +
+                                 " messages were dropped while its receivers were busy\n");
+  }
 }
 
 bool LMidiCommBase::IsAcceptedAt(const LNotificationClientPool &pool, int32_t index,
@@ -140,7 +192,7 @@ int32_t LMidiCommBase::DispatchCapturedData(const RCPtr<LMidiCaptureNotification
     if (i >= pool->GetRegistrationCount()) continue;
     if (!IsAcceptedAt(*pool, i, data)) continue;
     if (notification.IsNull()) {
-      notification = LNotification::Create(kDataCapturedName, RCPtr<LRefCountedObject>(data));
+      notification = LNotification::Create(kNidMidiDataCaptured, RCPtr<LRefCountedObject>(data));
     }
     i = pool->DeliverAt(self, i, notification);
   }

@@ -1,6 +1,7 @@
 #include "ZRFramework/Midi/MidiDeviceStatusChecker.h"
 
 #include "ZRFramework/Midi/MidiComm.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 
@@ -50,8 +51,8 @@ void LMidiDeviceStatusChecker::SetOutputDevices(const IArray<StringT<wchar_t, ch
 
 bool LMidiDeviceStatusChecker::CheckDevices(bool input) {
   const wchar_t *const notificationName =
-      input ? L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED"
-            : L"NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED";
+      input ? kNidMidiInputDeviceConnectionStatusChanged
+            : kNidMidiOutputDeviceConnectionStatusChanged;
   MutexLock lock(mLock);
   Array<DeviceInfo> &devices = input ? mInputDevices : mOutputDevices;
   bool allPresent = true;

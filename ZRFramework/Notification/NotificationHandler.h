@@ -24,6 +24,16 @@
 
 namespace ZR {
 
+namespace detail {
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct NotificationHandlerErrorLines {
+  static constexpr int kDisableLookUp = 245;
+  static constexpr int kDisableRemove = 246;
+  static constexpr int kRestore = 251;
+};
+}  // namespace detail
+
 // The result of a handler method: NH_FORWARD_TO_BASE when the notification was not handled
 // here and goes on to the base class; anything else (handlers answer 1) when it was.
 using NHRESULT = int32_t;
@@ -128,19 +138,23 @@ class CAutoNotificationDisabler {
         mUncaughtAtStart(std::uncaught_exceptions()) {
     if (mHandler.IsNull() || mSender.IsNull() ||
         !mHandler->FindHandler(mSender.Get(), mID, mMethod)) {
-      ZR_RAISE_FAILED_RESULT_AT_LINE(E_FAIL, FunctionName("CAutoNotificationDisabler"), 245);
+      ZR_RAISE_FAILED_RESULT_AT_LINE(E_FAIL, FunctionName("CAutoNotificationDisabler"),
+                                     detail::NotificationHandlerErrorLines::kDisableLookUp);
     }
     const NotificationClientRCPtr owner(mHandler->GetOwner());
     const ZRRESULT flagsResult = mSender->GetRegistrationFlags(owner, mID, mFlags);
     if (Failed(flagsResult)) {
-      ZR_RAISE_FAILED_RESULT_AT_LINE(flagsResult, FunctionName("CAutoNotificationDisabler"), 245);
+      ZR_RAISE_FAILED_RESULT_AT_LINE(flagsResult, FunctionName("CAutoNotificationDisabler"),
+                                     detail::NotificationHandlerErrorLines::kDisableLookUp);
     }
     const ZRRESULT removed = owner->RemoveRegistration(mSender, mID);
     if (!mHandler->RemoveHandler(mSender, mID)) {
-      ZR_RAISE_FAILED_RESULT_AT_LINE(E_FAIL, FunctionName("CAutoNotificationDisabler"), 246);
+      ZR_RAISE_FAILED_RESULT_AT_LINE(E_FAIL, FunctionName("CAutoNotificationDisabler"),
+                                     detail::NotificationHandlerErrorLines::kDisableRemove);
     }
     if (Failed(removed)) {
-      ZR_RAISE_FAILED_RESULT_AT_LINE(removed, FunctionName("CAutoNotificationDisabler"), 246);
+      ZR_RAISE_FAILED_RESULT_AT_LINE(removed, FunctionName("CAutoNotificationDisabler"),
+                                     detail::NotificationHandlerErrorLines::kDisableRemove);
     }
   }
 
@@ -149,7 +163,8 @@ class CAutoNotificationDisabler {
   ~CAutoNotificationDisabler() noexcept(false) {
     const ZRRESULT result = mHandler->AddHandler(mMethod, mSender, mID, mFlags);
     if (Failed(result) && std::uncaught_exceptions() <= mUncaughtAtStart) {
-      ZR_RAISE_FAILED_RESULT_AT_LINE(result, FunctionName("~CAutoNotificationDisabler"), 251);
+      ZR_RAISE_FAILED_RESULT_AT_LINE(result, FunctionName("~CAutoNotificationDisabler"),
+                                     detail::NotificationHandlerErrorLines::kRestore);
     }
   }
 

@@ -4,11 +4,12 @@
 
 #include "ZRFramework/Notification/NotificationDistributor.h"
 #include "ZRFramework/Notification/NotificationLocks.h"
+#include "ZRFramework/Notification/NotificationNames.h"
 
 namespace ZR {
 
 LNotificationQueue::LNotificationQueue()
-    : mRing(&GetNotificationQueueMutex()), mIdleNotification(LNotification::Create(L"NID_IDLE")) {
+    : mRing(&GetNotificationQueueMutex()), mIdleNotification(LNotification::Create(kNidIdle)) {
   mPostingReceiver = RCPtr<LPostingReceiver>(new LPostingReceiver(this));
   AdjustInternalRefCount(+1);
 }

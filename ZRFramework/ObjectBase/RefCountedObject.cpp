@@ -6,6 +6,16 @@
 
 namespace ZR {
 
+namespace {
+
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kSetUnshareable = 31;
+};
+
+}  // namespace
+
 int32_t LRefCountedObject::AddRef() { return mRefCount.fetch_add(1) + 1; }
 
 int32_t LRefCountedObject::Release() {
@@ -44,7 +54,8 @@ ZRRESULT LRefCountedObject::ReleaseInternalReferences() {
 
 void LRefCountedObject::SetUnshareable(bool unshareable) {
   if (unshareable && mRefCount.load() > 1) {
-    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LRefCountedObject::SetUnshareable", 31);
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LRefCountedObject::SetUnshareable",
+                     ErrorLines::kSetUnshareable);
   }
   mShareable = !unshareable;
 }

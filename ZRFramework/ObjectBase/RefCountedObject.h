@@ -22,6 +22,16 @@
 
 namespace ZR {
 
+namespace detail {
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct RefCountedObjectErrorLines {
+  static constexpr int kUndo = 170;
+  static constexpr int kCreateCopy = 288;
+  static constexpr int kUnshareNotACopy = 445;
+};
+}  // namespace detail
+
 template <class C, class O>
 class StringT;
 
@@ -56,7 +66,7 @@ class LRefCountedObject : public IUndoable {
   StringT<wchar_t, char> ToString() const override;
   void Undo() override {
     ZR_RAISE_AT_LINE(Logic, "Undo() not implemented for RefCountedObject",
-                     "ZR::LRefCountedObject::Undo", 170);
+                     "ZR::LRefCountedObject::Undo", detail::RefCountedObjectErrorLines::kUndo);
   }
 
   // Adds one holder; returns the new count.
@@ -266,13 +276,15 @@ void ConstRCPtr<T, P>::Unshare() {
     // The copy was not a T.
     const std::string function =
         "ZR::ConstRCPtr<" + TemplateArgText<T>() + "," + TemplateArgText<T *>() + ">::Unshare";
-    ZR_RAISE_AT_LINE(Logic, TypeNameOf<T>(), function.c_str(), 445);
+    ZR_RAISE_AT_LINE(Logic, TypeNameOf<T>(), function.c_str(),
+                     detail::RefCountedObjectErrorLines::kUnshareNotACopy);
   }
 }
 
 inline RCPtr<LRefCountedObject, LRefCountedObject *> LRefCountedObject::CreateCopy() const {
   ZR_RAISE_AT_LINE(Logic, "CreateCopy() not implemented for RefCountedObject",
-                   "ZR::LRefCountedObject::CreateCopy", 288);
+                   "ZR::LRefCountedObject::CreateCopy",
+                   detail::RefCountedObjectErrorLines::kCreateCopy);
 }
 
 // The null pointer of each pointee type, for operations that hand out a pointer by reference

@@ -3,9 +3,10 @@
 //
 // The new content goes to a temporary file in the same folder; every write and the close are
 // checked, the data is synced, and only then is the temporary file renamed over the target. An
-// existing file keeps its permission bits; a link is followed, so the file it names is replaced
-// and the link stays. Any failure removes the temporary file, leaves the old file untouched and
-// returns the errno (never 0 on failure).
+// existing file keeps its permission bits; a link is followed (FollowLinks), so the file it
+// names is replaced, or created when the link dangles, and the link stays; a chain of links that
+// cannot be followed fails (ELOOP, or the errno of readlink). Any failure removes the temporary
+// file, leaves the old file and every link untouched and returns the errno (never 0 on failure).
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>

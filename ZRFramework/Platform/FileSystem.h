@@ -79,4 +79,12 @@ bool MatchFileNamePattern(std::string_view name, std::string_view pattern);
 // The absolute path with links, "." and ".." resolved; the path itself when that fails.
 std::string GetRealPath(const std::string &path);
 
+// A chain of links longer than this is taken for a loop.
+inline constexpr int kMaxLinkHops = 40;
+// The path that a chain of links at the path's last component ends at, also when that path does
+// not exist (a dangling link names the file it would create); a relative link is taken from the
+// folder of the link. A path that is not a link comes back unchanged. ELOOP for a chain longer
+// than kMaxLinkHops, else the errno of readlink.
+SysResultT<std::string> FollowLinks(const std::string &path);
+
 }  // namespace ZR::Platform

@@ -22,7 +22,8 @@ std::string GetDataHomeFolder();
 std::string GetConfigHomeFolder();
 
 // The user's documents: $XDG_DOCUMENTS_DIR when it is an absolute path, else the
-// XDG_DOCUMENTS_DIR entry of user-dirs.dirs in the config folder, else ~/Documents.
+// XDG_DOCUMENTS_DIR entry of user-dirs.dirs in the config folder as GLib reads it (once per
+// process), else ~/Documents.
 std::string GetDocumentsFolder();
 
 }  // namespace ZR::Platform

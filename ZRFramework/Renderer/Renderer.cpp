@@ -10,6 +10,16 @@ namespace ZR {
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kCreateUnknownType = 129;
+  static constexpr int kRenderStartNoContext = 232;
+  static constexpr int kRenderStartReentered = 238;
+  static constexpr int kRenderFinishMismatch = 251;
+  static constexpr int kAutoClipFlavor = 405;
+};
+
 // Set at start-up by the application (and by tests), read when a window makes its renderer;
 // both on the user-interface thread.
 LRenderer::Factory gFactories[3] = {nullptr, nullptr, nullptr};
@@ -24,7 +34,9 @@ bool IsKnownType(RendererType type) {
 
 RCPtr<LRenderer> LRenderer::Create(RendererType type, const RectT<int32_t> &clientRect,
                                    RenderWindowHandle window) {
-  if (!IsKnownType(type)) ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LRenderer::Create", 129);
+  if (!IsKnownType(type)) {
+    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LRenderer::Create", ErrorLines::kCreateUnknownType);
+  }
   const Factory factory = gFactories[type];
   if (factory == nullptr) {
     const std::string detail =
@@ -56,11 +68,13 @@ LRenderContextInfo &LRenderer::GetCurrentContext() const {
 
 ZRRESULT LRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
   if (context.IsNull()) {
-    ZR_RAISE_AT_LINE(Runtime, "Render context is NULL", "ZR::LRenderer::RenderStart", 232);
+    ZR_RAISE_AT_LINE(Runtime, "Render context is NULL", "ZR::LRenderer::RenderStart",
+                     ErrorLines::kRenderStartNoContext);
   }
   for (const RCPtr<LRenderContextInfo> &entry : mContexts) {
     if (entry == context) {
-      ZR_RAISE_AT_LINE(Runtime, "Render context reentered.", "ZR::LRenderer::RenderStart", 238);
+      ZR_RAISE_AT_LINE(Runtime, "Render context reentered.", "ZR::LRenderer::RenderStart",
+                       ErrorLines::kRenderStartReentered);
     }
   }
   mContexts.push_back(context);
@@ -70,7 +84,7 @@ ZRRESULT LRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
 ZRRESULT LRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
   if (mContexts.empty() || !(mContexts.back() == context)) {
     ZR_RAISE_AT_LINE(Runtime, "RenderFinish context does not match RenderStart context",
-                     "ZR::LRenderer::RenderFinish", 251);
+                     "ZR::LRenderer::RenderFinish", ErrorLines::kRenderFinishMismatch);
   }
   mContexts.pop_back();
   return S_OK;
@@ -204,7 +218,8 @@ void Push(LRenderer &renderer, const ClipRequest &request) {
       renderer.PushOffset(request.offset);
       return;
     default:
-      ZR_RAISE_AT_LINE(Runtime, "Unknown PushClip flavor", "ZR::CAutoClip::CAutoClip", 405);
+      ZR_RAISE_AT_LINE(Runtime, "Unknown PushClip flavor", "ZR::CAutoClip::CAutoClip",
+                       ErrorLines::kAutoClipFlavor);
   }
 }
 

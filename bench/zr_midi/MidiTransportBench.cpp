@@ -13,6 +13,7 @@
 
 #include "ZRFramework/Midi/MidiCaptureNotificationData.h"
 #include "ZRFramework/Midi/MidiComm.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
@@ -67,7 +68,7 @@ class LEchoWaiter : public LNotificationClient {
 // Opens the device's two ports by name on comm and measures round trips.
 void RunRoundTrips(benchmark::State &state, const RCPtr<LMidiComm> &comm, const wchar_t *name) {
   const RCPtr<LEchoWaiter> waiter(new LEchoWaiter());
-  waiter->RegisterNotification(NotificationDistributorRCPtr(comm.Get()), L"NID_MIDI_DATA_CAPTURED");
+  waiter->RegisterNotification(NotificationDistributorRCPtr(comm.Get()), kNidMidiDataCaptured);
   RCPtr<LRefCountedObject> input;
   RCPtr<LRefCountedObject> output;
   if (Failed(comm->OpenCapturePort(name, input, false)) ||

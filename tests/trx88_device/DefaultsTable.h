@@ -249,4 +249,13 @@ inline constexpr ExpectedDefault kExpectedDefaults[kExpectedDefaultCount] = {
     {626, 1, {2}}, {627, 1, {2}}, {628, 1, {3}}, {629, 1, {3}},
 };
 
+// Entry i must be the default of id i: a table that skips or repeats an id does not compile.
+constexpr bool CoversEveryIdInOrder(const ExpectedDefault (&table)[kExpectedDefaultCount]) {
+  for (int32_t id = 0; id < kExpectedDefaultCount; ++id) {
+    if (table[id].id != id) return false;
+  }
+  return true;
+}
+static_assert(CoversEveryIdInOrder(kExpectedDefaults), "an entry of the table is out of place");
+
 }  // namespace trx88_test

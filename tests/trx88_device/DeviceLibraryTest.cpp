@@ -164,13 +164,13 @@ TEST_F(DeviceLibraryTest, PassesEachOperationToItsEntryPoint) {
 
   // The current device stays after a disconnect.
   library.SetAnswer("HLNK_IsDeviceConnected", 0);
-  EXPECT_TRUE(link->IsDeviceConnected(1, 500));
+  EXPECT_TRUE(link->IsDeviceConnected(kConnectionCheckArguments));
   LibraryCall call = OnlyCall();
   EXPECT_EQ(call.name, "HLNK_IsDeviceConnected");
   EXPECT_TRUE(call.device.IsEqual(device));
   EXPECT_EQ(call.integers, (std::vector<int32_t>{1, 500}));
   library.SetAnswer("HLNK_IsDeviceConnected", 1);
-  EXPECT_FALSE(link->IsDeviceConnected(1, 500));
+  EXPECT_FALSE(link->IsDeviceConnected(kConnectionCheckArguments));
   library.ClearCalls();
 
   link->GetParamRanges(&first, &second);
@@ -463,7 +463,7 @@ TEST_F(DeviceLibraryTest, WaitForRemoteListChangePollsEveryQuarterSecondUntilThe
     devices.AddItem(Text("one"));
     const uint32_t start = clock.GetTime();
     EXPECT_EQ(
-        waiting->WaitForRemoteDeviceListChange(Array<GUID>(), devices, c.timeOut, 1, 1, 0, 0, 0),
+        waiting->WaitForRemoteDeviceListChange(Array<GUID>(), devices, c.timeOut, {1, 1, 0, 0, 0}),
         c.result);
     EXPECT_EQ(clock.GetTime() - start, c.elapsed);
     const std::vector<LibraryCall> calls = library.Calls();

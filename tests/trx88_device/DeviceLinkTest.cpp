@@ -166,7 +166,7 @@ TEST_F(DeviceLinkTest, LibraryOperationsAnswerMinusOneWithoutALibrary) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.call(), -1);
   }
-  EXPECT_FALSE(link->IsDeviceConnected(1, 500));
+  EXPECT_FALSE(link->IsDeviceConnected(kConnectionCheckArguments));
 
   Variant connected(int32_t{5});
   EXPECT_EQ(link->GetConnectedDevice(connected), -1);
@@ -177,7 +177,7 @@ TEST_F(DeviceLinkTest, LibraryOperationsAnswerMinusOneWithoutALibrary) {
   devices.AddItem(device);
   EXPECT_EQ(link->FindRemoteDevices(filter, devices), -1);
   EXPECT_EQ(devices.GetCount(), 1);
-  EXPECT_EQ(link->WaitForRemoteDeviceListChange(filter, devices, 1500, 0, 1, 1, 0, 0), -1);
+  EXPECT_EQ(link->WaitForRemoteDeviceListChange(filter, devices, 1500, kRemoteSearchArguments), -1);
   EXPECT_EQ(devices.GetCount(), 1);
   EXPECT_EQ(link->FindDevices(filter, devices), -1);
   EXPECT_EQ(devices.GetCount(), 0);
@@ -219,7 +219,7 @@ TEST_F(DeviceLinkTest, LoadingWhereNoLibraryLiesLeavesEveryLibraryOperationUnava
     Variant value;
     EXPECT_EQ(other->GetParamValue(ParamDescriptor(ZR::kParamIDConnected), value), -1);
     EXPECT_EQ(other->ConnectDevice(Variant(int32_t{1})), -1);
-    EXPECT_FALSE(other->IsDeviceConnected(1, 500));
+    EXPECT_FALSE(other->IsDeviceConnected(kConnectionCheckArguments));
   }
 }
 

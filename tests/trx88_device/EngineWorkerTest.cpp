@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/trx88_device/EngineTestSupport.h"
+#include "tests/trx88_device/RootModuleEngineDoubles.h"
 
 namespace trx88_test {
 namespace {

@@ -1,4 +1,5 @@
-// Every default of the 630 parameters against the table written from the parameter tables.
+// Every default of the 630 parameters against the table written from the parameter tables (whose
+// own order is checked where it is compiled).
 #include <gtest/gtest.h>
 
 #include "tests/trx88_device/DefaultsTable.h"
@@ -8,12 +9,6 @@ namespace trx88_test {
 namespace {
 
 using ModuleDefaultsTest = RootFixture;
-
-TEST_F(ModuleDefaultsTest, TableCoversEveryIdInOrder) {
-  for (int32_t id = 0; id < kExpectedDefaultCount; ++id) {
-    ASSERT_EQ(kExpectedDefaults[id].id, id);
-  }
-}
 
 TEST_F(ModuleDefaultsTest, EveryOwnerAnswersTheDefaultOfTheTable) {
   for (const ExpectedDefault &expected : kExpectedDefaults) {

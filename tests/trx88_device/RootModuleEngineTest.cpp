@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/trx88_device/EngineTestSupport.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
+#include "tests/trx88_device/RootModuleEngineDoubles.h"
 
 namespace trx88_test {
 namespace {
@@ -300,11 +301,11 @@ TEST_F(EngineTest, ChangeRequestsPostedToTheApplicationAreWrittenInTheIdlePass) 
   recorder->Drain();
   const auto center = ZR::GetApplicationNotificationCenter();
   center->PostNotification(ZR::LNotification::Create(
-      L"NID_PARAM_MODULE_CHANGE_REQ",
+      kNidParamModuleChangeReq,
       RCPtr<ParamModuleStatePair>(new ParamModuleStatePair(ParamDescriptor(600), U8(3)))));
   const auto holder = ZR::LHolder<int32_t>::Create();
   *holder->GetValuePtr() = 601;
-  center->PostNotification(ZR::LNotification::Create(L"NID_PARAM_MODULE_CHANGE_REQ", holder));
+  center->PostNotification(ZR::LNotification::Create(kNidParamModuleChangeReq, holder));
 
   // The write happens in the drain; its own notice waits for the next one.
   EXPECT_TRUE(recorder->Drain().empty());
@@ -326,7 +327,7 @@ TEST_F(EngineTest, LettingTheEngineGoUnregistersAndDestroysIt) {
   EXPECT_TRUE(life->WaitForDestruction());
   // Nobody handles the request any more, and nothing breaks.
   ZR::GetApplicationNotificationCenter()->PostNotification(ZR::LNotification::Create(
-      L"NID_PARAM_MODULE_CHANGE_REQ",
+      kNidParamModuleChangeReq,
       RCPtr<ParamModuleStatePair>(new ParamModuleStatePair(ParamDescriptor(600), U8(3)))));
   recorder->Drain();
   EXPECT_TRUE(recorder->Drain().empty());

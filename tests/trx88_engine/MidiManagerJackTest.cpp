@@ -16,8 +16,8 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "ZRFramework/Midi/MidiComm.h"
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
-#include "tests/trx88_engine/EngineTestSupport.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
+#include "tests/trx88_engine/AppEngineFixture.h"
 
 namespace trx88_engine_test {
 namespace {

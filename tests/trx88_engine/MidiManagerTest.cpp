@@ -4,19 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "ZRFramework/Midi/MidiComm.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
-#include "tests/trx88_engine/EngineTestSupport.h"
+#include "tests/trx88_engine/AppEngineFixture.h"
 #include "tests/trx88_engine/MidiManagerTestSupport.h"
 
 namespace trx88_engine_test {
@@ -235,7 +238,7 @@ TEST_F(MidiManagerCreateTest, LettingTheStartedManagerGoEndsIt) {
   ASSERT_NO_FATAL_FAILURE(CreateManager(mBackend));
   const ZR::NotificationCenterRCPtr center = ZR::GetApplicationNotificationCenter();
   const RCPtr<ZR::LNotificationClientPool> pool = center->GetClientPool(
-      ZR::InternNotificationID(L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED"));
+      ZR::InternNotificationID(ZR::kNidMidiInputDeviceConnectionStatusChanged));
   ASSERT_FALSE(pool.IsNull());
   // Compared by identity only, also once the manager is gone.
   const ZR::LNotificationClient *client = mManager.Get();
@@ -575,6 +578,92 @@ TEST_F(MidiManagerTest, TheWorkerFollowsTheControllerComingAndGoing) {
   EXPECT_EQ(mManager->Stop(), 0);
   EXPECT_EQ(mManager->Stop(), 1);
   EXPECT_EQ(mManager->GetPresetFromMidiDevice(3), 0);
+}
+
+// ---- Stopping ----
+
+// The loopback backend, except that while frozen a listing of input ports does not return: a
+// MIDI system that hangs in the middle of the worker's device check.
+class FreezingBackend final : public ZR::IMidiBackend {
+ public:
+  explicit FreezingBackend(std::shared_ptr<ZR::IMidiBackend> inner) : mInner(std::move(inner)) {}
+
+  void Freeze() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFrozen = true;
+  }
+  void Thaw() {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      mFrozen = false;
+    }
+    mChanged.notify_all();
+  }
+  bool WaitUntilStuck() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, kWait, [&] { return mStuck; });
+  }
+
+  const char *GetKindName() const override { return mInner->GetKindName(); }
+  MMRESULT GetInputPorts(std::vector<ZR::MidiPortInfo> &ports) override {
+    {
+      std::unique_lock<std::mutex> lock(mMutex);
+      if (mFrozen) {
+        mStuck = true;
+        mChanged.notify_all();
+        // Bounded in real time, so that a failed test cannot leave the worker stuck for good.
+        mChanged.wait_for(lock, std::chrono::minutes(1), [&] { return !mFrozen; });
+      }
+    }
+    return mInner->GetInputPorts(ports);
+  }
+  MMRESULT GetOutputPorts(std::vector<ZR::MidiPortInfo> &ports) override {
+    return mInner->GetOutputPorts(ports);
+  }
+  MMRESULT OpenInput(const ZR::MidiPortInfo &port, ZR::IMidiInputReceiver &receiver,
+                     std::unique_ptr<ZR::IMidiInputPort> &opened) override {
+    return mInner->OpenInput(port, receiver, opened);
+  }
+  MMRESULT OpenOutput(const ZR::MidiPortInfo &port,
+                      std::unique_ptr<ZR::IMidiOutputPort> &opened) override {
+    return mInner->OpenOutput(port, opened);
+  }
+
+ private:
+  const std::shared_ptr<ZR::IMidiBackend> mInner;
+  std::mutex mMutex;  // guards the flags
+  std::condition_variable mChanged;
+  bool mFrozen = false;
+  bool mStuck = false;
+};
+
+// The exit stops the manager: a device check stuck in the MIDI system holds it up for at most
+// the stop's limit, and then it goes on, with the fact logged.
+TEST_F(MidiManagerCreateTest, StopGivesUpOnADeviceCheckThatNeverReturns) {
+  const auto backend = std::make_shared<FreezingBackend>(mBackend);
+  ZR::CManualClock &clock = UseManualClock();
+  ASSERT_NO_FATAL_FAILURE(CreateManager(backend));
+  backend->Freeze();
+  EXPECT_EQ(mManager->Start(), 0);
+  ASSERT_TRUE(backend->WaitUntilStuck()) << "the worker's pass never began";
+
+  const size_t waiters = clock.GetWaiterCount();
+  ::testing::internal::CaptureStderr();
+  std::future<int32_t> stopping = std::async(std::launch::async, [&] { return mManager->Stop(); });
+  ASSERT_TRUE(clock.WaitForWaiters(waiters + 1)) << "Stop does not wait on the clock";
+  clock.Advance(LMidiManager::kStopTimeLimitMs - 1);
+  EXPECT_EQ(stopping.wait_for(50ms), std::future_status::timeout) << "Stop gave up early";
+  clock.Advance(1);
+  const bool returned = stopping.wait_for(kWait) == std::future_status::ready;
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  backend->Thaw();
+  ASSERT_TRUE(returned) << "Stop waits for ever for the stuck pass";
+  EXPECT_EQ(stopping.get(), E_FAIL);
+  EXPECT_NE(log.find("did not end within 10000 ms"), std::string::npos) << log;
+  // Shutting down goes on: the manager counts as stopped and its ports close.
+  EXPECT_EQ(mManager->Stop(), 1);
+  EXPECT_EQ(mManager->ClosePorts(), 0);
+  EXPECT_FALSE(mManager->ArePortsOpen());
 }
 
 // ---- Framing ----

@@ -11,6 +11,7 @@
 
 #include "ZRFramework/Midi/MidiCaptureNotificationData.h"
 #include "ZRFramework/Midi/MidiCommInterface.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Utilities/Storage/MidiMessage.h"
 
@@ -32,7 +33,7 @@ class CaptureWatcher : public ZR::LNotificationClient {
   static ZR::RCPtr<CaptureWatcher> Watch(const ZR::RCPtr<ZR::LMidiCommInterface> &comm) {
     ZR::RCPtr<CaptureWatcher> watcher(new CaptureWatcher());
     watcher->RegisterNotification(ZR::NotificationDistributorRCPtr(comm),
-                                  L"NID_MIDI_DATA_CAPTURED");
+                                  ZR::kNidMidiDataCaptured);
     return watcher;
   }
 

@@ -4,7 +4,7 @@
 
 #include "Panel/Engine/PresetEditorCommon/MidiNoteNames.h"
 #include "Panel/Engine/PresetEditorCommon/PresetSysEx.h"
-#include "tests/trx88_engine/EngineTestSupport.h"
+#include "tests/trx88_engine/AppEngineFixture.h"
 
 namespace trx88_engine_test {
 namespace {

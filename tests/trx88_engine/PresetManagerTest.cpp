@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "Panel/UI/DriverCommon/PresetManager.h"
+#include "Panel/UI/DriverCommon/PresetNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
-#include "tests/trx88_engine/EngineTestSupport.h"
+#include "tests/trx88_engine/AppEngineFixture.h"
 
 namespace trx88_engine_test {
 namespace {
@@ -107,7 +108,7 @@ class LoadListener : public ZR::LNotificationClient {
                            const ZR::ConstNotificationRCPtr &notification) override {
     const std::wstring name(notification->GetName().GetData());
     events.push_back(name);
-    if (name == L"NID_PRESETFILE_PRE_LOAD") {
+    if (name == ZR::kNidPresetFilePreLoad) {
       EXPECT_TRUE(notification->GetPayload().IsNull());
     } else {
       const auto *data = dynamic_cast<const ZR::LPresetFileLoadNotificationData *>(
@@ -129,8 +130,8 @@ class PresetManagerTest : public EngineFixture {
     folder = fs::temp_directory_path() /
              ("trx88_engine_presets_" + std::to_string(std::random_device()()));
     fs::create_directories(folder);
-    listener->RegisterNotification(manager, L"NID_PRESETFILE_PRE_LOAD");
-    listener->RegisterNotification(manager, L"NID_PRESETFILE_POST_LOAD");
+    listener->RegisterNotification(manager, ZR::kNidPresetFilePreLoad);
+    listener->RegisterNotification(manager, ZR::kNidPresetFilePostLoad);
   }
   ~PresetManagerTest() override {
     listener->UnregisterAll();
@@ -298,7 +299,7 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
     EXPECT_EQ(Load(path, kProject), c.result);
     EXPECT_TRUE(SameValues(AllValues(), before)) << "values changed";
     EXPECT_EQ(listener->events,
-              (std::vector<std::wstring>{L"NID_PRESETFILE_PRE_LOAD", L"NID_PRESETFILE_POST_LOAD"}));
+              (std::vector<std::wstring>{ZR::kNidPresetFilePreLoad, ZR::kNidPresetFilePostLoad}));
     EXPECT_EQ(listener->results, std::vector<int32_t>{c.result});
   }
 
@@ -377,9 +378,9 @@ TEST_F(PresetManagerTest, AControlPanelSettingsRequestLoadsEveryIdOfThePath) {
   const auto center = ZR::GetApplicationNotificationCenter();
   center->DiscardAll();
   center->PostNotification(ZR::LNotification::Create(
-      L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS", ZR::LStringableString::Create(PathText(path))));
+      ZR::kNidGlobalLoadControlPanelSettings, ZR::LStringableString::Create(PathText(path))));
   // A payload of another kind is passed over.
-  center->PostNotification(ZR::LNotification::Create(L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS"));
+  center->PostNotification(ZR::LNotification::Create(ZR::kNidGlobalLoadControlPanelSettings));
   ZR::LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
   ExpectProject(Wire::MakePatternProject(4));
   ExpectSettings(Wire::PatternSettingsValues(4));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "ZRFramework/Platform/Alsa/AlsaMidiBackend.h"
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
+#include "ZRFramework/Threads/Clock.h"
 #include "tests/support/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 
@@ -356,6 +358,79 @@ TEST_F(JackMidiBackendTest, AnUnknownForcedValueFallsBackToTheAutomaticChoice) {
   // With a server running, the automatic choice is JACK wherever the ALSA sequencer is missing.
   const std::string expected = CanOpenAlsaSequencer() ? "alsa" : "jack";
   EXPECT_EQ(CreateDefaultMidiBackend("bogus\x1b[2J")->GetKindName(), expected);
+}
+
+// The process callback stops inside one input port (a frozen cycle) until the test lets it go.
+class HoldingProbe : public LJackMidiClient::IProcessProbe {
+ public:
+  explicit HoldingProbe(std::string portName) : mPortName(std::move(portName)) {}
+
+  void OnInputPortHeld(const LJackMidiClient::Port &port) override {
+    if (port.GetFullName() != mPortName) {
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mMutex);
+    mHolding = true;
+    mChanged.notify_all();
+    // Bounded, so that a failed test cannot freeze the server's graph for good.
+    mChanged.wait_for(lock, kWait, [&] { return mReleased; });
+    mHolding = false;
+  }
+  bool WaitUntilHolding() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, kWait, [&] { return mHolding; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReleased = true;
+    mChanged.notify_all();
+  }
+
+ private:
+  const std::string mPortName;
+  std::mutex mMutex;  // guards the flags
+  std::condition_variable mChanged;
+  bool mHolding = false;
+  bool mReleased = false;
+};
+
+TEST_F(JackMidiBackendTest, APortTheProcessCallbackHoldsStaysRegisteredUntilItIsLetGo) {
+  CManualClock clock;
+  CAutoClock installed(clock);
+  std::string error;
+  const std::shared_ptr<LJackMidiClient> client =
+      LJackMidiClient::Open(UniqueName("zr-retire"), false, &error);
+  ASSERT_NE(client, nullptr) << error;
+  const std::shared_ptr<LJackMidiClient::Port> port = client->RegisterInput("held", {});
+  ASSERT_NE(port, nullptr);
+  const std::string name = port->GetFullName();
+  HoldingProbe probe(name);
+  client->SetProcessProbe(&probe);
+  ASSERT_TRUE(probe.WaitUntilHolding()) << "the process callback never reached the port";
+
+  ::testing::internal::CaptureStderr();
+  auto unregistering = std::async(std::launch::async, [&] { client->Unregister(port); });
+  // The waiting Unregister holds no lock that the client's other callers need.
+  const std::shared_ptr<LJackMidiClient::Port> other = client->RegisterOutput("other");
+  EXPECT_NE(other, nullptr);
+  EXPECT_EQ(unregistering.wait_for(0s), std::future_status::timeout)
+      << "Unregister did not wait for the callback";
+  // Past the grace on the manual clock, Unregister returns with the port still held.
+  bool returned = false;
+  for (int i = 0; i < 200 && !returned; ++i) {
+    clock.Advance(LJackMidiClient::kCallbackGraceMs);
+    returned = unregistering.wait_for(20ms) == std::future_status::ready;
+  }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(returned) << "Unregister did not give up within its bound";
+  EXPECT_TRUE(mHelper->PortExists(name)) << "the port was unregistered while a callback held it";
+  EXPECT_NE(log.find(name), std::string::npos) << log;
+
+  probe.Release();
+  EXPECT_TRUE(WaitUntil([&] { return !mHelper->PortExists(name); }))
+      << "the retired port was not unregistered once the callback let go";
+  client->SetProcessProbe(nullptr);
+  client->Unregister(other);
 }
 
 }  // namespace

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenter.h"
 #include "tests/zr_midi/TransportTestSupport.h"
 
@@ -40,7 +46,7 @@ TEST_F(MidiCommBaseTest, ReceiversGetEachMessageLastRegisteredFirst) {
   std::vector<std::string> order;
   std::vector<RecordingReceiverRCPtr> receivers;
   for (const char *label : {"A", "B", "C"}) {
-    receivers.push_back(mLoopback.Register("NID_MIDI_DATA_CAPTURED", label));
+    receivers.push_back(mLoopback.Register(kNidMidiDataCaptured, label));
     receivers.back()->SetHook([&order](LRecordingReceiver &self) {
       order.push_back(self.GetLabel());
     });
@@ -49,7 +55,7 @@ TEST_F(MidiCommBaseTest, ReceiversGetEachMessageLastRegisteredFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"C", "B", "A"}));
   const std::vector<Received> received = receivers[0]->Take();
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].name, "NID_MIDI_DATA_CAPTURED");
+  EXPECT_EQ(received[0].name, Narrow(kNidMidiDataCaptured));
   EXPECT_EQ(received[0].sender, static_cast<LNotificationDistributor *>(&mComm));
   EXPECT_EQ(received[0].bytes, (std::vector<uint8_t>{0xF8}));
 }
@@ -168,13 +174,108 @@ TEST_F(MidiCommBaseTest, CapturedInputReachesTheReceiversInOrderOnThePoolsOneWor
   EXPECT_EQ(got, sent);
 }
 
+// A device floods its input while the one receiver is blocked: what waits for delivery stays
+// within the bounds, the newest messages are dropped and counted, the burst is logged once when
+// it begins and once when it is over, and the oldest messages arrive in order once the receiver
+// goes on.
+TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCounted) {
+  struct Case {
+    const char *label;
+    int messages;
+    size_t sysExBytes;  // 0: short messages
+    size_t admitted;    // the blocked one and what the bounds let wait behind it
+  };
+  const Case cases[] = {
+      {"short messages, bounded by their number", 100000, 0,
+       1 + LMidiCommBase::kMaxPendingCaptureMessages},
+      {"System Exclusive, bounded by its bytes", 6000, 1024,
+       1 + LMidiCommBase::kMaxPendingCaptureBytes / 1024},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    auto loopback = std::make_unique<LoopbackComm>();
+    LMidiComm &comm = *loopback->Comm();
+    const auto device = loopback->Backend().PlugDevice("TRX88");
+    const RecordingReceiverRCPtr receiver = loopback->Register();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool blocked = false;
+    bool released = false;
+    receiver->SetHook([&](LRecordingReceiver &) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (blocked) return;
+      blocked = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
+    });
+    RCPtr<LRefCountedObject> port = loopback->OpenCapture(L"TRX88");
+    ASSERT_FALSE(port.IsNull());
+
+    auto message = [&](int i) {
+      if (c.sysExBytes == 0) {
+        return std::vector<uint8_t>{0x90, static_cast<uint8_t>(i & 0x7F),
+                                    static_cast<uint8_t>((i >> 7) & 0x7F)};
+      }
+      std::vector<uint8_t> sysEx(c.sysExBytes, static_cast<uint8_t>(i & 0x7F));
+      sysEx.front() = 0xF0;
+      sysEx.back() = 0xF7;
+      return sysEx;
+    };
+    auto send = [&](int i) {
+      const std::vector<uint8_t> bytes = message(i);
+      if (c.sysExBytes == 0) {
+        device->SendShortMessage(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16));
+      } else {
+        device->SendSysEx(bytes);
+      }
+    };
+    send(0);
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      ASSERT_TRUE(changed.wait_for(lock, kWait, [&] { return blocked; }));
+    }
+    ::testing::internal::CaptureStderr();
+    for (int i = 1; i < c.messages; ++i) send(i);
+    const uint64_t dropped = static_cast<uint64_t>(c.messages) - c.admitted;
+    EXPECT_EQ(comm.GetDroppedCaptureCount(), dropped);
+
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(receiver->WaitForCount(c.admitted, std::chrono::minutes(1)));
+    // The burst's end was told as the last waiting message went out for delivery.
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    // Nothing more comes: a message sent now is the next one delivered.
+    send(c.messages);
+    ASSERT_TRUE(receiver->WaitForCount(c.admitted + 1));
+    EXPECT_EQ(comm.GetDroppedCaptureCount(), dropped);
+    receiver->UnregisterAll();
+    port.Reset();
+    loopback.reset();
+    const std::vector<Received> received = receiver->Take();
+    ASSERT_EQ(received.size(), c.admitted + 1);
+    for (size_t i = 0; i < c.admitted; ++i) {
+      ASSERT_EQ(received[i].bytes, message(static_cast<int>(i))) << i;
+    }
+    EXPECT_EQ(received.back().bytes, message(c.messages));
+    EXPECT_NE(log.find("arrives faster than it is handled"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::to_string(dropped) + " messages were dropped"), std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one line as the burst begins, one "
+                                                             "as it ends: "
+                                                          << log;
+  }
+}
+
 TEST_F(MidiCommBaseTest, WithADataCentreEachMessageIsAlsoPostedThere) {
   const NotificationCenterRCPtr center = LNotificationCenter::Create(L"midi data");
   EXPECT_TRUE(mComm.ExchangeNotificationCenter(center).IsNull());
   EXPECT_EQ(mComm.GetNotificationCenter().Get(), center.Get());
   const RecordingReceiverRCPtr queued = LRecordingReceiver::Create();
   queued->RegisterNotification(NotificationDistributorRCPtr(center.Get()),
-                               L"NID_MIDI_DATA_CAPTURED");
+                               kNidMidiDataCaptured);
   const RecordingReceiverRCPtr direct = mLoopback.Register();
 
   const auto device = mLoopback.Backend().PlugDevice("TRX88");

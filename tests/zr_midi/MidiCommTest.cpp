@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Utilities/Storage/BufferT.h"
 #include "ZRFramework/Utilities/Storage/MidiMessage.h"
 #include "tests/zr_midi/TransportTestSupport.h"
@@ -313,9 +314,9 @@ class MidiCommRefreshTest : public MidiCommTest {
     mStatusCentre = LNotificationCenter::Create(L"midi status");
     Comm().ExchangeStatusNotificationCenter(mStatusCentre);
     mPosted->RegisterNotification(NotificationDistributorRCPtr(mStatusCentre.Get()),
-                                  L"NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED");
+                                  kNidMidiInputConnectionStatusChanged);
     mPosted->RegisterNotification(NotificationDistributorRCPtr(mStatusCentre.Get()),
-                                  L"NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED");
+                                  kNidMidiOutputConnectionStatusChanged);
   }
   void TearDown() override {
     mPosted->UnregisterAll();
@@ -335,9 +336,9 @@ class MidiCommRefreshTest : public MidiCommTest {
   NotificationCenterRCPtr mStatusCentre;
   RecordingReceiverRCPtr mPosted = LRecordingReceiver::Create();
   RecordingReceiverRCPtr mInputChanges =
-      mLoopback.Register("NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED");
+      mLoopback.Register(kNidMidiInputConnectionStatusChanged);
   RecordingReceiverRCPtr mOutputChanges =
-      mLoopback.Register("NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED");
+      mLoopback.Register(kNidMidiOutputConnectionStatusChanged);
 };
 
 TEST_F(MidiCommRefreshTest, ARefreshReportsADeviceThatWentAndCameBackOnceEach) {
@@ -353,11 +354,11 @@ TEST_F(MidiCommRefreshTest, ARefreshReportsADeviceThatWentAndCameBackOnceEach) {
   EXPECT_EQ(Comm().RefreshPorts(), S_OK);
   std::vector<Received> changes = Changes();
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0].name, "NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED");
+  EXPECT_EQ(changes[0].name, Narrow(kNidMidiInputConnectionStatusChanged));
   EXPECT_EQ(changes[0].connected, 0);
   EXPECT_EQ(changes[0].portName, "TRX88");
   EXPECT_EQ(changes[0].source, reinterpret_cast<uintptr_t>(input.Get()));
-  EXPECT_EQ(changes[1].name, "NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED");
+  EXPECT_EQ(changes[1].name, Narrow(kNidMidiOutputConnectionStatusChanged));
   EXPECT_EQ(changes[1].connected, 0);
 
   device = Backend().PlugDevice("TRX88");

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "tests/zr_midi/TransportTestSupport.h"
 
@@ -27,16 +28,16 @@ Array<String> Names(std::initializer_list<const wchar_t *> texts) {
   return names;
 }
 
-constexpr const char *kInputChanged = "NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED";
-constexpr const char *kOutputChanged = "NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED";
+const std::string kInputChanged = Narrow(kNidMidiInputDeviceConnectionStatusChanged);
+const std::string kOutputChanged = Narrow(kNidMidiOutputDeviceConnectionStatusChanged);
 
 class MidiDeviceStatusCheckerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mCentre = GetApplicationNotificationCenter();
     mCentre->DiscardAll();
-    for (const wchar_t *name : {L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED",
-                                L"NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED"}) {
+    for (const wchar_t *name : {kNidMidiInputDeviceConnectionStatusChanged,
+                                kNidMidiOutputDeviceConnectionStatusChanged}) {
       mPosted->RegisterNotification(NotificationDistributorRCPtr(mCentre.Get()), name);
     }
   }

@@ -13,6 +13,7 @@
 
 #include "ZRFramework/Midi/MidiComm.h"
 #include "ZRFramework/Midi/MidiDeviceStatusChecker.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
@@ -108,7 +109,7 @@ class MidiTransportJackTest : public ::testing::Test {
   RecordingReceiverRCPtr mReceiver = [this] {
     RecordingReceiverRCPtr receiver = LRecordingReceiver::Create();
     receiver->RegisterNotification(NotificationDistributorRCPtr(mComm.Get()),
-                                   L"NID_MIDI_DATA_CAPTURED");
+                                   kNidMidiDataCaptured);
     return receiver;
   }();
 };
@@ -131,8 +132,8 @@ TEST_F(MidiTransportJackTest, SeesTheControllerVanishWhenThePeerExits) {
   NotificationCenterRCPtr centre = GetApplicationNotificationCenter();
   centre->DiscardAll();
   const RecordingReceiverRCPtr posted = LRecordingReceiver::Create();
-  for (const wchar_t *name : {L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED",
-                              L"NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED"}) {
+  for (const wchar_t *name : {kNidMidiInputDeviceConnectionStatusChanged,
+                              kNidMidiOutputDeviceConnectionStatusChanged}) {
     posted->RegisterNotification(NotificationDistributorRCPtr(centre.Get()), name);
   }
   RCPtr<LRefCountedObject> input;
@@ -163,7 +164,7 @@ TEST_F(MidiTransportJackTest, SeesTheControllerVanishWhenThePeerExits) {
   // The port the application holds notices too.
   const RecordingReceiverRCPtr portChanges = LRecordingReceiver::Create();
   portChanges->RegisterNotification(NotificationDistributorRCPtr(mComm.Get()),
-                                    L"NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED");
+                                    kNidMidiInputConnectionStatusChanged);
   EXPECT_EQ(mComm->RefreshCapturePort(input), S_FALSE);
   const std::vector<Received> closed = portChanges->Take();
   ASSERT_EQ(closed.size(), 1u);

@@ -20,6 +20,7 @@
 #include "ZRFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
 #include "ZRFramework/Midi/MidiDeviceStatusChecker.h"
 #include "ZRFramework/Midi/MidiFilter.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
@@ -31,6 +32,8 @@ inline constexpr std::chrono::seconds kWait{10};
 inline std::string Narrow(const StringT<wchar_t, char> &text) {
   return std::string(text.ToNarrow().GetData());
 }
+// A notification name as Received holds it.
+inline std::string Narrow(const wchar_t *name) { return Narrow(StringT<wchar_t, char>(name)); }
 
 inline std::vector<uint8_t> BytesOf(const LMidiCaptureNotificationData &data) {
   const auto *bytes = reinterpret_cast<const uint8_t *>(data.GetData());
@@ -169,11 +172,10 @@ class LoopbackComm {
   const RCPtr<LMidiComm> &Comm() { return mComm; }
   void SetNow(uint64_t ms) { mNowMs.store(ms); }
 
-  RCPtr<LRecordingReceiver> Register(const char *notification = "NID_MIDI_DATA_CAPTURED",
+  RCPtr<LRecordingReceiver> Register(const wchar_t *notification = kNidMidiDataCaptured,
                                      std::string label = {}) {
     RCPtr<LRecordingReceiver> receiver = LRecordingReceiver::Create(std::move(label));
-    const std::wstring wide(notification, notification + std::char_traits<char>::length(notification));
-    receiver->RegisterNotification(NotificationDistributorRCPtr(mComm.Get()), wide.c_str());
+    receiver->RegisterNotification(NotificationDistributorRCPtr(mComm.Get()), notification);
     return receiver;
   }
 

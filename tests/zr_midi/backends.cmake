@@ -7,6 +7,7 @@ list(APPEND ZR_TEST_SOURCES
   SysExAssemblerTest.cpp
   LoopbackMidiBackendTest.cpp
   AlsaMidiBackendTest.cpp
+  AlsaInputThreadTest.cpp
   MidiBackendSelectionTest.cpp
   JackRingBufferTest.cpp
 )

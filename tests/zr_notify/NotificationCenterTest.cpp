@@ -9,6 +9,7 @@
 
 #include "NotificationTestSupport.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/Notification/NotificationQueue.h"
 #include "ZRFramework/ObjectBase/Holder.h"
 
@@ -119,7 +120,7 @@ TEST_F(CenterFixture, AReentrantDrainDeliversOnlyTheIdleNotification) {
   LogNames();
   Listen(L"NID_TEST_A");
   Listen(L"NID_TEST_B");
-  Listen(L"NID_IDLE");
+  Listen(kNidIdle);
   bool nestedResult = false;
   mClient->SetHook([&](LRecordingClient &, auto &sender, auto &n) {
     mLogger(sender, n);
@@ -298,7 +299,7 @@ TEST_F(CenterFixture, TheIdlePassDrainsEveryCentreFromTheLastCreated) {
     if (NameOf(n) == "NID_TEST_B") mCenter->PostNotification(LNotification::Create(L"NID_TEST_A"));
   });
   for (const NotificationCenterRCPtr &center : {mCenter, second}) {
-    for (const wchar_t *text : {L"NID_TEST_A", L"NID_TEST_B", L"NID_IDLE"}) {
+    for (const wchar_t *text : {L"NID_TEST_A", L"NID_TEST_B", kNidIdle}) {
       client->RegisterNotification(NotificationDistributorRCPtr(center), text);
     }
   }

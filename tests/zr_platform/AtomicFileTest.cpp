@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,6 +88,63 @@ TEST_F(AtomicFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
   ASSERT_EQ(lstat(Target().c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ReadText(mFolder / "real/settings.ini"), "new");
+}
+
+// Links that lead nowhere yet: the write creates the file at the end of the chain and every link
+// stays; a chain that cannot be followed is an error that changes nothing.
+TEST_F(AtomicFileTest, ADanglingLinkIsWrittenThroughAndABrokenChainChangesNothing) {
+  struct Link {
+    const char *name;
+    const char *target;
+  };
+  struct Case {
+    const char *label;
+    std::vector<Link> links;  // made in the folder before the write; the write goes to the first
+    int error;                // 0: written
+    const char *written;      // with 0: the file (relative to the folder) that now holds "new"
+  };
+  const Case cases[] = {
+      {"a relative link", {{"settings.ini", "real.ini"}}, 0, "real.ini"},
+      {"a link into a subfolder", {{"settings.ini", "sub/real.ini"}}, 0, "sub/real.ini"},
+      {"a chain of two", {{"settings.ini", "middle"}, {"middle", "sub/end.ini"}}, 0,
+       "sub/end.ini"},
+      {"relative to the link's own folder",
+       {{"settings.ini", "sub/inner"}, {"sub/inner", "../outer.ini"}},
+       0,
+       "outer.ini"},
+      {"into a missing folder", {{"settings.ini", "missing/real.ini"}}, ENOENT, nullptr},
+      {"a loop", {{"settings.ini", "other"}, {"other", "settings.ini"}}, ELOOP, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    ASSERT_EQ(CreateFolder(folder / "sub"), 0);
+    for (const Link &link : c.links) {
+      ASSERT_EQ(symlink(link.target, (folder / link.name).c_str()), 0) << link.name;
+    }
+    std::vector<std::string> before = folder.Names();
+    const std::string first = folder / c.links.front().name;
+    EXPECT_EQ(WriteFileAtomically(first, std::string_view("new")), c.error);
+    for (const Link &link : c.links) {
+      struct stat info {};
+      ASSERT_EQ(lstat((folder / link.name).c_str(), &info), 0) << link.name;
+      EXPECT_TRUE(S_ISLNK(info.st_mode)) << link.name << " is no longer a link";
+    }
+    if (c.error == 0) {
+      EXPECT_EQ(ReadText(folder / c.written), "new");
+    } else {
+      EXPECT_EQ(folder.Names(), before) << "something was created";
+    }
+  }
+  // A chain longer than any real one is taken for a loop.
+  TempFolder folder;
+  for (int i = 0; i <= kMaxLinkHops; ++i) {
+    ASSERT_EQ(symlink(("link" + std::to_string(i + 1)).c_str(),
+                      (folder / ("link" + std::to_string(i))).c_str()),
+              0);
+  }
+  EXPECT_EQ(WriteFileAtomically(folder / "link0", std::string_view("new")), ELOOP);
+  EXPECT_FALSE(FileExists(folder / ("link" + std::to_string(kMaxLinkHops + 1))));
 }
 
 TEST_F(AtomicFileTest, TargetsThatCannotBeWrittenAreRefused) {

@@ -112,8 +112,8 @@ TEST(KeyTranslation, MapsGdkKeyValuesToVirtualKeysAndBack) {
 
 TEST(KeyTranslation, EveryNamedVirtualKeyAKeyboardSendsHasAKeyValue) {
   // The virtual keys of the key-name table, without those no keyboard here reports: 24
-  // (Final), 30 (Accept), 31 (Mode Change), 42 (Print, not Print Screen), 147-150 (Fujitsu)
-  // and the side-specific modifiers 160-165, which key events never carry.
+  // (Final), 30 (Accept), 31 (Mode Change), 42 (Print, not Print Screen), 147-150 and the
+  // side-specific modifiers 160-165, which key events never carry.
   std::vector<uint32_t> named = {8,  9,  12, 13, 16, 17, 18, 19, 20, 21, 23, 25, 27, 28, 29,
                                  91, 92, 93, 95, 144, 145, 146};
   for (uint32_t vk = 32; vk <= 47; ++vk) {

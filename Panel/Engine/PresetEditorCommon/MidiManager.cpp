@@ -4,14 +4,17 @@
 #include <new>
 #include <ostream>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/Engine/PresetEditorCommon/PresetSysEx.h"
 #include "ZRFramework/Midi/MidiCaptureNotificationData.h"
 #include "ZRFramework/Midi/MidiComm.h"
+#include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Platform/StandardError.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/ThreadConstants.h"
@@ -20,9 +23,14 @@ namespace ZR {
 
 namespace {
 
-constexpr const wchar_t *kDataCapturedName = L"NID_MIDI_DATA_CAPTURED";
-constexpr const wchar_t *kInputDeviceChangedName =
-    L"NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED";
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kGetRegister = 505;
+  static constexpr int kGetUnregister = 543;
+  static constexpr int kFirmwareRegister = 777;
+  static constexpr int kFirmwareUnregister = 817;
+};
 
 constexpr signed char kSysExStart = static_cast<signed char>(0xF0);
 constexpr signed char kSysExEnd = static_cast<signed char>(0xF7);
@@ -30,9 +38,6 @@ constexpr signed char kSysExEnd = static_cast<signed char>(0xF7);
 // The controller's ports are opened with ambiguous matches refused, so that a second device
 // whose name contains the model name is never taken for it.
 constexpr bool kAmbiguityAllowed = false;
-
-// Stop looks again this often until the worker's pass has ended.
-constexpr uint32_t kStopPollMs = 100;
 
 }  // namespace
 
@@ -102,7 +107,7 @@ void LMidiManager::Initialize() {
   if (!center.IsNull()) {
     MutexLock lock(mHandlerLock);
     mHandlerTable->AddHandler(&LMidiManager::OnDeviceConnectionStatusChanged,
-                              NotificationDistributorRCPtr(center), kInputDeviceChangedName, 0);
+                              NotificationDistributorRCPtr(center), kNidMidiInputDeviceConnectionStatusChanged, 0);
   }
 
   // An absent controller is normal at start-up: the next operation tries again.
@@ -257,7 +262,7 @@ void LMidiManager::RegisterForCapturedData(const char *function, int line) {
   {
     MutexLock lock(mHandlerLock);
     result = mHandlerTable->AddHandler(&LMidiManager::OnMidiDataCaptured,
-                                       NotificationDistributorRCPtr(mComm), kDataCapturedName, 0);
+                                       NotificationDistributorRCPtr(mComm), kNidMidiDataCaptured, 0);
   }
   if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, function, line);
 }
@@ -267,10 +272,10 @@ void LMidiManager::UnregisterFromCapturedData(const char *function, int line) {
   bool hadEntry;
   {
     MutexLock lock(mHandlerLock);
-    hadEntry = mHandlerTable->RemoveHandler(comm, kDataCapturedName);
+    hadEntry = mHandlerTable->RemoveHandler(comm, kNidMidiDataCaptured);
   }
   // The registration goes also when the entry was missing, so that nothing stays behind.
-  const ZRRESULT removed = RemoveRegistration(comm, InternNotificationID(kDataCapturedName));
+  const ZRRESULT removed = RemoveRegistration(comm, InternNotificationID(kNidMidiDataCaptured));
   if (!hadEntry) ZR_RAISE_FAILED_RESULT_AT_LINE(E_FAIL, function, line);
   if (Failed(removed)) ZR_RAISE_FAILED_RESULT_AT_LINE(removed, function, line);
 }
@@ -311,7 +316,8 @@ int32_t LMidiManager::IsDeviceFirmwareVersionUseable(bool &usable) {
   const int32_t guard = RunGuard();
   if (guard != 0) return guard;
   mFirmwareReplyState.store(kNoFirmwareReply);
-  RegisterForCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable", 777);
+  RegisterForCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable",
+                          ErrorLines::kFirmwareRegister);
 
   int32_t result;
   BeginAwaiting(AwaitedReply::kInquiryReply, -1, mFirmwareReplyEvent,
@@ -329,7 +335,8 @@ int32_t LMidiManager::IsDeviceFirmwareVersionUseable(bool &usable) {
     }
   }
 
-  UnregisterFromCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable", 817);
+  UnregisterFromCapturedData("ZR::LMidiManager::IsDeviceFirmwareVersionUseable",
+                             ErrorLines::kFirmwareUnregister);
   return result;
 }
 
@@ -346,7 +353,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
   result = CheckFirmware();
   if (result != 0) return result;
 
-  RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", 505);
+  RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", ErrorLines::kGetRegister);
   BeginAwaiting(AwaitedReply::kProjectDump, slot, mProjectReplyEvent, engine);
   if (SendSysEx(request) < 0) {
     EndAwaiting(mProjectReplyEvent);
@@ -355,7 +362,8 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
     WaitForReply(mProjectReplyEvent);
     result = EndAwaiting(mProjectReplyEvent) ? 0 : -3;
   }
-  UnregisterFromCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", 543);
+  UnregisterFromCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice",
+                             ErrorLines::kGetUnregister);
   return result;
 }
 
@@ -419,8 +427,28 @@ int32_t LMidiManager::Stop() {
   } else {
     mGate->Set();
   }
-  while (mPassCounter.load() == noted || mWorker->IsRunning()) Sleep(kStopPollMs);
+  // Done once a pass has ended since the one noted began and none that began before stopping
+  // was asked for is still under way (one that begins later sees stopping and checks nothing).
+  const uint32_t start = TimeGetTime();
+  bool ended = true;
+  for (;;) {
+    mPassEnded.Reset();
+    const uint32_t passesEnded = mPassesEnded.load();
+    if (passesEnded == mPassCounter.load() && static_cast<int32_t>(passesEnded - noted) > 0) break;
+    const uint32_t waited = TimeGetTime() - start;
+    if (waited >= kStopTimeLimitMs) {
+      ended = false;
+      break;
+    }
+    mPassEnded.Wait(kStopTimeLimitMs - waited);
+  }
   mRunning.store(false);
+  if (!ended) {
+    Platform::WriteStandardError(
+        "LMidiManager::Stop: the MIDI device check did not end within " +
+        std::to_string(kStopTimeLimitMs) + " ms; stopping without waiting for it\n");
+    return E_FAIL;
+  }
   return 0;
 }
 
@@ -430,6 +458,8 @@ uint32_t LMidiManager::Run(RCPtr<LRefCountedObject> *) {
     mStatusChecker->CheckInputDevices();
     mStatusChecker->CheckOutputDevices();
   }
+  mPassesEnded.fetch_add(1);
+  mPassEnded.Set();
   return 0;
 }
 

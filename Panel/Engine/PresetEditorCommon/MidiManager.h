@@ -124,8 +124,12 @@ class LMidiManager : public LNotificationClient,
 
   // 0; 1 when already running. From then on a device check runs every 500 ms.
   int32_t Start();
-  // 0 once the worker's running pass has ended; 1 when not running.
+  // 0 once the worker's running pass has ended; 1 when not running. A pass stuck in the MIDI
+  // system (a frozen server) is waited for at most kStopTimeLimitMs on the current clock: then
+  // the fact is logged, the manager counts as stopped all the same, and the result is E_FAIL,
+  // so that the exit goes on.
   int32_t Stop();
+  static constexpr uint32_t kStopTimeLimitMs = 10000;
 
   // Frames one System Exclusive message in place (F0 in front and F7 at the end unless there)
   // and sends it. -1 while the ports are not open; E_FAIL for an empty message or a lone F0 or
@@ -197,7 +201,10 @@ class LMidiManager : public LNotificationClient,
   RCPtr<LEvent> mGate;
   std::atomic<bool> mRunning{false};
   std::atomic<bool> mStopping{false};
+  // Passes begun and passes ended; the worker sets mPassEnded as the last thing of every pass.
   std::atomic<uint32_t> mPassCounter{0};
+  std::atomic<uint32_t> mPassesEnded{0};
+  TrafficLight mPassEnded;
   std::atomic<bool> mDispatchEnabled{false};
   // User-interface thread only.
   ParamRange mPresetParamRange{0, kPresetParamCount};

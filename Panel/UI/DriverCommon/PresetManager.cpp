@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "Panel/UI/DriverCommon/PresetNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -21,9 +22,11 @@ namespace ZR {
 
 namespace {
 
-constexpr const wchar_t *kPreLoad = L"NID_PRESETFILE_PRE_LOAD";
-constexpr const wchar_t *kPostLoad = L"NID_PRESETFILE_POST_LOAD";
-constexpr const wchar_t *kLoadControlPanelSettings = L"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS";
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kCreateRegistration = 32;
+};
 
 // Copies ranges unless they are the manager's own list already.
 void KeepRanges(Array<ParamRange> &kept, const IArray<ParamRange> &ranges) {
@@ -48,8 +51,9 @@ RCPtr<LPresetManager> LPresetManager::Create() {
       new LNotificationHandler<LPresetManager>(manager.Get()));
   const ZRRESULT result = manager->mHandlerTable->AddHandler(
       &LPresetManager::OnLoadControlPanelSettings, GetApplicationNotificationCenter(),
-      kLoadControlPanelSettings);
-  if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, "ZR::LPresetManager::Create", 32);
+      kNidGlobalLoadControlPanelSettings);
+  if (Failed(result)) ZR_RAISE_FAILED_RESULT_AT_LINE(result, "ZR::LPresetManager::Create",
+                                                     ErrorLines::kCreateRegistration);
   manager->mDispatchEnabled = true;
   return manager;
 }
@@ -58,10 +62,10 @@ int32_t LPresetManager::LoadPresetFile(const String &path, const IArray<ParamRan
   // The manager itself is held while clients run: one of them may let it go.
   const RCPtr<LPresetManager> self(this);
   KeepRanges(mLoadRanges, ranges);
-  Distribute(LNotification::Create(kPreLoad));
+  Distribute(LNotification::Create(kNidPresetFilePreLoad));
   const int32_t result = ReadIntoEngine(path);
   Distribute(LNotification::Create(
-      kPostLoad, ConstRCPtr<LRefCountedObject>(new LPresetFileLoadNotificationData(result))));
+      kNidPresetFilePostLoad, ConstRCPtr<LRefCountedObject>(new LPresetFileLoadNotificationData(result))));
   return result;
 }
 

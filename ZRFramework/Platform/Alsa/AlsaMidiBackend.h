@@ -8,7 +8,11 @@
 //
 // Where the sequencer cannot be opened (no /dev/snd/seq in containers and build machines), the
 // backend lists no ports and opens none; nothing is reported as an error.
+//
+// When the input thread of the sequencer has stopped after a failure, the next open starts on a
+// fresh sequencer; ports opened before keep the old one until they are closed.
 #include <memory>
+#include <mutex>
 
 #include "ZRFramework/Platform/Midi/MidiBackend.h"
 
@@ -24,7 +28,7 @@ class LAlsaMidiBackend : public IMidiBackend {
   LAlsaMidiBackend();
   ~LAlsaMidiBackend() override;
 
-  bool IsSequencerOpen() const { return mSequencer != nullptr; }
+  bool IsSequencerOpen();
 
   const char *GetKindName() const override { return "alsa"; }
   MMRESULT GetInputPorts(std::vector<MidiPortInfo> &ports) override;
@@ -35,6 +39,10 @@ class LAlsaMidiBackend : public IMidiBackend {
                       std::unique_ptr<IMidiOutputPort> &opened) override;
 
  private:
+  // The sequencer to list and open on: a fresh one in place of one whose input has failed.
+  std::shared_ptr<LAlsaSequencer> GetSequencer();
+
+  std::mutex mSequencerMutex;  // guards mSequencer
   // Shared with the open ports, so that it outlives them; null without a sequencer.
   std::shared_ptr<LAlsaSequencer> mSequencer;
 };

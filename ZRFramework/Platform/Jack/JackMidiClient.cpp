@@ -10,6 +10,8 @@
 
 #include "ZRFramework/Platform/Jack/ThreadSanitizerAnnotations.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
+#include "ZRFramework/Platform/StandardError.h"
+#include "ZRFramework/Threads/Clock.h"
 
 namespace ZR {
 
@@ -24,8 +26,8 @@ namespace {
 constexpr uint32_t kRecordAfterLoss = 1;
 constexpr size_t kInputRingSize = 128 * 1024;
 constexpr size_t kOutputRingSize = 32 * 1024;
-// How long an unregistering port waits for a callback to let go of it.
-constexpr auto kCallbackGrace = std::chrono::seconds(2);
+// An unregistering caller looks at the clock at least this often while it waits.
+constexpr auto kLetGoTick = std::chrono::milliseconds(10);
 // The client's thread looks at its state at least this often, whatever wakes it.
 constexpr auto kWorkerTick = std::chrono::milliseconds(100);
 
@@ -139,13 +141,16 @@ void LJackMidiClient::WakeWorker() {
 
 // Real time: no locks, no allocation, no waiting.
 int LJackMidiClient::Process(jack_nframes_t frames) {
-  mSlotReaders.fetch_add(1);
+  EnterCallback(mProcessPasses);
   const jack_nframes_t cycleStart = jack_last_frame_time(mClient);
   bool wroteInput = false;
   for (std::atomic<Port *> &slot : mInputSlots) {
     Port *port = slot.load();
     if (port == nullptr) {
       continue;
+    }
+    if (IProcessProbe *probe = mProcessProbe.load()) {
+      probe->OnInputPortHeld(*port);
     }
     void *buffer = jack_port_get_buffer(port->mPort, frames);
     const uint32_t count = jack_midi_get_event_count(buffer);
@@ -204,7 +209,7 @@ int LJackMidiClient::Process(jack_nframes_t frames) {
       port->mProgress.release();
     }
   }
-  mSlotReaders.fetch_sub(1);
+  LeaveCallback(mProcessPasses);
   mCycles.fetch_add(1);
   if (mCycleWaiting.exchange(false)) {
     mCycleWake.release();
@@ -213,7 +218,7 @@ int LJackMidiClient::Process(jack_nframes_t frames) {
 }
 
 void LJackMidiClient::OnConnect(jack_port_id_t a, jack_port_id_t b, int connect) {
-  mSlotReaders.fetch_add(1);
+  EnterCallback(mConnectPasses);
   jack_port_t *source = jack_port_by_id(mClient, a);
   jack_port_t *destination = jack_port_by_id(mClient, b);
   for (std::atomic<Port *> &slot : mInputSlots) {
@@ -228,7 +233,7 @@ void LJackMidiClient::OnConnect(jack_port_id_t a, jack_port_id_t b, int connect)
       port->mAccepting.store(false);
     }
   }
-  mSlotReaders.fetch_sub(1);
+  LeaveCallback(mConnectPasses);
   mConnectionsChanged.store(true);
   WakeWorker();
 }
@@ -272,6 +277,7 @@ void LJackMidiClient::WorkerLoop() {
     for (const auto &input : inputs) {
       DrainInput(*input);
     }
+    UnregisterLetGoPorts();
   }
 }
 
@@ -332,22 +338,77 @@ bool LJackMidiClient::AddToSlots(Slots &slots, Port *port) {
   return false;
 }
 
-bool LJackMidiClient::RemoveFromSlots(Slots &slots, Port *port) {
+void LJackMidiClient::RemoveFromSlots(Slots &slots, Port *port) {
   for (std::atomic<Port *> &slot : slots) {
     if (slot.load() == port) {
       slot.store(nullptr);
     }
   }
-  // A callback that started before the store may still hold the port; one that starts after it
-  // cannot find it. Seeing no reader once is enough.
-  const auto deadline = std::chrono::steady_clock::now() + kCallbackGrace;
-  while (mSlotReaders.load() != 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
+}
+
+LJackMidiClient::CallbackMark LJackMidiClient::MarkCallbacks() const {
+  return {mProcessPasses.load(), mConnectPasses.load()};
+}
+
+bool LJackMidiClient::HaveLetGo(const CallbackMark &mark) const {
+  // A callback that starts after the port left its slot cannot find it; one that was running at
+  // the mark has returned once its counter moved on.
+  auto letGo = [](uint64_t marked, uint64_t now) { return marked % 2 == 0 || now != marked; };
+  return letGo(mark.process, mProcessPasses.load()) && letGo(mark.connect, mConnectPasses.load());
+}
+
+void LJackMidiClient::LeaveCallback(std::atomic<uint64_t> &passes) {
+  passes.fetch_add(1);
+  if (mLetGoWaiting.exchange(false)) {
+    mLetGoWake.release();
+  }
+  if (mHasRetired.load()) {
+    WakeWorker();
+  }
+}
+
+bool LJackMidiClient::WaitForCallbacks(const CallbackMark &mark) {
+  const uint32_t start = TimeGetTime();
+  for (;;) {
+    // Said before looking, so that a callback returning in between still wakes this wait.
+    mLetGoWaiting.store(true);
+    if (HaveLetGo(mark)) {
+      return true;
+    }
+    if (TimeGetTime() - start >= kCallbackGraceMs) {
       return false;
     }
-    std::this_thread::yield();
+    (void)mLetGoWake.try_acquire_for(kLetGoTick);
   }
-  return true;
+}
+
+void LJackMidiClient::UnregisterFromServer(Port &port) {
+  // Not while a connection check still looks at the port.
+  std::lock_guard<std::mutex> lock(mEnforceMutex);
+  if (!mServerGone.load()) {
+    jack_port_unregister(mClient, port.mPort);
+  }
+}
+
+void LJackMidiClient::UnregisterLetGoPorts() {
+  if (!mHasRetired.load()) {
+    return;
+  }
+  std::vector<std::shared_ptr<Port>> letGo;
+  {
+    std::lock_guard<std::mutex> lock(mPortsMutex);
+    std::erase_if(mRetired, [&](const auto &retired) {
+      if (!HaveLetGo(retired.second)) {
+        return false;
+      }
+      letGo.push_back(retired.first);
+      return true;
+    });
+    mHasRetired.store(!mRetired.empty());
+  }
+  for (const auto &port : letGo) {
+    UnregisterFromServer(*port);
+  }
 }
 
 std::shared_ptr<LJackMidiClient::Port> LJackMidiClient::RegisterInput(
@@ -402,22 +463,26 @@ void LJackMidiClient::Unregister(const std::shared_ptr<Port> &port) {
   }
   {
     std::lock_guard<std::mutex> lock(mPortsMutex);
-    const bool released =
-        RemoveFromSlots(port->mInput ? mInputSlots : mOutputSlots, port.get());
+    RemoveFromSlots(port->mInput ? mInputSlots : mOutputSlots, port.get());
     std::erase(port->mInput ? mInputs : mOutputs, port);
-    if (!released) {
-      mKept.push_back(port);
-    }
   }
+  // Taken after the port has left its slot: only the callbacks running now may still hold it.
+  const CallbackMark mark = MarkCallbacks();
+  const bool letGo = WaitForCallbacks(mark);
   if (port->mInput && mWorkerId.load() != std::this_thread::get_id()) {
     // Wait for a handler call in progress; the closed flag stops the drain after it.
     std::lock_guard<std::mutex> lock(port->mDeliveryMutex);
   }
-  // Not while a connection check still looks at the port.
-  std::lock_guard<std::mutex> lock(mEnforceMutex);
-  if (!mServerGone.load()) {
-    jack_port_unregister(mClient, port->mPort);
+  if (!letGo) {
+    Platform::WriteStandardError("JACK: port " + port->mFullName +
+                                 " is still held by a callback; it stays registered until the "
+                                 "callback lets go of it\n");
+    std::lock_guard<std::mutex> lock(mPortsMutex);
+    mRetired.emplace_back(port, mark);
+    mHasRetired.store(true);
+    return;
   }
+  UnregisterFromServer(*port);
 }
 
 MMRESULT LJackMidiClient::Send(Port &port, const uint8_t *bytes, size_t count, size_t maxEvent,

@@ -21,6 +21,7 @@
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/Platform/Jack/JackRingBuffer.h"
@@ -66,9 +67,25 @@ class LJackMidiClient {
   std::shared_ptr<Port> RegisterInput(const std::string &shortName, InputHandler handler,
                                       const std::string &trustedSource = {});
   std::shared_ptr<Port> RegisterOutput(const std::string &shortName);
-  // Takes the port out of the process callback and off the server. An input's handler is not
-  // running and never runs again when it returns (unless called from inside that handler).
+  // Takes the port out of the callbacks and off the server. An input's handler is not running
+  // and never runs again when it returns (unless called from inside that handler). A callback
+  // that still holds the port is waited for, without holding any lock the callbacks or other
+  // callers need, for at most kCallbackGraceMs on the current clock; past that the port is
+  // retired instead: it stays registered (so that the callback never touches an unregistered
+  // port) until the client's thread sees the callback has let go, or until the client closes.
   void Unregister(const std::shared_ptr<Port> &port);
+  static constexpr uint32_t kCallbackGraceMs = 2000;
+
+  // Test seam: the process callback calls the probe with each input port it is about to read,
+  // while it holds that port. Unset, it costs one load per cycle.
+  class IProcessProbe {
+   public:
+    virtual void OnInputPortHeld(const Port &port) = 0;
+
+   protected:
+    ~IProcessProbe() = default;
+  };
+  void SetProcessProbe(IProcessProbe *probe) { mProcessProbe.store(probe); }
 
   // Puts bytes out in events of at most maxEvent bytes. waitUntilSent: returns only when the
   // process callback has handed every event to JACK. Waits at most timeoutMs
@@ -109,10 +126,23 @@ class LJackMidiClient {
   void DrainInput(Port &port);
   // A trusted input that does not take input, or has other than one connection.
   bool IsUnsettled(Port &port);
+  // Where the callbacks stood at one moment: each counter is odd while its callback runs.
+  struct CallbackMark {
+    uint64_t process = 0;
+    uint64_t connect = 0;
+  };
   bool AddToSlots(Slots &slots, Port *port);
-  // Takes the port out of the slots and waits until no callback still looks at it; false when a
-  // callback did not let go in time.
-  bool RemoveFromSlots(Slots &slots, Port *port);
+  static void RemoveFromSlots(Slots &slots, Port *port);
+  CallbackMark MarkCallbacks() const;
+  // Whether every callback that was running at the mark has returned since.
+  bool HaveLetGo(const CallbackMark &mark) const;
+  // Waits, bounded by kCallbackGraceMs, until HaveLetGo(mark); false when the bound passed.
+  bool WaitForCallbacks(const CallbackMark &mark);
+  static void EnterCallback(std::atomic<uint64_t> &passes) { passes.fetch_add(1); }
+  void LeaveCallback(std::atomic<uint64_t> &passes);
+  void UnregisterFromServer(Port &port);
+  // On the client's thread: unregisters the retired ports that no callback holds any more.
+  void UnregisterLetGoPorts();
 
   jack_client_t *mClient;
   std::string mName;
@@ -121,14 +151,22 @@ class LJackMidiClient {
   // Read by the process and notification callbacks without locks; changed under mPortsMutex.
   Slots mInputSlots{};
   Slots mOutputSlots{};
-  // Number of callbacks looking at the slots right now.
-  std::atomic<int> mSlotReaders{0};
+  // Counted up when the process (connect) callback begins and again when it returns. libjack
+  // calls each callback from one thread of its own, so neither ever overlaps itself.
+  std::atomic<uint64_t> mProcessPasses{0};
+  std::atomic<uint64_t> mConnectPasses{0};
+  // An unregistering caller waits for a callback to return; the callback wakes it.
+  std::atomic<bool> mLetGoWaiting{false};
+  std::counting_semaphore<> mLetGoWake{0};
+  std::atomic<bool> mHasRetired{false};  // mRetired is not empty
+  std::atomic<IProcessProbe *> mProcessProbe{nullptr};
 
-  std::mutex mPortsMutex;  // guards mInputs, mOutputs, mKept, mConnectionHandler, the slots' writes
+  std::mutex mPortsMutex;  // guards mInputs, mOutputs, mRetired, mConnectionHandler, slot writes
   std::vector<std::shared_ptr<Port>> mInputs;
   std::vector<std::shared_ptr<Port>> mOutputs;
-  // Ports a callback still held when they were unregistered; freed with the client.
-  std::vector<std::shared_ptr<Port>> mKept;
+  // Ports a callback still held when they were unregistered: still registered on the server,
+  // each with the mark it waits past.
+  std::vector<std::pair<std::shared_ptr<Port>, CallbackMark>> mRetired;
   std::function<void()> mConnectionHandler;
 
   std::mutex mEnforceMutex;  // one connection check at a time

@@ -1,9 +1,8 @@
 // Whole-file atomic writes: temporary file, checked writes, fsync, rename.
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +18,6 @@ namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 // Room left in a file name for the temporary file's decoration (NAME_MAX is 255).
 constexpr size_t kTempBaseLength = 200;
-constexpr int kTempNameAttempts = 64;
 
 thread_local const AtomicWriteFault *tFault = nullptr;
 
@@ -38,18 +36,31 @@ std::string NameOf(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name that no other writer uses at the same moment: O_EXCL settles any collision.
-std::string TempName(const std::string &target) {
-  static std::atomic<unsigned> counter{0};
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  char suffix[64];
-  std::snprintf(suffix, sizeof(suffix), ".%ld.%u.%lx.tmp", static_cast<long>(getpid()),
-                counter.fetch_add(1, std::memory_order_relaxed),
-                static_cast<unsigned long>(now.tv_nsec));
+// The template of the temporary file beside the target: hidden, named after it.
+std::string TempTemplate(const std::string &target) {
   const std::string folder = FolderOf(target);
-  std::string name = NameOf(target).substr(0, kTempBaseLength);
-  return (folder == "/" ? folder : folder + "/") + "." + name + suffix;
+  const std::string name = NameOf(target).substr(0, kTempBaseLength);
+  return (folder == "/" ? folder : folder + "/") + "." + name + ".XXXXXX";
+}
+
+// The process's file-creation mask, read without changing it (umask(2) can only swap it, which
+// would race with other threads creating files). 077, the strictest, when it cannot be read.
+mode_t CurrentUmask() {
+  std::FILE *status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) {
+    return 077;
+  }
+  mode_t mask = 077;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    unsigned value = 0;
+    if (std::sscanf(line, "Umask: %o", &value) == 1) {
+      mask = static_cast<mode_t>(value & 0777);
+      break;
+    }
+  }
+  std::fclose(status);
+  return mask;
 }
 
 void SyncFolder(const std::string &folder) {
@@ -108,46 +119,40 @@ int LAtomicFileWriter::Begin() {
   if (mFd >= 0 || mCommitted || mPath.empty()) {
     return Fail(mPath.empty() ? ENOENT : EINVAL);
   }
-  mTargetPath = mPath;
-  struct stat info {};
-  if (lstat(mPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    // Replace the file the link names, so the link itself survives.
-    const std::string resolved = GetRealPath(mPath);
-    if (resolved != mPath) {
-      mTargetPath = resolved;
-    }
+  // Replace the file a link names (also one that does not exist yet), so the link itself
+  // survives; a link that leads nowhere writable fails below and changes nothing.
+  SysResultT<std::string> target = FollowLinks(mPath);
+  if (!target) {
+    return Fail(target.error);
   }
-  bool keepMode = false;
+  mTargetPath = std::move(target.value);
+  struct stat info {};
+  // A new file gets read and write permission less the umask, as open(2) would give it.
   mode_t mode = 0;
   if (stat(mTargetPath.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
       return Fail(EISDIR);
     }
-    keepMode = true;
     mode = info.st_mode & 07777;
   } else if (errno != ENOENT) {
     return Fail(errno);
+  } else {
+    mode = 0666 & ~CurrentUmask();
   }
   if (mHasPermissions) {
-    keepMode = true;
     mode = static_cast<mode_t>(mPermissions & 07777);
   }
   if (FaultAt(AtomicWriteFault::Step::CreateTemporary)) {
     return Fail(tFault->error);
   }
-  for (int attempt = 0; attempt < kTempNameAttempts && mFd < 0; ++attempt) {
-    const std::string candidate = TempName(mTargetPath);
-    mFd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (mFd >= 0) {
-      mTempPath = candidate;
-    } else if (errno != EEXIST && errno != EINTR) {
-      return Fail(errno);
-    }
-  }
+  std::string temp = TempTemplate(mTargetPath);
+  mFd = mkostemp(temp.data(), O_CLOEXEC);
   if (mFd < 0) {
-    return Fail(EEXIST);
+    return Fail(errno);
   }
-  if (keepMode && fchmod(mFd, mode) != 0) {
+  mTempPath = std::move(temp);
+  // mkostemp creates the file for its owner only.
+  if (fchmod(mFd, mode) != 0) {
     return Fail(errno);
   }
   mBuffer.reserve(kBufferSize);

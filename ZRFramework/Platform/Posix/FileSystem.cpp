@@ -1,6 +1,7 @@
 // Files and folders through POSIX calls.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -263,6 +264,43 @@ SysResultT<std::vector<std::string>> ListFilesInFolder(const std::string &folder
 std::string GetRealPath(const std::string &path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
   return resolved ? std::string(resolved.get()) : path;
+}
+
+SysResultT<std::string> FollowLinks(const std::string &path) {
+  using Result = SysResultT<std::string>;
+  std::string current = path;
+  for (int hop = 0;; ++hop) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) {
+      // Nothing there (the end of a dangling chain): that is the path the chain names.
+      return errno == ENOENT ? Result::Success(std::move(current)) : FailWithErrno<std::string>();
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      return Result::Success(std::move(current));
+    }
+    if (hop == kMaxLinkHops) {
+      return Result::Failure(ELOOP);
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) {
+      return FailWithErrno<std::string>();
+    }
+    if (length == 0) {
+      return Result::Failure(ENOENT);
+    }
+    if (static_cast<size_t>(length) >= target.size()) {
+      return Result::Failure(ENAMETOOLONG);
+    }
+    target.resize(static_cast<size_t>(length));
+    if (target.front() != '/') {
+      const size_t slash = current.rfind('/');
+      if (slash != std::string::npos) {
+        target = current.substr(0, slash + 1) + target;
+      }
+    }
+    current = std::move(target);
+  }
 }
 
 }  // namespace ZR::Platform

@@ -14,6 +14,20 @@ namespace ZR {
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kBitmapInMemoryWriterSize = 190;
+  static constexpr int kGetWriteableUnlocked = 409;
+  static constexpr int kCreateColorizedBitmap = 456;
+  static constexpr int kCreateFilledBitmapSize = 489;
+  static constexpr int kCreateGradientFilledBitmap = 533;
+  static constexpr int kApplyColorizerMissing = 557;
+  static constexpr int kApplyColorizerNoPixels = 582;
+  static constexpr int kApplyColorizerMaskWithImage = 628;
+  static constexpr int kBitmapDataFromBitmap = 673;
+};
+
 using String = StringT<wchar_t, char>;
 
 // The loaded images by cache key. The map's references are the bitmaps' internal references,
@@ -204,7 +218,10 @@ RCPtr<LBitmap> LBitmap::CreateOverPixelData(const ConstRCPtr<LBitmapData> &pixel
 
 ConstRCPtr<LBitmap> LBitmap::GetWriteable() const {
   const LBitmapData view(ConstRCPtr<LBitmap>(this), LBitmapData::kLockRead, nullptr);
-  if (!view.IsLocked()) ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::GetWriteable", 409);
+  if (!view.IsLocked()) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::GetWriteable",
+                     ErrorLines::kGetWriteableUnlocked);
+  }
   const ConstRCPtr<LBitmapData> data = LBitmapData::CreateWithBuffer(mWidth, mHeight, 0);
   LPixelBuffer<int32_t> *target = data->GetWritableBuffer();
   for (int32_t row = 0; row < mHeight; ++row) {
@@ -218,7 +235,7 @@ ConstRCPtr<LBitmap> LBitmap::GetWriteable() const {
 
 ConstRCPtr<LBitmap> LBitmap::CreateFilledBitmap(const SizeT<int32_t> &size,
                                                 const ColorRGBA &color) {
-  RequirePositiveSize(size, "ZR::LBitmap::CreateFilledBitmap", 489);
+  RequirePositiveSize(size, "ZR::LBitmap::CreateFilledBitmap", ErrorLines::kCreateFilledBitmapSize);
   const ConstRCPtr<LBitmapData> data = LBitmapData::CreateWithBuffer(size.width, size.height, 0);
   LPixelBuffer<int32_t> *pixels = data->GetWritableBuffer();
   const uint32_t argb = color.ToARGB();
@@ -235,7 +252,8 @@ ConstRCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(const SizeT<int32_t> &si
                                                         const PointT<int32_t> &start,
                                                         const PointT<int32_t> &end, bool radial) {
   if (radial) {
-    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::CreateGradientFilledBitmap", 533);
+    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::CreateGradientFilledBitmap",
+                     ErrorLines::kCreateGradientFilledBitmap);
   }
   RCPtr<LColorizer> solid;
   LColorizer::Create(solid, first, LColorizer::kSolid, ColorRGBA(), 0.0f, 0.0f, 0.0f, 0.0f);
@@ -261,7 +279,8 @@ ConstRCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(const SizeT<int32_t> &si
 ConstRCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ConstRCPtr<LColorizer> &colorizer,
                                                    float amount, const SizeT<int32_t> &size) {
   if (size.width <= 0 || size.height <= 0 || colorizer.IsNull()) {
-    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::CreateColorizedBitmap", 456);
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::CreateColorizedBitmap",
+                     ErrorLines::kCreateColorizedBitmap);
   }
   ColorRGBA first = colorizer->GetColor();
   first.alpha *= amount;
@@ -286,7 +305,10 @@ ConstRCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ConstRCPtr<LColorizer> 
 
 void LBitmap::Tint(const ConstRCPtr<LColorizer> &colorizer, float amount) {
   mColorizer = colorizer;
-  if (mPixelData.IsNull()) ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer", 582);
+  if (mPixelData.IsNull()) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer",
+                     ErrorLines::kApplyColorizerNoPixels);
+  }
   LPixelBuffer<int32_t> *pixels = mPixelData->GetWritableBuffer();
   if (colorizer->HasSingleColor()) {
     const ColorRGBA &color = colorizer->GetColor();
@@ -324,12 +346,19 @@ ConstRCPtr<LBitmap> LBitmap::ApplyColorizer(const ConstRCPtr<LColorizer> &colori
   ConstRCPtr<LBitmap> writable = image.IsNull() ? nullptr : image->GetWriteable();
   if (mask.IsNull()) {
     if (image.IsNull()) return CreateColorizedBitmap(colorizer, amount, size);
-    if (colorizer.IsNull()) ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer", 557);
+    if (colorizer.IsNull()) {
+      ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer",
+                       ErrorLines::kApplyColorizerMissing);
+    }
   } else {
-    if (!image.IsNull()) ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::ApplyColorizer", 628);
+    if (!image.IsNull()) {
+      ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::ApplyColorizer",
+                       ErrorLines::kApplyColorizerMaskWithImage);
+    }
     writable = mask->GetWriteable();
     if (writable.IsNull() || colorizer.IsNull()) {
-      ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer", 557);
+      ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer",
+                       ErrorLines::kApplyColorizerMissing);
     }
   }
   writable.GetRaw()->Tint(colorizer, amount);
@@ -342,7 +371,8 @@ LBitmapData::LBitmapData(const ConstRCPtr<LBitmap> &bitmap, int32_t lockMode,
                          const ConstRCPtr<PixelBuffer> &pixelBuffer)
     : mLockedBitmap(bitmap), mLockMode(lockMode) {
   if (!pixelBuffer.IsNull()) {
-    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmapData::LBitmapData", 673);
+    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmapData::LBitmapData",
+                     ErrorLines::kBitmapDataFromBitmap);
   }
   if (bitmap.IsNull()) return;
   // The view succeeds only for a non-empty rectangle that lies inside the image.
@@ -391,7 +421,8 @@ uint8_t *LBitmapData::GetPixelAddress(int32_t x, int32_t y) { return AddressOf(x
 
 BitmapInMemoryWriter::BitmapInMemoryWriter(const SizeT<int32_t> &size) {
   if (size.width <= 0 || size.height <= 0) {
-    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::BitmapInMemoryWriter::BitmapInMemoryWriter", 190);
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::BitmapInMemoryWriter::BitmapInMemoryWriter",
+                     ErrorLines::kBitmapInMemoryWriterSize);
   }
   mPixelData = LBitmapData::CreateWithBuffer(size.width, size.height, 0);
 }

@@ -28,6 +28,12 @@
 namespace ZR {
 
 namespace detail {
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ConstRCPtrArrayErrorLines {
+  static constexpr int kRemoveItemOutOfRange = 217;
+};
+
 
 // "ZR::<array><class ZR::X,1,0>::RemoveItem".
 template <class T, uint32_t GrowBy, uint32_t ShrinkSlack>
@@ -105,7 +111,7 @@ class ConstRCPtrArray
       ZR_RAISE_AT_LINE(OutOfRange, nullptr,
                        (detail::PointerArrayFunctionName<T, GrowBy, ShrinkSlack>("ConstRCPtrArray",
                                                                                  "RemoveItem")),
-                       217);
+                       detail::ConstRCPtrArrayErrorLines::kRemoveItemOutOfRange);
     }
     Element taken(std::move(GetData()[index]));
     CloseGap(index);

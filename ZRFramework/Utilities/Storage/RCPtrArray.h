@@ -14,6 +14,14 @@
 
 namespace ZR {
 
+namespace detail {
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct RCPtrArrayErrorLines {
+  static constexpr int kRemoveItemOutOfRange = 175;
+};
+}  // namespace detail
+
 template <class T, uint32_t GrowBy = 1, uint32_t ShrinkSlack = 0,
           IAllocator *(*GetAllocator)() = GetSystemAllocator>
 class RCPtrArray : public IArray<RCPtr<T>>,
@@ -108,7 +116,7 @@ class RCPtrArray : public IArray<RCPtr<T>>,
       ZR_RAISE_AT_LINE(
           OutOfRange, nullptr,
           (detail::PointerArrayFunctionName<T, GrowBy, ShrinkSlack>("RCPtrArray", "RemoveItem")),
-          175);
+          detail::RCPtrArrayErrorLines::kRemoveItemOutOfRange);
     }
     Element taken(std::move(GetData()[index]));
     this->CloseGap(index);

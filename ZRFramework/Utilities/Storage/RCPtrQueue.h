@@ -21,6 +21,14 @@
 
 namespace ZR {
 
+namespace detail {
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct RCPtrQueueErrorLines {
+  static constexpr int kDequeueEmpty = 113;
+};
+}  // namespace detail
+
 template <class T, uint32_t N, class Lock>
 class RCPtrQueue {
  public:
@@ -50,7 +58,8 @@ class RCPtrQueue {
   RCPtr<T> &Dequeue(RCPtr<T> &out) {
     out = nullptr;
     if (GetCount() == 0) {
-      ZR_RAISE_AT_LINE(Runtime, nullptr, DequeueFunctionName(), 113);
+      ZR_RAISE_AT_LINE(Runtime, nullptr, DequeueFunctionName(),
+                       detail::RCPtrQueueErrorLines::kDequeueEmpty);
     }
     Guard guard(mLock);
     out = std::move(mRing.GetData()[mHead]);

@@ -31,12 +31,19 @@ namespace detail {
 template <class C>
 concept WideCharacter = std::is_same_v<C, wchar_t>;
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct StringErrorLines {
+  static constexpr int kLockFailed = 831;
+  static constexpr int kIndexOutOfRange = 872;
+};
+
 // The errors of the strings carry this header's path, as their texts have always given it.
 [[noreturn]] inline void RaiseStringLockFailed(const char *function) {
-  ZR_RAISE_AT_LINE(Runtime, nullptr, function, 831);
+  ZR_RAISE_AT_LINE(Runtime, nullptr, function, StringErrorLines::kLockFailed);
 }
 [[noreturn]] inline void RaiseStringIndexOutOfRange(const char *function) {
-  ZR_RAISE_AT_LINE(Runtime, nullptr, function, 872);
+  ZR_RAISE_AT_LINE(Runtime, nullptr, function, StringErrorLines::kIndexOutOfRange);
 }
 }  // namespace detail
 

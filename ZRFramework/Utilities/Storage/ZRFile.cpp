@@ -18,6 +18,20 @@ namespace ZR {
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kGetLength = 145;
+  static constexpr int kTruncReadOnly = 175;
+  static constexpr int kTruncFailed = 300;
+  static constexpr int kOpenInvalidPath = 337;
+  static constexpr int kReadSeek = 491;
+  static constexpr int kRead = 519;
+  static constexpr int kWriteReadOnly = 598;
+  static constexpr int kWriteSeek = 607;
+  static constexpr int kWrite = 646;
+};
+
 constexpr uint32_t kMaxTransfer = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
 
 }  // namespace
@@ -54,7 +68,7 @@ int32_t File::Open(const String &folderOrPath, const String &fileName, uint32_t 
     path = folderOrPath + String(L"/") + fileName;
   } else {
     if (folderOrPath.IsEmpty()) {
-      ZR_RAISE_AT_LINE(Runtime, "invalid pathname", "ZR::File::Open", 337);
+      ZR_RAISE_AT_LINE(Runtime, "invalid pathname", "ZR::File::Open", ErrorLines::kOpenInvalidPath);
     }
     path = folderOrPath;
   }
@@ -80,25 +94,25 @@ int32_t File::Close() {
 int32_t File::Read(void *buffer, uint32_t size, int64_t offset) {
   if (!IsOpen()) return -1;
   if (offset != -1 && !Platform::SeekFile(Descriptor(), offset, Platform::kSeekFromStart)) {
-    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Read", 491);
+    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Read", ErrorLines::kReadSeek);
   }
   const Platform::SysResultT<size_t> got =
       Platform::ReadFile(Descriptor(), buffer, std::min(size, kMaxTransfer));
-  if (!got) ZR_RAISE_AT_LINE(Runtime, "read", "ZR::File::Read", 519);
+  if (!got) ZR_RAISE_AT_LINE(Runtime, "read", "ZR::File::Read", ErrorLines::kRead);
   return static_cast<int32_t>(got.value);
 }
 
 int32_t File::Write(const void *data, uint32_t size, int64_t offset) {
   if (!IsOpen()) return -1;
   if ((mFlags & kWrite) == 0) {
-    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Write", 598);
+    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Write", ErrorLines::kWriteReadOnly);
   }
   if (offset != -1 && !Platform::SeekFile(Descriptor(), offset, Platform::kSeekFromStart)) {
-    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Write", 607);
+    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Write", ErrorLines::kWriteSeek);
   }
   const Platform::SysResultT<size_t> put =
       Platform::WriteFile(Descriptor(), data, std::min(size, kMaxTransfer));
-  if (!put) ZR_RAISE_AT_LINE(Runtime, "write", "ZR::File::Write", 646);
+  if (!put) ZR_RAISE_AT_LINE(Runtime, "write", "ZR::File::Write", ErrorLines::kWrite);
   return static_cast<int32_t>(put.value);
 }
 
@@ -111,17 +125,17 @@ int64_t File::Seek(int64_t offset, int32_t origin) {
 int64_t File::GetLength() {
   if (!IsOpen()) return 0;
   const Platform::SysResultT<int64_t> length = Platform::GetFileLength(Descriptor());
-  if (!length) ZR_RAISE_AT_LINE(Runtime, "fstat", "ZR::File::GetLength", 145);
+  if (!length) ZR_RAISE_AT_LINE(Runtime, "fstat", "ZR::File::GetLength", ErrorLines::kGetLength);
   return length.value;
 }
 
 int32_t File::Trunc(int64_t size) {
   if ((mFlags & kWrite) == 0) {
-    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Trunc", 175);
+    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Trunc", ErrorLines::kTruncReadOnly);
   }
   if (!IsOpen()) return E_FAIL;
   if (Platform::TruncateFile(Descriptor(), size) != 0) {
-    ZR_RAISE_AT_LINE(Runtime, "ftruncate", "ZR::File::Trunc", 300);
+    ZR_RAISE_AT_LINE(Runtime, "ftruncate", "ZR::File::Trunc", ErrorLines::kTruncFailed);
   }
   return 0;
 }

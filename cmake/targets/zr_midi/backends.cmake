@@ -13,6 +13,10 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Platform/Midi/SysExAssembler.cpp
   ZRFramework/Platform/Midi/LoopbackMidiBackend.cpp
   ZRFramework/Platform/Alsa/AlsaSequencerHelpers.cpp
+  ZRFramework/Platform/Alsa/AlsaInputThread.cpp
+  ZRFramework/Platform/Alsa/AlsaSequencer.cpp
+  ZRFramework/Platform/Alsa/AlsaMidiInputPort.cpp
+  ZRFramework/Platform/Alsa/AlsaMidiOutputPort.cpp
   ZRFramework/Platform/Alsa/AlsaMidiBackend.cpp
   ZRFramework/Platform/Jack/JackRingBuffer.cpp
   ZRFramework/Platform/Jack/JackMidiClient.cpp

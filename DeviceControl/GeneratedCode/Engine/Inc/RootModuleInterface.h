@@ -132,12 +132,21 @@ class LParameterizedModule : public virtual ZR::LRefCountedObject {
   }
 
  private:
+  // The line numbers that the error texts raised in this file carry. They are part of the texts
+  // (what callers and logs compare), so they stay as they are wherever the raising code moves.
+  struct ParameterizedModuleErrorLines {
+    static constexpr int kForeignSetID = 109;
+    static constexpr int kForeignGetID = 123;
+  };
+
   // Raised here, so that the texts name this header.
   [[noreturn]] static void RaiseForeignSetID() {
-    ZR_RAISE_AT_LINE(Logic, nullptr, "LParameterizedModule::SetParamValueLocal", 109);
+    ZR_RAISE_AT_LINE(Logic, nullptr, "LParameterizedModule::SetParamValueLocal",
+                     ParameterizedModuleErrorLines::kForeignSetID);
   }
   [[noreturn]] static void RaiseForeignGetID() {
-    ZR_RAISE_AT_LINE(Logic, nullptr, "LParameterizedModule::GetParamValueLocal", 123);
+    ZR_RAISE_AT_LINE(Logic, nullptr, "LParameterizedModule::GetParamValueLocal",
+                     ParameterizedModuleErrorLines::kForeignGetID);
   }
 
   LParameterizedModule *mParent = nullptr;  // not owned; the parent owns this module

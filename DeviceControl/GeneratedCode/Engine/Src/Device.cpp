@@ -2,6 +2,16 @@
 
 namespace ZR {
 
+namespace {
+
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kSetFirstParamID = 77;
+};
+
+}  // namespace
+
 RCPtr<LDevice> LDevice::Create() {
   RCPtr<LDevice> device(new LDevice());
   device->CreateChildModules();
@@ -20,7 +30,8 @@ LDevice::~LDevice() {
 void LDevice::SetFirstParamID(LParameterizedModule *parent, int32_t firstParamID, int32_t index) {
   IDevice::SetFirstParamID(parent, firstParamID, index);
   if (ParamOffset(GetFirstParamID(), GetRootModule()->GetFirstParamID()) != 0) {
-    ZR_RAISE_AT_LINE(Logic, "Invalid FirstParamID", "ZR::LDevice::SetFirstParamID", 77);
+    ZR_RAISE_AT_LINE(Logic, "Invalid FirstParamID", "ZR::LDevice::SetFirstParamID",
+                     ErrorLines::kSetFirstParamID);
   }
 }
 

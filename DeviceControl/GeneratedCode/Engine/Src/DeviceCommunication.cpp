@@ -117,15 +117,16 @@ int32_t LDeviceCommunicationBase::FindRemoteDevices(const IArray<GUID> &filter,
   uint32_t count = 0;
   const GUID *first = FilterData(filter, count);
   Variant found;
-  const int32_t result = library->FindRemoteDevices(first, count, &found, 1, 0, 1, 1, 0, 0);
+  const int32_t result = library->FindRemoteDevices(first, count, &found, kRemoteSearchOnce,
+                                                     kRemoteSearchArguments);
   if (result < 0) return result;
   DecodeDeviceList(found, devices);
   return result;
 }
 
 int32_t LDeviceCommunicationBase::WaitForRemoteDeviceListChange(
-    const IArray<GUID> &filter, IArray<Variant> &devices, uint32_t timeOut, int32_t p1,
-    int32_t p2, int32_t p3, int32_t p4, int32_t p5) {
+    const IArray<GUID> &filter, IArray<Variant> &devices, uint32_t timeOut,
+    const RemoteSearchArguments &arguments) {
   HubLinkAgentInterface *library = GetLibrary();
   if (library == nullptr) return -1;
   uint32_t count = 0;
@@ -134,7 +135,7 @@ int32_t LDeviceCommunicationBase::WaitForRemoteDeviceListChange(
   uint32_t elapsed = 0;
   for (;;) {
     Variant found;
-    if (library->FindRemoteDevices(first, count, &found, 0, p1, p2, p3, p4, p5) < 0) {
+    if (library->FindRemoteDevices(first, count, &found, kRemoteSearchPoll, arguments) < 0) {
       return E_FAIL;
     }
     DecodeDeviceList(found, devices);
@@ -156,15 +157,15 @@ int32_t LDeviceCommunicationBase::DisconnectDevice() {
   return library != nullptr ? library->DisconnectDevice(&device) : -1;
 }
 
-bool LDeviceCommunicationBase::IsDeviceConnected(int32_t p1, int32_t p2) {
+bool LDeviceCommunicationBase::IsDeviceConnected(const ConnectionCheckArguments &arguments) {
   Variant device;
   HubLinkAgentInterface *library = GetLibraryAndDevice(device);
-  return library != nullptr && library->IsDeviceConnected(&device, p1, p2);
+  return library != nullptr && library->IsDeviceConnected(&device, arguments);
 }
 
 int32_t LDeviceCommunicationBase::GetConnectedDevice(Variant &device) {
   if (GetLibraryAndDevice(device) == nullptr) return -1;
-  return IsDeviceConnected(1, 500) ? 0 : -3;
+  return IsDeviceConnected(kConnectionCheckArguments) ? 0 : -3;
 }
 
 int32_t LDeviceCommunicationBase::GetDeviceInfo(const Variant &device, DeviceInfoRecord &record) {

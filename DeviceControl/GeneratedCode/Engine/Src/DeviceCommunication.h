@@ -67,19 +67,19 @@ class LDeviceCommunicationBase : public IDeviceCommunication {
   // matches all) and fills devices with them. 0; -1 without a library; E_FAIL when the library
   // fails.
   virtual int32_t FindDevices(const IArray<GUID> &filter, IArray<Variant> &devices);
-  // Asks the library for its list of remote devices once (mode 1, then 0, 1, 1, 0, 0). A
+  // Asks the library for its list of remote devices once (kRemoteSearchOnce with
+  // kRemoteSearchArguments). A
   // negative answer is returned with devices unchanged; otherwise devices becomes the list
   // (emptied when the library gave none) and the library's own answer is returned. -1 without a
   // library.
   virtual int32_t FindRemoteDevices(const IArray<GUID> &filter, IArray<Variant> &devices);
-  // Polls the library's remote list (mode 0 and p1 .. p5) every 250 ms of the clock until it
-  // differs from devices as given, or timeOut ms have passed; devices holds the last list the
-  // library gave. 0 changed; 1 no change within timeOut (a time-out of 0 polls once); -1
-  // without a library; E_FAIL when the library fails.
+  // Polls the library's remote list (kRemoteSearchPoll with the arguments) every 250 ms of the
+  // clock until it differs from devices as given, or timeOut ms have passed; devices holds the
+  // last list the library gave. 0 changed; 1 no change within timeOut (a time-out of 0 polls
+  // once); -1 without a library; E_FAIL when the library fails.
   virtual int32_t WaitForRemoteDeviceListChange(const IArray<GUID> &filter,
                                                 IArray<Variant> &devices, uint32_t timeOut,
-                                                int32_t p1, int32_t p2, int32_t p3, int32_t p4,
-                                                int32_t p5);
+                                                const RemoteSearchArguments &arguments);
 
   // ---- The device ----
 
@@ -88,9 +88,10 @@ class LDeviceCommunicationBase : public IDeviceCommunication {
   int32_t DisconnectDevice() override;
   // The library's answer for the current device (which stays stored after a disconnect), or -1
   // without a library (IsDeviceConnected: false).
-  virtual bool IsDeviceConnected(int32_t p1, int32_t p2);
-  // Copies the current device to device: 0 when the library reports it connected (asked with 1
-  // and 500), -3 when it does not; -1, with device unchanged, without a library.
+  virtual bool IsDeviceConnected(const ConnectionCheckArguments &arguments);
+  // Copies the current device to device: 0 when the library reports it connected (asked with
+  // kConnectionCheckArguments), -3 when it does not; -1, with device unchanged, without a
+  // library.
   virtual int32_t GetConnectedDevice(Variant &device);
   // Fills record for device (not the current one); the library's answer, -1 without a library.
   virtual int32_t GetDeviceInfo(const Variant &device, DeviceInfoRecord &record);

@@ -101,10 +101,11 @@ int32_t HubLinkAgentInterface::FindDevices(const GUID *filter, uint32_t filterCo
 }
 
 int32_t HubLinkAgentInterface::FindRemoteDevices(const GUID *filter, uint32_t filterCount,
-                                                 Variant *devices, int32_t mode, int32_t p1,
-                                                 int32_t p2, int32_t p3, int32_t p4, int32_t p5) {
+                                                 Variant *devices, int32_t mode,
+                                                 const RemoteSearchArguments &arguments) {
   if (mEntryPoints.findRemoteDevices == nullptr) return -1;
-  return mEntryPoints.findRemoteDevices(filter, filterCount, devices, mode, p1, p2, p3, p4, p5);
+  return mEntryPoints.findRemoteDevices(filter, filterCount, devices, mode, arguments[0],
+                                        arguments[1], arguments[2], arguments[3], arguments[4]);
 }
 
 int32_t HubLinkAgentInterface::ConnectDevice(const Variant *device, HLNK_ValueCallback callback,
@@ -166,9 +167,10 @@ int32_t HubLinkAgentInterface::SetParamValues(const Variant *device, const Param
   return mEntryPoints.setParamValues(device, values);
 }
 
-bool HubLinkAgentInterface::IsDeviceConnected(const Variant *device, int32_t p1, int32_t p2) {
+bool HubLinkAgentInterface::IsDeviceConnected(const Variant *device,
+                                              const ConnectionCheckArguments &arguments) {
   if (mEntryPoints.isDeviceConnected == nullptr) return false;
-  return mEntryPoints.isDeviceConnected(device, p1, p2) == 0;
+  return mEntryPoints.isDeviceConnected(device, arguments[0], arguments[1]) == 0;
 }
 
 int32_t HubLinkAgentInterface::DisconnectDevice(const Variant *device) {

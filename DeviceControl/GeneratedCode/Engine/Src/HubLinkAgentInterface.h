@@ -53,8 +53,7 @@ class HubLinkAgentInterface {
   // Each calls its entry point with the arguments unchanged and answers its result.
   virtual int32_t FindDevices(const GUID *filter, uint32_t filterCount, Variant *devices);
   virtual int32_t FindRemoteDevices(const GUID *filter, uint32_t filterCount, Variant *devices,
-                                    int32_t mode, int32_t p1, int32_t p2, int32_t p3, int32_t p4,
-                                    int32_t p5);
+                                    int32_t mode, const RemoteSearchArguments &arguments);
   virtual int32_t ConnectDevice(const Variant *device, HLNK_ValueCallback callback,
                                 void *context);
   virtual int32_t RequestParamRanges(const Variant *device, const ParamRanges *ranges);
@@ -69,7 +68,7 @@ class HubLinkAgentInterface {
                                 const Variant *value);
   virtual int32_t SetParamValues(const Variant *device, const ParamValues *values);
   // True exactly when the entry point answers 0.
-  virtual bool IsDeviceConnected(const Variant *device, int32_t p1, int32_t p2);
+  virtual bool IsDeviceConnected(const Variant *device, const ConnectionCheckArguments &arguments);
   virtual int32_t DisconnectDevice(const Variant *device);
   virtual int32_t GetDeviceInfo(const Variant *device, DeviceInfoRecord *record);
 

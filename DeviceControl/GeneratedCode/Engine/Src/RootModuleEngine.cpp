@@ -3,6 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "DeviceControl/GeneratedCode/Engine/Src/DeviceConnectionTracker.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
@@ -23,6 +25,12 @@ using ZR::Variant;
 
 namespace {
 
+// The line numbers that the error texts raised in this file carry. They are part of the texts
+// (what callers and logs compare), so they stay as they are wherever the raising code moves.
+struct ErrorLines {
+  static constexpr int kInitializeRegistration = 312;
+};
+
 // Descriptor order of the pending requests: id compared unsigned, then extra in Variant order.
 bool IsDescriptorLess(const ParamDescriptor &a, const ParamDescriptor &b) {
   if (a.id != b.id) return static_cast<uint32_t>(a.id) < static_cast<uint32_t>(b.id);
@@ -41,7 +49,8 @@ Variant DescriptorElement(const ParamDescriptor &descriptor) {
 }  // namespace
 
 LRootModuleEngine::LRootModuleEngine()
-    : mWorkerDone(new ZR::LEvent()), mLinks(std::make_unique<Links>()) {
+    : mLinks(std::make_unique<Links>()),
+      mConnection(std::make_unique<LDeviceConnectionTracker>(*this)) {
   mLinks->engine = this;
 }
 
@@ -51,8 +60,8 @@ LRootModuleEngine::~LRootModuleEngine() {
   mLinks->cache.Reset();
   mLinks->deviceCommunication.Reset();
   mLinks.reset();
-  // The members go in reverse order: the pending requests, the lock, the remembered device,
-  // then the threader, which waits for its thread unless this is that thread.
+  // Then the connection tracker with its threader, which waits for its thread unless this is
+  // that thread.
 }
 
 // ---- Notifications ----
@@ -88,9 +97,10 @@ int32_t LRootModuleEngine::Initialize(int32_t firstParamID) {
       center.IsNull() ? E_INVALIDARG
                       : mHandlerTable->AddHandler(&LRootModuleEngine::OnParamModuleChangeRequest,
                                                   NotificationDistributorRCPtr(center),
-                                                  L"NID_PARAM_MODULE_CHANGE_REQ", 0);
+                                                  kNidParamModuleChangeReq, 0);
   if (ZR::Failed(registered)) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(registered, "LRootModuleEngine::Initialize", 312);
+    ZR_RAISE_FAILED_RESULT_AT_LINE(registered, "LRootModuleEngine::Initialize",
+                                   ErrorLines::kInitializeRegistration);
   }
 
   mLinks->deviceCommunication =
@@ -276,7 +286,7 @@ void LRootModuleEngine::PostParamModuleStateChange(const IArray<ParamValue> &cha
   if (count >= 3) {
     const RCPtr<ParamModuleStateList> list(new ParamModuleStateList());
     list->SetParamValues(changes.GetConstData(), static_cast<uint32_t>(count));
-    Post(nullptr, L"NID_PARAM_MODULE_STATE_CHANGE", list);
+    Post(nullptr, kNidParamModuleStateChange, list);
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -288,7 +298,7 @@ void LRootModuleEngine::PostParamModuleStateChange(const IArray<ParamValue> &cha
 void LRootModuleEngine::PostParamValueChange(const ParamDescriptor &descriptor,
                                              const Variant &value) {
   const RCPtr<ParamModuleStatePair> pair(new ParamModuleStatePair(descriptor, value));
-  Post(nullptr, L"NID_PARAM_MODULE_STATE_CHANGE", pair);
+  Post(nullptr, kNidParamModuleStateChange, pair);
 }
 
 void LRootModuleEngine::Post(const NotificationCenterRCPtr &center, const wchar_t *name,
@@ -299,6 +309,64 @@ void LRootModuleEngine::Post(const NotificationCenterRCPtr &center, const wchar_
   // Nobody is told when a post fails: the centre refuses only while it is torn down.
   target->PostNotification(ZR::LNotification::Create(name, payload));
 }
+
+// ---- Devices: the connection tracker's ----
+
+int32_t LRootModuleEngine::FindDevices(IArray<Variant> &out) {
+  return mConnection->FindDevices(out);
+}
+
+int32_t LRootModuleEngine::UpdateRemoteDeviceList(IArray<Variant> &out) {
+  return mConnection->UpdateRemoteDeviceList(out);
+}
+
+int32_t LRootModuleEngine::ConnectDevice(const Variant &device, bool retry) {
+  return mConnection->ConnectDevice(device, retry);
+}
+
+int32_t LRootModuleEngine::DisconnectDevice() { return mConnection->DisconnectDevice(); }
+
+void LRootModuleEngine::GetConnectedDevice(Variant &device) {
+  mConnection->GetConnectedDevice(device);
+}
+
+LRootModuleEngine::DeviceConnectionState LRootModuleEngine::GetDeviceConnectionState() {
+  return mConnection->GetDeviceConnectionState();
+}
+
+void LRootModuleEngine::SetDeviceConnectionState(DeviceConnectionState state) {
+  mConnection->SetDeviceConnectionState(state);
+}
+
+int32_t LRootModuleEngine::GetDeviceInfo(const Variant &device, ZR::DeviceInfoRecord &record) {
+  return mConnection->GetDeviceInfo(device, record);
+}
+
+int32_t LRootModuleEngine::EnableRemoteDeviceDiscovery(bool enable) {
+  return mConnection->EnableRemoteDeviceDiscovery(enable);
+}
+
+void LRootModuleEngine::SetAutoReconnect(bool on) { mConnection->SetAutoReconnect(on); }
+
+bool LRootModuleEngine::IsDeviceAvailable(const Variant &device) {
+  return mConnection->IsDeviceAvailable(device);
+}
+
+bool LRootModuleEngine::IsSelectedDeviceAvailable() {
+  return mConnection->IsSelectedDeviceAvailable();
+}
+
+void LRootModuleEngine::UpdateDeviceConnectionState() {
+  mConnection->UpdateDeviceConnectionState();
+}
+
+int32_t LRootModuleEngine::StartWorker() { return mConnection->StartWorker(); }
+
+void LRootModuleEngine::StopWorkerWhenIdle() { mConnection->StopWorkerWhenIdle(); }
+
+bool LRootModuleEngine::StopWorker() { return mConnection->StopWorker(); }
+
+uint32_t LRootModuleEngine::Run(RCPtr<LRefCountedObject> *) { return mConnection->Run(); }
 
 // ---- The object ----
 

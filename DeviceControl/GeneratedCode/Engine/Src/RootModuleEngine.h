@@ -5,7 +5,8 @@
 // learns of every change. It also tracks one device of the device link: the device the program
 // selected, whether it is connected, whether a failed connect or a lost connection is to be
 // retried, and which remote devices the link can see; a worker thread keeps that state current
-// while there is something to watch.
+// while there is something to watch. That part lives in the engine's LDeviceConnectionTracker,
+// to which the device operations below are handed.
 //
 // Everything the engine announces goes to the "application" notification centre, so it is
 // delivered on the UI thread in the next idle pass:
@@ -23,7 +24,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "DeviceControl/GeneratedCode/Engine/Inc/ParamValues.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/DeviceCommunication.h"
@@ -39,9 +39,6 @@
 #include "ZRFramework/ObjectBase/TaggableObject.h"
 #include "ZRFramework/ObjectBase/Variant.h"
 #include "ZRFramework/ObjectBase/Wrapper.h"
-#include "ZRFramework/Threads/LEvent.h"
-#include "ZRFramework/Threads/Mutex.h"
-#include "ZRFramework/Threads/RetriggerableThreader.h"
 #include "ZRFramework/Threads/ThreadWorker.h"
 #include "ZRFramework/Utilities/Storage/Array.h"
 #include "ZRFramework/Utilities/Storage/IArray.h"
@@ -52,6 +49,8 @@
 using ParamModuleStatePair =
     ZR::LPair<ZR::ParamDescriptor, ZR::Variant, &ZR::ParamDescriptorToString, ZR::LTaggableObject>;
 using ParamModuleStateList = ZR::LWrapper<ZR::ParamValues, ZR::LRefCountedObject>;
+
+class LDeviceConnectionTracker;
 
 class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWorker {
  public:
@@ -76,6 +75,8 @@ class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWork
 
   // The fields take their initial values; the worker's thread exists but is not started.
   LRootModuleEngine();
+  LRootModuleEngine(const LRootModuleEngine &) = delete;
+  LRootModuleEngine &operator=(const LRootModuleEngine &) = delete;
 
   // ---- Notifications ----
 
@@ -220,6 +221,7 @@ class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWork
   void SetDeviceConnectionState(DeviceConnectionState state);
 
  private:
+  friend class LDeviceConnectionTracker;
   using HandlerTable = ZR::LNotificationHandler<LRootModuleEngine>;
 
   struct Links {
@@ -229,18 +231,9 @@ class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWork
     ZR::RCPtr<ZR::LRootModule> root;
   };
 
-  // The worker's loop (one run), posting to center.
-  void RunWorkerLoop(const ZR::NotificationCenterRCPtr &center);
-  // Step one of a worker pass: reconnects the selected or remembered device when the state asks
-  // for it.
-  void RetryConnection(const ZR::NotificationCenterRCPtr &center);
-  // Whether the calling thread is the worker's.
-  bool IsWorkerThread() const;
   // Posts to the application centre (or to center when given).
   static void Post(const ZR::NotificationCenterRCPtr &center, const wchar_t *name,
                    const ZR::ConstRCPtr<ZR::LRefCountedObject> &payload);
-  void PostConnectionState(const ZR::NotificationCenterRCPtr &center, DeviceConnectionState state);
-  static void PostRemoteDeviceCount(const ZR::NotificationCenterRCPtr &center, uint32_t count);
 
   // Created by Initialize; used on the UI thread only.
   ZR::RCPtr<HandlerTable> mHandlerTable;
@@ -248,32 +241,6 @@ class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWork
   std::atomic<bool> mInitialized{false};
   // Set by Initialize before it creates the root; CreateRootModule passes it on.
   bool mRootOfflineAtCreation = false;
-  // Written by the UI thread (and by StopWorker on any thread), read by the worker at its next
-  // check.
-  std::atomic<bool> mStopRequested{true};
-  bool mConnectRequested = false;  // guarded by mLock
-  // Written by the UI thread, read by the worker at its next pass.
-  std::atomic<bool> mAutoReconnect{false};
-  std::atomic<bool> mRemoteDiscovery{false};
-  bool mRemoteListProbed = false;  // UI thread only
-  std::atomic<bool> mConnecting{false};
-  int32_t mProbeResult = 0;                                      // UI thread only
-  DeviceConnectionState mConnectionState = kDeviceNotConnected;  // guarded by mLock
-  ZR::Array<ZR::Variant> mRemoteDevices;                         // guarded by mLock
-  ZR::Variant mSelectedDevice;                                   // guarded by mLock
-  // Runs the worker. It holds a reference on the engine from an accepted trigger until the run
-  // has returned; the engine counts that reference as its own (internal) from the trigger to the
-  // end of the run, so that letting the engine go stops the worker instead of being kept alive
-  // by it, and so that the engine is never destroyed under a running worker.
-  ZR::RetriggerableThreader mThreader;
-  ZR::Variant mRememberedDevice;  // guarded by mLock
-  // Guards the device fields, the connect request, the connection state and the remote list.
-  // Taken before the link's lock and before the locks that posting takes.
-  ZR::Mutex mLock;
-  // Set by the threader when a run has finished; StopWorker waits for it.
-  const ZR::RCPtr<ZR::LEvent> mWorkerDone;
-  // The thread that runs the worker (the threader's one thread), once a run has begun.
-  std::atomic<std::thread::id> mWorkerThread{};
   // The pending requests, sorted by id (unsigned) and extra. UI thread only, like the interval
   // and the time of the last send.
   ZR::Array<ZR::ParamDescriptor> mPendingRequests;
@@ -281,6 +248,9 @@ class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWork
   uint32_t mLastRequestTime = 0;
   // Written by Initialize before the engine is shared, then only read.
   std::unique_ptr<Links> mLinks;
+  // The device connection and its worker, made by the constructor. Its threader goes with it,
+  // waiting for its thread unless this is that thread.
+  std::unique_ptr<LDeviceConnectionTracker> mConnection;
 };
 
 using RootModuleEngineRCPtr = ZR::RCPtr<LRootModuleEngine>;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/DeviceCommunication.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModuleEngine.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Holder.h"
@@ -66,9 +67,9 @@ class LNoticeRecorder : public ZR::LNotificationClient {
     return std::exchange(mNotices, {});
   }
 
-  static constexpr const wchar_t *kStateChange = L"NID_PARAM_MODULE_STATE_CHANGE";
-  static constexpr const wchar_t *kConnectionChange = L"NID_DEVICE_CONNECTION_STATE_CHANGE";
-  static constexpr const wchar_t *kRemoteListChange = L"NID_REMOTE_DEVICE_LIST_CHANGE";
+  static constexpr const wchar_t *kStateChange = kNidParamModuleStateChange;
+  static constexpr const wchar_t *kConnectionChange = kNidDeviceConnectionStateChange;
+  static constexpr const wchar_t *kRemoteListChange = kNidRemoteDeviceListChange;
 
  private:
   LNoticeRecorder() = default;
@@ -274,9 +275,9 @@ class LFakeEngineLink : public ZR::LDeviceCommunicationBase {
     mConnected = false;
     return 0;
   }
-  bool IsDeviceConnected(int32_t p1, int32_t p2) override {
+  bool IsDeviceConnected(const ConnectionCheckArguments &arguments) override {
     std::lock_guard<std::mutex> lock(mMutex);
-    mConnectedArgs = {p1, p2};
+    mConnectedArgs = {arguments[0], arguments[1]};
     return mConnected;
   }
   int32_t GetDeviceInfo(const ZR::Variant &device, ZR::DeviceInfoRecord &record) override {
@@ -297,9 +298,10 @@ class LFakeEngineLink : public ZR::LDeviceCommunicationBase {
     return answer.result;
   }
   int32_t WaitForRemoteDeviceListChange(const IArray<ZR::GUID> &filter,
-                                        IArray<ZR::Variant> &devices, uint32_t timeOut, int32_t p1,
-                                        int32_t p2, int32_t p3, int32_t p4, int32_t p5) override {
-    const RemoteAnswer answer = TakeAnswer("wait", timeOut, {p1, p2, p3, p4, p5}, filter, devices);
+                                        IArray<ZR::Variant> &devices, uint32_t timeOut,
+                                        const RemoteSearchArguments &arguments) override {
+    const RemoteAnswer answer = TakeAnswer("wait", timeOut, {arguments.begin(), arguments.end()},
+                                           filter, devices);
     if (answer.result == 0) SetDevices(devices, answer.devices);
     return answer.result;
   }

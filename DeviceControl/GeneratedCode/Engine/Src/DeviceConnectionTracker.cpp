@@ -1,7 +1,6 @@
-// The engine's device connection: the connection state machine, the operations that drive it,
-// and the worker that retries connects, reconnects a device that comes back and keeps the list
-// of remote devices current.
-#include "DeviceControl/GeneratedCode/Engine/Src/RootModuleEngine.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/DeviceConnectionTracker.h"
+
+#include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Holder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
@@ -17,33 +16,37 @@ using ZR::Variant;
 
 namespace {
 
-// The further arguments of the remote-list queries, as the device link expects them.
-constexpr int32_t kRemoteQueryArgs[5] = {0, 1, 1, 0, 0};
-
 bool IsEmpty(const Variant &value) { return value.GetType() == ZR::VariantType::Empty; }
 
 }  // namespace
 
-// ---- Notices ----
+LDeviceConnectionTracker::LDeviceConnectionTracker(LRootModuleEngine &engine)
+    : mEngine(engine), mWorkerDone(new ZR::LEvent()) {}
 
-void LRootModuleEngine::PostConnectionState(const NotificationCenterRCPtr &center,
-                                            DeviceConnectionState state) {
-  const auto holder = ZR::LHolder<DeviceConnectionState>::Create();
-  *holder->GetValuePtr() = state;
-  Post(center, L"NID_DEVICE_CONNECTION_STATE_CHANGE", holder);
+RCPtr<ZR::LDeviceCommunicationBase> LDeviceConnectionTracker::GetLink() const {
+  return mEngine.GetDeviceCommunication();
 }
 
-void LRootModuleEngine::PostRemoteDeviceCount(const NotificationCenterRCPtr &center,
-                                              uint32_t count) {
+// ---- Notices ----
+
+void LDeviceConnectionTracker::PostConnectionState(const NotificationCenterRCPtr &center,
+                                                   DeviceConnectionState state) {
+  const auto holder = ZR::LHolder<DeviceConnectionState>::Create();
+  *holder->GetValuePtr() = state;
+  LRootModuleEngine::Post(center, kNidDeviceConnectionStateChange, holder);
+}
+
+void LDeviceConnectionTracker::PostRemoteDeviceCount(const NotificationCenterRCPtr &center,
+                                                     uint32_t count) {
   const auto holder = ZR::LHolder<unsigned int>::Create();
   *holder->GetValuePtr() = count;
-  Post(center, L"NID_REMOTE_DEVICE_LIST_CHANGE", holder);
+  LRootModuleEngine::Post(center, kNidRemoteDeviceListChange, holder);
 }
 
 // ---- Devices ----
 
-int32_t LRootModuleEngine::FindDevices(IArray<Variant> &out) {
-  const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
+int32_t LDeviceConnectionTracker::FindDevices(IArray<Variant> &out) {
+  const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
   if (!link) {
     out.SetCount(0);
     return -1;
@@ -51,7 +54,7 @@ int32_t LRootModuleEngine::FindDevices(IArray<Variant> &out) {
   return link->FindDevices(Array<GUID>(), out);
 }
 
-int32_t LRootModuleEngine::UpdateRemoteDeviceList(IArray<Variant> &out) {
+int32_t LDeviceConnectionTracker::UpdateRemoteDeviceList(IArray<Variant> &out) {
   if (mRemoteDiscovery.load()) {
     MutexLock lock(mLock);
     out.Assign(mRemoteDevices);
@@ -64,11 +67,9 @@ int32_t LRootModuleEngine::UpdateRemoteDeviceList(IArray<Variant> &out) {
   // The query runs without the engine lock, on a list of its own, so that the UI thread never
   // waits for it while holding the lock.
   Array<Variant> list;
-  const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
+  const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
   const int32_t result =
-      link ? link->WaitForRemoteDeviceListChange(Array<GUID>(), list, 0, kRemoteQueryArgs[0],
-                                                 kRemoteQueryArgs[1], kRemoteQueryArgs[2],
-                                                 kRemoteQueryArgs[3], kRemoteQueryArgs[4])
+      link ? link->WaitForRemoteDeviceListChange(Array<GUID>(), list, 0, kRemoteSearchArguments)
            : -1;
   if (result < 0) return result;
   MutexLock lock(mLock);
@@ -77,75 +78,80 @@ int32_t LRootModuleEngine::UpdateRemoteDeviceList(IArray<Variant> &out) {
   return 0;
 }
 
-int32_t LRootModuleEngine::GetDeviceInfo(const Variant &device, ZR::DeviceInfoRecord &record) {
-  const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
+int32_t LDeviceConnectionTracker::GetDeviceInfo(const Variant &device,
+                                                ZR::DeviceInfoRecord &record) {
+  const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
   return link ? link->GetDeviceInfo(device, record) : -1;
 }
 
-bool LRootModuleEngine::IsDeviceAvailable(const Variant &device) {
+bool LDeviceConnectionTracker::IsDeviceAvailable(const Variant &device) {
   if (IsEmpty(device)) return false;
   ZR::DeviceInfoRecord record;
-  if (GetDeviceInfo(device, record) < 0) return false;
+  if (mEngine.GetDeviceInfo(device, record) < 0) return false;
   return record.bytes[ZR::kDeviceInfoAvailableByte] != 0;
 }
 
-bool LRootModuleEngine::IsSelectedDeviceAvailable() {
+bool LDeviceConnectionTracker::IsSelectedDeviceAvailable() {
   MutexLock lock(mLock);
-  return IsDeviceAvailable(mSelectedDevice);
+  return mEngine.IsDeviceAvailable(mSelectedDevice);
 }
 
-void LRootModuleEngine::GetConnectedDevice(Variant &device) {
+void LDeviceConnectionTracker::GetConnectedDevice(Variant &device) {
   MutexLock lock(mLock);
   device = mSelectedDevice;
 }
 
-LRootModuleEngine::DeviceConnectionState LRootModuleEngine::GetDeviceConnectionState() {
+LDeviceConnectionTracker::DeviceConnectionState
+LDeviceConnectionTracker::GetDeviceConnectionState() {
   MutexLock lock(mLock);
   return mConnectionState;
 }
 
-void LRootModuleEngine::SetDeviceConnectionState(DeviceConnectionState state) {
+void LDeviceConnectionTracker::SetDeviceConnectionState(DeviceConnectionState state) {
   MutexLock lock(mLock);
   mConnectionState = state;
 }
 
 // ---- The state machine ----
 
-void LRootModuleEngine::UpdateDeviceConnectionState() {
+void LDeviceConnectionTracker::UpdateDeviceConnectionState() {
   MutexLock lock(mLock);
-  const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
+  const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
   DeviceConnectionState state;
-  if (link && link->IsDeviceConnected(1, 500)) {
-    state = kDeviceConnected;
+  if (link && link->IsDeviceConnected(kConnectionCheckArguments)) {
+    state = LRootModuleEngine::kDeviceConnected;
   } else if (mConnectRequested) {
-    state = kDeviceConnectRequested;
-  } else if (mAutoReconnect.load() && IsDeviceAvailable(mSelectedDevice)) {
+    state = LRootModuleEngine::kDeviceConnectRequested;
+  } else if (mAutoReconnect.load() && mEngine.IsDeviceAvailable(mSelectedDevice)) {
     // The connection has just been lost: remember the device to bring it back.
-    if (mConnectionState == kDeviceConnected) mRememberedDevice = mSelectedDevice;
-    state = IsEmpty(mRememberedDevice) ? kDeviceNotConnected : kDeviceReconnectPending;
+    if (mConnectionState == LRootModuleEngine::kDeviceConnected) {
+      mRememberedDevice = mSelectedDevice;
+    }
+    state = IsEmpty(mRememberedDevice) ? LRootModuleEngine::kDeviceNotConnected
+                                       : LRootModuleEngine::kDeviceReconnectPending;
   } else {
-    state = kDeviceNotConnected;
+    state = LRootModuleEngine::kDeviceNotConnected;
   }
   if (state == mConnectionState) return;
   mConnectionState = state;
   PostConnectionState(nullptr, state);
 }
 
-int32_t LRootModuleEngine::ConnectDevice(const Variant &device, bool retry) {
+int32_t LDeviceConnectionTracker::ConnectDevice(const Variant &device, bool retry) {
   mConnecting.store(true);
-  DisconnectDevice();
+  mEngine.DisconnectDevice();
 
   int32_t result;
   bool startWorker = false;
   {
     MutexLock lock(mLock);
-    const RCPtr<ZR::LRootModule> root = GetModelRoot();
+    const RCPtr<ZR::LRootModule> root = mEngine.GetModelRoot();
     result = root ? root->ConnectDevice(device) : -1;
     if (result >= 0) {
       mSelectedDevice = device;
-      startWorker = IsDeviceAvailable(mSelectedDevice);
+      startWorker = mEngine.IsDeviceAvailable(mSelectedDevice);
     } else if (retry) {
-      if (IsDeviceAvailable(device)) {
+      if (mEngine.IsDeviceAvailable(device)) {
         mConnectRequested = true;
         mSelectedDevice = device;
         startWorker = true;
@@ -156,57 +162,56 @@ int32_t LRootModuleEngine::ConnectDevice(const Variant &device, bool retry) {
   }
   // Started only once the engine lock is left: starting may have to wait for a stopping run,
   // and that run may be waiting for the lock.
-  if (startWorker) StartWorker();
+  if (startWorker) mEngine.StartWorker();
 
   mConnecting.store(false);
-  UpdateDeviceConnectionState();
-  StopWorkerWhenIdle();
+  mEngine.UpdateDeviceConnectionState();
+  mEngine.StopWorkerWhenIdle();
   return result;
 }
 
-int32_t LRootModuleEngine::DisconnectDevice() {
+int32_t LDeviceConnectionTracker::DisconnectDevice() {
   int32_t result;
   {
     MutexLock lock(mLock);
     mConnectRequested = false;
     mRememberedDevice.DetachValue();
     mSelectedDevice.DetachValue();
-    const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
+    const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
     result = link ? link->DisconnectDevice() : -1;
   }
   if (!mConnecting.load()) {
-    UpdateDeviceConnectionState();
-    StopWorkerWhenIdle();
+    mEngine.UpdateDeviceConnectionState();
+    mEngine.StopWorkerWhenIdle();
   }
   return result;
 }
 
-int32_t LRootModuleEngine::EnableRemoteDeviceDiscovery(bool enable) {
+int32_t LDeviceConnectionTracker::EnableRemoteDeviceDiscovery(bool enable) {
   if (enable == mRemoteDiscovery.load()) return 0;
   mRemoteDiscovery.store(enable);
   if (!enable) {
-    StopWorkerWhenIdle();
+    mEngine.StopWorkerWhenIdle();
     return 0;
   }
   if (!mRemoteListProbed) {
     // One query in the engine's life decides whether the link can list remote devices.
     Array<Variant> scratch;
-    const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
-    mProbeResult = link ? link->WaitForRemoteDeviceListChange(
-                              Array<GUID>(), scratch, 0, kRemoteQueryArgs[0], kRemoteQueryArgs[1],
-                              kRemoteQueryArgs[2], kRemoteQueryArgs[3], kRemoteQueryArgs[4])
+    const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
+    mProbeResult = link ? link->WaitForRemoteDeviceListChange(Array<GUID>(), scratch, 0,
+                                                              kRemoteSearchArguments)
                         : -1;
     mRemoteListProbed = true;
   }
   if (mProbeResult >= 0) {
-    StartWorker();
+    mEngine.StartWorker();
   } else {
     mRemoteDiscovery.store(false);
   }
   return mProbeResult;
 }
 
-void LRootModuleEngine::SetAutoReconnect(bool on) {
+void LDeviceConnectionTracker::SetAutoReconnect(bool on) {
   if (on) {
     mAutoReconnect.store(true);
     return;
@@ -220,40 +225,41 @@ void LRootModuleEngine::SetAutoReconnect(bool on) {
 
 // ---- The worker's life ----
 
-bool LRootModuleEngine::IsWorkerThread() const {
+bool LDeviceConnectionTracker::IsWorkerThread() const {
   return mWorkerThread.load() == std::this_thread::get_id();
 }
 
-int32_t LRootModuleEngine::StartWorker() {
+int32_t LDeviceConnectionTracker::StartWorker() {
   if (mThreader.IsBusy()) {
     if (!mStopRequested.load()) return 1;
-    if (!StopWorker()) return E_FAIL;
+    if (!mEngine.StopWorker()) return E_FAIL;
   }
   mStopRequested.store(false);
   // The threader holds a reference on its worker, the engine, from the trigger until the run
   // has returned. It is counted as the engine's own before it is taken, so that nothing ever
   // sees the engine held by more outside holders than it has; the run removes the count as its
   // last action. The pointer made here is let go only after the count is in place.
-  const RCPtr<ZR::LThreadWorker> self(this);
-  AdjustInternalRefCount(+1);
+  const RCPtr<ZR::LThreadWorker> self(&mEngine);
+  mEngine.AdjustInternalRefCount(+1);
   if (ZR::Failed(mThreader.TriggerWithEvent(self, nullptr, mWorkerDone, 0))) {
-    AdjustInternalRefCount(-1);
+    mEngine.AdjustInternalRefCount(-1);
   }
   return 0;
 }
 
-void LRootModuleEngine::StopWorkerWhenIdle() {
+void LDeviceConnectionTracker::StopWorkerWhenIdle() {
   if (!mThreader.IsBusy() || mStopRequested.load() || mRemoteDiscovery.load() ||
       mConnecting.load()) {
     return;
   }
-  const DeviceConnectionState state = GetDeviceConnectionState();
-  if (state == kDeviceNotConnected || (state == kDeviceConnected && !IsSelectedDeviceAvailable())) {
+  const DeviceConnectionState state = mEngine.GetDeviceConnectionState();
+  if (state == LRootModuleEngine::kDeviceNotConnected ||
+      (state == LRootModuleEngine::kDeviceConnected && !mEngine.IsSelectedDeviceAvailable())) {
     mStopRequested.store(true);
   }
 }
 
-bool LRootModuleEngine::StopWorker() {
+bool LDeviceConnectionTracker::StopWorker() {
   if (!mThreader.IsBusy()) return true;
   mStopRequested.store(true);
   // Only the run itself can be on its thread here (the engine's last reference was let go
@@ -262,15 +268,15 @@ bool LRootModuleEngine::StopWorker() {
   const uint32_t start = ZR::TimeGetTime();
   while (mThreader.IsBusy()) {
     const uint32_t waited = ZR::TimeGetTime() - start;
-    if (waited >= kStopWorkerTimeLimit) break;
-    mWorkerDone->Wait(kStopWorkerTimeLimit - waited);
+    if (waited >= LRootModuleEngine::kStopWorkerTimeLimit) break;
+    mWorkerDone->Wait(LRootModuleEngine::kStopWorkerTimeLimit - waited);
   }
   return !mThreader.IsBusy();
 }
 
 // ---- The worker ----
 
-uint32_t LRootModuleEngine::Run(RCPtr<ZR::LRefCountedObject> *) {
+uint32_t LDeviceConnectionTracker::Run() {
   mWorkerThread.store(std::this_thread::get_id());
   {
     const NotificationCenterRCPtr center = ZR::GetApplicationNotificationCenter();
@@ -278,32 +284,32 @@ uint32_t LRootModuleEngine::Run(RCPtr<ZR::LRefCountedObject> *) {
   }
   // The last action: from here on the threader's reference is an ordinary one, and letting it
   // go may destroy the engine (on this thread, which then ends by itself).
-  AdjustInternalRefCount(-1);
+  mEngine.AdjustInternalRefCount(-1);
   return 0;
 }
 
-void LRootModuleEngine::RetryConnection(const NotificationCenterRCPtr &center) {
-  UpdateDeviceConnectionState();
+void LDeviceConnectionTracker::RetryConnection(const NotificationCenterRCPtr &center) {
+  mEngine.UpdateDeviceConnectionState();
   MutexLock lock(mLock);
   const DeviceConnectionState state = mConnectionState;
   const Variant *device = nullptr;
-  if (state == kDeviceConnectRequested) device = &mSelectedDevice;
-  if (state == kDeviceReconnectPending) device = &mRememberedDevice;
+  if (state == LRootModuleEngine::kDeviceConnectRequested) device = &mSelectedDevice;
+  if (state == LRootModuleEngine::kDeviceReconnectPending) device = &mRememberedDevice;
   if (device == nullptr || IsEmpty(*device)) return;
-  const RCPtr<ZR::LRootModule> root = GetModelRoot();
+  const RCPtr<ZR::LRootModule> root = mEngine.GetModelRoot();
   // A failed connect leaves everything as it is, to be tried again on the next pass.
   if (!root || root->ConnectDevice(Variant(*device)) < 0) return;
-  if (state == kDeviceReconnectPending) {
+  if (state == LRootModuleEngine::kDeviceReconnectPending) {
     mRememberedDevice.DetachValue();
   } else {
     mConnectRequested = false;
   }
-  mConnectionState = kDeviceConnected;
-  PostConnectionState(center, kDeviceConnected);
+  mConnectionState = LRootModuleEngine::kDeviceConnected;
+  PostConnectionState(center, LRootModuleEngine::kDeviceConnected);
 }
 
-void LRootModuleEngine::RunWorkerLoop(const NotificationCenterRCPtr &center) {
-  const RCPtr<ZR::LDeviceCommunicationBase> link = GetDeviceCommunication();
+void LDeviceConnectionTracker::RunWorkerLoop(const NotificationCenterRCPtr &center) {
+  const RCPtr<ZR::LDeviceCommunicationBase> link = GetLink();
   const Array<GUID> filter;
   int32_t cycles = 0;
   // The last direct query answered exactly 1: keep to direct queries.
@@ -311,14 +317,14 @@ void LRootModuleEngine::RunWorkerLoop(const NotificationCenterRCPtr &center) {
   Array<Variant> list;
 
   while (!mStopRequested.load()) {
-    if (IsSelectedDeviceAvailable()) RetryConnection(center);
+    if (mEngine.IsSelectedDeviceAvailable()) RetryConnection(center);
 
     if (!mRemoteDiscovery.load()) {
-      ZR::Sleep(kWorkerCycleTime);
+      ZR::Sleep(LRootModuleEngine::kWorkerCycleTime);
       continue;
     }
 
-    if (!directOnly && cycles < kWaitCyclesPerDirectQuery) {
+    if (!directOnly && cycles < LRootModuleEngine::kWaitCyclesPerDirectQuery) {
       // Wait for the remote list to change, on a copy, without the engine lock.
       ++cycles;
       {
@@ -327,8 +333,7 @@ void LRootModuleEngine::RunWorkerLoop(const NotificationCenterRCPtr &center) {
       }
       const int32_t result =
           link ? link->WaitForRemoteDeviceListChange(
-                     filter, list, kWorkerCycleTime, kRemoteQueryArgs[0], kRemoteQueryArgs[1],
-                     kRemoteQueryArgs[2], kRemoteQueryArgs[3], kRemoteQueryArgs[4])
+                     filter, list, LRootModuleEngine::kWorkerCycleTime, kRemoteSearchArguments)
                : -1;
       if (mStopRequested.load()) break;
       if (result != 0) continue;
@@ -359,6 +364,6 @@ void LRootModuleEngine::RunWorkerLoop(const NotificationCenterRCPtr &center) {
       }
       if (changed) PostRemoteDeviceCount(center, count);
     }
-    ZR::Sleep(kWorkerCycleTime);
+    ZR::Sleep(LRootModuleEngine::kWorkerCycleTime);
   }
 }
