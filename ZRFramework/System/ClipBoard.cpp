@@ -8,6 +8,7 @@
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
+#include "ZRFramework/System/WindowNotificationNames.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
@@ -39,10 +40,10 @@ ZRRESULT LClipboard::Initialize() {
     const wchar_t *name;
   };
   static const Request kRequests[] = {
-      {&LClipboard::OnCut, L"NID_EDIT_CUT_REQ"},
-      {&LClipboard::OnCopy, L"NID_EDIT_COPY_REQ"},
-      {&LClipboard::OnPaste, L"NID_EDIT_PASTE_REQ"},
-      {&LClipboard::OnDelete, L"NID_EDIT_DELETE_REQ"},
+      {&LClipboard::OnCut, kNidEditCutReq},
+      {&LClipboard::OnCopy, kNidEditCopyReq},
+      {&LClipboard::OnPaste, kNidEditPasteReq},
+      {&LClipboard::OnDelete, kNidEditDeleteReq},
   };
   try {
     const NotificationCenterRCPtr center = GetApplicationNotificationCenter();

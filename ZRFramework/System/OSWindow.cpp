@@ -11,6 +11,7 @@
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
+#include "ZRFramework/System/WindowNotificationNames.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
 
@@ -733,7 +734,7 @@ void OSWindow::OnCloseRequest() {
     // Closing the main window asks the application to end; it decides, and the window stays.
     if (IsMainRootWindow()) {
       GetApplicationNotificationCenter()->PostNotification(
-          LNotification::Create(L"NID_APP_EXIT_REQ"));
+          LNotification::Create(kNidAppExitReq));
       return;
     }
     mRootWindow->RequestClose();
