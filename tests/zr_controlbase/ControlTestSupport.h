@@ -280,10 +280,12 @@ class ControlBaseTest : public testing::Test {
   }
 
   // A root window over a fake native window of the client size; listed as the application's.
-  RCPtr<LRootWindow> MakeRootWindow(SizeT<int32_t> clientSize = {900, 600}) {
+  RCPtr<LRootWindow> MakeRootWindow(SizeT<int32_t> clientSize = {900, 600}, uint32_t dpi = 96) {
     mNative.push_back(std::make_unique<CFakeWindowServices>());
     CFakeWindowServices &native = *mNative.back();
     native.mClientSize = clientSize;
+    native.mDpiX = dpi;
+    native.mDpiY = dpi;
     RCPtr<LRootWindow> window = LRootWindow::Create(mRenderer, &native);
     mServices.AddRootWindow(RCPtr<IRootWindow>(window.Get()));
     mWindows.push_back(window);
