@@ -95,22 +95,18 @@ ZRRESULT LRootWindow::SetRootControl(const RCPtr<LControl> &control) {
     mHotKeys->GetHotKeyMap().LoadFromStringTable(control->GetStringTable().Get(), L"GHK");
   }
   if (control->GetRootWindowSlot().IsNull()) control->SetRootWindow(self);
-  // The root control fills the window's client area.
+  // The root control fills the window's client area. Both axes are set before it is laid out
+  // again: a layout between them would size the window to the half-changed control.
+  AnchoredPosition positions[2];
+  SizePlacement sizes[2];
+  bool placed = true;
   for (int32_t axis = 0; axis < 2; ++axis) {
-    AnchoredPosition position;
-    SizePlacement size;
-    if (Failed(control->GetPositionPlacement(axis, position, size))) continue;
-    position.anchor = 0.0f;
-    position.placement.kind = kPositionClient;
-    position.placement.name = String();
-    position.placement.relativeOffset = 0.0f;
-    position.placement.absoluteOffset = 0.0;
-    size.kind = kSizeClient;
-    size.name = String();
-    size.relativeOffset = 1.0f;
-    size.absoluteOffset = 0.0;
-    control->SetPositionPlacement(axis, position, size);
+    placed = placed && Succeeded(control->GetPositionPlacement(axis, positions[axis], sizes[axis]));
+    positions[axis].anchor = 0.0f;
+    positions[axis].placement = {kPositionClient, String(), 0.0f, 0.0};
+    sizes[axis] = {kSizeClient, String(), 1.0f, 0.0};
   }
+  if (placed) control->SetPlacements(positions[0], sizes[0], positions[1], sizes[1]);
   if (mFocusControl.IsNull() && mServices != nullptr) {
     if (mServices->HasFocus()) {
       control->SetFocus(true);

@@ -2,6 +2,8 @@
 # drag and drop, idle work, root windows over a fake native window, and menu descriptors.
 list(APPEND ZR_TEST_SOURCES
   ControlModelTest.cpp
+  ControlStateTest.cpp
+  DrawingTest.cpp
   LayoutTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controlbase)
