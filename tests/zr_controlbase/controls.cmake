@@ -4,6 +4,7 @@ list(APPEND ZR_TEST_SOURCES
   ControlModelTest.cpp
   ControlStateTest.cpp
   DrawingTest.cpp
+  InputTest.cpp
   LayoutTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controlbase)
