@@ -76,6 +76,9 @@ class LTestControl : public LControl {
     mEvents.push_back("wheel");
     return mHandlesWheel ? S_OK : S_FALSE;
   }
+  void OnDragMoved(const RCPtr<LPointWithModifiersParam> &param) override {
+    mEvents.push_back("moved " + std::to_string(param->GetX()) + "," + std::to_string(param->GetY()));
+  }
   bool AcceptsDrop(const RCPtr<LControl> &) override { return mAcceptsDrop; }
   int32_t CanHostDraggedControl(const RCPtr<LControl> &) override { return mHostSides; }
   void OnDragEnter(const RCPtr<LControl> &dragged) override {
@@ -106,6 +109,15 @@ class LTestControl : public LControl {
     return S_OK;
   }
   bool CanLoseFocus() override { return mCanLoseFocus; }
+  // A handler a test registers for a command name.
+  NHRESULT OnTestCommand(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &n) {
+    mEvents.push_back("command " + Narrow(n->GetName()));
+    return 1;
+  }
+  ZRRESULT HandleNavigationKey(const RCPtr<LKeyParam> &key) override {
+    mEvents.push_back("navigate");
+    return LControl::HandleNavigationKey(key);
+  }
   void OnIdle() override { ++mIdleCount; }
   void DrawCustom(const RCPtr<LRenderer> &renderer) override {
     if (mOnDrawCustom) mOnDrawCustom(*this, renderer);

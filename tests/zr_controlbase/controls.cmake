@@ -4,6 +4,7 @@ list(APPEND ZR_TEST_SOURCES
   ControlModelTest.cpp
   ControlStateTest.cpp
   DrawingTest.cpp
+  FocusTest.cpp
   InputTest.cpp
   LayoutTest.cpp
 )
