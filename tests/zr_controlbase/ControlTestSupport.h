@@ -289,6 +289,7 @@ class ControlBaseTest : public testing::Test {
     for (const RCPtr<LRootWindow> &window : mWindows) window->ReleaseInternalReferences();
     mWindows.clear();
     mServices.mRootWindows.clear();
+    mNative.clear();
   }
 
   // A root window over a fake native window of the client size; listed as the application's.

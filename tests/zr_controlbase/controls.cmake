@@ -3,6 +3,7 @@
 list(APPEND ZR_TEST_SOURCES
   ControlModelTest.cpp
   ControlStateTest.cpp
+  DragTest.cpp
   DrawingTest.cpp
   FocusTest.cpp
   InputTest.cpp
