@@ -6,7 +6,10 @@ list(APPEND ZR_TEST_SOURCES
   DragTest.cpp
   DrawingTest.cpp
   FocusTest.cpp
+  IdleTest.cpp
   InputTest.cpp
   LayoutTest.cpp
+  MenuDescriptorTest.cpp
+  RootWindowTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controlbase)
