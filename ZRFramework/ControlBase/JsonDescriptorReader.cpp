@@ -164,7 +164,7 @@ ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescr
                                                          std::string *errorText) {
   std::vector<uint8_t> bytes;
   if (!LoadDocumentBytes(MakeResourceName(folder, name), bytes)) {
-    ReportProblem(ToUtf8(name), "document not found", errorText);
+    if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
   return Guarded(name, errorText, [&] {
@@ -180,8 +180,9 @@ ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescr
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                    const String &name, std::string *errorText) {
   std::vector<uint8_t> bytes;
+  // A missing document is no error: the framework's own skin document is usually absent.
   if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
-    ReportProblem(ToUtf8(name), "document not found", errorText);
+    if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
   return Guarded(name, errorText, [&] {
