@@ -315,8 +315,8 @@ TEST(JsonReaderTest, ApplicationSkinDocumentsAreReadByReferenceAndTheFrameworkSk
   // A skin document in "AppSkins", and the framework's own in the shared skins.
   const Json skinDocument = Json::parse(R"({"suffixes": ["Small"], "stringTable": [
       {"id": "APP_TITLE", "strings": [{"lcid": 9, "text": "Referenced"}]}]})");
-  folder.Write("AppSkins/Referenced.appskin", skinDocument);
-  folder.Write("SharedComponents/Skins/Framework.Skinning.appskin", Json{{"font", {{"size", 8}}}});
+  folder.WriteJson("AppSkins/Referenced.appskin", skinDocument);
+  folder.WriteJson("SharedComponents/Skins/Framework.Skinning.appskin", Json::parse(R"({"font": {"size": 8}})"));
   document["skins"].push_back({{"name", "Referenced"}});
   // A reference whose document is missing is left out; an empty suffix list makes an inline skin.
   document["skins"].push_back({{"name", "Absent"}});
@@ -360,7 +360,7 @@ class ControlDocumentTest : public ::testing::Test {
                                                    "offsetRight": 0, "offsetBottom": 0}}]})");
     document["lookList"] = lookList;
     for (const auto &[key, value] : extra.items()) document[key] = value;
-    mFolder.Write("AppSkins/Sample.Button/Default.skn", document);
+    mFolder.WriteJson("AppSkins/Sample.Button/Default.skn", document);
   }
 
   CTempSkinFolder mFolder;

@@ -52,7 +52,9 @@ class CTempSkinFolder {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
   }
-  void Write(const std::string &relative, const Json &document) const { Write(relative, document.dump(1, '\t')); }
+  void WriteJson(const std::string &relative, const Json &document) const {
+    Write(relative, document.dump(1, '\t'));
+  }
   std::string Read(const std::string &relative) const {
     std::ifstream in(*this / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -82,7 +84,7 @@ inline Json SampleDocument() {
 
 // The sample as a skin folder: the document at the top, its image in "Images".
 inline void WriteSampleFolder(const CTempSkinFolder &folder, const Json &document) {
-  folder.Write("Application.dsc", document);
+  folder.WriteJson("Application.dsc", document);
   folder.Write("Images/sample.png", SampleResource(L"GDIPLUS", L"SAMPLE_PNG"));
 }
 
