@@ -167,6 +167,14 @@ ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescr
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
+  return ReadApplicationDocument(descriptor, controlSkins, folder, name, bytes, errorText);
+}
+
+ZRRESULT JsonDescriptorReader::ReadApplicationDocument(RCPtr<LApplicationDescriptor> &descriptor,
+                                                       ControlSkinMap &controlSkins,
+                                                       const String &folder, const String &name,
+                                                       const std::vector<uint8_t> &bytes,
+                                                       std::string *errorText) {
   return Guarded(name, errorText, [&] {
     const Json document = ParseJsonDocument(bytes);
     ControlDocumentCache cache;

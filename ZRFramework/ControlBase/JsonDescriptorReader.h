@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/Colorizer.h"
@@ -52,6 +53,12 @@ class JsonDescriptorReader {
   static ZRRESULT LoadApplicationDescriptor(RCPtr<LApplicationDescriptor> &descriptor,
                                             ControlSkinMap &controlSkins, const String &folder,
                                             const String &name, std::string *errorText = nullptr);
+  // The same for a document already read: its bytes, and the folder that its other documents
+  // and images are looked up in.
+  static ZRRESULT ReadApplicationDocument(RCPtr<LApplicationDescriptor> &descriptor,
+                                          ControlSkinMap &controlSkins, const String &folder,
+                                          const String &name, const std::vector<uint8_t> &bytes,
+                                          std::string *errorText = nullptr);
   // The application skin document of that name (with its extension); the skin is named after
   // the document's file name without extension.
   static ZRRESULT LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
