@@ -178,7 +178,7 @@ ZRRESULT JsonDescriptorReader::ReadApplicationDocument(RCPtr<LApplicationDescrip
   return Guarded(name, errorText, [&] {
     const Json document = ParseJsonDocument(bytes);
     ControlDocumentCache cache;
-    JsonDescriptorReader reader(folder, document, cache, errorText);
+    JsonDescriptorReader reader(folder, document, cache);
     RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
     descriptor = read;
     controlSkins.swap(reader.mControlSkins);
@@ -196,7 +196,7 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, con
   return Guarded(name, errorText, [&] {
     const Json document = ParseJsonDocument(bytes);
     ControlDocumentCache cache;
-    JsonDescriptorReader reader(folder, document, cache, errorText);
+    JsonDescriptorReader reader(folder, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
   });
 }
@@ -245,7 +245,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
   const ZRRESULT result = Guarded(path, errorText, [&] {
     try {
       const Json document = ParseJsonDocument(ReadFile(path));
-      JsonDescriptorReader reader(folder, document, cache, errorText);
+      JsonDescriptorReader reader(folder, document, cache);
       RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
       read->SetStoredExternally(true);
       cache.documents.emplace(key, read);

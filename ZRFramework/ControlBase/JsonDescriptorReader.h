@@ -88,9 +88,8 @@ class JsonDescriptorReader {
                                             const StringArray &suffixes,
                                             ControlDocumentCache &cache, std::string *errorText);
 
-  JsonDescriptorReader(const String &folder, const Json &document, ControlDocumentCache &cache,
-                       std::string *errorText)
-      : mFolder(folder), mDocument(document), mControlDocuments(cache), mErrorText(errorText) {}
+  JsonDescriptorReader(const String &folder, const Json &document, ControlDocumentCache &cache)
+      : mFolder(folder), mDocument(document), mControlDocuments(cache) {}
 
   RCPtr<LApplicationDescriptor> ReadApplication();
   void ReadSharedComponents();
@@ -137,7 +136,6 @@ class JsonDescriptorReader {
   ControlSkinMap mControlSkins;
   // The control skins of this document being read.
   std::set<ControlSkinKey> mReading;
-  std::string *mErrorText;
 };
 
 }  // namespace ZR

@@ -32,7 +32,7 @@
 
 namespace ZR {
 
-class XmlSkinStorageBackend : private IXmlEventHandler {
+class XmlSkinStorageBackend final : private IXmlEventHandler {
  public:
   using String = StringT<wchar_t, char>;
   using Attributes = std::map<String, String>;

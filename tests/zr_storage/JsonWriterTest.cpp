@@ -58,6 +58,7 @@ TEST(JsonWriterTest, TheSampleSavedAndReadAgainIsTheSameModelAndSavesToTheSameBy
   EXPECT_EQ(CModelDump::Of(again), before);
   ASSERT_EQ(Save(again, target), 0);
   EXPECT_EQ(target.Read("AppSkins/Application.dsc"), firstText);
+  EXPECT_NE(firstText.find("\t\t\t\"color\": \"#FF0000FF\",\n"), std::string::npos);
   EXPECT_EQ(firstText.find("\r"), std::string::npos);
   EXPECT_NE(firstText.back(), '\n');
 }
