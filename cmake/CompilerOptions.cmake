@@ -14,6 +14,7 @@ target_compile_options(zr_options INTERFACE
 if(ZR_WARNINGS_AS_ERRORS)
   target_compile_options(zr_options INTERFACE -Werror)
 endif()
+target_compile_definitions(zr_options INTERFACE JSON_DIAGNOSTICS=1)  # JSON errors name the value; changes the layout
 target_include_directories(zr_options INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 
 if(ZR_SANITIZER STREQUAL "address")

@@ -1,13 +1,12 @@
 #include "ZRFramework/ObjectBase/VariantEx.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
 #include "ZRFramework/ObjectBase/VariantSerialization.h"
 #include "ZRFramework/Utilities/Storage/BufferT.h"
+#include "ZRFramework/Utilities/Storage/NumberText.h"
 #include "ZRFramework/Utilities/Storage/TextFormat.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
 
@@ -19,78 +18,6 @@ using T = VariantType;
 
 // The buffer class of the strings: exact sizes.
 using TextBuffer = LBufferT<1, 128, 8, char *, GetSystemAllocator>;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Leading white space, an optional sign, then decimal digits up to the first other character;
-// the value saturates at [minimum, maximum]. No digits give 0.
-int64_t ParseInteger(const char *p, const char *end, int64_t minimum, int64_t maximum) {
-  while (p < end && IsBlank(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // Accumulated as a negative number, whose range includes the minimum.
-  int64_t value = 0;
-  const int64_t floor = negative ? minimum : -maximum;
-  for (; p < end && IsDigit(*p); ++p) {
-    const int digit = *p - '0';
-    // value * 10 - digit would pass the limit (the division truncates toward zero).
-    if (value < (floor + digit) / 10) {
-      value = floor;
-      break;
-    }
-    value = value * 10 - digit;
-  }
-  return negative ? value : -value;
-}
-
-// Whether a decimal number whose magnitude could not be represented is too large (rather than
-// too small): from the position of its first significant digit and its exponent.
-bool IsHugeMagnitude(const char *p, const char *end) {
-  int64_t magnitude = 0;
-  bool significant = false;
-  for (; p < end && IsDigit(*p); ++p) {
-    if (*p != '0') significant = true;
-    if (significant) ++magnitude;
-  }
-  if (p < end && *p == '.') {
-    for (++p; p < end && IsDigit(*p); ++p) {
-      if (significant) continue;
-      if (*p != '0') {
-        significant = true;
-      } else {
-        --magnitude;
-      }
-    }
-  }
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    const int64_t exponent = ParseInteger(p, end, -1000000000, 1000000000);
-    magnitude += exponent;
-  }
-  return magnitude > 0;
-}
-
-// Leading white space, an optional sign, digits with an optional decimal point and exponent.
-// Text that does not begin with such a number gives 0; beyond the type's range an infinity or 0.
-template <class F>
-F ParseFloating(const char *p, const char *end) {
-  while (p < end && IsBlank(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  const bool number = (p < end && IsDigit(*p)) || (end - p >= 2 && p[0] == '.' && IsDigit(p[1]));
-  if (!number) return 0;
-  F value = 0;
-  const std::from_chars_result result = std::from_chars(p, end, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = IsHugeMagnitude(p, end) ? std::numeric_limits<F>::infinity() : F{0};
-  } else if (result.ec != std::errc()) {
-    value = 0;
-  }
-  return negative ? -value : value;
-}
 
 bool EqualsIgnoringAsciiCase(const char *text, size_t length, const char *lower) {
   if (std::strlen(lower) != length) return false;
@@ -150,35 +77,35 @@ int8_t VariantEx::GetInt8() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetInt8();
-  return static_cast<int8_t>(ParseInteger(text, text + length, kInt32Min, kInt32Max));
+  return static_cast<int8_t>(ParseDecimalInteger(std::string_view(text, length), kInt32Min, kInt32Max));
 }
 
 uint8_t VariantEx::GetUInt8() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetUInt8();
-  return static_cast<uint8_t>(ParseInteger(text, text + length, kInt32Min, kInt32Max));
+  return static_cast<uint8_t>(ParseDecimalInteger(std::string_view(text, length), kInt32Min, kInt32Max));
 }
 
 int16_t VariantEx::GetInt16() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetInt16();
-  return static_cast<int16_t>(ParseInteger(text, text + length, kInt32Min, kInt32Max));
+  return static_cast<int16_t>(ParseDecimalInteger(std::string_view(text, length), kInt32Min, kInt32Max));
 }
 
 uint16_t VariantEx::GetUInt16() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetUInt16();
-  return static_cast<uint16_t>(ParseInteger(text, text + length, kInt32Min, kInt32Max));
+  return static_cast<uint16_t>(ParseDecimalInteger(std::string_view(text, length), kInt32Min, kInt32Max));
 }
 
 int32_t VariantEx::GetInt32() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetInt32();
-  return static_cast<int32_t>(ParseInteger(text, text + length, kInt32Min, kInt32Max));
+  return static_cast<int32_t>(ParseDecimalInteger(std::string_view(text, length), kInt32Min, kInt32Max));
 }
 
 uint32_t VariantEx::GetUInt32() const {
@@ -190,28 +117,28 @@ int64_t VariantEx::GetInt64() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetInt64();
-  return ParseInteger(text, text + length, kInt64Min, kInt64Max);
+  return ParseDecimalInteger(std::string_view(text, length), kInt64Min, kInt64Max);
 }
 
 uint64_t VariantEx::GetUInt64() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetUInt64();
-  return static_cast<uint64_t>(ParseInteger(text, text + length, kInt64Min, kInt64Max));
+  return static_cast<uint64_t>(ParseDecimalInteger(std::string_view(text, length), kInt64Min, kInt64Max));
 }
 
 float VariantEx::GetFloat() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetFloat();
-  return ParseFloating<float>(text, text + length);
+  return ParseFloatNumber(std::string_view(text, length));
 }
 
 double VariantEx::GetDouble() const {
   const char *text;
   size_t length;
   if (!GetTextView(text, length)) return Variant::GetDouble();
-  return ParseFloating<double>(text, text + length);
+  return ParseDoubleNumber(std::string_view(text, length));
 }
 
 // ---- Text ----

@@ -195,8 +195,9 @@ class IWindowBackend {
   virtual void PostDeferred(std::function<void()> function) = 0;
 
   // The display connection and window of the drawing area, made a native window of its own
-  // (and, for OpenGL, painted by the application only, without the toolkit's double buffer).
-  // None off X11 or without a window.
+  // (and, for OpenGL, painted by the application only, without the toolkit's double buffer;
+  // its paints then report as damage what Invalidate asked for, or the whole area when only
+  // the system asked). None off X11 or without a window.
   virtual std::optional<SX11Drawable> GetX11Drawable(bool forOpenGL) = 0;
 };
 

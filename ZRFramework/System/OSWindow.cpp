@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Platform/GLContext.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
@@ -91,12 +93,27 @@ bool Contains(const RectT<int32_t> &outer, const RectT<int32_t> &inner) {
          int64_t{inner.y} + inner.height <= int64_t{outer.y} + outer.height;
 }
 
+// A window's renderers are handed its backend as their window handle (CreateRenderer). An
+// OpenGL renderer draws with GLX into the X window of the drawing area, which only the backend
+// can name, made ready for GL drawing (painted by the program alone, without the toolkit's
+// double buffer).
+bool ResolveBackendGLWindow(void *windowHandle, GLWindowTarget &target) {
+  const std::optional<Platform::SX11Drawable> drawable =
+      static_cast<Platform::IWindowBackend *>(windowHandle)->GetX11Drawable(true);
+  if (!drawable) return false;
+  target.display = drawable->display;
+  target.window = drawable->window;
+  return true;
+}
+
 }  // namespace
 
 OSWindow::OSWindow() : OSWindow(Platform::CreateWindowBackend()) {}
 
 OSWindow::OSWindow(std::unique_ptr<Platform::IWindowBackend> backend)
-    : mBackend(std::move(backend)), mClassName(kFrameworkWindowClassName) {}
+    : mBackend(std::move(backend)), mClassName(kFrameworkWindowClassName) {
+  SetGLWindowResolver(&ResolveBackendGLWindow);
+}
 
 OSWindow::~OSWindow() {
   mBackend->Destroy();

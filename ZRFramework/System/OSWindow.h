@@ -57,7 +57,9 @@ class OSWindow : public virtual LRefCountedObject,
                  public IWindowOSServices,
                  private Platform::IWindowEventSink {
  public:
-  // A window without a system window yet, on the backend the platform makes (GTK's).
+  // A window without a system window yet, on the backend the platform makes (GTK's). It
+  // installs the GL window resolver that turns a backend, the handle its renderers get, into
+  // the X window of the drawing area.
   OSWindow();
   // The same on a backend of the caller's.
   explicit OSWindow(std::unique_ptr<Platform::IWindowBackend> backend);

@@ -2,13 +2,11 @@
 #include "ZRFramework/System/XNode.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Utilities/Storage/NumberText.h"
 
 namespace ZR {
 
@@ -24,59 +22,6 @@ bool KeysMatch(std::string_view a, std::string_view b) {
     if (FoldKeyByte(a[i]) != FoldKeyByte(b[i])) return false;
   }
   return true;
-}
-
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  return 99;
-}
-
-// The C library's strtol with base detection, on a 32-bit long: leading white space, a sign,
-// "0x" hexadecimal or a leading 0 octal, digits up to the first that does not belong; values
-// beyond the range saturate.
-int32_t ParseInteger(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int base = 10;
-  if (i < text.size() && text[i] == '0') {
-    if (i + 2 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        DigitValue(text[i + 2]) < 16) {
-      base = 16;
-      i += 2;
-    } else {
-      base = 8;
-    }
-  }
-  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = DigitValue(text[i]);
-    if (digit >= base) break;
-    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-    if (value > limit) value = limit + 1;  // stays above the limit without overflowing
-  }
-  value = std::min(value, limit);
-  return negative ? static_cast<int32_t>(-static_cast<int64_t>(value)) : static_cast<int32_t>(value);
-}
-
-float ParseReal(std::string_view text) {
-  // strtod needs a terminated text; the program never changes the C locale, so "." is the
-  // decimal point.
-  const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), nullptr);
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
 }
 
 bool BeginsWithTrue(std::string_view text) {
@@ -198,10 +143,10 @@ void XNode::AppendText(std::string_view text) {
       mBool = BeginsWithTrue(text);
       break;
     case kTypeInteger:
-      mInteger = ParseInteger(text);
+      mInteger = ParseInt32AutoBase(text);
       break;
     case kTypeReal:
-      mReal = ParseReal(text);
+      mReal = ParseFloatNumber(text);
       break;
     case kTypeData:
       mText.assign(text.data(), text.size());

@@ -2,7 +2,6 @@
 #include <array>
 #include <climits>
 #include <cstring>
-#include <expat.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,13 +10,14 @@
 
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Platform/StandardError.h"
+#include "ZRFramework/System/HardenedXmlParser.h"
 #include "ZRFramework/System/XNode.h"
 
 namespace ZR {
 
 namespace {
 
-bool NameIs(const XML_Char *name, std::string_view expected) {
+bool NameIs(const char *name, std::string_view expected) {
   const size_t length = std::strlen(name);
   if (length != expected.size()) return false;
   for (size_t i = 0; i < length; ++i) {
@@ -28,35 +28,18 @@ bool NameIs(const XML_Char *name, std::string_view expected) {
   return true;
 }
 
-struct ParserDeleter {
-  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
 // One parse. Each depth has a current node and whether it takes character data; "dict" and
 // "array" go one level deeper, with no current node there yet.
-class TreeReader {
+class TreeReader final : public IXmlEventHandler {
  public:
-  explicit TreeReader(XML_Parser parser) : mParser(parser) {}
-
   XNodePtr TakeRoot() { return std::move(mRoot); }
-  const char *GetStopReason() const { return mStopReason; }
+  void SetParser(CHardenedXmlParser &parser) { mParser = &parser; }
 
-  static void XMLCALL OnStart(void *self, const XML_Char *name, const XML_Char **attributes) {
-    static_cast<TreeReader *>(self)->Guarded([&](TreeReader &reader) { reader.Start(name, attributes); });
+  void OnXmlStartElement(const char *name, const char **attributes) override {
+    Start(name, attributes);
   }
-  static void XMLCALL OnEnd(void *self, const XML_Char *name) {
-    static_cast<TreeReader *>(self)->Guarded([&](TreeReader &reader) { reader.End(name); });
-  }
-  static void XMLCALL OnText(void *self, const XML_Char *text, int length) {
-    static_cast<TreeReader *>(self)->Guarded([&](TreeReader &reader) { reader.Text(text, length); });
-  }
-  // Entities declared in the document could expand far beyond its size; settings files never
-  // declare any.
-  static void XMLCALL OnEntityDeclaration(void *self, const XML_Char *, int, const XML_Char *, int,
-                                          const XML_Char *, const XML_Char *, const XML_Char *,
-                                          const XML_Char *) {
-    static_cast<TreeReader *>(self)->Stop("entity declarations are not accepted");
-  }
+  void OnXmlEndElement(const char *name) override { End(name); }
+  void OnXmlCharacterData(const char *text, int length) override { Text(text, length); }
 
  private:
   struct Level {
@@ -64,23 +47,7 @@ class TreeReader {
     bool acceptsText = false;
   };
 
-  // Expat is C: nothing may be thrown through it.
-  template <class F>
-  void Guarded(F &&work) {
-    if (mStopReason != nullptr) return;
-    try {
-      work(*this);
-    } catch (const std::bad_alloc &) {
-      Stop("out of memory");
-    } catch (...) {
-      Stop("internal error");
-    }
-  }
-
-  void Stop(const char *reason) {
-    if (mStopReason == nullptr) mStopReason = reason;
-    XML_StopParser(mParser, XML_FALSE);
-  }
+  void Stop(const char *reason) { mParser->Stop(reason); }
 
   // Hands the text gathered for the current node to it: a typeless node takes it as its key, a
   // typed one through AppendText. Expat delivers one element's text in pieces; they are joined
@@ -111,13 +78,13 @@ class TreeReader {
     return mDropped.back().get();
   }
 
-  void Start(const XML_Char *name, const XML_Char **attributes) {
+  void Start(const char *name, const char **attributes) {
     Flush();
     Level &level = mLevels[static_cast<size_t>(mDepth)];
     if (level.node == nullptr) level.node = NewNode();
     level.acceptsText = false;
     XNode &node = *level.node;
-    for (const XML_Char **attribute = attributes; attribute[0] != nullptr; attribute += 2) {
+    for (const char **attribute = attributes; attribute[0] != nullptr; attribute += 2) {
       uint32_t flag = 0;
       if (std::strcmp(attribute[0], "visible") == 0) flag = XNode::kFlagVisible;
       if (std::strcmp(attribute[0], "locked") == 0) flag = XNode::kFlagLocked;
@@ -157,7 +124,7 @@ class TreeReader {
     level.acceptsText = true;
   }
 
-  void End(const XML_Char *name) {
+  void End(const char *name) {
     Flush();
     if ((NameIs(name, "plist") || NameIs(name, "dict") || NameIs(name, "array")) && mDepth > 0) {
       --mDepth;
@@ -168,21 +135,20 @@ class TreeReader {
     if (level.node != nullptr && level.node->GetType() != XNode::kTypeNone) level.node = nullptr;
   }
 
-  void Text(const XML_Char *text, int length) {
+  void Text(const char *text, int length) {
     const Level &level = mLevels[static_cast<size_t>(mDepth)];
     if (!level.acceptsText || level.node == nullptr || length <= 0) return;
     mPendingNode = level.node;
     mPending.append(text, static_cast<size_t>(length));
   }
 
-  XML_Parser mParser;
+  CHardenedXmlParser *mParser = nullptr;
   XNodePtr mRoot;
   std::vector<XNodePtr> mDropped;
   std::array<Level, XNode::kMaxDepth + 1> mLevels{};
   int mDepth = 0;
   XNode *mPendingNode = nullptr;
   std::string mPending;
-  const char *mStopReason = nullptr;
 };
 
 void ReportError(const char *path, unsigned long line, const std::string &error, XNode *errorNode,
@@ -201,31 +167,15 @@ void ReportError(const char *path, unsigned long line, const std::string &error,
 
 XNodePtr XNode::Parse(std::string_view text, const char *path, XNode *errorNode,
                       bool reportOnStandardError) {
-  std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
-  if (!parser) {
-    ReportError(path, 0, "out of memory", errorNode, reportOnStandardError);
-    return nullptr;
-  }
   if (text.size() > static_cast<size_t>(INT_MAX)) {
     ReportError(path, 0, "document too large", errorNode, reportOnStandardError);
     return nullptr;
   }
-  TreeReader reader(parser.get());
-  XML_SetUserData(parser.get(), &reader);
-  XML_SetElementHandler(parser.get(), &TreeReader::OnStart, &TreeReader::OnEnd);
-  XML_SetCharacterDataHandler(parser.get(), &TreeReader::OnText);
-  XML_SetEntityDeclHandler(parser.get(), &TreeReader::OnEntityDeclaration);
-  // No external entity handler is set, so no external entity or DTD is ever read.
-  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-
-  const XML_Status status =
-      XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
-  if (status != XML_STATUS_OK || reader.GetStopReason() != nullptr) {
-    const char *reason = reader.GetStopReason();
-    const std::string error =
-        reason != nullptr ? reason : XML_ErrorString(XML_GetErrorCode(parser.get()));
-    ReportError(path, XML_GetCurrentLineNumber(parser.get()), error, errorNode,
-                reportOnStandardError);
+  TreeReader reader;
+  CHardenedXmlParser parser(reader);
+  reader.SetParser(parser);
+  if (!parser.Parse(text)) {
+    ReportError(path, parser.GetLine(), parser.GetErrorText(), errorNode, reportOnStandardError);
     return nullptr;
   }
   XNodePtr root = reader.TakeRoot();

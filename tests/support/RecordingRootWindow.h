@@ -42,6 +42,8 @@ class LRecordingRootWindow : public IRootWindow {
   // When set, Paint fills the region with it through the renderer.
   bool mPaintColor = false;
   ColorRGBA mColor{1.0F, 0.0F, 0.0F, 1.0F};
+  // When set, Paint draws through it instead (the renderer and the region to paint).
+  std::function<void(LRenderer &, const RectRegion &)> mPainter;
   // Run by the event of that name ("close", "move", ...) after recording it.
   std::function<void(const std::string &)> mOnCall;
   SizeT<int32_t> mClientSize{0, 0};  // for the repaint-all region; kept from relayouts
@@ -86,7 +88,12 @@ class LRecordingRootWindow : public IRootWindow {
   }
   void Paint(const RectRegion &region) override {
     mPaints.push_back(RegionText(region));
-    if (!mPaintColor || mRenderer.IsNull()) return;
+    if (mRenderer.IsNull()) return;
+    if (mPainter) {
+      mPainter(*mRenderer, region);
+      return;
+    }
+    if (!mPaintColor) return;
     for (const RectRegion::Node *n = region.GetFirst(); n != nullptr; n = n->next) {
       mRenderer->FillRectangle({n->left, n->top, n->right - n->left, n->bottom - n->top}, mColor,
                                false);

@@ -38,6 +38,24 @@ uint32_t ReadWindowPixel(unsigned long window, int32_t x, int32_t y) {
   return static_cast<uint32_t>(pixel & 0xFFFFFFu);
 }
 
+std::vector<uint32_t> ReadWindowImage(unsigned long window, const RectT<int32_t> &area) {
+  CDisplay display;
+  if (display.Get() == nullptr || area.width <= 0 || area.height <= 0) return {};
+  XImage *image = XGetImage(display.Get(), window, area.x, area.y,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+  for (int32_t y = 0; y < area.height; ++y) {
+    for (int32_t x = 0; x < area.width; ++x) {
+      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFu));
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
 bool GetWindowScreenRect(unsigned long window, RectT<int32_t> &rect) {
   CDisplay display;
   if (display.Get() == nullptr) return false;

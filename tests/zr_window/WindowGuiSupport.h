@@ -54,7 +54,8 @@ inline void PumpPending() {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
-// One native window of the child, with its recording root window, drawn by the cairo renderer.
+// One native window of the child, with its recording root window, drawn by the cairo renderer
+// unless the application names another.
 struct SChildWindow {
   RCPtr<OSWindow> window;
   LRecordingRootWindow *root = nullptr;
@@ -87,7 +88,7 @@ class CChildApp {
     params.frame = frame;
     params.parent = parent;
     if (!window->CreateEx(params)) return child;
-    window->CreateRenderer(kRendererTypeGDI);
+    window->CreateRenderer(mRendererType);
     child.window = window;
     child.root = mServices.mMade.back().Get();
     child.root->mPaintColor = true;
@@ -102,6 +103,8 @@ class CChildApp {
   }
 
   CWindowAppServicesDouble mServices;
+  // The renderer of the windows opened from now on (registered by the test when not cairo's).
+  RendererType mRendererType = kRendererTypeGDI;
 
  private:
   CAutoApplicationServices mInstalled{&mServices};

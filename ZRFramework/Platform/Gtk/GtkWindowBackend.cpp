@@ -227,6 +227,12 @@ class LGtkWindowBackend final : public IWindowBackend {
   SizeT<int32_t> mRequestedSize{0, 0};
   PointT<int32_t> mRequestedPosition{0, 0};
   bool mAllocated = false;
+  // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
+  // paints to nothing less than the whole area, so the backend keeps what was invalidated
+  // itself. A paint that nothing invalidated (the system's) damages the whole area.
+  bool mSelfPainted = false;
+  std::vector<RectT<int32_t>> mQueuedDamage;  // device pixels, since the last paint
+  bool mQueuedWhole = false;
   uint32_t mKeyState = 0;  // the modifier state of the key being handled, for the input method
 
   // A file drag: GTK reports the data only when asked, after the pointer entered.
@@ -325,6 +331,9 @@ void LGtkWindowBackend::Destroy() {
   mWindow = nullptr;
   mArea = nullptr;
   mMonitor = nullptr;
+  mSelfPainted = false;
+  mQueuedDamage.clear();
+  mQueuedWhole = false;
   std::vector<LGtkWindowBackend *> &live = LiveBackends();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   // GTK keeps the widgets of a signal being emitted alive until the emission ends, so a window
@@ -335,6 +344,7 @@ void LGtkWindowBackend::Destroy() {
 void LGtkWindowBackend::Invalidate(const RectT<int32_t> *area) {
   if (mArea == nullptr) return;
   if (area == nullptr) {
+    mQueuedWhole = true;
     gtk_widget_queue_draw(mArea);
     return;
   }
@@ -346,6 +356,9 @@ void LGtkWindowBackend::Invalidate(const RectT<int32_t> *area) {
       static_cast<int>(std::ceil((static_cast<double>(area->x) + area->width) / scale));
   const int bottom =
       static_cast<int>(std::ceil((static_cast<double>(area->y) + area->height) / scale));
+  if (mSelfPainted) {
+    mQueuedDamage.push_back(CoverInDevice(left, top, right - left, bottom - top, scale));
+  }
   gtk_widget_queue_draw_area(mArea, left, top, right - left, bottom - top);
 }
 
@@ -561,6 +574,7 @@ std::optional<SX11Drawable> LGtkWindowBackend::GetX11Drawable(bool forOpenGL) {
   GdkWindow *window = gtk_widget_get_window(mArea);
   if (window == nullptr || !gdk_window_ensure_native(window)) return std::nullopt;
   if (forOpenGL) {
+    mSelfPainted = true;
     gtk_widget_set_app_paintable(mArea, TRUE);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_widget_set_double_buffered(mArea, FALSE);
@@ -597,6 +611,11 @@ gboolean LGtkWindowBackend::OnDrawSignal(GtkWidget *, cairo_t *cr, gpointer data
     damage.push_back(CoverInDevice(x1, y1, x2 - x1, y2 - y1, scale));
   }
   cairo_rectangle_list_destroy(clip);
+  if (self->mSelfPainted && !self->mQueuedWhole && !self->mQueuedDamage.empty()) {
+    damage = std::move(self->mQueuedDamage);
+  }
+  self->mQueuedDamage.clear();
+  self->mQueuedWhole = false;
   if (damage.empty()) return TRUE;
   int32_t left = damage[0].x;
   int32_t top = damage[0].y;

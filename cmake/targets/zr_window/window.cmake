@@ -5,4 +5,4 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/System/OSWindow.cpp
   ZRFramework/System/WindowAppServices.cpp
 )
-list(APPEND ZR_LIB_DEPS zr_render zr_platform zr_skinbase zr_core)
+list(APPEND ZR_LIB_DEPS zr_render zr_glcontext zr_platform zr_skinbase zr_core)

@@ -1,0 +1,295 @@
+#include "ZRFramework/ControlBase/ControlFactory.h"
+
+#include "ZRFramework/ControlBase/FrameworkStrings.h"
+#include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "ZRFramework/ControlBase/JsonSupport.h"
+#include "ZRFramework/ControlBase/SkinUtils.h"
+#include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
+#include "ZRFramework/ObjectBase/Exceptions.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+const RCPtr<LControlDescriptor> &NoDescriptor() {
+  static const RCPtr<LControlDescriptor> none;
+  return none;
+}
+
+// Gives every sub-control below the descriptor, recursively, a copy of the XML string table
+// filed under (owner, its name); the owner is the enclosing descriptor's class, or the
+// application's name for a skin's root.
+void CopyXmlStringTables(const LControlDescriptor &enclosing, const String &applicationName,
+                         const XmlSkinStorageBackend::StringTables &tables, uint32_t language) {
+  if (enclosing.GetSkin().IsNull()) return;
+  const String owner = enclosing.GetIdentifier().IsNull() ? applicationName : enclosing.GetClassName();
+  const ControlDescriptorList &children = enclosing.GetSkin()->GetSubControls();
+  for (int32_t i = 0; i < children.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (child.IsNull()) continue;
+    const auto found = tables.find(owner);
+    if (found != tables.end() && found->second.first == child->GetControlName() &&
+        !found->second.second.IsNull()) {
+      RCPtr<LStringTable> copy(new LStringTable(*found->second.second));
+      copy->SetCurrentLanguage(language);
+      copy->SetSecondLanguage(kStringTableEnglish);
+      child->SetStringTable(copy);
+    }
+    CopyXmlStringTables(*child, applicationName, tables, language);
+  }
+}
+
+}  // namespace
+
+LControlFactory::LControlFactory(const String &applicationName)
+    : mName(applicationName),
+      mXmlBackend(std::make_unique<XmlSkinStorageBackend>(applicationName)),
+      mJsonBackend(std::make_unique<JsonSkinStorageBackend>()),
+      mSkinRootFolder(SkinUtils::GetSkinRootFolder()) {}
+
+LControlFactory::~LControlFactory() = default;
+
+ControlFactoryRCPtr &LControlFactory::Create(ControlFactoryRCPtr &out, const String &applicationName) {
+  out = new LControlFactory(applicationName);
+  return out;
+}
+
+// ---- The application descriptor ----
+
+ZRRESULT LControlFactory::LoadApplicationDescriptor(const String &folder, uint32_t language) {
+  const String used = mSkinRootFolder.IsEmpty() ? folder : mSkinRootFolder;
+  mJsonBackend->SetFolder(used);
+  RCPtr<LApplicationDescriptor> descriptor;
+  ZRRESULT result = mJsonBackend->LoadApplicationDescriptor(
+      descriptor, WithExtension(SkinFolder::kDescriptorName, SkinFolder::kDescriptorExtension));
+  if (result >= 0) {
+    mApplicationDescriptor = descriptor;
+    ControlStringTableMap tables;
+    mApplicationDescriptor->CollectControlDescriptors(tables, true);
+    mApplicationDescriptor->SetLanguages(language, kStringTableEnglish);
+    mCurrentLanguage = static_cast<int32_t>(mApplicationDescriptor->GetCurrentLanguage());
+    mStorageKind = kStorageJson;
+  } else {
+    result = ReadApplicationDescriptor(used, language);
+    mStorageKind = result >= 0 ? kStorageXml : kStorageNone;
+    if (result < 0) mApplicationDescriptor = nullptr;
+  }
+  mCurrentSkinIndex = 0;
+  return result;
+}
+
+ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32_t) {
+  mXmlBackend->SetFolder(folder);
+  const bool resources = folder == String(SkinFolder::kResourceFolder);
+  const auto source = [&](const wchar_t *resource, const wchar_t *file) {
+    return resources ? String(SkinFolder::kResourceFolder) + String(resource) : JoinPath(folder, file);
+  };
+  ZRRESULT result = mXmlBackend->LoadStringTables(source(L"APP_STRINGS", L"StringTables.xml"),
+                                                  source(L"FRAMEWORK_STRINGS", L"FrameworkStrings.xml"));
+  XmlSkinStorageBackend::StringTables tables;
+  if (result >= 0) tables = mXmlBackend->GetStringTables();
+  result = mXmlBackend->LoadSkins(source(L"APP_SKINS", L"Skins.xml"));
+  if (result < 0) return result;
+
+  // The tables start in the factory's language, which a first load has not chosen yet.
+  const auto language = static_cast<uint32_t>(mCurrentLanguage);
+  const String applicationName = mXmlBackend->GetApplicationName();
+  LApplicationDescriptor::AppSkins appSkins;
+  for (const RCPtr<LControlDescriptor> &root : mXmlBackend->GetSkinControls()) {
+    if (root.IsNull() || root->GetSkin().IsNull()) continue;
+    CopyXmlStringTables(*root, applicationName, tables, language);
+    AppSkinName skinName;
+    skinName.name = root->GetSkin()->GetSkinName();
+    RCPtr<LStringTable> table;
+    const auto found = tables.find(String());
+    if (found != tables.end() && found->second.first == applicationName && !found->second.second.IsNull()) {
+      table = new LStringTable(*found->second.second);
+      table->SetCurrentLanguage(language);
+      table->SetSecondLanguage(kStringTableEnglish);
+    }
+    LAppSkin::Descriptors descriptors;
+    const ControlDescriptorList &children = root->GetSkin()->GetSubControls();
+    for (int32_t i = 0; i < children.GetCount(); ++i) descriptors.AddItem(*children.GetConstPtrAt(static_cast<uint32_t>(i)));
+    RCPtr<LFontDescriptor> font = root->GetFontDescriptor();
+    appSkins.AddItem(LAppSkin::Create(skinName, font, table, descriptors));
+  }
+  mApplicationDescriptor = LApplicationDescriptor::Create(mName, appSkins);
+  return result;
+}
+
+ZRRESULT LControlFactory::SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor) {
+  if (mSkinRootFolder.IsEmpty()) return E_FAIL;
+  mJsonBackend->SetFolder(mSkinRootFolder);
+  return mJsonBackend->SaveApplicationDescriptor(
+      descriptor, WithExtension(SkinFolder::kDescriptorName, SkinFolder::kDescriptorExtension));
+}
+
+ZRRESULT LControlFactory::SetApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor) {
+  mApplicationDescriptor = descriptor;
+  return S_OK;
+}
+
+void LControlFactory::GetApplicationDescriptor(RCPtr<LApplicationDescriptor> &out) {
+  out = mApplicationDescriptor;
+}
+
+int32_t LControlFactory::GetAppSkinCount() const {
+  return mApplicationDescriptor.IsNull() ? 0 : mApplicationDescriptor->GetAppSkins().GetCount();
+}
+
+ZRRESULT LControlFactory::SetCurrentSkinIndex(int32_t index) {
+  mCurrentSkinIndex = index;
+  return S_OK;
+}
+
+const RCPtr<LAppSkin> *LControlFactory::CurrentAppSkin() const {
+  if (mApplicationDescriptor.IsNull()) return nullptr;
+  if (mCurrentSkinIndex < 0 || mCurrentSkinIndex >= GetAppSkinCount()) return nullptr;
+  const RCPtr<LAppSkin> *appSkin =
+      mApplicationDescriptor->GetAppSkins().GetConstPtrAt(static_cast<uint32_t>(mCurrentSkinIndex));
+  return appSkin->IsNull() ? nullptr : appSkin;
+}
+
+const RCPtr<LControlDescriptor> &LControlFactory::FindDescriptor(const String &name,
+                                                                 const RCPtr<LAppSkin> &appSkin) const {
+  const RCPtr<LAppSkin> *current = CurrentAppSkin();
+  if (current == nullptr) return NoDescriptor();
+  const LAppSkin &searched = appSkin.IsNull() ? **current : *appSkin;
+  const LAppSkin::Descriptors &descriptors = searched.GetDescriptors();
+  for (int32_t i = 0; i < descriptors.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &descriptor = *descriptors.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!descriptor.IsNull() && descriptor->GetControlName() == name) return descriptor;
+  }
+  return NoDescriptor();
+}
+
+void LControlFactory::GetCurrentStringTable(RCPtr<LStringTable> &out) const {
+  const RCPtr<LAppSkin> *current = CurrentAppSkin();
+  out = current == nullptr ? RCPtr<LStringTable>() : (*current)->GetStringTable();
+}
+
+ZRRESULT LControlFactory::GetCurrentAppFont(String &family, float &size, int32_t &style) const {
+  const RCPtr<LAppSkin> *current = CurrentAppSkin();
+  if (current == nullptr) return E_FAIL;
+  const RCPtr<LFontDescriptor> &font = (*current)->GetFont();
+  if (font.IsNull()) return 1;
+  const bool hasFamily = !font->GetFaceName().IsEmpty();
+  if (hasFamily) family = font->GetFaceName();
+  const bool hasSize = font->GetSize() >= 1.0f;
+  size = hasSize ? font->GetSize() : 9.0f;
+  const bool hasStyle = font->GetStyle() != -1;
+  if (hasStyle) style = font->GetStyle();
+  return hasFamily || hasSize || hasStyle ? S_OK : 1;
+}
+
+void LControlFactory::GetFrameworkStrings(RCPtr<LStringTable> &out) const { GetFrameworkStringTable(out); }
+
+// ---- Control classes ----
+
+ZRRESULT LControlFactory::RegisterControlClass(const String &className, ControlCreateFunction function) {
+  mClassRegistry.emplace(className, function);
+  return S_OK;
+}
+
+ZRRESULT LControlFactory::GetControlCreateFunction(const String &className,
+                                                   ControlCreateFunction &function) const {
+  const auto found = mClassRegistry.find(className);
+  if (found == mClassRegistry.end()) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LControlFactory::GetControlCreateFunction", 54);
+  }
+  function = found->second;
+  return S_OK;
+}
+
+ControlCreateFunction LControlFactory::ResolveCreateFunction(const RCPtr<LControlDescriptor> &descriptor) const {
+  if (descriptor->GetCreateFunction() != 0) {
+    return reinterpret_cast<ControlCreateFunction>(descriptor->GetCreateFunction());
+  }
+  ControlCreateFunction function = nullptr;
+  GetControlCreateFunction(descriptor->GetClassName(), function);
+  descriptor->SetCreateFunction(reinterpret_cast<uintptr_t>(function));
+  return function;
+}
+
+RCPtr<LControlDescriptor> &LControlFactory::DeriveDescriptor(RCPtr<LControlDescriptor> &out,
+                                                             const RCPtr<LControlDescriptor> &base,
+                                                             const RCPtr<LLayoutDescriptor> &layout,
+                                                             const String &name) const {
+  out = base->CreateSubControlDescriptor(name);
+  const RCPtr<LLayoutDescriptor> &present = out->GetLayout();
+  if (present.IsNull() || layout.IsNull() || !present->IsEqual(*layout)) out->SetLayout(layout);
+  return out;
+}
+
+RCPtr<LControlDescriptor> &LControlFactory::DeriveDescriptorWithCreateFunction(
+    RCPtr<LControlDescriptor> &out, const RCPtr<LControlDescriptor> &base,
+    const RCPtr<LLayoutDescriptor> &layout, const String &name, ControlCreateFunction function) const {
+  out = base->CreateSubControlDescriptor(name);
+  if (!layout.IsNull()) {
+    const RCPtr<LLayoutDescriptor> &present = out->GetLayout();
+    if (present.IsNull() || !present->IsEqual(*layout)) out->SetLayout(layout);
+  }
+  out->SetCreateFunction(reinterpret_cast<uintptr_t>(function));
+  return out;
+}
+
+// ---- Images and skin components ----
+
+void LControlFactory::GetImageNames(StringArray &names) const {
+  names.RemoveAll();
+  if (mStorageKind == kStorageXml) names = mXmlBackend->GetImageNames();
+  if (mStorageKind == kStorageJson) names = mJsonBackend->GetImageNames();
+}
+
+void LControlFactory::ResolvePath(String &path, const String &imageName) const {
+  path = String();
+  if (mStorageKind == kStorageXml) path = mXmlBackend->ResolvePath(imageName);
+  if (mStorageKind == kStorageJson) path = mJsonBackend->ResolvePath(imageName);
+}
+
+namespace {
+void AppendNames(const StringArrayT<wchar_t, char> &from, StringArrayT<wchar_t, char> &names) {
+  for (int32_t i = 0; i < from.GetCount(); ++i) names.AddItem(*from.GetConstPtrAt(static_cast<uint32_t>(i)));
+}
+}  // namespace
+
+void LControlFactory::ListLookFiles(StringArray &names) { AppendNames(mJsonBackend->ListLookFiles(), names); }
+
+void LControlFactory::ListNonClientListFiles(StringArray &names) {
+  AppendNames(mJsonBackend->ListNonClientListFiles(), names);
+}
+
+void LControlFactory::ListPartFiles(StringArray &names) { AppendNames(mJsonBackend->ListPartFiles(), names); }
+
+void LControlFactory::LoadLook(RCPtr<LLookDescriptorBase> &out, const String &name) {
+  out = mJsonBackend->LoadLook(name);
+}
+
+void LControlFactory::LoadNonClientList(ConstRCPtr<LNonClientList> &out, const String &name) {
+  out = mJsonBackend->LoadNonClientList(name);
+}
+
+void LControlFactory::LoadPart(RCPtr<LVisualPartDescriptor> &out, const String &name) {
+  out = mJsonBackend->LoadPart(name);
+}
+
+// ---- Root windows ----
+
+bool IsRootWindowResizable(const LLayoutDescriptor &layout) {
+  const bool allLimitsSet = layout.minSizeX.kind == kLimitSet && layout.maxSizeX.kind == kLimitSet &&
+                            layout.minSizeY.kind == kLimitSet && layout.maxSizeY.kind == kLimitSet;
+  if (allLimitsSet) return false;
+  const auto isZero = [](const LimitPlacement &limit) {
+    return limit.relativeOffset == 0.0f && limit.absoluteOffset == 0.0;
+  };
+  const auto differ = [](const LimitPlacement &minimum, const LimitPlacement &maximum) {
+    return minimum.kind != maximum.kind || minimum.relativeOffset != maximum.relativeOffset ||
+           minimum.absoluteOffset != maximum.absoluteOffset;
+  };
+  return (isZero(layout.minSizeX) && isZero(layout.minSizeY)) || differ(layout.minSizeX, layout.maxSizeX) ||
+         differ(layout.minSizeY, layout.maxSizeY);
+}
+
+}  // namespace ZR

@@ -1,0 +1,775 @@
+#include "ZRFramework/ControlBase/JsonDescriptorReader.h"
+
+#include <algorithm>
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "ZRFramework/ControlBase/DockedPart.h"
+#include "ZRFramework/ControlBase/JsonComponentReaders.h"
+#include "ZRFramework/ControlBase/LayoutDescriptor.h"
+#include "ZRFramework/ControlBase/LookTextDescriptor.h"
+#include "ZRFramework/ControlBase/SkinUtils.h"
+#include "ZRFramework/System/AssetLoader.h"
+#include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Storage/FilePaths.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+using StringArray = StringArrayT<wchar_t, char>;
+
+// A control skin met again while it is being read. It ends the whole load: the nested loads,
+// which otherwise fall back on their own, pass it on.
+class ControlSkinCycleError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void ReportProblem(const std::string &what, const std::string &text, std::string *errorText) {
+  GetDebugOutput().GetStream() << "JSON descriptor: " << what << ": " << text << std::endl;
+  if (errorText != nullptr) *errorText = text;
+}
+
+// Runs a load's reading, turning every failure into E_FAIL and its reason into debug output.
+template <class F>
+ZRRESULT Guarded(const String &name, std::string *errorText, F &&work) {
+  try {
+    work();
+    return S_OK;
+  } catch (const std::exception &error) {
+    ReportProblem(ToUtf8(name), error.what(), errorText);
+  } catch (...) {
+    ReportProblem(ToUtf8(name), "unknown exception", errorText);
+  }
+  return E_FAIL;
+}
+
+bool IsAnonymousName(const String &name) { return !name.IsEmpty() && name.GetData()[0] == L'*'; }
+
+bool IsResourceFolder(const String &folder) { return folder == String(SkinFolder::kResourceFolder); }
+
+// The first existing file of the candidate folders; empty when none.
+String FindInFolders(const String &folder, const String &name, const std::vector<String> &subFolders) {
+  if (folder.IsEmpty() || !IsContainedName(name)) return String();
+  for (const String &subFolder : subFolders) {
+    const String path = JoinPath(subFolder.IsEmpty() ? folder : JoinPath(folder, subFolder), name);
+    if (FileExists(path)) return path;
+  }
+  return String();
+}
+
+// A document's bytes from the resources or a file.
+bool LoadDocumentBytes(const String &resolvedName, std::vector<uint8_t> &bytes) {
+  if (resolvedName.IsEmpty()) return false;
+  return LoadAssetData(resolvedName, String(SkinFolder::kJsonResourceType), bytes) >= 0;
+}
+
+// The file name without folder (either separator) and without its last extension.
+String DocumentStem(const String &name) {
+  const String fileName = GetFileNameFromPath(name);
+  return RemoveFileExtension(fileName);
+}
+
+DockingInfo MakeDocking(const std::optional<int32_t> &left, const std::optional<int32_t> &top,
+                        const std::optional<int32_t> &right, const std::optional<int32_t> &bottom,
+                        const std::optional<int32_t> &width, const std::optional<int32_t> &height) {
+  DockingInfo docking;
+  if (left) docking.dockedEdges |= kDockLeft;
+  if (top) docking.dockedEdges |= kDockTop;
+  if (right) docking.dockedEdges |= kDockRight;
+  if (bottom) docking.dockedEdges |= kDockBottom;
+  docking.offsetLeft = left.value_or(0);
+  docking.offsetTop = top.value_or(0);
+  docking.offsetRight = right.value_or(0);
+  docking.offsetBottom = bottom.value_or(0);
+  docking.width = width.value_or(0);
+  docking.hasWidth = docking.width > 0;
+  docking.height = height.value_or(0);
+  docking.hasHeight = docking.height > 0;
+  return docking;
+}
+
+int32_t ReadComponentStorage(const Json &value) {
+  const std::string text = ToUtf8(ToStringT(value));
+  if (text == JsonWord::kInternal) return 1;
+  if (text == JsonWord::kExternal) return 0;
+  RaiseJsonTypeError(1000, "unexpected component storage type: " + text, value);
+}
+
+int32_t ReadTextOverflow(const Json &value) {
+  const std::string text = ToUtf8(ToStringT(value));
+  if (text == JsonWord::kClipOverflow) return LFontDescriptor::kOverflowClip;
+  if (text == JsonWord::kExpandOverflow) return LFontDescriptor::kOverflowExpand;
+  if (text == JsonWord::kWrapOverflow) return LFontDescriptor::kOverflowWrap;
+  RaiseJsonTypeError(1000, "unexpected text overflow type value", value);
+}
+
+int32_t ReadCreateParamType(const Json &value) {
+  const std::string text = ToUtf8(ToStringT(value));
+  if (text == JsonWord::kBool) return LCreateParamTable::kTypeBoolean;
+  if (text == JsonWord::kInteger) return LCreateParamTable::kTypeInteger;
+  if (text == JsonWord::kReal) return LCreateParamTable::kTypeReal;
+  if (text == JsonWord::kString) return LCreateParamTable::kTypeString;
+  RaiseJsonTypeError(1000, "unexpected create param type value", value);
+}
+
+const Json &RequiredTypedArray(const Json &value, const char *key) {
+  const Json &member = RequiredMember(value, key);
+  if (!member.is_array()) {
+    throw Json::type_error::create(302, std::string("type must be array, but is ") + member.type_name(),
+                                   &member);
+  }
+  return member;
+}
+
+void ReadPosition(const Json &value, float &anchor, bool &docked, PositionPlacement &placement) {
+  LLayoutDescriptor::ParsePositionReference(ToStringT(RequiredMember(value, JsonKey::kReference)),
+                                            placement);
+  placement.relativeOffset = ToFloat(RequiredMember(value, JsonKey::kRelOffset));
+  placement.absoluteOffset = ToInt32(RequiredMember(value, JsonKey::kAbsOffset));
+  anchor = ToFloat(RequiredMember(value, JsonKey::kAnchor));
+  docked = ToBool(RequiredMember(value, JsonKey::kDocked));
+}
+
+template <class Placement, class Parse>
+void ReadPlacementValue(const Json &value, Placement &placement, Parse parse) {
+  parse(ToStringT(RequiredMember(value, JsonKey::kReference)), placement);
+  placement.relativeOffset = ToFloat(RequiredMember(value, JsonKey::kRelOffset));
+  placement.absoluteOffset = ToInt32(RequiredMember(value, JsonKey::kAbsOffset));
+}
+
+void ReadPlacement(const Json &value, float &anchor, bool &docked, PositionPlacement &position,
+                   SizePlacement &size, LimitPlacement &minSize, LimitPlacement &maxSize) {
+  ReadPosition(RequiredMember(value, JsonKey::kPosition), anchor, docked, position);
+  ReadPlacementValue(RequiredMember(value, JsonKey::kSize), size,
+                     &LLayoutDescriptor::ParseSizeReference);
+  ReadPlacementValue(RequiredMember(value, JsonKey::kMinSize), minSize,
+                     &LLayoutDescriptor::ParseLimitReference);
+  ReadPlacementValue(RequiredMember(value, JsonKey::kMaxSize), maxSize,
+                     &LLayoutDescriptor::ParseLimitReference);
+}
+
+}  // namespace
+
+// ---- Entry points ----
+
+ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescriptor> &descriptor,
+                                                         ControlSkinMap &controlSkins,
+                                                         const String &folder, const String &name,
+                                                         std::string *errorText) {
+  std::vector<uint8_t> bytes;
+  if (!LoadDocumentBytes(MakeResourceName(folder, name), bytes)) {
+    if (errorText != nullptr) *errorText = "document not found";
+    return E_FAIL;
+  }
+  return ReadApplicationDocument(descriptor, controlSkins, folder, name, bytes, errorText);
+}
+
+ZRRESULT JsonDescriptorReader::ReadApplicationDocument(RCPtr<LApplicationDescriptor> &descriptor,
+                                                       ControlSkinMap &controlSkins,
+                                                       const String &folder, const String &name,
+                                                       const std::vector<uint8_t> &bytes,
+                                                       std::string *errorText) {
+  return Guarded(name, errorText, [&] {
+    const Json document = ParseJsonDocument(bytes);
+    ControlDocumentCache cache;
+    JsonDescriptorReader reader(folder, document, cache);
+    RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
+    descriptor = read;
+    controlSkins.swap(reader.mControlSkins);
+  });
+}
+
+ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
+                                                   const String &name, std::string *errorText) {
+  std::vector<uint8_t> bytes;
+  // A missing document is no error: the framework's own skin document is usually absent.
+  if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
+    if (errorText != nullptr) *errorText = "document not found";
+    return E_FAIL;
+  }
+  return Guarded(name, errorText, [&] {
+    const Json document = ParseJsonDocument(bytes);
+    ControlDocumentCache cache;
+    JsonDescriptorReader reader(folder, document, cache);
+    appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
+  });
+}
+
+ZRRESULT JsonDescriptorReader::LoadControlDocument(RCPtr<LSkinDescriptor> &skin, const String &folder,
+                                                   const String &className, const String &skinName,
+                                                   const StringArray &suffixes,
+                                                   ControlDocumentCache &cache,
+                                                   std::string *errorText) {
+  try {
+    return LoadControlDocumentInLoad(skin, folder, className, skinName, suffixes, cache, errorText);
+  } catch (const ControlSkinCycleError &error) {
+    ReportProblem(ToUtf8(className), error.what(), errorText);
+    return E_FAIL;
+  }
+}
+
+ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> &skin,
+                                                         const String &folder,
+                                                         const String &className,
+                                                         const String &skinName,
+                                                         const StringArray &suffixes,
+                                                         ControlDocumentCache &cache,
+                                                         std::string *errorText) {
+  // Class and skin names come from documents and name a folder and a file of the skin folder.
+  if (!IsContainedName(className) || className.Find(String(L"/")) >= 0 ||
+      !IsContainedName(skinName) || skinName.Find(String(L"/")) >= 0) {
+    return E_FAIL;
+  }
+  StringArray wanted(suffixes);
+  const String path = SkinUtils::FindSkinFile(className, skinName, wanted);
+  if (path.IsEmpty() || !FileExists(path)) return E_FAIL;
+  const ControlSkinKey key(className, skinName, suffixes);
+  const auto cached = cache.documents.find(key);
+  if (cached != cache.documents.end()) {
+    skin = cached->second->CreateCopy(String(), false);
+    skin->SetStoredExternally(cached->second->IsStoredExternally());
+    return S_OK;
+  }
+  if (cache.reading.count(key) != 0) {
+    throw ControlSkinCycleError("control document contains itself: " + ToUtf8(className) + " " +
+                                ToUtf8(skinName));
+  }
+  cache.reading.insert(key);
+  std::string cycleText;
+  const ZRRESULT result = Guarded(path, errorText, [&] {
+    try {
+      const Json document = ParseJsonDocument(ReadFile(path));
+      JsonDescriptorReader reader(folder, document, cache);
+      RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
+      read->SetStoredExternally(true);
+      cache.documents.emplace(key, read);
+      skin = read;
+    } catch (const ControlSkinCycleError &error) {
+      cycleText = error.what();
+      throw;
+    }
+  });
+  cache.reading.erase(key);
+  // Any other failure lets the caller fall back on the control skins of its own document; a
+  // cycle ends the whole load.
+  if (!cycleText.empty()) throw ControlSkinCycleError(cycleText);
+  return result;
+}
+
+String JsonDescriptorReader::MakeResourceName(const String &folder, const String &name) {
+  if (IsResourceFolder(folder)) return folder + name;
+  return FindInFolders(folder, name, {String(), String(SkinFolder::kAppSkins)});
+}
+
+String JsonDescriptorReader::MakeAppSkinResourceName(const String &folder, const String &name) {
+  if (IsResourceFolder(folder)) return folder + name;
+  return FindInFolders(folder, name,
+                       {String(), String(SkinFolder::kAppSkins),
+                        JoinPath(SkinFolder::kSharedComponents, SkinFolder::kSkins)});
+}
+
+String JsonDescriptorReader::MakeImageResourceName(const String &folder, const String &name) {
+  if (IsResourceFolder(folder)) return folder + name;
+  return FindInFolders(folder, name,
+                       {String(), String(SkinFolder::kImages),
+                        JoinPath(SkinFolder::kSharedComponents, SkinFolder::kImages)});
+}
+
+// ---- The application ----
+
+RCPtr<LApplicationDescriptor> JsonDescriptorReader::ReadApplication() {
+  ReadSharedComponents();
+  if (!mDocument.is_object()) {
+    RaiseJsonTypeError(306, std::string("cannot use value() with ") + mDocument.type_name(), mDocument);
+  }
+  String name(L"Application");
+  GetOptionalString(mDocument, JsonKey::kName, name);
+  std::vector<uint32_t> locales;
+  if (const Json *member = FindMember(mDocument, JsonKey::kLocales)) {
+    if (!member->is_array()) {
+      throw Json::type_error::create(302, std::string("type must be array, but is ") + member->type_name(),
+                                     member);
+    }
+    for (const Json &locale : *member) locales.push_back(ToUInt32(locale));
+  }
+  LApplicationDescriptor::AppSkins appSkins;
+  if (const Json *skins = FindMember(mDocument, JsonKey::kSkins)) ReadAppSkins(*skins, appSkins);
+  bool hasFrameworkSkin = false;
+  for (int32_t i = 0; i < appSkins.GetCount(); ++i) {
+    const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (appSkin->GetName().name == String(kFrameworkSkinningSkinName)) hasFrameworkSkin = true;
+  }
+  if (!hasFrameworkSkin) {
+    RCPtr<LAppSkin> frameworkSkin;
+    if (LoadAppSkinDocument(frameworkSkin, mFolder,
+                            WithExtension(kFrameworkSkinningSkinName, SkinFolder::kAppSkinExtension)) >= 0) {
+      appSkins.AddItem(frameworkSkin);
+    }
+  }
+  RCPtr<LApplicationDescriptor> descriptor = LApplicationDescriptor::Create(name, appSkins);
+  if (locales.empty()) locales.push_back(kStringTableEnglish);
+  descriptor->SetLanguageList(locales);
+  return descriptor;
+}
+
+void JsonDescriptorReader::ReadAppSkins(const Json &value, LApplicationDescriptor::AppSkins &appSkins) {
+  for (const Json &element : ExpectArray(value)) {
+    RCPtr<LAppSkin> appSkin = ReadAppSkin(element);
+    // A skin whose own document cannot be loaded is left out: the application offers the others.
+    if (!appSkin.IsNull()) appSkins.AddItem(appSkin);
+  }
+}
+
+RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkin(const Json &value) {
+  const String name = ToStringT(RequiredMember(value, JsonKey::kName));
+  mSuffixes.RemoveAll();
+  if (FindMember(value, JsonKey::kSuffixes) == nullptr && FindMember(value, JsonKey::kFont) == nullptr &&
+      FindMember(value, JsonKey::kStringTable) == nullptr &&
+      FindMember(value, JsonKey::kSubControls) == nullptr) {
+    RCPtr<LAppSkin> appSkin;
+    if (LoadAppSkinDocument(appSkin, mFolder, WithExtension(name, SkinFolder::kAppSkinExtension)) < 0) {
+      ReportProblem(ToUtf8(name), "application skin document not loaded; the skin is left out",
+                    nullptr);
+      return nullptr;
+    }
+    return appSkin;
+  }
+  StringArray suffixes;
+  RCPtr<LFontDescriptor> font;
+  RCPtr<LStringTable> stringTable;
+  Descriptors descriptors;
+  ReadAppSkinContent(name, value, suffixes, font, stringTable, descriptors);
+  mSuffixes = suffixes;
+  AppSkinName skinName;
+  skinName.name = name;
+  skinName.suffixes = mSuffixes;
+  return LAppSkin::Create(skinName, font, stringTable, descriptors);
+}
+
+void JsonDescriptorReader::ReadAppSkinContent(const String &name, const Json &value,
+                                              StringArray &suffixes, RCPtr<LFontDescriptor> &font,
+                                              RCPtr<LStringTable> &stringTable,
+                                              Descriptors &descriptors) {
+  if (const Json *member = FindMember(value, JsonKey::kSuffixes)) {
+    if (!member->is_array()) {
+      throw Json::type_error::create(302, std::string("type must be array, but is ") + member->type_name(),
+                                     member);
+    }
+    for (const Json &suffix : *member) suffixes.AddItem(ToStringT(suffix));
+  }
+  font = LFontDescriptor::Create();
+  if (const Json *member = FindMember(value, JsonKey::kFont)) {
+    String family;
+    if (GetOptionalString(*member, JsonKey::kFamily, family)) font->SetFaceName(family);
+    float size = 0.0f;
+    if (GetOptionalFloat(*member, JsonKey::kSize, size)) font->SetSize(size);
+    if (const std::optional<int32_t> style = GetOptionalInt(*member, JsonKey::kStyle)) font->SetStyle(*style);
+  }
+  if (const Json *member = FindMember(value, JsonKey::kStringTable)) stringTable = ReadStringTable(*member);
+  if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
+    descriptors = ReadSubControls(*member, String(), name);
+  }
+}
+
+RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinDocument(const String &stem) {
+  ReadSharedComponents();
+  StringArray suffixes;
+  RCPtr<LFontDescriptor> font;
+  RCPtr<LStringTable> stringTable;
+  Descriptors descriptors;
+  ReadAppSkinContent(stem, mDocument, suffixes, font, stringTable, descriptors);
+  mSuffixes = suffixes;
+  AppSkinName skinName;
+  skinName.name = stem;
+  skinName.suffixes = mSuffixes;
+  return LAppSkin::Create(skinName, font, stringTable, descriptors);
+}
+
+// ---- Shared components ----
+
+template <class Map>
+typename Map::mapped_type JsonDescriptorReader::Find(const Map &map, const String &name) {
+  const auto found = map.find(name);
+  return found == map.end() ? typename Map::mapped_type() : found->second;
+}
+
+void JsonDescriptorReader::ReadSharedComponents() {
+  mColorizers.clear();
+  mParts.clear();
+  mNonClientLists.clear();
+  mLooks.clear();
+  if (const Json *array = FindMember(mDocument, JsonKey::kColorizers)) ReadColorizers(*array);
+  if (const Json *array = FindMember(mDocument, JsonKey::kParts)) ReadParts(*array);
+  if (const Json *array = FindMember(mDocument, JsonKey::kNonClientLists)) {
+    for (const Json &element : ExpectArray(*array)) mNonClientLists.insert(ReadNonClientList(element));
+  }
+  if (const Json *array = FindMember(mDocument, JsonKey::kLooks)) ReadLooks(*array);
+  if (const Json *array = FindMember(mDocument, JsonKey::kControls)) ReadControls(*array);
+}
+
+void JsonDescriptorReader::ReadColorizers(const Json &array) {
+  for (const Json &element : ExpectArray(array)) mColorizers.insert(ReadColorizer(element));
+}
+
+std::pair<StringT<wchar_t, char>, RCPtr<LColorizer>> JsonDescriptorReader::ReadColorizer(
+    const Json &value) {
+  const String name = ToStringT(RequiredMember(value, JsonKey::kName));
+  ColorizerRecord record;
+  ZR::ReadColorizer(value, record);
+  if (record.kind == LColorizer::kRadialGradient) record.kind = LColorizer::kSolid;
+  RCPtr<LColorizer> colorizer;
+  if (!IsAnonymousName(name)) {
+    LColorizer::CreateNamed(colorizer, name, record.color, record.kind, record.endColor,
+                            record.startX, record.startY, record.endX, record.endY);
+  }
+  if (colorizer.IsNull()) colorizer = MakeColorizer(record);
+  return {name, colorizer};
+}
+
+void JsonDescriptorReader::ReadParts(const Json &array) {
+  for (const Json &element : ExpectArray(array)) mParts.insert(ReadPart(element));
+}
+
+std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorReader::ReadPart(
+    const Json &value) {
+  const String name = ToStringT(RequiredMember(value, JsonKey::kName));
+  const int32_t width = ToInt32(RequiredMember(value, JsonKey::kWidth));
+  const int32_t height = ToInt32(RequiredMember(value, JsonKey::kHeight));
+  const int32_t resize = ReadResizeKind(RequiredMember(value, JsonKey::kResize));
+  ImageFileRef image;
+  String imageFile;
+  const bool hasImage = GetOptionalString(value, JsonKey::kImageFile, imageFile);
+  if (hasImage) {
+    if (imageFile.IsEmpty()) RaiseJsonTypeError(1000, "'imageFile' is defined but empty", value);
+    image.file = MakeImageResourceName(mFolder, imageFile);
+    if (image.file.IsEmpty()) RaiseJsonTypeError(1000, "image file could not be found", value);
+    image.x = ToInt32(RequiredMember(value, JsonKey::kImageLocX));
+    image.y = ToInt32(RequiredMember(value, JsonKey::kImageLocY));
+    image.width = width;
+    image.height = height;
+  }
+  RCPtr<LColorizer> colorizer;
+  String colorizerName;
+  if (GetOptionalString(value, JsonKey::kColorizer, colorizerName)) {
+    colorizer = Find(mColorizers, colorizerName);
+    if (colorizer.IsNull()) RaiseJsonTypeError(1000, "colorizer not found", value);
+  }
+  if (!hasImage && colorizer.IsNull()) {
+    RaiseJsonTypeError(1000, "neither 'colorizer' nor 'imageFile' is defined", value);
+  }
+  float alpha = 1.0f;
+  GetOptionalFloat(value, JsonKey::kColorizerAlphaMod, alpha);
+  ImageFileRef mask;
+  String maskFile;
+  if (GetOptionalString(value, JsonKey::kMaskFile, maskFile)) {
+    if (maskFile.IsEmpty()) RaiseJsonTypeError(1000, "'maskFile' is defined but empty", value);
+    mask.file = MakeImageResourceName(mFolder, maskFile);
+    if (mask.file.IsEmpty()) RaiseJsonTypeError(1000, "mask file could not be found", value);
+    mask.x = ToInt32(RequiredMember(value, JsonKey::kMaskLocX));
+    mask.y = ToInt32(RequiredMember(value, JsonKey::kMaskLocY));
+    mask.width = width;
+    mask.height = height;
+  }
+  RCPtr<LVisualPartDescriptor> part;
+  if (hasImage) {
+    if (!IsAnonymousName(name)) {
+      LVisualPartDescriptor::CreateNamedFromImage(part, name, image, resize, colorizer, alpha, mask);
+    }
+    if (part.IsNull()) LVisualPartDescriptor::CreateFromImage(part, image, resize, colorizer, alpha, mask);
+  } else {
+    const SizeT<int32_t> size{width, height};
+    if (!IsAnonymousName(name)) {
+      LVisualPartDescriptor::CreateNamedFromColorizer(part, name, colorizer, size, resize, alpha, mask);
+    }
+    if (part.IsNull()) {
+      LVisualPartDescriptor::CreateFromColorizer(part, colorizer, size, resize, alpha, mask);
+    }
+  }
+  return {name, part};
+}
+
+std::pair<StringT<wchar_t, char>, ConstRCPtr<LNonClientList>> JsonDescriptorReader::ReadNonClientList(
+    const Json &value) {
+  const String name = ToStringT(RequiredMember(value, JsonKey::kName));
+  LNonClientList::DockedParts parts;
+  for (const Json &element : RequiredArray(value, JsonKey::kParts)) parts.AddItem(ReadDockedPart(element));
+  ConstRCPtr<LNonClientList> list;
+  if (!IsAnonymousName(name)) list = LNonClientList::CreateNamed(name, parts);
+  if (list.IsNull()) list = LNonClientList::Create(parts);
+  return {name, list};
+}
+
+ConstRCPtr<LDockedPart> JsonDescriptorReader::ReadDockedPart(const Json &value) {
+  const RCPtr<LVisualPartDescriptor> part =
+      Find(mParts, ToStringT(RequiredMember(value, JsonKey::kName)));
+  if (part.IsNull()) RaiseJsonTypeError(1000, "part not found", value);
+  const DockingInfo docking = MakeDocking(
+      GetOptionalInt(value, JsonKey::kOffsetLeft), GetOptionalInt(value, JsonKey::kOffsetTop),
+      GetOptionalInt(value, JsonKey::kOffsetRight), GetOptionalInt(value, JsonKey::kOffsetBottom),
+      GetOptionalInt(value, JsonKey::kWidth), GetOptionalInt(value, JsonKey::kHeight));
+  return LDockedPart::Create(part, docking);
+}
+
+void JsonDescriptorReader::ReadLooks(const Json &array) {
+  for (const Json &element : ExpectArray(array)) mLooks.insert(ReadLook(element));
+}
+
+std::pair<StringT<wchar_t, char>, RCPtr<LLookDescriptor>> JsonDescriptorReader::ReadLook(
+    const Json &value) {
+  const String name = ToStringT(RequiredMember(value, JsonKey::kName));
+  const ConstRCPtr<LDockedPart> clientPart = ReadClientPart(RequiredMember(value, JsonKey::kClientPart));
+  ConstRCPtr<LNonClientList> nonClientList;
+  String listName;
+  if (GetOptionalString(value, JsonKey::kNonClientList, listName)) {
+    nonClientList = Find(mNonClientLists, listName);
+    if (nonClientList.IsNull()) RaiseJsonTypeError(1000, "non-client list not found", value);
+  }
+  ConstRCPtr<LLookTextDescriptor> text;
+  if (const std::optional<LookTextRecord> record = GetOptionalLookText(value, JsonKey::kText)) {
+    const RCPtr<LVisualPartDescriptor> textPart = Find(mParts, record->partName);
+    if (textPart.IsNull()) {
+      RaiseJsonTypeError(1000, "text foreground client part not found", *FindMember(value, JsonKey::kText));
+    }
+    TextPlacement placement;
+    placement.x = {record->xRelOffset[0], record->xAbsOffset[0], record->xRelOffset[1],
+                   record->xAbsOffset[1], record->xAlignment};
+    placement.y = {record->yRelOffset[0], record->yAbsOffset[0], record->yRelOffset[1],
+                   record->yAbsOffset[1], record->yAlignment};
+    text = new LLookTextDescriptor(placement, textPart, nullptr);
+  }
+  RCPtr<LLookDescriptorBase> base;
+  if (!IsAnonymousName(name)) base = LLookDescriptorBase::CreateNamed(name, clientPart, nonClientList, text);
+  if (base.IsNull()) base = LLookDescriptorBase::Create(clientPart, nonClientList, text);
+  return {name, RCPtr<LLookDescriptor>(new LLookDescriptor(base))};
+}
+
+ConstRCPtr<LDockedPart> JsonDescriptorReader::ReadClientPart(const Json &value) {
+  ClientPartRecord record;
+  ZR::ReadClientPart(value, record);
+  const RCPtr<LVisualPartDescriptor> part = Find(mParts, record.partName);
+  if (part.IsNull()) RaiseJsonTypeError(1000, "part not found", value);
+  DockingInfo docking;
+  docking.dockedEdges = kDockLeft | kDockTop | kDockRight | kDockBottom;
+  docking.offsetLeft = record.offsetLeft;
+  docking.offsetTop = record.offsetTop;
+  docking.offsetRight = record.offsetRight;
+  docking.offsetBottom = record.offsetBottom;
+  return LDockedPart::Create(part, docking);
+}
+
+RCPtr<LookList> JsonDescriptorReader::ReadLookList(const Json &value) {
+  RCPtr<LookList> looks(new LookList());
+  for (const Json &element : ExpectArray(value)) {
+    if (element.is_null()) {
+      looks->AddItem(RCPtr<LLookDescriptor>());
+      continue;
+    }
+    const RCPtr<LLookDescriptor> look = Find(mLooks, ToStringT(element));
+    if (look.IsNull()) RaiseJsonTypeError(1000, "look not found", element);
+    looks->AddItem(look);
+  }
+  return looks;
+}
+
+// ---- Control skins ----
+
+void JsonDescriptorReader::ReadControls(const Json &array) {
+  for (const Json &element : ExpectArray(array)) {
+    const ControlSkinKey key(ToStringT(RequiredMember(element, JsonKey::kClass)),
+                             ToStringT(RequiredMember(element, JsonKey::kSkin)));
+    if (mReading.count(key) != 0) {
+      throw ControlSkinCycleError("control skin contains itself: " + ToUtf8(key.className) + " " +
+                                  ToUtf8(key.skinName));
+    }
+    mReading.insert(key);
+    const RCPtr<LSkinDescriptor> skin = ReadControlSkin(element);
+    mReading.erase(key);
+    mControlSkins.emplace(key, skin);
+  }
+}
+
+RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlSkin(const Json &value) {
+  const String className = ToStringT(RequiredMember(value, JsonKey::kClass));
+  const String skinName = ToStringT(RequiredMember(value, JsonKey::kSkin));
+  const RCPtr<LookList> looks = ReadLookList(RequiredMember(value, JsonKey::kLookList));
+  RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
+  skin->SetLookList(looks);
+  if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
+    Descriptors children = ReadSubControls(*member, className, skinName);
+    // Children are created in layout order; equal orders keep the document's order.
+    std::vector<RCPtr<LControlDescriptor>> ordered;
+    for (int32_t i = 0; i < children.GetCount(); ++i) {
+      ordered.push_back(*children.GetConstPtrAt(static_cast<uint32_t>(i)));
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const RCPtr<LControlDescriptor> &a, const RCPtr<LControlDescriptor> &b) {
+                       return a->GetLayout()->layoutOrder < b->GetLayout()->layoutOrder;
+                     });
+    Descriptors sorted;
+    for (const RCPtr<LControlDescriptor> &child : ordered) sorted.AddItem(child);
+    skin->SetSubControls(sorted);
+  }
+  return skin;
+}
+
+JsonDescriptorReader::Descriptors JsonDescriptorReader::ReadSubControls(const Json &value,
+                                                                        const String &ownerClass,
+                                                                        const String &ownerSkin) {
+  Descriptors children;
+  for (const Json &element : ExpectArray(value)) children.AddItem(ReadSubControl(element, ownerClass, ownerSkin));
+  return children;
+}
+
+RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(const Json &value,
+                                                               const String &ownerClass,
+                                                               const String &ownerSkin) {
+  const String name = ToStringT(RequiredMember(value, JsonKey::kName));
+  const String className = ToStringT(RequiredMember(value, JsonKey::kClass));
+  const String skinName = ToStringT(RequiredMember(value, JsonKey::kSkin));
+  int32_t storage = 1;
+  if (const Json *member = FindMember(value, JsonKey::kStorage)) storage = ReadComponentStorage(*member);
+  const ControlSkinKey key(className, skinName);
+  RCPtr<LSkinDescriptor> skin;
+  if (storage == 0) skin = LoadExternalControlSkin(key);
+  if (skin.IsNull()) skin = FindControlSkin(key);
+  if (skin.IsNull()) RaiseJsonTypeError(1000, "failed to load control skin", value);
+
+  RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(className, name, ownerClass, ownerSkin));
+  descriptor->CopyFrom(skin);
+  // The descriptor's own copy of the skin remembers where the skin is kept.
+  if (skin->IsStoredExternally() && !descriptor->GetSkin().IsNull()) {
+    descriptor->GetSkin()->SetStoredExternally(true);
+  }
+  if (const Json *member = FindMember(value, JsonKey::kStringTable)) {
+    descriptor->SetStringTable(ReadStringTable(*member));
+  }
+  if (const Json *member = FindMember(value, JsonKey::kCreateParams)) {
+    descriptor->SetCreateParams(ReadCreateParams(*member));
+  }
+  bool inherits = true;
+  RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
+  if (const Json *member = FindMember(value, JsonKey::kFont)) {
+    if (const Json *flag = FindMember(*member, JsonKey::kInheritsFromParent)) inherits = ToBool(*flag);
+    if (const Json *flag = FindMember(*member, JsonKey::kSizeIsRelative)) font->SetSizeRelative(ToBool(*flag));
+    String family;
+    if (GetOptionalString(*member, JsonKey::kFamily, family)) font->SetFaceName(family);
+    float size = 0.0f;
+    if (GetOptionalFloat(*member, JsonKey::kSize, size)) font->SetSize(size);
+    if (const std::optional<int32_t> style = GetOptionalInt(*member, JsonKey::kStyle)) font->SetStyle(*style);
+    if (const Json *overflow = FindMember(*member, JsonKey::kXOverflow)) {
+      font->SetXOverflow(ReadTextOverflow(*overflow));
+    }
+    if (const Json *overflow = FindMember(*member, JsonKey::kYOverflow)) {
+      font->SetYOverflow(ReadTextOverflow(*overflow));
+    }
+  }
+  RCPtr<LFontDescriptor> copy;
+  font->CreateCopy(copy);
+  descriptor->SetFont(copy);
+  descriptor->SetFontInheritsFromParent(inherits);
+  descriptor->SetLayout(ReadLayout(RequiredMember(value, JsonKey::kLayout)));
+  return descriptor;
+}
+
+RCPtr<LSkinDescriptor> JsonDescriptorReader::FindControlSkin(const ControlSkinKey &key) {
+  const auto found = mControlSkins.find(key);
+  if (found != mControlSkins.end()) return found->second;
+  const Json *controls = FindMember(mDocument, JsonKey::kControls);
+  if (controls == nullptr || !controls->is_array()) return nullptr;
+  for (const Json &element : *controls) {
+    const String className = ToStringT(RequiredMember(element, JsonKey::kClass));
+    const String skinName = ToStringT(RequiredMember(element, JsonKey::kSkin));
+    if (!(className == key.className) || !(skinName == key.skinName)) continue;
+    if (mReading.count(key) != 0) {
+      throw ControlSkinCycleError("control skin contains itself: " + ToUtf8(key.className) + " " +
+                                  ToUtf8(key.skinName));
+    }
+    mReading.insert(key);
+    const RCPtr<LSkinDescriptor> skin = ReadControlSkin(element);
+    mReading.erase(key);
+    mControlSkins.emplace(key, skin);
+    return skin;
+  }
+  return nullptr;
+}
+
+RCPtr<LSkinDescriptor> JsonDescriptorReader::LoadExternalControlSkin(const ControlSkinKey &key) {
+  RCPtr<LSkinDescriptor> skin;
+  if (LoadControlDocumentInLoad(skin, mFolder, key.className, key.skinName, mSuffixes,
+                                mControlDocuments, nullptr) < 0) {
+    return nullptr;
+  }
+  return skin;
+}
+
+RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlDocument(const String &skinName,
+                                                                 const String &className) {
+  ReadSharedComponents();
+  const RCPtr<LookList> looks = ReadLookList(RequiredMember(mDocument, JsonKey::kLookList));
+  RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
+  skin->SetLookList(looks);
+  if (const Json *member = FindMember(mDocument, JsonKey::kSubControls)) {
+    const Descriptors children = ReadSubControls(*member, className, skinName);
+    for (int32_t i = 0; i < children.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+      const ConstRCPtr<LControlIdentifier> identifier =
+          LControlIdentifier::Create(className, skinName, child->GetControlName());
+      if (!identifier.IsNull()) child->SetSkinIdentifier(identifier);
+    }
+    skin->SetSubControls(children);
+  }
+  return skin;
+}
+
+// ---- Values of control descriptors ----
+
+RCPtr<LLayoutDescriptor> JsonDescriptorReader::ReadLayout(const Json &value) {
+  RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+  layout->clip = ToBool(RequiredMember(value, JsonKey::kClip));
+  layout->zOrder = ToInt32(RequiredMember(value, JsonKey::kZOrder));
+  layout->tabStop = ToInt32(RequiredMember(value, JsonKey::kTabStop));
+  layout->visible = ToBool(RequiredMember(value, JsonKey::kVisible));
+  layout->layoutOrder = ToInt32(RequiredMember(value, JsonKey::kLOrder));
+  ReadPlacement(RequiredMember(value, JsonKey::kXPlacement), layout->anchorX, layout->dockedX,
+                layout->positionX, layout->sizeX, layout->minSizeX, layout->maxSizeX);
+  ReadPlacement(RequiredMember(value, JsonKey::kYPlacement), layout->anchorY, layout->dockedY,
+                layout->positionY, layout->sizeY, layout->minSizeY, layout->maxSizeY);
+  return layout;
+}
+
+RCPtr<LStringTable> JsonDescriptorReader::ReadStringTable(const Json &value) {
+  LStringTable::EntryMap entries;
+  for (const Json &element : ExpectArray(value)) {
+    const String id = ToStringT(RequiredMember(element, JsonKey::kId));
+    NamedMap entry;
+    GetOptionalString(element, JsonKey::kHelp, entry.helpText);
+    for (const Json &text : RequiredTypedArray(element, JsonKey::kStrings)) {
+      const uint32_t language = ToUInt32(RequiredMember(text, JsonKey::kLcid));
+      entry.translations.emplace(language, ToStringT(RequiredMember(text, JsonKey::kText)));
+    }
+    entries.emplace(id, entry);
+  }
+  RCPtr<LStringTable> table;
+  LStringTable::Create(table, entries);
+  return table;
+}
+
+RCPtr<LCreateParamTable> JsonDescriptorReader::ReadCreateParams(const Json &value) {
+  RCPtr<LCreateParamTable> table = LCreateParamTable::Create(LCreateParamTable::EntryMap());
+  for (const Json &element : ExpectArray(value)) {
+    const String id = ToStringT(RequiredMember(element, JsonKey::kId));
+    const int32_t type = ReadCreateParamType(RequiredMember(element, JsonKey::kType));
+    const String text = ToStringT(RequiredMember(element, JsonKey::kValue));
+    // An empty id sets nothing.
+    if (!id.IsEmpty()) table->SetParam(id, text, type);
+  }
+  return table;
+}
+
+}  // namespace ZR

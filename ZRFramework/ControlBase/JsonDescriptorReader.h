@@ -1,0 +1,141 @@
+#pragma once
+// Reads the JSON application descriptor into the skin model: the shared components of each
+// document (colorizers, visual parts, non-client lists, looks), the control skins with their
+// child controls, layouts, fonts, string tables and create parameters, the application skins
+// (inline, or from application skin documents), control documents of skins kept in files of
+// their own, and finally the application descriptor.
+//
+// Each load is one guarded block: any failure inside it ends the load with E_FAIL and leaves the
+// caller's out values as they were; the reason goes to the debug output (and, when the caller
+// asks for it, into its text). What the reading registered in the skin model stays registered
+// as long as something refers to it.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZRFramework/ControlBase/ApplicationDescriptor.h"
+#include "ZRFramework/ControlBase/Colorizer.h"
+#include "ZRFramework/ControlBase/ControlDescriptor.h"
+#include "ZRFramework/ControlBase/ControlSkinKey.h"
+#include "ZRFramework/ControlBase/JsonSupport.h"
+#include "ZRFramework/ControlBase/LookDescriptor.h"
+#include "ZRFramework/ControlBase/NonClientList.h"
+#include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/ControlBase/VisualPartDescriptor.h"
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Utilities/Storage/RCPtrArray.h"
+#include "ZRFramework/Utilities/Storage/StringArrayT.h"
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+namespace ZR {
+
+// The control documents read during one load, and the ones being read (a control skin that
+// contains itself, directly or through other documents, is refused instead of read forever).
+struct ControlDocumentCache {
+  ControlSkinMap documents;
+  std::set<ControlSkinKey> reading;
+};
+
+class JsonDescriptorReader {
+ public:
+  using String = StringT<wchar_t, char>;
+  using StringArray = StringArrayT<wchar_t, char>;
+  using Descriptors = RCPtrArray<LControlDescriptor, 1, 0>;
+
+  // The application document of that name in the folder ("::": the resources). 0 with the
+  // descriptor and the control skins of the document written; E_FAIL when the document is
+  // missing or not valid.
+  static ZRRESULT LoadApplicationDescriptor(RCPtr<LApplicationDescriptor> &descriptor,
+                                            ControlSkinMap &controlSkins, const String &folder,
+                                            const String &name, std::string *errorText = nullptr);
+  // The same for a document already read: its bytes, and the folder that its other documents
+  // and images are looked up in.
+  static ZRRESULT ReadApplicationDocument(RCPtr<LApplicationDescriptor> &descriptor,
+                                          ControlSkinMap &controlSkins, const String &folder,
+                                          const String &name, const std::vector<uint8_t> &bytes,
+                                          std::string *errorText = nullptr);
+  // The application skin document of that name (with its extension); the skin is named after
+  // the document's file name without extension.
+  static ZRRESULT LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
+                                      const String &name, std::string *errorText = nullptr);
+  // The control document of the class and skin that fits the suffixes best, from the skin
+  // folder. E_FAIL when there is none or it cannot be read. A document read before in the same
+  // load is handed out again as a copy.
+  static ZRRESULT LoadControlDocument(RCPtr<LSkinDescriptor> &skin, const String &folder,
+                                      const String &className, const String &skinName,
+                                      const StringArray &suffixes, ControlDocumentCache &cache,
+                                      std::string *errorText = nullptr);
+
+  // What a document name resolves to: "::" and the name in the resource folder; else the first
+  // existing file of the folder (then of "AppSkins" below it; for application skin documents
+  // also of "SharedComponents/Skins"); empty when there is none, for a name that would leave the
+  // folder, and without a folder.
+  static String MakeResourceName(const String &folder, const String &name);
+  static String MakeAppSkinResourceName(const String &folder, const String &name);
+  // An image: the folder, then its "Images" and "SharedComponents/Images" folders.
+  static String MakeImageResourceName(const String &folder, const String &name);
+
+ private:
+  // LoadControlDocument inside a load: a control skin that contains itself is raised, so that it
+  // ends the whole load.
+  static ZRRESULT LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> &skin, const String &folder,
+                                            const String &className, const String &skinName,
+                                            const StringArray &suffixes,
+                                            ControlDocumentCache &cache, std::string *errorText);
+
+  JsonDescriptorReader(const String &folder, const Json &document, ControlDocumentCache &cache)
+      : mFolder(folder), mDocument(document), mControlDocuments(cache) {}
+
+  RCPtr<LApplicationDescriptor> ReadApplication();
+  void ReadSharedComponents();
+  void ReadColorizers(const Json &array);
+  std::pair<String, RCPtr<LColorizer>> ReadColorizer(const Json &value);
+  void ReadParts(const Json &array);
+  std::pair<String, RCPtr<LVisualPartDescriptor>> ReadPart(const Json &value);
+  std::pair<String, ConstRCPtr<LNonClientList>> ReadNonClientList(const Json &value);
+  ConstRCPtr<LDockedPart> ReadDockedPart(const Json &value);
+  void ReadLooks(const Json &array);
+  std::pair<String, RCPtr<LLookDescriptor>> ReadLook(const Json &value);
+  ConstRCPtr<LDockedPart> ReadClientPart(const Json &value);
+  RCPtr<LookList> ReadLookList(const Json &value);
+  void ReadControls(const Json &array);
+  RCPtr<LSkinDescriptor> ReadControlSkin(const Json &value);
+  Descriptors ReadSubControls(const Json &value, const String &ownerClass, const String &ownerSkin);
+  RCPtr<LControlDescriptor> ReadSubControl(const Json &value, const String &ownerClass,
+                                           const String &ownerSkin);
+  RCPtr<LLayoutDescriptor> ReadLayout(const Json &value);
+  RCPtr<LStringTable> ReadStringTable(const Json &value);
+  RCPtr<LCreateParamTable> ReadCreateParams(const Json &value);
+  void ReadAppSkins(const Json &value, LApplicationDescriptor::AppSkins &appSkins);
+  RCPtr<LAppSkin> ReadAppSkin(const Json &value);
+  void ReadAppSkinContent(const String &name, const Json &value, StringArray &suffixes,
+                          RCPtr<LFontDescriptor> &font, RCPtr<LStringTable> &stringTable,
+                          Descriptors &descriptors);
+  RCPtr<LAppSkin> ReadAppSkinDocument(const String &stem);
+  RCPtr<LSkinDescriptor> ReadControlDocument(const String &skinName, const String &className);
+  RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey &key);
+  RCPtr<LSkinDescriptor> LoadExternalControlSkin(const ControlSkinKey &key);
+
+  // Component lookups of this document: null when the name is not defined in it.
+  template <class Map>
+  static typename Map::mapped_type Find(const Map &map, const String &name);
+
+  std::map<String, RCPtr<LColorizer>> mColorizers;
+  std::map<String, RCPtr<LVisualPartDescriptor>> mParts;
+  std::map<String, ConstRCPtr<LNonClientList>> mNonClientLists;
+  std::map<String, RCPtr<LLookDescriptor>> mLooks;
+  String mFolder;
+  StringArray mSuffixes;
+  const Json &mDocument;
+  ControlDocumentCache &mControlDocuments;
+  ControlSkinMap mControlSkins;
+  // The control skins of this document being read.
+  std::set<ControlSkinKey> mReading;
+};
+
+}  // namespace ZR

@@ -1,0 +1,92 @@
+#include "ZRFramework/System/HardenedXmlParser.h"
+
+#include <climits>
+#include <exception>
+#include <expat.h>
+#include <new>
+
+namespace ZR {
+
+namespace {
+
+struct ParserDeleter {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+}  // namespace
+
+struct CHardenedXmlParser::Callbacks {
+  template <class F>
+  static void Guarded(void *self, F &&work) {
+    auto &parser = *static_cast<CHardenedXmlParser *>(self);
+    if (parser.mStopped) return;
+    try {
+      work(parser.mHandler);
+    } catch (const std::bad_alloc &) {
+      parser.Stop("out of memory");
+    } catch (const std::exception &error) {
+      parser.Stop(error.what());
+    } catch (...) {
+      parser.Stop("internal error");
+    }
+  }
+
+  static void XMLCALL OnStart(void *self, const XML_Char *name, const XML_Char **attributes) {
+    Guarded(self, [&](IXmlEventHandler &handler) { handler.OnXmlStartElement(name, attributes); });
+  }
+  static void XMLCALL OnEnd(void *self, const XML_Char *name) {
+    Guarded(self, [&](IXmlEventHandler &handler) { handler.OnXmlEndElement(name); });
+  }
+  static void XMLCALL OnText(void *self, const XML_Char *text, int length) {
+    Guarded(self, [&](IXmlEventHandler &handler) { handler.OnXmlCharacterData(text, length); });
+  }
+  static void XMLCALL OnEntityDeclaration(void *self, const XML_Char *, int, const XML_Char *, int,
+                                          const XML_Char *, const XML_Char *, const XML_Char *,
+                                          const XML_Char *) {
+    static_cast<CHardenedXmlParser *>(self)->Stop("entity declarations are not accepted");
+  }
+};
+
+CHardenedXmlParser::CHardenedXmlParser(IXmlEventHandler &handler, const char *encoding)
+    : mHandler(handler), mEncoding(encoding != nullptr ? encoding : ""),
+      mHasEncoding(encoding != nullptr) {}
+
+CHardenedXmlParser::~CHardenedXmlParser() = default;
+
+bool CHardenedXmlParser::Parse(std::string_view text) {
+  mErrorText.clear();
+  std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(
+      XML_ParserCreate(mHasEncoding ? mEncoding.c_str() : nullptr));
+  if (!parser) {
+    mErrorText = "out of memory";
+    return false;
+  }
+  if (text.size() > static_cast<size_t>(INT_MAX)) {
+    mErrorText = "document too large";
+    return false;
+  }
+  mParser = parser.get();
+  XML_SetUserData(parser.get(), this);
+  XML_SetElementHandler(parser.get(), &Callbacks::OnStart, &Callbacks::OnEnd);
+  XML_SetCharacterDataHandler(parser.get(), &Callbacks::OnText);
+  XML_SetEntityDeclHandler(parser.get(), &Callbacks::OnEntityDeclaration);
+  // No external entity handler is set, so no external entity or DTD is ever read.
+  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+  const XML_Status status =
+      XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
+  mLine = XML_GetCurrentLineNumber(parser.get());
+  const bool good = status == XML_STATUS_OK && !mStopped;
+  if (!good && mErrorText.empty()) mErrorText = XML_ErrorString(XML_GetErrorCode(parser.get()));
+  mParser = nullptr;
+  return good;
+}
+
+void CHardenedXmlParser::Stop(const std::string &reason) {
+  if (mStopped) return;
+  mStopped = true;
+  mErrorText = reason;
+  if (mParser != nullptr) XML_StopParser(static_cast<XML_Parser>(mParser), XML_FALSE);
+}
+
+}  // namespace ZR
