@@ -4,7 +4,6 @@
 #include "ZRFramework/ControlBase/Control.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <limits>
 #include <ostream>
 
@@ -17,6 +16,7 @@
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Renderer/RendererServices.h"
 #include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Storage/NumberText.h"
 
 namespace ZR {
 
@@ -116,13 +116,6 @@ bool SamePosition(const AnchoredPosition &a, const AnchoredPosition &b) {
 bool SameSize(const SizePlacement &a, const SizePlacement &b) {
   return a.kind == b.kind && SamePlacementName(a.kind, true, a.name, b.name) &&
          a.relativeOffset == b.relativeOffset && a.absoluteOffset == b.absoluteOffset;
-}
-
-// The value of "INITIAL_VALUE": the text's leading number by the C rules, 0 for none.
-double ParseInitialValue(const String &text) {
-  wchar_t *end = nullptr;
-  const double value = std::wcstod(text.GetData(), &end);
-  return end == text.GetData() ? 0.0 : value;
 }
 
 }  // namespace
@@ -421,7 +414,7 @@ ZRRESULT LControl::ApplyCreateParams() {
     return S_OK;
   }
   String text;
-  if (params->FindParam(L"INITIAL_VALUE", text)) SetValue(ParseInitialValue(text));
+  if (params->FindParam(L"INITIAL_VALUE", text)) SetValue(ParseDoubleNumber(text));
   bool flag = false;
   SetNotFocusable(FindBoolParam(mDescriptor, L"NOT_FOCUSABLE", flag) ? flag : negativeTabStop);
   if (FindBoolParam(mDescriptor, L"USE_PARENT_TOOLTIP", flag)) mUseParentToolTip = flag;

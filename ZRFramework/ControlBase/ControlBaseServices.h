@@ -1,6 +1,6 @@
 #pragma once
 // The application services that controls and root windows need on top of the window services:
-// the application's hot keys, the pointer and key state of the desktop, the
+// the control factory, the application's hot keys, the pointer and key state of the desktop, the
 // elapsed time, the list of root windows and the hook for a moved root window. The framework
 // application implements them; tests install a double (tests/support/ControlBaseServicesDouble.h).
 // User-interface thread only.
@@ -16,8 +16,12 @@
 
 namespace ZR {
 
+class LControlFactory;
+
 class IControlBaseServices : public IWindowAppServices {
  public:
+  // The factory that creates every control; null before start-up made it.
+  virtual RCPtr<LControlFactory> GetControlFactory() = 0;
   // The application's hot keys ("GHK" and "GHK_WIN"), the last stop of every key; null when
   // there are none.
   virtual RCPtr<LGlobalHotKeyManager> GetHotKeyManager() = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // A double of the control base's application services for tests. Root windows are the control
-// base's own (LRootWindow) unless the test gives another factory; the application's hot keys,
-// the pointer, the buttons and the key state are whatever the test sets; the elapsed seconds
-// follow the program's clock, which a test drives with a manual clock (CAutoClock).
+// base's own (LRootWindow) unless the test gives another factory; the control factory, the
+// application's hot keys, the pointer, the buttons and the key state are whatever the test sets;
+// the elapsed seconds follow the program's clock, which a test drives with a manual clock
+// (CAutoClock).
 #include <map>
 #include <vector>
 
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
+#include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "tests/support/WindowAppServicesDouble.h"
 
@@ -20,6 +22,7 @@ class CControlBaseServicesDouble : public TWindowAppServicesDouble<IControlBaseS
     };
   }
 
+  RCPtr<LControlFactory> mControlFactory;
   RCPtr<LGlobalHotKeyManager> mHotKeys;
   PointT<int32_t> mScreenCursor{0, 0};
   uint32_t mMouseButtons = 0;
@@ -31,6 +34,7 @@ class CControlBaseServicesDouble : public TWindowAppServicesDouble<IControlBaseS
   };
   std::vector<Move> mMoves;
 
+  RCPtr<LControlFactory> GetControlFactory() override { return mControlFactory; }
   RCPtr<LGlobalHotKeyManager> GetHotKeyManager() override { return mHotKeys; }
   std::vector<RCPtr<IRootWindow>> GetRootWindows() override { return mRootWindows; }
   PointT<int32_t> GetCursorPos() override { return mScreenCursor; }

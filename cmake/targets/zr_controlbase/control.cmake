@@ -6,6 +6,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/ControlBase/ControlDrag.cpp
   ZRFramework/ControlBase/ControlDrawing.cpp
   ZRFramework/ControlBase/ControlFactoryAccess.cpp
+  ZRFramework/ControlBase/ControlFactoryControls.cpp
   ZRFramework/ControlBase/ControlFocus.cpp
   ZRFramework/ControlBase/ControlIdle.cpp
   ZRFramework/ControlBase/ControlLayout.cpp
@@ -13,4 +14,4 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/ControlBase/ControlParams.cpp
   ZRFramework/ControlBase/ControlState.cpp
 )
-list(APPEND ZR_LIB_DEPS zr_skin zr_window zr_render zr_platform zr_skinbase zr_core)
+list(APPEND ZR_LIB_DEPS zr_storage zr_skin zr_window zr_render zr_platform zr_skinbase zr_core)
