@@ -172,11 +172,11 @@ ZRRESULT LControl::CreateToolTip(bool show) {
     IToolTip *tip = dynamic_cast<IToolTip *>(control.Get());
     if (tip == nullptr) return S_OK;
     control->SetText(text);
-    tip->Open(text);
+    tip->OpenToolTip(text);
     return S_OK;
   }
   const RCPtr<LControl> child = GetChild(L"toolTip");
-  if (IToolTip *tip = dynamic_cast<IToolTip *>(child.Get())) tip->Close();
+  if (IToolTip *tip = dynamic_cast<IToolTip *>(child.Get())) tip->CloseToolTip();
   return S_OK;
 }
 

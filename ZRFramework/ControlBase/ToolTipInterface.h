@@ -10,9 +10,10 @@ namespace ZR {
 class IToolTip {
  public:
   // Takes the text and shows itself next to the pointer.
-  virtual ZRRESULT Open(const StringT<wchar_t, char> &text) = 0;
-  // Hides itself and leaves its parent.
-  virtual ZRRESULT Close() = 0;
+  virtual ZRRESULT OpenToolTip(const StringT<wchar_t, char> &text) = 0;
+  // Hides itself and leaves its parent (a control's own Close is what the idle pass calls on a
+  // removed child, hence the distinct name).
+  virtual ZRRESULT CloseToolTip() = 0;
 
  protected:
   virtual ~IToolTip() = default;
