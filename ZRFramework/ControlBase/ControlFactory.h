@@ -20,6 +20,7 @@
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
+#include "ZRFramework/Utilities/Graphics/RectT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
@@ -114,6 +115,29 @@ class LControlFactory : public virtual LRefCountedObject, public ISkinComponentS
                                                                 const String &name,
                                                                 ControlCreateFunction function) const;
 
+  // ---- Controls ----
+
+  // A child of the parent made from the sub-control descriptor by its class's create function
+  // (resolved once and kept in the descriptor); the new control joins the parent. An
+  // unregistered class raises as GetControlCreateFunction does.
+  RCPtr<LControl> &CreateControl(RCPtr<LControl> &out, const RCPtr<LControlDescriptor> &descriptor,
+                                 const RCPtr<LControl> &parent) const;
+  // A root control made from the descriptor for the root window and attached to it.
+  RCPtr<LControl> &CreateControlWithRootWindow(RCPtr<LControl> &out,
+                                               const RCPtr<LControlDescriptor> &descriptor,
+                                               const RCPtr<LRootWindow> &rootWindow) const;
+  // The root control of the top-level descriptor of that name (in the application skin, else
+  // the current one), shown, attached to the root window; null when there is no such descriptor.
+  RCPtr<LControl> &CreateRootControl(RCPtr<LControl> &out, const String &name,
+                                     const RCPtr<LRootWindow> &rootWindow,
+                                     const RCPtr<LAppSkin> &appSkin) const;
+  // Applies the current skin's descriptor of the root control's name to the live control: its
+  // result; E_FAIL for null or when the current skin has no descriptor of that name.
+  ZRRESULT ReapplyDescriptor(const RCPtr<LControl> &control) const;
+  // The string table of the control's child of that name; null when there is no such child.
+  RCPtr<LStringTable> &GetChildStringTable(RCPtr<LStringTable> &out, const RCPtr<LControl> &control,
+                                           const String &childName) const;
+
   // ---- Images and skin components ----
 
   // The image names of the storage that supplied the descriptor; none without one.
@@ -147,6 +171,11 @@ class LControlFactory : public virtual LRefCountedObject, public ISkinComponentS
   std::unique_ptr<JsonSkinStorageBackend> mJsonBackend;
   String mSkinRootFolder;
 };
+
+// The first window rectangle (screen coordinates) of a root control with the layout, placed
+// against the screen, the client area and the pointer of the active root window (else the first
+// one): 0; E_FAIL without a root window.
+ZRRESULT ComputeRootWindowRect(const LLayoutDescriptor &layout, RectT<int32_t> &out);
 
 // Whether the window of a root control with this layout gets a sizing frame: not when all four
 // size limits are set; otherwise when both minimum sizes are zero or the minimum and maximum

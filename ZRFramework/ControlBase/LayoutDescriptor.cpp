@@ -142,4 +142,24 @@ String LLayoutDescriptor::FormatLimitReference(const LimitPlacement &placement) 
   return placement.name == String(kChildrenName) ? String(kChildrenText) : placement.name;
 }
 
+ZRRESULT LLayoutDescriptor::GetPlacement(int32_t axis, AnchoredPosition &position,
+                                         SizePlacement &size) const {
+  if (axis != 0 && axis != 1) return E_INVALIDARG;
+  position.anchor = GetAnchor(axis);
+  position.placement = Position(axis);
+  position.docked = IsDocked(axis);
+  size = Size(axis);
+  return S_OK;
+}
+
+ZRRESULT LLayoutDescriptor::SetPlacement(int32_t axis, const AnchoredPosition &position,
+                                         const SizePlacement &size) {
+  if (axis != 0 && axis != 1) return E_INVALIDARG;
+  Anchor(axis) = position.anchor;
+  Position(axis) = position.placement;
+  Docked(axis) = position.docked;
+  Size(axis) = size;
+  return S_OK;
+}
+
 }  // namespace ZR

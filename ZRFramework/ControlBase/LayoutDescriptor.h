@@ -43,6 +43,18 @@ using PositionPlacement = LayoutPlacementT<int32_t>;
 using SizePlacement = LayoutPlacementT<int32_t>;
 using LimitPlacement = LayoutPlacementT<uint8_t>;
 
+// The position placement of one axis together with that axis's anchor and docked flag: what the
+// layout code reads and writes as one position.
+struct AnchoredPosition {
+  float anchor = 0.0f;
+  PositionPlacement placement;
+  bool docked = false;
+
+  bool operator==(const AnchoredPosition &other) const {
+    return anchor == other.anchor && placement == other.placement && docked == other.docked;
+  }
+};
+
 class LLayoutDescriptor : public virtual LRefCountedObject {
  public:
   using String = StringT<wchar_t, char>;
@@ -67,6 +79,25 @@ class LLayoutDescriptor : public virtual LRefCountedObject {
   static String FormatPositionReference(const PositionPlacement &placement);
   static String FormatSizeReference(const SizePlacement &placement);
   static String FormatLimitReference(const LimitPlacement &placement);
+
+  // The fields of axis 0 (x) or 1 (y); any other axis is taken as y.
+  float &Anchor(int32_t axis) { return axis == 0 ? anchorX : anchorY; }
+  float GetAnchor(int32_t axis) const { return axis == 0 ? anchorX : anchorY; }
+  bool &Docked(int32_t axis) { return axis == 0 ? dockedX : dockedY; }
+  bool IsDocked(int32_t axis) const { return axis == 0 ? dockedX : dockedY; }
+  PositionPlacement &Position(int32_t axis) { return axis == 0 ? positionX : positionY; }
+  const PositionPlacement &Position(int32_t axis) const { return axis == 0 ? positionX : positionY; }
+  SizePlacement &Size(int32_t axis) { return axis == 0 ? sizeX : sizeY; }
+  const SizePlacement &Size(int32_t axis) const { return axis == 0 ? sizeX : sizeY; }
+  LimitPlacement &MinSize(int32_t axis) { return axis == 0 ? minSizeX : minSizeY; }
+  const LimitPlacement &MinSize(int32_t axis) const { return axis == 0 ? minSizeX : minSizeY; }
+  LimitPlacement &MaxSize(int32_t axis) { return axis == 0 ? maxSizeX : maxSizeY; }
+  const LimitPlacement &MaxSize(int32_t axis) const { return axis == 0 ? maxSizeX : maxSizeY; }
+
+  // The position (with anchor and docked flag) and the size placement of axis 0 or 1; 0, or
+  // E_INVALIDARG for another axis, which changes nothing.
+  ZRRESULT GetPlacement(int32_t axis, AnchoredPosition &position, SizePlacement &size) const;
+  ZRRESULT SetPlacement(int32_t axis, const AnchoredPosition &position, const SizePlacement &size);
 
   int32_t layoutOrder = 0;
   int32_t tabStop = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Utilities/Graphics/Bitmap.h"
 
 namespace ZR {
 
@@ -200,13 +201,30 @@ void LLook::WalkUpdateRegion(const RCPtr<LRenderer> &renderer, const RectRegion 
         !(clip.y < bottom)) {
       continue;
     }
-    ClipRequest request;
-    request.flavor = 1;
-    request.area = clipArea;
-    request.clip = {left, top, right - left, bottom - top};
-    request.relative = true;
-    const CAutoClip clipped(renderer, request);
-    draw();
+    const auto drawPiece = [&](double pieceLeft, double pieceTop, double pieceRight,
+                               double pieceBottom) {
+      ClipRequest request;
+      request.flavor = 1;
+      request.area = clipArea;
+      request.clip = {pieceLeft, pieceTop, pieceRight - pieceLeft, pieceBottom - pieceTop};
+      request.relative = true;
+      const CAutoClip clipped(renderer, request);
+      draw();
+    };
+    if (mClipRegion.IsEmpty()) {
+      drawPiece(left, top, right, bottom);
+      continue;
+    }
+    // A look with a clip region draws only where the region and the piece meet.
+    for (const RectRegion::Node *area = mClipRegion.GetFirst(); area != nullptr;
+         area = area->next) {
+      const double areaLeft = std::max(left, ToClampedDouble(area->left));
+      const double areaTop = std::max(top, ToClampedDouble(area->top));
+      const double areaRight = std::min(right, ToClampedDouble(area->right));
+      const double areaBottom = std::min(bottom, ToClampedDouble(area->bottom));
+      if (areaRight - areaLeft <= kSmallestPiece || areaBottom - areaTop <= kSmallestPiece) continue;
+      drawPiece(areaLeft, areaTop, areaRight, areaBottom);
+    }
   }
 }
 
@@ -225,14 +243,35 @@ ZRRESULT LLook::DrawNonClientParts(const RCPtr<LRenderer> &renderer, const RectR
 }
 
 ZRRESULT LLook::DrawClientPart(const RCPtr<LRenderer> &renderer, const RectRegion &update) {
-  if (mClientPart.IsNull()) return S_OK;
   ZRRESULT result = S_OK;
   const RectT<double> target = RectT<double>::FromLong(mClientRect);
-  WalkUpdateRegion(renderer, update, target, target, [&]() {
-    const SizeT<float> size{static_cast<float>(target.width), static_cast<float>(target.height)};
-    if (mClientPart->Draw(renderer, size) != S_OK) result = S_FALSE;
-  });
+  const SizeT<float> size{static_cast<float>(target.width), static_cast<float>(target.height)};
+  const bool drawClient = !mClientPart.IsNull() && !(mReplaceClient && !mOverlayPart.IsNull());
+  if (drawClient) {
+    WalkUpdateRegion(renderer, update, target, target, [&]() {
+      if (mClientPart->Draw(renderer, size) != S_OK) result = S_FALSE;
+    });
+  }
+  if (!mOverlayPart.IsNull()) {
+    WalkUpdateRegion(renderer, update, target, target, [&]() {
+      if (mOverlayPart->Draw(renderer, size) != S_OK) result = S_FALSE;
+    });
+  }
   return result;
+}
+
+ZRRESULT LLook::SetOverlayPart(const ConstRCPtr<LBitmap> &bitmap, ResizeType resize,
+                               bool replaceClient) {
+  if (bitmap.IsNull()) {
+    if (mOverlayPart.IsNull()) return S_FALSE;
+    mOverlayPart = nullptr;
+    return S_OK;
+  }
+  RCPtr<LVisualPartDescriptor> descriptor;
+  LVisualPartDescriptor::CreateFromBitmap(descriptor, bitmap, resize, 1.0f, ImageFileRef());
+  mOverlayPart = descriptor.IsNull() ? nullptr : descriptor->GetVisualPart();
+  mReplaceClient = replaceClient;
+  return S_OK;
 }
 
 ZRRESULT LLook::DrawLabelText(const RCPtr<LRenderer> &renderer, const RectRegion &update,

@@ -22,6 +22,8 @@
 
 namespace ZR {
 
+class LBitmap;
+
 class LLook : public virtual LRefCountedObject {
  public:
   using String = StringT<wchar_t, char>;
@@ -59,6 +61,22 @@ class LLook : public virtual LRefCountedObject {
   // The label box's share of the control's extent on each axis; only for looks with a text.
   SizeT<float> GetTextRelativeExtent() const;
 
+  // Where the look is drawn, in the control's coordinates: only inside the region, or everywhere
+  // while it is empty. Controls set it to split one control between two looks.
+  RectRegion &GetClipRegion() { return mClipRegion; }
+  const RectRegion &GetClipRegion() const { return mClipRegion; }
+  // An image drawn over the client part (in place of it with replaceClient): the interned part of
+  // the bitmap with the resize mode, alpha 1 and no mask. A null bitmap removes the overlay.
+  // 0 when the look changed, 1 when there was nothing to remove.
+  ZRRESULT SetOverlayPart(const ConstRCPtr<LBitmap> &bitmap, ResizeType resize, bool replaceClient);
+  const RCPtr<LVisualPart> &GetOverlayPart() const { return mOverlayPart; }
+  bool GetReplaceClient() const { return mReplaceClient; }
+  // The part whose colour paints the label text; the entry's text part until replaced.
+  const RCPtr<LVisualPart> &GetTextPart() const { return mTextPart; }
+  void SetTextPart(const RCPtr<LVisualPart> &part) { mTextPart = part; }
+  // Whether the entry has a text (and so a label).
+  bool HasText() const { return !mLabel.IsNull(); }
+
   const ConstRCPtr<LLookDescriptor> &GetDescriptor() const { return mDescriptor; }
   // Null when the entry has no text.
   const RCPtr<LFontText> &GetLabel() const { return mLabel; }
@@ -89,6 +107,9 @@ class LLook : public virtual LRefCountedObject {
   RCPtr<LFontText> mLabel;
   PointT<int32_t> mTextOrigin;
   float mScale = 1.0f;
+  RectRegion mClipRegion;
+  RCPtr<LVisualPart> mOverlayPart;
+  bool mReplaceClient = false;
 };
 
 }  // namespace ZR

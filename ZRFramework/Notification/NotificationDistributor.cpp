@@ -252,6 +252,12 @@ ZRRESULT LNotificationClientPool::AddRegistration(
   return S_OK;
 }
 
+NotificationClientRCPtr LNotificationClientPool::GetClientAt(int32_t index) const {
+  MutexLock lock(mLock);
+  if (index < 0 || index >= mRegistrations.GetCount()) return nullptr;
+  return mRegistrations.GetConstData()[index]->mClient;
+}
+
 int32_t LNotificationClientPool::FindClient(
     const LNotificationClient *client) const {
   MutexLock lock(mLock);

@@ -64,6 +64,8 @@ class LNotificationClientPool : public LRefCountedObject {
   // Appends a registration, or replaces the flags of the client's existing one. E_INVALIDARG
   // for a null client, else 0.
   ZRRESULT AddRegistration(const NotificationClientRCPtr &client, uint32_t flags);
+  // The client of the registration at the index; null past the end.
+  NotificationClientRCPtr GetClientAt(int32_t index) const;
   // The index of the client's registration, searched from the last back; -1 when absent.
   int32_t FindClient(const LNotificationClient *client) const;
   // The client's flags; false when it has no registration here.

@@ -39,6 +39,10 @@ class HotKeyMap {
   // after the last "."; keys already bound keep their first command. E_INVALIDARG without a
   // table, else 0.
   ZRRESULT LoadFromStringTable(const LStringTable *table, const String &scope);
+  // The number of commands with bindings.
+  int32_t GetCommandCount() const { return static_cast<int32_t>(mCommands.size()); }
+  // Removes every binding.
+  void RemoveAll() { mCommands.clear(); }
 
  private:
   // Commands by their interned notification id, in the order of the ids' values, which carries

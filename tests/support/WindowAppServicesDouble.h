@@ -18,7 +18,10 @@
 
 namespace ZR::Testing {
 
-class CWindowAppServicesDouble : public TApplicationServicesDoubleBase<IWindowAppServices> {
+// Services is IWindowAppServices or an interface derived from it; the doubles of those derive
+// from this one.
+template <class Services = IWindowAppServices>
+class TWindowAppServicesDouble : public TApplicationServicesDoubleBase<Services> {
  public:
   // ---- Root windows ----
   std::function<RCPtr<IRootWindow>(const RCPtr<LRenderer> &, IWindowOSServices *)> mFactory;
@@ -122,5 +125,7 @@ class CWindowAppServicesDouble : public TApplicationServicesDoubleBase<IWindowAp
     return true;
   }
 };
+
+using CWindowAppServicesDouble = TWindowAppServicesDouble<>;
 
 }  // namespace ZR::Testing

@@ -6,7 +6,7 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/ApplicationServicesDouble.h"
 #include "tests/support/RendererServicesDouble.h"
-#include "tests/zr_render/RecordingRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace ZR {
 namespace {

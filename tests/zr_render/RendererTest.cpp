@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ZRFramework/Renderer/Renderer.h"
-#include "tests/zr_render/RecordingRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace ZR {
 namespace {

@@ -71,7 +71,7 @@ const LintCase kLintCases[] = {
     {kExternalRule, [](Json &d, Expectations &) { Child(d, "ok")["storage"] = "external"; },
      "/controls/0/subControls/2/storage"},
     {kSkinDocumentRule, [](Json &d, Expectations &) { d["skins"].push_back({{"name", "Elsewhere"}}); }, "/skins/2"},
-    {kDuplicateRule, [](Json &d, Expectations &) { d["looks"].push_back(d["looks"][0]); }, "/looks/3"},
+    {kDuplicateRule, [](Json &d, Expectations &) { d["looks"].push_back(d["looks"][0]); }, "/looks/4"},
     {kDuplicateRule, [](Json &d, Expectations &) { d["controls"].push_back(d["controls"][2]); }, "/controls/7"},
     {kDuplicateRule,
      [](Json &d, Expectations &) { d["skins"][0]["stringTable"].push_back(d["skins"][0]["stringTable"][0]); },

@@ -49,7 +49,6 @@ template <class T, uint32_t GrowBy = 1, uint32_t ShrinkSlack = 0,
 class ConstRCPtrArray
     : public IArray<ConstRCPtr<T>>,
       public BufferT<sizeof(T *) * GrowBy, sizeof(T *) * ShrinkSlack, 8, T **, GetAllocator> {
-  static_assert(std::is_base_of_v<LRefCountedObject, T>, "elements are reference-counted objects");
   static_assert(GrowBy >= 1, "at least one element per allocation step");
   // The block holds raw object pointers and is seen as reference pointers: the two must be the
   // same thing in memory.
@@ -78,7 +77,12 @@ class ConstRCPtrArray
     return *this;
   }
   // Releases the elements from the first to the last, then frees the block.
-  ~ConstRCPtrArray() override { ConstRCPtrArray::SetCount(0); }
+  ~ConstRCPtrArray() override {
+    // Checked here rather than at the class, so that a class may hold a list of its own kind
+    // (a control's children), whose type is complete only after the class body.
+    static_assert(std::is_base_of_v<LRefCountedObject, T>, "elements are reference-counted objects");
+    ConstRCPtrArray::SetCount(0);
+  }
 
   int32_t GetCount() const override { return static_cast<int32_t>(this->mSize / sizeof(T *)); }
   Element *GetData() override { return reinterpret_cast<Element *>(this->mData); }

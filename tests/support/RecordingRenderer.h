@@ -1,7 +1,8 @@
 #pragma once
 // A renderer that draws nothing and records what it is asked to do: the device-side calls that
 // the base state operations make (SetClipRect, Translate, SetStencil) and the drawing calls the
-// shared operations forward to (FillRectangle, DrawRectangle).
+// shared operations forward to (FillRectangle, DrawRectangle); and, apart from those, every
+// drawing call with the origin, clip and alpha of the state it was made in.
 #include <ostream>
 #include <string>
 #include <utility>
@@ -36,6 +37,25 @@ class LRecordingRenderer : public LRenderer {
     }
   };
 
+  // One drawing call and the state it was made in.
+  struct Drawing {
+    std::string name;  // "FillRectangle", "DrawRectangle", "DrawText", "DrawBitmap", ...
+    RectT<double> rect;
+    StringT<wchar_t, char> text;
+    ColorRGBA color;
+    PointT<double> origin;
+    RectT<double> clip;
+    float alpha = 1.0f;
+
+    friend void PrintTo(const Drawing &drawing, std::ostream *out) {
+      *out << drawing.name << " rect(" << drawing.rect.x << ", " << drawing.rect.y << ", "
+           << drawing.rect.width << ", " << drawing.rect.height << ") origin(" << drawing.origin.x
+           << ", " << drawing.origin.y << ") clip(" << drawing.clip.x << ", " << drawing.clip.y
+           << ", " << drawing.clip.width << ", " << drawing.clip.height << ") alpha "
+           << drawing.alpha;
+    }
+  };
+
   static RCPtr<LRecordingRenderer> Make() { return new LRecordingRenderer; }
 
   // A fresh window context, current for the test's lifetime of the returned pointer.
@@ -61,13 +81,18 @@ class LRecordingRenderer : public LRenderer {
     mCalls.push_back({"SetStencil", {}, {}, {}, false, stencil.Get()});
     return LRenderer::SetStencil(stencil);
   }
-  void DrawText(const String &, const ConstRCPtr<LFont> &, const PointT<int32_t> &,
-                const ColorRGBA &) override {}
+  void DrawText(const String &text, const ConstRCPtr<LFont> &, const PointT<int32_t> &position,
+                const ColorRGBA &color) override {
+    Record("DrawText", {static_cast<double>(position.x), static_cast<double>(position.y), 0, 0},
+           color, text);
+  }
   void DrawRectangle(const RectT<int32_t> &rect, const ColorRGBA &color, float) override {
     mCalls.push_back({"DrawRectangle", RectT<double>::FromLong(rect), {}, color, false, nullptr});
+    Record("DrawRectangle", RectT<double>::FromLong(rect), color);
   }
   void FillRectangle(const RectT<int32_t> &rect, const ColorRGBA &color, bool blend) override {
     mCalls.push_back({"FillRectangle", RectT<double>::FromLong(rect), {}, color, blend, nullptr});
+    Record("FillRectangle", RectT<double>::FromLong(rect), color);
   }
   void DrawColorRectList(const ColorRectListT<float> &, const PointT<double> &, bool) override {}
   void DrawLine(const PointT<float> &, const PointT<float> &, const ColorRGBA &, float) override {}
@@ -79,7 +104,10 @@ class LRecordingRenderer : public LRenderer {
                    const PointT<float> &, bool) override {}
   void FillPolygon(const PolylineT<float> &, const ColorRGBA &, const PointT<float> &,
                    const PointT<float> &, bool) override {}
-  void DrawBitmap(const ConstRCPtr<LBitmap> &, const RectT<int32_t> &, ResizeType) override {}
+  void DrawBitmap(const ConstRCPtr<LBitmap> &, const RectT<int32_t> &destination,
+                  ResizeType) override {
+    Record("DrawBitmap", RectT<double>::FromLong(destination), ColorRGBA());
+  }
   ZRRESULT DrawRenderContextPart(const ConstRCPtr<LRenderContextInfo> &, const PointT<int32_t> &,
                                  const RectT<int32_t> &) override {
     return E_NOTIMPL;
@@ -99,10 +127,30 @@ class LRecordingRenderer : public LRenderer {
 
   // The calls since the last TakeCalls.
   std::vector<Call> TakeCalls() { return std::exchange(mCalls, {}); }
+  // The drawing calls since the last TakeDrawings.
+  std::vector<Drawing> TakeDrawings() { return std::exchange(mDrawings, {}); }
 
  private:
   LRecordingRenderer() = default;
+
+  void Record(const char *name, const RectT<double> &rect, const ColorRGBA &color,
+              const StringT<wchar_t, char> &text = StringT<wchar_t, char>()) {
+    Drawing drawing;
+    drawing.name = name;
+    drawing.rect = rect;
+    drawing.text = text;
+    drawing.color = color;
+    if (HasCurrentContext()) {
+      const RenderState &state = GetCurrentContext().GetState();
+      drawing.origin = state.origin;
+      drawing.clip = state.clipRect;
+      drawing.alpha = state.alpha;
+    }
+    mDrawings.push_back(drawing);
+  }
+
   std::vector<Call> mCalls;
+  std::vector<Drawing> mDrawings;
 };
 
 inline LRecordingRenderer::Call ClipCall(const RectT<double> &rect) {

@@ -1,0 +1,872 @@
+// The control's data model: creation from a descriptor, the application of descriptors (at
+// creation and when the skin changes), create parameters, attaching and closing, release, and
+// the child list with its orders. Every error raised under this file's name is raised here.
+#include "ZRFramework/ControlBase/Control.h"
+
+#include <algorithm>
+#include <limits>
+#include <ostream>
+
+#include "ZRFramework/ControlBase/ApplicationDescriptor.h"
+#include "ZRFramework/ControlBase/ControlBaseServices.h"
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
+#include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Notification/NotificationNames.h"
+#include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Renderer/RendererServices.h"
+#include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Storage/NumberText.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+// The line numbers that the child list's error texts carry: part of the texts that callers and
+// logs compare.
+constexpr int kGetAtIndexLine = 3444;
+constexpr int kGetAtOrderLine = 3464;
+constexpr int kGetConstAtIndexLine = 3472;
+constexpr int kGetConstAtOrderLine = 3492;
+constexpr int kPerformEditLine = 608;
+
+constexpr float kBaseFontPoints = 9.0f;
+constexpr uint32_t kSecondLanguage = kStringTableEnglish;
+
+// A create parameter's boolean: its text, lower-cased and trimmed, is "true".
+bool ParamIsTrue(const String &value) { return value.Trim().ToLower() == String(L"true"); }
+
+bool FindBoolParam(const RCPtr<LControlDescriptor> &descriptor, const wchar_t *id, bool &value) {
+  if (descriptor.IsNull() || descriptor->GetCreateParams().IsNull()) return false;
+  String text;
+  if (!descriptor->GetCreateParams()->FindParam(id, text)) return false;
+  value = ParamIsTrue(text);
+  return true;
+}
+
+bool IsClippedLayout(const LControl &control) {
+  return control.GetLayout().IsNull() || control.GetLayout()->clip;
+}
+
+// Adds delta to the unclipped-descendant counts of the control and its ancestors.
+void AdjustUnclippedCounts(LControl *control, int32_t delta) {
+  if (delta == 0) return;
+  if (delta > 0) {
+    for (int32_t i = 0; i < delta; ++i) control->IncrementAncestorCounter();
+  } else {
+    for (int32_t i = 0; i < -delta; ++i) control->DecrementAncestorCounter();
+  }
+}
+
+int32_t DockedAxisCount(const LControl &control) {
+  if (control.GetLayout().IsNull()) return 0;
+  return (control.GetLayout()->dockedX ? 1 : 0) + (control.GetLayout()->dockedY ? 1 : 0);
+}
+
+int32_t TabStopOf(const LControl &control) {
+  return control.GetLayout().IsNull() ? 0 : control.GetLayout()->tabStop;
+}
+
+int32_t ZOrderOf(const LControl &control) {
+  return control.GetLayout().IsNull() ? 0 : control.GetLayout()->zOrder;
+}
+
+// The face, size and style of the skin's font: the desktop's face and style at 9 points scaled
+// to the window's DPI, then what the application skin's font descriptor says.
+RCPtr<LFont> SkinBaseFont(const LControl &rootControl, LRootWindow *rootWindow) {
+  String face;
+  float points = 0.0f;
+  uint32_t style = 0;
+  if (IRendererServices *services = GetRendererServices()) {
+    services->GetSystemFont(face, points, style);
+  }
+  float size = kBaseFontPoints;
+  if (rootWindow != nullptr) size *= rootWindow->GetScaleFactor();
+  int32_t fontStyle = static_cast<int32_t>(style);
+  const RCPtr<LControlDescriptor> &descriptor = rootControl.GetDescriptor();
+  const RCPtr<LAppSkin> appSkin = descriptor.IsNull() ? nullptr : descriptor->GetSkinDescriptor();
+  if (!appSkin.IsNull() && !appSkin->GetFont().IsNull()) {
+    const LFontDescriptor &font = *appSkin->GetFont();
+    if (!font.GetFaceName().IsEmpty()) face = font.GetFaceName();
+    if (font.GetSize() >= 1.0f) size = font.IsSizeRelative() ? font.GetSize() * size : font.GetSize();
+    if (font.GetStyle() != -1) fontStyle = font.GetStyle();
+  }
+  return LFont::GetFont(face, size, fontStyle);
+}
+
+bool SameFont(const LFont *a, const String &family, float size, int32_t style) {
+  return a != nullptr && a->GetSize() == size && a->GetStyle() == style &&
+         a->GetFaceName() == family;
+}
+
+bool SamePlacementName(int32_t kind, bool isSize, const String &a, const String &b) {
+  if (isSize && kind == kSizeSelf) return a.Compare(b, false) == 0;
+  return a == b;
+}
+
+bool SamePosition(const AnchoredPosition &a, const AnchoredPosition &b) {
+  return a.anchor == b.anchor && a.placement.kind == b.placement.kind &&
+         SamePlacementName(a.placement.kind, false, a.placement.name, b.placement.name) &&
+         a.placement.relativeOffset == b.placement.relativeOffset &&
+         a.placement.absoluteOffset == b.placement.absoluteOffset && a.docked == b.docked;
+}
+
+bool SameSize(const SizePlacement &a, const SizePlacement &b) {
+  return a.kind == b.kind && SamePlacementName(a.kind, true, a.name, b.name) &&
+         a.relativeOffset == b.relativeOffset && a.absoluteOffset == b.absoluteOffset;
+}
+
+}  // namespace
+
+// ==== Construction and creation ====
+
+LControl::LControl(const RCPtr<LControl> &parent, const String &name)
+    : mName(name), mConditionsParam(new LConditionsParam()), mChildren(*this) {
+  if (!parent.IsNull()) SetParent(parent);
+}
+
+LControl::~LControl() = default;
+
+String LControl::NameOf(const RCPtr<LControlDescriptor> &descriptor) {
+  return descriptor.IsNull() ? String() : descriptor->GetControlName();
+}
+
+void LControl::RunCreationSteps(const RCPtr<LControl> &control,
+                                const RCPtr<LControlDescriptor> &descriptor,
+                                const RCPtr<LRootWindow> &rootWindow) {
+  control->mRootWindow = rootWindow;
+  control->SetStringTableFromDescriptor(descriptor);
+  control->ApplyDescriptor(descriptor);
+  control->CreateChildren(descriptor);
+  control->Initialize();
+  control->PostInitialize();
+  control->mCreated = true;
+}
+
+void LControl::SetStringTableFromDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
+  if (descriptor.IsNull() || descriptor->GetStringTable().IsNull()) return;
+  const LStringTable &source = *descriptor->GetStringTable();
+  mStringTable = new LStringTable(source);
+  mStringTable->SetCurrentLanguage(source.GetCurrentLanguage());
+  mStringTable->SetSecondLanguage(kSecondLanguage);
+}
+
+ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
+  if (descriptor.IsNull()) return E_INVALIDARG;
+  const bool reapply = mCreated;
+  bool oldVisible = true;
+  bool oldEnabled = true;
+  if (reapply && !mLayout.IsNull()) {
+    oldVisible = mLayout->visible;
+    oldEnabled = mLayout->enabled;
+    SetClipToParent(true);
+  }
+
+  mDescriptor = descriptor;
+  if (descriptor->GetLayout().IsNull()) {
+    mLayout = new LLayoutDescriptor();
+  } else {
+    descriptor->GetLayout()->CopyToNew(mLayout);
+  }
+  const LLayoutDescriptor &layout = *mLayout;
+  const auto outerKind = [](int32_t kind) { return kind == 0 || kind == 1; };
+  mParentDependent = outerKind(layout.positionX.kind) || outerKind(layout.positionY.kind) ||
+                     outerKind(layout.sizeX.kind) || outerKind(layout.sizeY.kind);
+  mContentDependent = layout.minSizeX.kind != kLimitNone || layout.minSizeY.kind != kLimitNone ||
+                      layout.maxSizeX.kind != kLimitNone || layout.maxSizeY.kind != kLimitNone;
+
+  if (HasOwnRootWindow()) {
+    mLayout->visible = true;
+    oldVisible = true;
+    if (reapply) {
+      const RectT<int32_t> client = mRootWindow->GetClientScreenRect();
+      RectT<int32_t> offered{client.x, client.y, RoundToInt32(mRect.width),
+                             RoundToInt32(mRect.height)};
+      if (GetInitialWindowRect(offered) == 1) mRootWindow->SetWindowRect(offered);
+      AnchoredPosition x;
+      AnchoredPosition y;
+      SizePlacement width;
+      SizePlacement height;
+      mLayout->GetPlacement(0, x, width);
+      mLayout->GetPlacement(1, y, height);
+      x.placement.relativeOffset = 0.0f;
+      x.placement.absoluteOffset = client.x;
+      y.placement.relativeOffset = 0.0f;
+      y.placement.absoluteOffset = client.y;
+      width.relativeOffset = 0.0f;
+      width.absoluteOffset = mRect.width;
+      height.relativeOffset = 0.0f;
+      height.absoluteOffset = mRect.height;
+      SetPlacements(x, width, y, height);
+    }
+  }
+
+  if (reapply) {
+    const bool newVisible = mLayout->visible;
+    if (newVisible != oldVisible) {
+      mLayout->visible = oldVisible;
+      SetVisible(newVisible);
+    }
+    const bool newEnabled = mLayout->enabled;
+    if (newEnabled != oldEnabled) {
+      mLayout->enabled = oldEnabled;
+      SetEnabled(newEnabled);
+    }
+    bool notFocusable = false;
+    if (!FindBoolParam(descriptor, L"NOT_FOCUSABLE", notFocusable)) {
+      notFocusable = mLayout->tabStop < 0;
+    }
+    SetNotFocusable(notFocusable);
+  }
+
+  // Looks, built for the text overflow the descriptor's font asks for.
+  const RCPtr<LFontDescriptor> &font = descriptor->GetFontDescriptor();
+  for (int32_t axis = 0; axis < 2; ++axis) {
+    const int32_t overflow =
+        font.IsNull() ? LFontDescriptor::kOverflowClip
+                      : (axis == 0 ? font->GetXOverflow() : font->GetYOverflow());
+    mOverflow[axis] = overflow < 0 ? LFontDescriptor::kOverflowClip : overflow;
+  }
+  mLooks.RemoveAll();
+  mLookWeights.clear();
+  const RCPtr<LSkinDescriptor> &skin = descriptor->GetSkin();
+  if (!skin.IsNull() && !skin->GetLookList().IsNull()) {
+    const LookList &looks = *skin->GetLookList();
+    for (int32_t i = 0; i < looks.GetCount(); ++i) {
+      const RCPtr<LLookDescriptor> &entry = *looks.GetConstPtrAt(static_cast<uint32_t>(i));
+      AddLook(entry.IsNull() ? RCPtr<LLook>()
+                             : LLook::Create(entry, mOverflow[0] == LFontDescriptor::kOverflowWrap));
+    }
+  }
+
+  mFontInheritsFromParent = descriptor->GetFontInheritsFromParent();
+  mSizeIsRelative = !font.IsNull() && font->IsSizeRelative();
+  if (font.IsNull()) {
+    SetFontFromDescription(String(), 0.0f, -1, false);
+  } else {
+    SetFontFromDescription(font->GetFaceName(), font->GetSize(), font->GetStyle(),
+                           font->IsSizeRelative());
+  }
+
+  if (!reapply) {
+    if (!mStringTable.IsNull()) {
+      String label;
+      mStringTable->GetString(L"LABEL", label);
+      ApplyText(label, false);
+    }
+  } else {
+    // Every new look must receive the text, so the stored one is made to differ first.
+    const String text = mText;
+    mText = mText + String(L"~");
+    ApplyText(text, false);
+  }
+
+  if (!mLayout->clip && !mParent.IsNull()) mParent->IncrementAncestorCounter();
+
+  // The children leave the list; on re-application the ones the new descriptor names come back.
+  ControlArray previous(mChildren.GetChildren());
+  RCPtr<LControl> focusedChild;
+  if (mContainsFocus) focusedChild = GetFocusedChild();
+  mChildren.RemoveAll();
+  if (mContainsFocus) {
+    SetFocus(true);
+    // The branch that held the focus is out of the tree now; its flags must not come back with
+    // a child that joins again.
+    if (!focusedChild.IsNull()) focusedChild->DropBranchFocusFlags();
+  }
+
+  mRect = RectT<double>();
+  UpdateLayout();
+
+  if (!reapply) {
+    SetLook(0);
+    mConditionsParam->Set(mConditionsParam->GetConditions(), GetConditions(), mPressPoint);
+    return S_OK;
+  }
+
+  const bool wasRelaying = mRelayingChildren;
+  mRelayingChildren = true;
+  if (!skin.IsNull()) {
+    const ControlDescriptorList &subControls = skin->GetSubControls();
+    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+      const String name = NameOf(sub);
+      RCPtr<LControl> match;
+      for (int32_t j = 0; j < previous.GetCount(); ++j) {
+        const RCPtr<LControl> &candidate = *previous.GetConstPtrAt(static_cast<uint32_t>(j));
+        if (candidate->mName == name) {
+          match = candidate;
+          RCPtr<LControl> removed;
+          previous.RemoveItem(static_cast<uint32_t>(j), removed);
+          break;
+        }
+      }
+      AddChild(match, sub);
+    }
+  }
+  for (int32_t j = 0; j < previous.GetCount(); ++j) {
+    AddChild(*previous.GetConstPtrAt(static_cast<uint32_t>(j)), nullptr);
+  }
+  previous.RemoveAll();
+  mRelayingChildren = wasRelaying;
+  if (mChildren.GetCount() > 0) UpdateLayout();
+  UpdateConditions();
+
+  PostInitialize();
+  mChildren.IncrementChangeCount();
+  if (HasOwnRootWindow()) {
+    AnchoredPosition position;
+    position.placement.kind = kPositionClient;
+    SizePlacement fill;
+    fill.kind = kSizeClient;
+    fill.relativeOffset = 1.0f;
+    SetPlacements(position, fill, position, fill);
+    UpdateLayout();
+    Invalidate({0, 0, mRect.width, mRect.height}, mLayout->clip);
+  }
+  return S_OK;
+}
+
+void LControl::DropBranchFocusFlags() {
+  if (!mHasFocus && !mContainsFocus) return;
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    mChildren.GetAt(static_cast<uint32_t>(i), kOrderInsertion)->DropBranchFocusFlags();
+  }
+  mHasFocus = false;
+  mContainsFocus = false;
+  UpdateConditions();
+}
+
+ZRRESULT LControl::SetFontFromDescription(const String &family, float size, int32_t style,
+                                          bool relative) {
+  RCPtr<LFont> base;
+  if (mFontInheritsFromParent && !mParent.IsNull()) base = mParent->mFont;
+  LRootWindow *rootWindow = FindRootWindow();
+  if (base.IsNull()) {
+    RCPtr<LControl> root;
+    GetRootControl(root);
+    base = SkinBaseFont(*root, rootWindow);
+  }
+  const bool familyInherited = family.IsEmpty();
+  const String face = familyInherited ? base->GetFaceName() : family;
+  const bool sizeRelative = size <= 0.0f || relative;
+  float factor = 1.0f;
+  float points = size;
+  if (sizeRelative) {
+    factor = relative && size > 0.0f ? size : 1.0f;
+    points = factor * base->GetSize();
+  } else if (rootWindow != nullptr) {
+    // The base font is scaled already; an absolute size is scaled here.
+    points = size * rootWindow->GetScaleFactor();
+  }
+  const bool styleInherited = style == -1;
+  const int32_t fontStyle = styleInherited ? base->GetStyle() : style;
+  RCPtr<LFont> font = SameFont(mFont.Get(), face, points, fontStyle)
+                          ? mFont
+                          : LFont::GetFont(face, points, fontStyle);
+  const ZRRESULT result = SetFont(font);
+  if (result >= 0) {
+    mFamilyInherited = familyInherited;
+    mStyleInherited = styleInherited;
+    mSizeRelative = sizeRelative;
+    mSizeIsRelative = relative;
+    mRelativeSizeFactor = factor;
+  }
+  return result;
+}
+
+ZRRESULT LControl::SetPlacements(const AnchoredPosition &xPosition, const SizePlacement &xSize,
+                                 const AnchoredPosition &yPosition, const SizePlacement &ySize) {
+  const float scale = GetScaleFactor();
+  AnchoredPosition positions[2] = {xPosition, yPosition};
+  SizePlacement sizes[2] = {xSize, ySize};
+  if (scale != 1.0f) {
+    for (int32_t axis = 0; axis < 2; ++axis) {
+      positions[axis].placement.absoluteOffset /= scale;
+      sizes[axis].absoluteOffset /= scale;
+    }
+  }
+  if ((positions[0].docked != mLayout->dockedX || positions[1].docked != mLayout->dockedY) &&
+      !mParent.IsNull()) {
+    mParent->mChildren.IncrementChangeCount();
+  }
+  for (int32_t axis = 0; axis < 2; ++axis) mLayout->SetPlacement(axis, positions[axis], sizes[axis]);
+  UpdateLayout();
+  const AnchoredPosition asked[2] = {xPosition, yPosition};
+  const SizePlacement askedSizes[2] = {xSize, ySize};
+  for (int32_t axis = 0; axis < 2; ++axis) {
+    AnchoredPosition position;
+    SizePlacement size;
+    GetPositionPlacement(axis, position, size);
+    if (!SamePosition(position, asked[axis]) || !SameSize(size, askedSizes[axis])) return 1;
+  }
+  return S_OK;
+}
+
+ZRRESULT LControl::ApplyCreateParams() {
+  const RCPtr<LCreateParamTable> params =
+      mDescriptor.IsNull() ? nullptr : mDescriptor->GetCreateParams();
+  const bool negativeTabStop = !mLayout.IsNull() && mLayout->tabStop < 0;
+  if (params.IsNull()) {
+    SetNotFocusable(negativeTabStop);
+    return S_OK;
+  }
+  String text;
+  if (params->FindParam(L"INITIAL_VALUE", text)) SetValue(ParseDoubleNumber(text));
+  bool flag = false;
+  SetNotFocusable(FindBoolParam(mDescriptor, L"NOT_FOCUSABLE", flag) ? flag : negativeTabStop);
+  if (FindBoolParam(mDescriptor, L"USE_PARENT_TOOLTIP", flag)) mUseParentToolTip = flag;
+  if (FindBoolParam(mDescriptor, L"WANTS_TAB", flag)) mWantsTab = flag;
+  return S_OK;
+}
+
+ZRRESULT LControl::Initialize() {
+  mApplicationCenter = GetApplicationNotificationCenter();
+  mHandlerTable = new LNotificationHandler<LControl>(this);
+  // Idle time asked for before the table existed.
+  if (mIdleRequestCount > 0) RegisterIdleHandler();
+  ApplyCreateParams();
+  if (mStringTable.IsNull()) return S_OK;
+  mStringTable->GetString(L"TOOLTIP", mToolTipText);
+  mLocalHotKeys.LoadFromStringTable(mStringTable.Get(), L"LHK");
+  if (!mParent.IsNull() && mLocalHotKeys.GetCommandCount() > 0) {
+    mHandlerTable->RegisterHandler(&LControl::OnSiblingKey, NotificationDistributorRCPtr(mParent),
+                                   kNidSiblingKey);
+    mHandlerTable->RegisterHandlerOnReceiver(&LControl::OnSiblingKey, kNidSiblingKey);
+  }
+  return S_OK;
+}
+
+ZRRESULT LControl::CreateChildren(const RCPtr<LControlDescriptor> &descriptor) {
+  mChildren.RemoveAll();
+  const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
+  if (!skin.IsNull()) {
+    const ControlDescriptorList &subControls = skin->GetSubControls();
+    const RCPtr<LControl> self(this);
+    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (!IsDeferredCreate(sub)) CreateFromDescriptor(sub, self);
+    }
+  }
+  UpdateLayout();
+  return S_OK;
+}
+
+bool LControl::IsDeferredCreate(const RCPtr<LControlDescriptor> &descriptor) {
+  bool deferred = false;
+  return FindBoolParam(descriptor, L"DEFER_CREATE", deferred) && deferred;
+}
+
+const RCPtr<LControl> &LControl::GetOrCreateChild(const String &name) {
+  const RCPtr<LControl> &existing = GetChild(name);
+  if (!existing.IsNull()) return existing;
+  const RCPtr<LSkinDescriptor> skin = mDescriptor.IsNull() ? nullptr : mDescriptor->GetSkin();
+  if (!skin.IsNull()) {
+    const ControlDescriptorList &subControls = skin->GetSubControls();
+    const RCPtr<LControl> self(this);
+    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (NameOf(sub) == name) CreateFromDescriptor(sub, self);
+    }
+  }
+  return GetChild(name);
+}
+
+void LControl::GetStringTableText(String &out, const String &id) const {
+  out = String();
+  const RCPtr<LStringTable> &table = GetStringTable();
+  if (!table.IsNull()) table->GetString(id, out);
+}
+
+// ==== Attaching, closing and release ====
+
+ZRRESULT LControl::SetParent(const RCPtr<LControl> &parent) {
+  if (parent.Get() == mParent.Get()) return S_FALSE;
+  // Leaving the old parent may drop the last other reference; this one keeps the control until
+  // the call ends.
+  RCPtr<LControl> self;
+  if (GetRefCount() > 0) self = this;
+  if (!mParent.IsNull()) {
+    Invalidate({0, 0, mRect.width, mRect.height}, IsClipped());
+    const RCPtr<LControl> oldParent = mParent;
+    oldParent->mChildren.Remove(RCPtr<LControl>(this));
+  } else {
+    mRootWindow = nullptr;
+  }
+  ZRRESULT result = S_OK;
+  if (!parent.IsNull()) {
+    parent->ProcessClosingQueue();
+    if (!parent->GetChild(mName).IsNull()) {
+      // The first child of a name stays; this one joins nothing and goes with its creator.
+      GetDebugOutput().GetWideStream()
+          << L"LControl::SetParent: a child named \"" << mName.GetData() << L"\" exists already"
+          << std::endl;
+      result = E_FAIL;
+    } else {
+      parent->mChildren.Add(RCPtr<LControl>(this));
+    }
+  }
+  return result;
+}
+
+ZRRESULT LControl::SetRootWindow(const RCPtr<LRootWindow> &rootWindow) {
+  if (!mParent.IsNull()) return E_FAIL;
+  mRootWindow = rootWindow;
+  if (!rootWindow.IsNull()) {
+    const RCPtr<LControl> present = rootWindow->GetRootControl();
+    if (!present.IsNull()) present->SetText(mText);
+    if (IWindowOSServices *services = rootWindow->GetWindowServices()) services->SetTitle(mText);
+    RegisterWithRoot();
+  }
+  return S_OK;
+}
+
+void LControl::GetRootControl(RCPtr<LControl> &out) const {
+  const LControl *control = this;
+  while (!control->mParent.IsNull()) control = control->mParent.Get();
+  out = const_cast<LControl *>(control);
+}
+
+RCPtr<LRootWindow> &LControl::GetRootWindowSlot() {
+  LControl *control = this;
+  while (!control->mParent.IsNull()) control = control->mParent.Get();
+  return control->mRootWindow;
+}
+
+const RCPtr<LRootWindow> &LControl::GetRootWindowSlot() const {
+  const LControl *control = this;
+  while (!control->mParent.IsNull()) control = control->mParent.Get();
+  return control->mRootWindow;
+}
+
+LRootWindow *LControl::FindRootWindow() const { return GetRootWindowSlot().Get(); }
+
+bool LControl::IsEnabled(bool inherit) const {
+  for (const LControl *control = this; control != nullptr; control = control->mParent.Get()) {
+    if (!control->mLayout.IsNull() && !control->mLayout->enabled) return false;
+    if (!inherit) break;
+  }
+  return true;
+}
+
+bool LControl::IsNotFocusable(bool inherit) const {
+  if (!inherit) return mNotFocusable;
+  for (const LControl *control = this; control != nullptr; control = control->mParent.Get()) {
+    if (control->mNotFocusable) return true;
+    if (control->mFocusScope) return false;
+  }
+  return false;
+}
+
+void LControl::IncrementAncestorCounter() {
+  for (LControl *control = this; control != nullptr; control = control->mParent.Get()) {
+    ++control->mUnclippedDescendants;
+  }
+}
+
+void LControl::DecrementAncestorCounter() {
+  for (LControl *control = this; control != nullptr; control = control->mParent.Get()) {
+    --control->mUnclippedDescendants;
+  }
+}
+
+void LControl::SendNotificationTo(LNotificationReceiver *receiver, const wchar_t *name,
+                                  const ConstRCPtr<LRefCountedObject> &parameter) {
+  if (receiver == nullptr) return;
+  const ConstNotificationRCPtr notification = LNotification::Create(name, parameter);
+  if (notification.IsNull()) return;
+  receiver->ReceiveNotification(NotificationDistributorRCPtr(), notification);
+}
+
+ZRRESULT LControl::RegisterIdleHandler() {
+  LRootWindow *rootWindow = FindRootWindow();
+  ZRRESULT result = E_FAIL;
+  if (rootWindow != nullptr && !mHandlerTable.IsNull()) {
+    result = mHandlerTable->RegisterHandler(&LControl::OnIdleNotification,
+                                            NotificationDistributorRCPtr(rootWindow), kNidIdle);
+  }
+  if (Failed(result)) mIdleRequestCount = 0;
+  return result;
+}
+
+ZRRESULT LControl::RegisterWithRoot() {
+  if (mIdleRequestCount > 0) RegisterIdleHandler();
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    mChildren.GetAt(static_cast<uint32_t>(i), kOrderInsertion)->RegisterWithRoot();
+  }
+  return S_OK;
+}
+
+ZRRESULT LControl::OnRootWindowDetached() {
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    mChildren.GetAt(static_cast<uint32_t>(i), kOrderInsertion)->OnRootWindowDetached();
+  }
+  return S_OK;
+}
+
+ZRRESULT LControl::Close() {
+  if (mParent.IsNull()) OnRootWindowDetached();
+  SetVisible(false);
+  SetClipToParent(true);
+  if (mCapture) ReleaseCapture();
+  while (mIdleRequestCount > 0) EndIdleProcessing();
+  if (mParent.IsNull()) {
+    mRootWindow = nullptr;
+    return S_OK;
+  }
+  return SetParent(nullptr);
+}
+
+void LControl::ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                                   const ConstNotificationRCPtr &notification) {
+  if (mHandlerTable.IsNull() || !mCreated) return;
+  mHandlerTable->Dispatch(sender, notification);
+}
+
+ZRRESULT LControl::UnregisterNotification(const NotificationDistributorRCPtr &distributor,
+                                          NotificationID id) {
+  if (!mHandlerTable.IsNull()) mHandlerTable->RemoveHandler(distributor, id);
+  return RemoveRegistration(distributor, id);
+}
+
+ZRRESULT LControl::ReleaseInternalReferences() {
+  UnregisterAllClients();
+  if (!mMenuItemUpdater.IsNull()) {
+    // Lowered before the reference goes, so that dropping it never looks like the last outside
+    // release.
+    AdjustInternalRefCount(-1);
+    mMenuItemUpdater->mControl = nullptr;
+    mMenuItemUpdater = nullptr;
+  }
+  mChildren.RemoveAll();
+  UnregisterAll();
+  return LRefCountedObject::ReleaseInternalReferences();
+}
+
+int32_t LControl::PerformEdit(int32_t) {
+  ZR_RAISE_AT_LINE(Logic, "LControl::PerformEdit must be overridden", "ZR::LControl::PerformEdit",
+                   kPerformEditLine);
+}
+
+// ==== Children ====
+
+ZRRESULT LControl::AddChild(const RCPtr<LControl> &child,
+                            const RCPtr<LControlDescriptor> &descriptor) {
+  if (!child.IsNull()) {
+    if (descriptor.IsNull()) return S_FALSE;
+    const ZRRESULT result = child->SetParent(RCPtr<LControl>(this));
+    // A control refused by this list (a sibling has its name) joined nothing: it gets no
+    // descriptor.
+    if (result >= 0) child->ApplyDescriptor(descriptor);
+    return result;
+  }
+  if (descriptor.IsNull()) return E_FAIL;
+  CreateFromDescriptor(descriptor, RCPtr<LControl>(this));
+  return S_OK;
+}
+
+ZRRESULT LControl::RemoveChild(const RCPtr<LControl> &child) {
+  if (child.IsNull() || child->mParent.Get() != this) return E_INVALIDARG;
+  if (child->mCapture) child->ReleaseCapture();
+  child->SetVisible(false);
+  const int32_t result = mClosingQueue.AddItem(child);
+  if (result < 0) return E_INVALIDARG;
+  if (result == 0) BeginIdleProcessing();
+  return S_OK;
+}
+
+const RCPtr<LControl> &LControl::GetChild(const String &name) const {
+  const ControlArray &children = mChildren.GetChildren();
+  for (int32_t i = children.GetCount() - 1; i >= 0; --i) {
+    const RCPtr<LControl> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (child->mName == name) return child;
+  }
+  return NullRCPtr<LControl>;
+}
+
+int32_t LControl::GetChildIndex(const LControl *child, int32_t order) const {
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    if (mChildren.GetConstAt(static_cast<uint32_t>(i), order).Get() == child) return i;
+  }
+  return -1;
+}
+
+int32_t LControl::GetAllDescendants(ControlArray &out) const {
+  out.RemoveAll();
+  const auto collect = [&out](const LControl &control, const auto &self) -> void {
+    const ControlArray &children = control.mChildren.GetChildren();
+    for (int32_t i = 0; i < children.GetCount(); ++i) {
+      const RCPtr<LControl> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+      out.AddItem(child);
+      self(*child, self);
+    }
+  };
+  collect(*this, collect);
+  return out.GetCount();
+}
+
+RectT<double> LControl::GetChildrenBounds() const {
+  int32_t minX = INT32_MAX;
+  int32_t minY = INT32_MAX;
+  int32_t maxRight = INT32_MIN;
+  int32_t maxBottom = INT32_MIN;
+  const ControlArray &children = mChildren.GetChildren();
+  for (int32_t i = 0; i < children.GetCount(); ++i) {
+    const LControl &child = **children.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (DockedAxisCount(child) > 0) continue;
+    const RectT<int32_t> rect = child.mRect.ToLongRect();
+    minX = std::min(minX, rect.x);
+    minY = std::min(minY, rect.y);
+    // The edges are summed in unsigned 32-bit arithmetic, so that they wrap as the integers of
+    // the result do rather than overflow.
+    maxRight = std::max(maxRight, static_cast<int32_t>(static_cast<uint32_t>(rect.x) +
+                                                       static_cast<uint32_t>(rect.width)));
+    maxBottom = std::max(maxBottom, static_cast<int32_t>(static_cast<uint32_t>(rect.y) +
+                                                         static_cast<uint32_t>(rect.height)));
+  }
+  const int32_t width =
+      static_cast<int32_t>(static_cast<uint32_t>(maxRight) - static_cast<uint32_t>(minX));
+  const int32_t height =
+      static_cast<int32_t>(static_cast<uint32_t>(maxBottom) - static_cast<uint32_t>(minY));
+  return {static_cast<double>(minX), static_cast<double>(minY), static_cast<double>(width),
+          static_cast<double>(height)};
+}
+
+// ==== The child list ====
+
+ZRRESULT LControl::ChildControlList::Add(const RCPtr<LControl> &child) {
+  if (child.IsNull()) return E_INVALIDARG;
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    const String &name = (*mChildren.GetConstPtrAt(static_cast<uint32_t>(i)))->mName;
+    if (name == child->mName) return E_FAIL;
+  }
+  AdjustUnclippedCounts(&mOwner, child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1));
+  child->mParent = &mOwner;
+  mOwner.AdjustInternalRefCount(+1);
+  mChildren.AddItem(child);
+  ++mChangeCount;
+  return S_OK;
+}
+
+void LControl::ChildControlList::RemoveAt(int32_t index) {
+  RCPtr<LControl> child = *mChildren.GetConstPtrAt(static_cast<uint32_t>(index));
+  AdjustUnclippedCounts(&mOwner,
+                        -(child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1)));
+  mOwner.AdjustInternalRefCount(-1);
+  child->mParent = nullptr;
+  RCPtr<LControl> removed;
+  mChildren.RemoveItem(static_cast<uint32_t>(index), removed);
+  ++mChangeCount;
+  mOwner.OnChildRemoved(child, index);
+}
+
+int32_t LControl::ChildControlList::Remove(const RCPtr<LControl> &child) {
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    if (mChildren.GetConstPtrAt(static_cast<uint32_t>(i))->Get() == child.Get()) {
+      RemoveAt(i);
+      return i;
+    }
+  }
+  return -1;
+}
+
+ZRRESULT LControl::ChildControlList::RemoveAll() {
+  if (mChildren.GetCount() == 0) return S_FALSE;
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) RemoveAt(i);
+  return S_OK;
+}
+
+RCPtr<LControl> &LControl::ChildControlList::GetAt(uint32_t index, int32_t order) {
+  if (index >= static_cast<uint32_t>(mChildren.GetCount())) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LControl::ChildControlList::GetAt", kGetAtIndexLine);
+  }
+  if (order == kOrderInsertion) return *mChildren.GetPtrAt(index);
+  if (order != kOrderDrawing && order != kOrderTab) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LControl::ChildControlList::GetAt", kGetAtOrderLine);
+  }
+  if (mSortedAt != mChangeCount) UpdateSortOrders();
+  const Array<uint32_t> &indexes = order == kOrderDrawing ? mDrawingOrder : mTabOrder;
+  return *mChildren.GetPtrAt(*indexes.GetConstPtrAt(index));
+}
+
+const RCPtr<LControl> &LControl::ChildControlList::GetConstAt(uint32_t index, int32_t order) const {
+  if (index >= static_cast<uint32_t>(mChildren.GetCount())) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LControl::ChildControlList::GetConstAt",
+                     kGetConstAtIndexLine);
+  }
+  if (order == kOrderInsertion) return *mChildren.GetConstPtrAt(index);
+  if (order != kOrderDrawing && order != kOrderTab) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LControl::ChildControlList::GetConstAt",
+                     kGetConstAtOrderLine);
+  }
+  if (mSortedAt != mChangeCount) UpdateSortOrders();
+  const Array<uint32_t> &indexes = order == kOrderDrawing ? mDrawingOrder : mTabOrder;
+  return *mChildren.GetConstPtrAt(*indexes.GetConstPtrAt(index));
+}
+
+ZRRESULT LControl::ChildControlList::UpdateSortOrders() const {
+  const int32_t count = mChildren.GetCount();
+  const auto childAt = [this](uint32_t i) -> const LControl & {
+    return **mChildren.GetConstPtrAt(i);
+  };
+  const auto fill = [count](Array<uint32_t> &indexes) {
+    indexes.SetCount(count);
+    for (int32_t i = 0; i < count; ++i) *indexes.GetPtrAt(static_cast<uint32_t>(i)) = static_cast<uint32_t>(i);
+  };
+  fill(mTabOrder);
+  if (count >= 2) {
+    std::sort(mTabOrder.GetData(), mTabOrder.GetData() + count, [&](uint32_t a, uint32_t b) {
+      const int32_t tabA = TabStopOf(childAt(a));
+      const int32_t tabB = TabStopOf(childAt(b));
+      return tabA != tabB ? tabA < tabB : a < b;
+    });
+  }
+  fill(mDrawingOrder);
+  if (count >= 2) {
+    std::sort(mDrawingOrder.GetData(), mDrawingOrder.GetData() + count,
+              [&](uint32_t a, uint32_t b) {
+                const LControl &first = childAt(a);
+                const LControl &second = childAt(b);
+                const bool clipA = IsClippedLayout(first);
+                const bool clipB = IsClippedLayout(second);
+                if (clipA != clipB) return clipA;
+                const int32_t dockedA = DockedAxisCount(first);
+                const int32_t dockedB = DockedAxisCount(second);
+                if (dockedA != dockedB) return dockedA < dockedB;
+                const int32_t zA = ZOrderOf(first);
+                const int32_t zB = ZOrderOf(second);
+                if (zA != zB) return zA < zB;
+                return a < b;
+              });
+  }
+  mSortedAt = mChangeCount;
+  return S_OK;
+}
+
+ZRRESULT LControl::ChildControlList::RenameChild(const RCPtr<LControl> &child, const String &name) {
+  if (child.IsNull()) return E_INVALIDARG;
+  if (child->mName == name) return S_FALSE;
+  int32_t position = -1;
+  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
+    const RCPtr<LControl> &listed = *mChildren.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (listed.Get() == child.Get()) position = i;
+    if (listed->mName == name) return E_FAIL;
+  }
+  if (position < 0) return E_INVALIDARG;
+  const String oldName = child->mName;
+  child->mName = name;
+  for (int32_t i = position + 1; i < mChildren.GetCount(); ++i) {
+    const RCPtr<LLayoutDescriptor> &layout =
+        (*mChildren.GetConstPtrAt(static_cast<uint32_t>(i)))->mLayout;
+    if (layout.IsNull()) continue;
+    for (String *reference : {&layout->positionX.name, &layout->positionY.name,
+                              &layout->sizeX.name, &layout->sizeY.name}) {
+      if (*reference == oldName) *reference = name;
+    }
+  }
+  return S_OK;
+}
+
+}  // namespace ZR

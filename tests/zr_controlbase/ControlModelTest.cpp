@@ -1,0 +1,444 @@
+// The control's data model: the order of the creation steps, string tables and create
+// parameters, deferred children, attaching and closing, re-applying descriptors, release; and the
+// child list with its drawing and tab orders, names, counts of unclipped descendants and bounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/zr_controlbase/ControlTestSupport.h"
+
+namespace ZR::Testing {
+namespace {
+
+// Records the creation steps and what each step finds.
+class LStepControl : public LTestControl {
+ public:
+  LStepControl(const RCPtr<LControl> &parent, const String &name) : LTestControl(parent, name) {}
+  static std::vector<std::string> &Steps() {
+    static std::vector<std::string> steps;
+    return steps;
+  }
+  ZRRESULT ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) override {
+    Steps().push_back(Narrow(GetName()) + " apply table=" + (GetStringTable().IsNull() ? "no" : "yes"));
+    return LControl::ApplyDescriptor(descriptor);
+  }
+  ZRRESULT CreateChildren(const RCPtr<LControlDescriptor> &descriptor) override {
+    Steps().push_back(Narrow(GetName()) + " children");
+    return LControl::CreateChildren(descriptor);
+  }
+  ZRRESULT Initialize() override {
+    Steps().push_back(Narrow(GetName()) + " initialize children=" + std::to_string(GetChildCount()));
+    // Sent to itself during creation: dropped.
+    ZRRESULT result = LControl::Initialize();
+    GetHandlerTable()->RegisterHandlerOnReceiver(
+        static_cast<LNotificationHandler<LControl>::Method>(&LStepControl::OnPing),
+        L"NID_TEST_PING");
+    SendNotificationTo(this, L"NID_TEST_PING", nullptr);
+    return result;
+  }
+  ZRRESULT PostInitialize() override {
+    Steps().push_back(Narrow(GetName()) + " post created=" + (IsCreated() ? "yes" : "no"));
+    return 0;
+  }
+  NHRESULT OnPing(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
+    Steps().push_back(Narrow(GetName()) + " ping");
+    return 1;
+  }
+  static uintptr_t CreateFunction() {
+    return reinterpret_cast<uintptr_t>(&LControl::Create<LStepControl>);
+  }
+};
+
+class ControlModelTest : public ControlBaseTest {};
+
+TEST_F(ControlModelTest, CreationRunsItsStepsInOrderAndDeliversOnlyOnceCreated) {
+  DescriptorSpec child{L"child"};
+  child.createFunction = LStepControl::CreateFunction();
+  DescriptorSpec parent{L"parent"};
+  parent.children = {MakeDescriptor(child)};
+  parent.strings = {{L"LABEL", L"Hello"}};
+  parent.createFunction = LStepControl::CreateFunction();
+  LStepControl::Steps().clear();
+  const RCPtr<LStepControl> control = CreateControl<LStepControl>(MakeDescriptor(parent));
+  EXPECT_EQ(LStepControl::Steps(),
+            (std::vector<std::string>{"parent apply table=yes", "parent children",
+                                      "child apply table=no", "child children",
+                                      "child initialize children=0", "child post created=no",
+                                      "parent initialize children=1", "parent post created=no"}));
+  EXPECT_TRUE(control->IsCreated());
+  EXPECT_EQ(Narrow(control->GetText()), "Hello");
+  LStepControl::Steps().clear();
+  LControl::SendNotificationTo(control.Get(), L"NID_TEST_PING", nullptr);
+  EXPECT_EQ(LStepControl::Steps(), (std::vector<std::string>{"parent ping"}));
+}
+
+TEST_F(ControlModelTest, WithoutStringTableNothingIsReadFromOne) {
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor({L"plain"}));
+  EXPECT_TRUE(control->GetStringTable().IsNull());
+  EXPECT_TRUE(control->GetText().IsEmpty());
+  EXPECT_TRUE(control->GetToolTipText().IsEmpty());
+  String text = L"unchanged";
+  control->GetStringTableText(text, L"LABEL");
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST_F(ControlModelTest, StringTableTextsBecomeLabelToolTipAndLocalKeys) {
+  DescriptorSpec spec{L"button"};
+  spec.strings = {{L"LABEL", L"OK"}, {L"TOOLTIP", L"Confirm"}, {L"LHK.NID_TEST_OK", L"VKEY_RETURN"}};
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(spec));
+  EXPECT_EQ(Narrow(control->GetText()), "OK");
+  EXPECT_EQ(Narrow(control->GetToolTipText()), "Confirm");
+  EXPECT_TRUE(control->HasLocalHotKey(L"NID_TEST_OK"));
+  EXPECT_EQ(control->GetLocalHotKey(L"NID_TEST_OK").GetVirtualKey(), 0x0Du);
+  EXPECT_EQ(control->GetLocalHotKey(L"NID_TEST_NONE").code, kKeyCodeNoKey);
+  // The control's table is its own copy, English second.
+  EXPECT_NE(control->GetStringTable().Get(), MakeDescriptor(spec)->GetStringTable().Get());
+  EXPECT_EQ(control->GetStringTable()->GetSecondLanguage(), kStringTableEnglish);
+}
+
+TEST_F(ControlModelTest, CreateParametersSetFocusabilityTabAndToolTipFlags) {
+  struct Case {
+    const char *what;
+    std::map<std::wstring, std::wstring> params;
+    int32_t tabStop;
+    bool notFocusable;
+    bool wantsTab;
+    bool parentToolTip;
+  };
+  const Case cases[] = {
+      {"no parameters, tab stop 0", {}, 0, false, false, false},
+      {"no parameters, tab stop -1", {}, -1, true, false, false},
+      {"TRUE with blanks around", {{L"NOT_FOCUSABLE", L" TRUE \t"}}, 0, true, false, false},
+      {"yes is not true", {{L"NOT_FOCUSABLE", L"yes"}}, -1, false, false, false},
+      {"1 is not true", {{L"NOT_FOCUSABLE", L"1"}}, 0, false, false, false},
+      {"true and a further word", {{L"NOT_FOCUSABLE", L"true now"}}, 0, false, false, false},
+      {"wants tab, parent tool tip",
+       {{L"WANTS_TAB", L"True"}, {L"USE_PARENT_TOOLTIP", L"true"}}, 0, false, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DescriptorSpec spec{L"control"};
+    spec.layout->tabStop = c.tabStop;
+    spec.createParams = c.params;
+    const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(spec));
+    EXPECT_EQ(control->IsNotFocusable(false), c.notFocusable);
+    EXPECT_EQ(control->WantsTab(), c.wantsTab);
+    EXPECT_EQ(control->UsesParentToolTip(), c.parentToolTip);
+  }
+}
+
+TEST_F(ControlModelTest, InitialValueIsReadByTheCRules) {
+  const struct {
+    const wchar_t *text;
+    double value;
+  } cases[] = {{L"0.25", 0.25}, {L"  0.5xyz", 0.5}, {L"abc", 0.0}, {L"7", 1.0}};
+  for (const auto &c : cases) {
+    DescriptorSpec spec{L"slider"};
+    spec.createParams = {{L"INITIAL_VALUE", c.text}};
+    EXPECT_EQ(CreateControl(MakeDescriptor(spec))->GetValue(), c.value) << Narrow(c.text);
+  }
+}
+
+TEST_F(ControlModelTest, DeferredChildIsCreatedOnDemandOnce) {
+  DescriptorSpec page{L"page"};
+  page.createParams = {{L"DEFER_CREATE", L"true"}};
+  DescriptorSpec tabs{L"tabs"};
+  tabs.children = {MakeDescriptor({L"header"}), MakeDescriptor(page)};
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(tabs));
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"header"}));
+  const RCPtr<LControl> created = control->GetOrCreateChild(L"page");
+  ASSERT_FALSE(created.IsNull());
+  EXPECT_EQ(control->GetOrCreateChild(L"page").Get(), created.Get());
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"header", "page"}));
+  EXPECT_TRUE(control->GetOrCreateChild(L"missing").IsNull());
+}
+
+TEST_F(ControlModelTest, ReapplyingKeepsSameNamedChildrenAndCreatesTheOthers) {
+  DescriptorSpec before{L"panel"};
+  before.children = {MakeDescriptor({L"b"}), MakeDescriptor({L"d"})};
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(before));
+  const RCPtr<LControl> b = control->GetChild(L"b");
+  const RCPtr<LControl> d = control->GetChild(L"d");
+  const RCPtr<LControlDescriptor> newB = MakeDescriptor({L"b"});
+  DescriptorSpec after{L"panel"};
+  after.children = {MakeDescriptor({L"a"}), newB, MakeDescriptor({L"c"})};
+  EXPECT_EQ(control->ApplyDescriptor(MakeDescriptor(after)), S_OK);
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(control->GetChild(L"b").Get(), b.Get());
+  EXPECT_EQ(b->GetDescriptor().Get(), newB.Get());
+  EXPECT_TRUE(d->GetParent().IsNull());
+}
+
+TEST_F(ControlModelTest, FontSizesFollowTheParentOrTheSkin) {
+  DescriptorSpec parentSpec{L"parent"};
+  parentSpec.font = LFontDescriptor::Create();
+  parentSpec.font->SetFaceName(L"DejaVu Sans");
+  parentSpec.font->SetSize(12.0f);
+  DescriptorSpec same{L"same"};
+  DescriptorSpec relative{L"relative"};
+  relative.font = LFontDescriptor::Create();
+  relative.font->SetSize(1.75f);
+  relative.font->SetSizeRelative(true);
+  parentSpec.children = {MakeDescriptor(same), MakeDescriptor(relative)};
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(parentSpec));
+  EXPECT_EQ(parent->GetFont()->GetSize(), 12.0f);
+  EXPECT_EQ(parent->GetChild(L"same")->GetFont()->GetSize(), 12.0f);
+  EXPECT_EQ(Narrow(parent->GetChild(L"same")->GetFont()->GetFaceName()), "DejaVu Sans");
+  EXPECT_EQ(parent->GetChild(L"relative")->GetFont()->GetSize(), 21.0f);
+  // Without a size of its own a root control takes the skin's 9 points.
+  EXPECT_EQ(CreateControl(MakeDescriptor({L"root"}))->GetFont()->GetSize(), 9.0f);
+}
+
+TEST_F(ControlModelTest, ReleasingTheLastReferenceFreesTheWholeTree) {
+  const int live = LTestControl::Live();
+  DescriptorSpec spec{L"root"};
+  spec.children = {MakeDescriptor({L"a"}), MakeDescriptor({L"b"})};
+  RCPtr<LTestControl> root = CreateControl(MakeDescriptor(spec));
+  root->GetMenuItemUpdater();
+  const RCPtr<LNotificationLog> log(new LNotificationLog());
+  log->Listen(root, kNidValueChange);
+  const RCPtr<LControl> a = root->GetChild(L"a");
+  EXPECT_EQ(LTestControl::Live(), live + 3);
+  // The parent links of the children, the updater and the registration are the tree's own
+  // references: the last outside one frees the root, which lets its children go.
+  root = nullptr;
+  EXPECT_EQ(LTestControl::Live(), live + 1);
+  EXPECT_TRUE(a->GetParent().IsNull());
+  EXPECT_EQ(log->GetRegistrationCount(), 0);
+}
+
+// ---- Attaching and closing ----
+
+TEST_F(ControlModelTest, SetRootWindowRefusesControlsWithAParent) {
+  const RCPtr<LRootWindow> window = MakeRootWindow();
+  DescriptorSpec spec{L"root"};
+  spec.children = {MakeDescriptor({L"child"})};
+  spec.strings = {{L"LABEL", L"Title"}};
+  const RCPtr<LTestControl> root = CreateControl(MakeDescriptor(spec));
+  EXPECT_EQ(root->GetChild(L"child")->SetRootWindow(window), E_FAIL);
+  EXPECT_EQ(root->SetRootWindow(window), S_OK);
+  EXPECT_EQ(Native().mTitle, L"Title");
+  EXPECT_EQ(root->GetChild(L"child")->GetRootWindowSlot().Get(), window.Get());
+}
+
+TEST_F(ControlModelTest, ClosingARootControlDetachesEveryDescendantBeforeHiding) {
+  DescriptorSpec inner{L"inner"};
+  DescriptorSpec middle{L"middle"};
+  middle.children = {MakeDescriptor(inner)};
+  DescriptorSpec spec{L"root"};
+  spec.children = {MakeDescriptor(middle)};
+  const RCPtr<LRootWindow> window = MakeRootWindow();
+  const RCPtr<LTestControl> root = InstallRoot(window, MakeDescriptor(spec));
+  const RCPtr<LTestControl> innerControl = Child(root->GetChild(L"middle"), L"inner");
+  EXPECT_EQ(root->Close(), S_OK);
+  EXPECT_EQ(innerControl->mEvents, (std::vector<std::string>{"detached shown"}));
+  EXPECT_TRUE(root->GetRootWindowSlot().IsNull());
+  EXPECT_FALSE(root->IsShown(false));
+}
+
+TEST_F(ControlModelTest, ADuplicateNameJoinsNothingAndKeepsTheFirstChild) {
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor({L"parent"}));
+  const RCPtr<LTestControl> first = CreateControl(MakeDescriptor({L"same"}), RCPtr<LControl>(parent));
+  RCPtr<LTestControl> second(new LTestControl(nullptr, L"same"));
+  EXPECT_EQ(second->SetParent(RCPtr<LControl>(parent)), E_FAIL);
+  EXPECT_TRUE(second->GetParent().IsNull());
+  DescriptorSpec other{L"same"};
+  other.strings = {{L"LABEL", L"second"}};
+  EXPECT_EQ(parent->AddChild(RCPtr<LControl>(second), MakeDescriptor(other)), E_FAIL);
+  // No descriptor was applied to the control that joined nothing.
+  EXPECT_TRUE(second->GetDescriptor().IsNull());
+  EXPECT_EQ(parent->GetChild(L"same").Get(), first.Get());
+  // A descriptor naming the same child twice creates the second one, which goes with its creator.
+  DescriptorSpec twice{L"twice"};
+  twice.children = {MakeDescriptor({L"x"}), MakeDescriptor({L"x"})};
+  EXPECT_EQ(ChildNames(*CreateControl(MakeDescriptor(twice))), (std::vector<std::string>{"x"}));
+}
+
+TEST_F(ControlModelTest, AddChildCombinations) {
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor({L"parent"}));
+  EXPECT_EQ(parent->AddChild(nullptr, nullptr), E_FAIL);
+  EXPECT_EQ(parent->AddChild(nullptr, MakeDescriptor({L"made"})), S_OK);
+  const RCPtr<LControl> made = parent->GetChild(L"made");
+  ASSERT_FALSE(made.IsNull());
+  EXPECT_EQ(parent->AddChild(made, nullptr), S_FALSE);
+  // Already this parent's child: 1, and the descriptor is applied all the same.
+  const RCPtr<LControlDescriptor> again = MakeDescriptor({L"made"});
+  EXPECT_EQ(parent->AddChild(made, again), S_FALSE);
+  EXPECT_EQ(made->GetDescriptor().Get(), again.Get());
+}
+
+// ---- The child list ----
+
+RCPtr<LControlDescriptor> OrderedChild(const wchar_t *name, bool clip, bool dockedX, bool dockedY,
+                                       int32_t zOrder, int32_t tabStop) {
+  DescriptorSpec spec{name};
+  spec.layout->clip = clip;
+  spec.layout->dockedX = dockedX;
+  spec.layout->dockedY = dockedY;
+  spec.layout->zOrder = zOrder;
+  spec.layout->tabStop = tabStop;
+  return MakeDescriptor(spec);
+}
+
+TEST_F(ControlModelTest, DrawingAndTabOrders) {
+  DescriptorSpec spec{L"parent"};
+  spec.children = {
+      OrderedChild(L"unclipped", false, false, false, -5, 3),
+      OrderedChild(L"dockedOne", true, true, false, 0, 0),
+      OrderedChild(L"high", true, false, false, 2, 0),
+      OrderedChild(L"first", true, false, false, 0, 2),
+      OrderedChild(L"second", true, false, false, 0, -1),
+      OrderedChild(L"dockedBoth", true, true, true, -9, 1),
+  };
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(spec));
+  EXPECT_EQ(ChildNames(*parent, kOrderDrawing),
+            (std::vector<std::string>{"first", "second", "high", "dockedOne", "dockedBoth",
+                                      "unclipped"}));
+  EXPECT_EQ(ChildNames(*parent, kOrderTab),
+            (std::vector<std::string>{"second", "dockedOne", "high", "dockedBoth", "first",
+                                      "unclipped"}));
+  // A change of a sort key through the control marks the orders stale.
+  parent->GetChild(L"first")->SetNotFocusable(true);
+  EXPECT_EQ(parent->GetChild(L"first")->GetLayout()->tabStop, -2);
+  EXPECT_EQ(ChildNames(*parent, kOrderTab).front(), "first");
+}
+
+TEST_F(ControlModelTest, OutOfRangeReadsRaiseTheChildListErrors) {
+  const RCPtr<LTestControl> empty = CreateControl(MakeDescriptor({L"empty"}));
+  const auto raised = [](const std::function<void()> &action) -> std::string {
+    try {
+      action();
+    } catch (const std::exception &e) {
+      return e.what();
+    }
+    return "nothing";
+  };
+  EXPECT_EQ(raised([&] { empty->GetChildAt(0, kOrderDrawing); }),
+            "Runtime Error : ZR::LControl::ChildControlList::GetAt : "
+            "ZRFramework/ControlBase/Control.cpp : Line 3444");
+  EXPECT_EQ(empty->GetChildList().RemoveAll(), S_FALSE);
+  LControl::ControlArray all;
+  EXPECT_EQ(empty->GetAllDescendants(all), 0);
+  EXPECT_EQ(empty->GetChildrenBounds(), (RectT<double>{2147483647, 2147483647, 1, 1}));
+  EXPECT_EQ(empty->GetChildIndex(empty.Get(), 3), -1);
+
+  DescriptorSpec spec{L"parent"};
+  spec.children = {MakeDescriptor({L"only"})};
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(spec));
+  EXPECT_EQ(raised([&] { parent->GetChildAt(0, 3); }),
+            "Runtime Error : ZR::LControl::ChildControlList::GetAt : "
+            "ZRFramework/ControlBase/Control.cpp : Line 3464");
+  EXPECT_EQ(raised([&] { parent->GetChildIndex(parent.Get(), 3); }),
+            "Runtime Error : ZR::LControl::ChildControlList::GetConstAt : "
+            "ZRFramework/ControlBase/Control.cpp : Line 3492");
+  EXPECT_EQ(parent->GetChildIndex(empty.Get(), kOrderTab), -1);
+}
+
+TEST_F(ControlModelTest, NamesAreExactAndRenamingFollowsLaterReferences) {
+  DescriptorSpec before{L"before"};
+  before.layout->positionX = {kPositionSibling, L"target", 1.0f, 0.0};
+  DescriptorSpec after{L"after"};
+  after.layout->positionX = {kPositionSibling, L"target", 1.0f, 0.0};
+  after.layout->sizeY = {kSizeSibling, L"target", 0.0f, 0.0};
+  after.layout->minSizeX = {kLimitSet, L"target", 0.0f, 0.0};
+  DescriptorSpec spec{L"parent"};
+  spec.children = {MakeDescriptor(before), MakeDescriptor({L"target"}), MakeDescriptor(after),
+                   MakeDescriptor({L"Target"})};
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(spec));
+  EXPECT_EQ(parent->GetChildCount(), 4);  // names differing in case are distinct
+  LControl::ChildControlList &list = parent->GetChildList();
+  const RCPtr<LControl> target = parent->GetChild(L"target");
+  EXPECT_EQ(list.RenameChild(target, L"target"), S_FALSE);
+  EXPECT_EQ(list.RenameChild(target, L"after"), E_FAIL);
+  EXPECT_EQ(list.RenameChild(parent, L"x"), E_INVALIDARG);
+  EXPECT_EQ(list.RenameChild(target, L"renamed"), S_OK);
+  EXPECT_EQ(Narrow(parent->GetChild(L"before")->GetLayout()->positionX.name), "target");
+  EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->positionX.name), "renamed");
+  EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->sizeY.name), "renamed");
+  EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->minSizeX.name), "target");
+}
+
+TEST_F(ControlModelTest, UnclippedDescendantsAreCountedUpTheTree) {
+  DescriptorSpec leaf{L"leaf"};
+  leaf.layout->clip = false;
+  DescriptorSpec branch{L"branch"};
+  branch.layout->clip = false;
+  branch.children = {MakeDescriptor({L"x"}), MakeDescriptor(leaf)};
+  DescriptorSpec grand{L"grand"};
+  grand.children = {MakeDescriptor(branch)};
+  DescriptorSpec moving{L"moving"};
+  moving.layout->clip = false;
+  moving.children = {MakeDescriptor(grand)};
+  // moving: itself unclipped, with branch and leaf below: three unclipped descendants.
+  const RCPtr<LTestControl> subtree = CreateControl(MakeDescriptor(moving));
+  EXPECT_EQ(subtree->GetUnclippedDescendantCount(), 2);
+  DescriptorSpec inner{L"inner"};
+  DescriptorSpec outer{L"outer"};
+  outer.children = {MakeDescriptor(inner)};
+  const RCPtr<LTestControl> top = CreateControl(MakeDescriptor(outer));
+  const RCPtr<LControl> innerControl = top->GetChild(L"inner");
+  EXPECT_EQ(subtree->SetParent(innerControl), S_OK);
+  EXPECT_EQ(innerControl->GetUnclippedDescendantCount(), 3);
+  EXPECT_EQ(top->GetUnclippedDescendantCount(), 3);
+  EXPECT_EQ(subtree->SetParent(nullptr), S_OK);
+  EXPECT_EQ(innerControl->GetUnclippedDescendantCount(), 0);
+  EXPECT_EQ(top->GetUnclippedDescendantCount(), 0);
+}
+
+TEST_F(ControlModelTest, DescendantsAndBounds) {
+  DescriptorSpec a{L"a"};
+  a.layout = FixedLayout(10, 20, 30, 40);
+  a.children = {MakeDescriptor({L"a1"})};
+  DescriptorSpec b{L"b"};
+  b.layout = FixedLayout(-5, 50, 10, 10);
+  DescriptorSpec docked{L"docked"};
+  docked.layout = FixedLayout(500, 500, 10, 10);
+  docked.layout->dockedY = true;
+  DescriptorSpec spec{L"parent"};
+  spec.layout = FixedLayout(0, 0, 200, 200);
+  spec.children = {MakeDescriptor(a), MakeDescriptor(b), MakeDescriptor(docked)};
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(spec));
+  LControl::ControlArray all;
+  EXPECT_EQ(parent->GetAllDescendants(all), 4);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < all.GetCount(); ++i) names.push_back(Narrow((*all.GetPtrAt(i))->GetName()));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "b", "docked"}));
+  EXPECT_EQ(parent->GetChildrenBounds(), (RectT<double>{-5, 20, 45, 40}));
+}
+
+TEST_F(ControlModelTest, RemovedChildrenCloseInTheNextIdlePass) {
+  const RCPtr<LRootWindow> window = MakeRootWindow();
+  DescriptorSpec spec{L"root"};
+  spec.layout = FixedLayout(0, 0, 300, 200);
+  spec.children = {MakeDescriptor({L"a"}), MakeDescriptor({L"b"})};
+  const RCPtr<LTestControl> root = InstallRoot(window, MakeDescriptor(spec));
+  const RCPtr<LControl> a = root->GetChild(L"a");
+  const RCPtr<LControl> b = root->GetChild(L"b");
+  EXPECT_EQ(root->RemoveChild(root), E_INVALIDARG);
+  EXPECT_EQ(root->RemoveChild(a), S_OK);
+  EXPECT_EQ(root->RemoveChild(b), S_OK);
+  EXPECT_EQ(root->GetIdleRequestCount(), 1);
+  // Still listed and found, but hidden.
+  EXPECT_EQ(root->GetChild(L"a").Get(), a.Get());
+  EXPECT_FALSE(a->IsShown(false));
+  window->ProcessKeyQueue(true);
+  EXPECT_EQ(root->GetChildCount(), 0);
+  EXPECT_TRUE(a->GetParent().IsNull());
+  EXPECT_EQ(root->GetIdleRequestCount(), 0);
+  EXPECT_EQ(root->GetClosingQueue().GetCount(), 0);
+}
+
+TEST_F(ControlModelTest, AClosingChildMakesRoomForANewOneOfItsName) {
+  DescriptorSpec spec{L"parent"};
+  spec.children = {MakeDescriptor({L"popup"})};
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(spec));
+  const RCPtr<LControl> old = parent->GetChild(L"popup");
+  parent->RemoveChild(old);
+  EXPECT_EQ(parent->AddChild(nullptr, MakeDescriptor({L"popup"})), S_OK);
+  EXPECT_NE(parent->GetChild(L"popup").Get(), old.Get());
+  EXPECT_TRUE(old->GetParent().IsNull());
+}
+
+}  // namespace
+}  // namespace ZR::Testing

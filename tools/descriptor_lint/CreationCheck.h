@@ -1,0 +1,30 @@
+#pragma once
+// The descriptor lint's check by creation: every top-level control of every application skin is
+// created as the program creates its windows' controls, with the control classes that the
+// registration gives, headlessly, and so is every child that is created only on demand. A control whose creation raises (a class that needs a child the
+// descriptor does not give, "Child Control Not Found", or a class that is not registered) is a
+// finding of the rule "creation".
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/descriptor_lint/DescriptorLint.h"
+
+namespace ZR {
+class LControlFactory;
+}
+
+namespace ZR::DescriptorLint {
+
+inline constexpr const char *kCreationRule = "creation";
+
+// Registers the control classes with the factory.
+using ClassRegistration = std::function<void(LControlFactory &)>;
+
+// The findings for the descriptor text, read as from the resources ("::"); none when the reader
+// refuses it (the reader's own rule reports that). No application services may hand out another
+// control factory meanwhile: children are made by the create functions that this check resolves
+// into the descriptors.
+std::vector<Finding> CheckCreation(const std::string &document, const ClassRegistration &registerClasses);
+
+}  // namespace ZR::DescriptorLint
