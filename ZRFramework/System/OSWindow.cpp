@@ -14,6 +14,7 @@
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
+#include "ZRFramework/System/WindowPlacement.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
 
@@ -81,10 +82,6 @@ void RunEvent(OSWindow *window, const char *event, F &&body) {
     body();
     return 0;
   });
-}
-
-void PutLittleEndian(std::vector<uint8_t> &bytes, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 bool Contains(const RectT<int32_t> &outer, const RectT<int32_t> &inner) {
@@ -257,16 +254,10 @@ std::vector<uint8_t> OSWindow::GetWindowPlacement() {
   // iconified.
   const RectT<int32_t> normal =
       showCommand == Platform::SW_SHOWNORMAL || mNormalFrame.width <= 0 ? frame : mNormalFrame;
-  std::vector<uint8_t> bytes;
-  PutLittleEndian(bytes, 44);  // the structure's length
-  PutLittleEndian(bytes, 0);   // flags
-  PutLittleEndian(bytes, showCommand);
-  for (int i = 0; i < 4; ++i) PutLittleEndian(bytes, 0xFFFFFFFFu);  // no minimised, maximised place
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.x));
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.y));
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.x + normal.width));
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.y + normal.height));
-  return bytes;
+  SWindowPlacement placement;
+  placement.showCommand = showCommand;
+  placement.normal = normal;
+  return EncodeWindowPlacement(placement);
 }
 
 // ---- Window services ----
