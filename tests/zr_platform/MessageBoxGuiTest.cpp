@@ -55,9 +55,13 @@ TEST_P(MessageBoxGuiTest, KeysGiveTheWindowsAnswer) {
   });
   ASSERT_GT(child.GetPid(), 0);
   std::string window;
-  ASSERT_TRUE(Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(child.GetPid()),
-                       "--name", "^" + caption + "$"},
-                      &window));
+  if (!Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(child.GetPid()),
+                "--name", "^" + caption + "$"},
+               &window)) {
+    std::string text;
+    child.Finish(1, text);
+    FAIL() << "the box did not show; the child said: " << text;
+  }
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}));
   for (const std::string &key : c.keys) ASSERT_TRUE(Xdotool({"key", key})) << key;
   std::string answer;

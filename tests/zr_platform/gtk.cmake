@@ -1,5 +1,6 @@
-# Tests of the GTK side of the platform layer. The key translation and the dialog texts need no
-# display; the dialogs themselves and GTK's start-up run in their own executable under Xvfb.
+# Tests of the GTK side of the platform layer. The key translation, the dialog texts and the
+# message boxes' styles need no display; the dialogs and message boxes themselves, the cursors
+# and GTK's start-up run in their own executable under Xvfb.
 list(APPEND ZR_TEST_SOURCES
   FileDialogBackendTest.cpp
   FileDialogFilterTest.cpp
@@ -9,7 +10,7 @@ list(APPEND ZR_TEST_SOURCES
 list(APPEND ZR_TEST_LIBS zr_platform)
 
 zr_add_test_area(zr_platform_gui_tests LABELS zr_platform
-  SOURCES GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp MessageBoxGuiTest.cpp
+  SOURCES CursorGuiTest.cpp GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp MessageBoxGuiTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
-  LIBS zr_platform
+  LIBS zr_platform_test_resources zr_platform
   GUI)

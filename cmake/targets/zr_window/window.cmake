@@ -1,7 +1,9 @@
 # The native window: the translator from the window backend's events to its root window
 # (IRootWindow, ZRFramework/System/RootWindowInterface.h), its window services, the application
-# services that windows need, and the record of the main window's stored placement.
+# services that windows need, the names controls ask for cursors by, and the record of the main
+# window's stored placement.
 list(APPEND ZR_LIB_SOURCES
+  ZRFramework/System/CursorNames.cpp
   ZRFramework/System/OSWindow.cpp
   ZRFramework/System/WindowAppServices.cpp
   ZRFramework/System/WindowPlacement.cpp
