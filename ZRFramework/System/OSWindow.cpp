@@ -226,9 +226,9 @@ void OSWindow::AdjustSizingRect(RectT<int32_t> &windowRect) {
   }
 }
 
-void OSWindow::OnCopyData(uint32_t dataId, const void *data, size_t size) {
-  RunEvent(this, "copy data", [&] {
-    if (dataId != kSecondInstanceDataId) return;
+bool OSWindow::OnCopyData(uint32_t dataId, const void *data, size_t size) {
+  return RunEvent(this, "copy data", false, [&] {
+    if (dataId != kSecondInstanceDataId) return false;
     // The sender's text may lack its NUL, or be anything at all: only the bytes it counted, and
     // no more than a command line can sensibly be, are read.
     const char *bytes = static_cast<const char *>(data);
@@ -238,9 +238,9 @@ void OSWindow::OnCopyData(uint32_t dataId, const void *data, size_t size) {
     }
     const StringT<wchar_t, char> commandLine = FromUtf8(std::string_view(bytes, length));
     IWindowAppServices *app = GetWindowAppServices();
-    if (app != nullptr && mBackend->Exists() && mBackend->IsSensitive(nullptr)) {
-      app->ProcessSecondInstanceCommandLine(commandLine);
-    }
+    if (app == nullptr || !mBackend->Exists() || !mBackend->IsSensitive(nullptr)) return false;
+    app->ProcessSecondInstanceCommandLine(commandLine);
+    return true;
   });
 }
 
