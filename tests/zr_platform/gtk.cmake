@@ -14,6 +14,7 @@ zr_add_test_area(zr_platform_gui_tests LABELS zr_platform
   SOURCES CursorGuiTest.cpp GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp MessageBoxGuiTest.cpp
     X11TopLevelGuiTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/KeepDisplayOpen.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp
   LIBS zr_platform_test_resources zr_platform
   GUI)
