@@ -214,7 +214,14 @@ WindowBackendMaker SetWindowBackendMaker(WindowBackendMaker maker);
 RectT<int32_t> GetVirtualScreenRect();
 
 // A named cursor of the desktop's theme ("wait", "default", "pointer", ...), made once and kept
-// for the process's life; null when there is no display or no such cursor.
+// until ReleaseCursors; null when there is no display or no such cursor.
 void *GetNamedCursor(const std::string &name);
+// A cursor drawn by the PNG resource of type "CURSOR" and that name, its hot spot at the top-left
+// corner, made once and kept until ReleaseCursors; null when there is no display, no such
+// resource or no image in it.
+void *GetResourceCursor(const std::string &name);
+// Lets go of every cursor made so far (at shut-down, once no window shows one); a later request
+// makes its cursor afresh.
+void ReleaseCursors();
 
 }  // namespace ZR::Platform

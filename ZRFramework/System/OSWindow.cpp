@@ -14,6 +14,7 @@
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
+#include "ZRFramework/System/WindowPlacement.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
 
@@ -81,10 +82,6 @@ void RunEvent(OSWindow *window, const char *event, F &&body) {
     body();
     return 0;
   });
-}
-
-void PutLittleEndian(std::vector<uint8_t> &bytes, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 bool Contains(const RectT<int32_t> &outer, const RectT<int32_t> &inner) {
@@ -229,9 +226,9 @@ void OSWindow::AdjustSizingRect(RectT<int32_t> &windowRect) {
   }
 }
 
-void OSWindow::OnCopyData(uint32_t dataId, const void *data, size_t size) {
-  RunEvent(this, "copy data", [&] {
-    if (dataId != kSecondInstanceDataId) return;
+bool OSWindow::OnCopyData(uint32_t dataId, const void *data, size_t size) {
+  return RunEvent(this, "copy data", false, [&] {
+    if (dataId != kSecondInstanceDataId) return false;
     // The sender's text may lack its NUL, or be anything at all: only the bytes it counted, and
     // no more than a command line can sensibly be, are read.
     const char *bytes = static_cast<const char *>(data);
@@ -241,9 +238,9 @@ void OSWindow::OnCopyData(uint32_t dataId, const void *data, size_t size) {
     }
     const StringT<wchar_t, char> commandLine = FromUtf8(std::string_view(bytes, length));
     IWindowAppServices *app = GetWindowAppServices();
-    if (app != nullptr && mBackend->Exists() && mBackend->IsSensitive(nullptr)) {
-      app->ProcessSecondInstanceCommandLine(commandLine);
-    }
+    if (app == nullptr || !mBackend->Exists() || !mBackend->IsSensitive(nullptr)) return false;
+    app->ProcessSecondInstanceCommandLine(commandLine);
+    return true;
   });
 }
 
@@ -257,16 +254,10 @@ std::vector<uint8_t> OSWindow::GetWindowPlacement() {
   // iconified.
   const RectT<int32_t> normal =
       showCommand == Platform::SW_SHOWNORMAL || mNormalFrame.width <= 0 ? frame : mNormalFrame;
-  std::vector<uint8_t> bytes;
-  PutLittleEndian(bytes, 44);  // the structure's length
-  PutLittleEndian(bytes, 0);   // flags
-  PutLittleEndian(bytes, showCommand);
-  for (int i = 0; i < 4; ++i) PutLittleEndian(bytes, 0xFFFFFFFFu);  // no minimised, maximised place
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.x));
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.y));
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.x + normal.width));
-  PutLittleEndian(bytes, static_cast<uint32_t>(normal.y + normal.height));
-  return bytes;
+  SWindowPlacement placement;
+  placement.showCommand = showCommand;
+  placement.normal = normal;
+  return EncodeWindowPlacement(placement);
 }
 
 // ---- Window services ----

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/KeyTranslation.h"
 #include "ZRFramework/Platform/WindowBackend.h"
 #include "ZRFramework/Renderer/RenderContextInfo.h"
@@ -35,9 +36,9 @@ namespace ZR {
 // The class name of every top-level window other than the main window.
 inline constexpr const wchar_t *kFrameworkWindowClassName = L"ZRFrameworkWindow";
 // The data id of a command line handed over by a second start of the program.
-inline constexpr uint32_t kSecondInstanceDataId = 1125;
+inline constexpr uint32_t kSecondInstanceDataId = Platform::kHandOverMessageId;
 // The longest command line taken from a second start.
-inline constexpr size_t kMaxHandedOverCommandLine = 64 * 1024;
+inline constexpr size_t kMaxHandedOverCommandLine = Platform::kHandOverMaxPayload;
 // The window's timer, which wakes the idle pass while nothing else happens.
 inline constexpr uint32_t kWindowTimerMs = 33;
 
@@ -89,8 +90,9 @@ class OSWindow : public virtual LRefCountedObject,
   // Data handed over by another process: with kSecondInstanceDataId the bytes are a UTF-8
   // command line (bounded by their count, at most kMaxHandedOverCommandLine, up to a NUL when
   // there is one, ill-formed bytes read leniently) for the application's command-line hook,
-  // dropped while the window does not take input (a modal dialog is open above it).
-  void OnCopyData(uint32_t dataId, const void *data, size_t size);
+  // dropped while the window does not take input (a modal dialog is open above it). True when
+  // the command line was passed on.
+  bool OnCopyData(uint32_t dataId, const void *data, size_t size);
 
   const RCPtr<IRootWindow> &GetRootWindow() const { return mRootWindow; }
   const RCPtr<LRenderer> &GetRenderer() const { return mRenderer; }

@@ -700,13 +700,13 @@ TEST_F(OSWindowTest, AHandedOverCommandLineIsBoundedAndDecodedLeniently) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
     mServices.mCommandLines.clear();
-    mWindow->OnCopyData(c.id, c.bytes.data(), c.count);
+    EXPECT_EQ(mWindow->OnCopyData(c.id, c.bytes.data(), c.count), !c.received.empty());
     EXPECT_EQ(mServices.mCommandLines, c.received);
   }
   // While a modal dialog is open above the window the text is dropped.
   mServices.mCommandLines.clear();
   mBackend->SetSensitive(nullptr, false);
-  mWindow->OnCopyData(1125, "abc", 3);
+  EXPECT_FALSE(mWindow->OnCopyData(1125, "abc", 3));
   EXPECT_TRUE(mServices.mCommandLines.empty());
 }
 

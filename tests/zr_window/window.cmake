@@ -5,5 +5,6 @@ list(APPEND ZR_TEST_SOURCES
   ClipboardTest.cpp
   OSWindowTest.cpp
   ShellOpenTest.cpp
+  WindowPlacementTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_window)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -984,16 +983,6 @@ RectT<int32_t> GetVirtualScreenRect() {
     bottom = std::max(bottom, r.y + r.height);
   }
   return {left, top, right - left, bottom - top};
-}
-
-void *GetNamedCursor(const std::string &name) {
-  static std::map<std::string, GdkCursor *> cursors;
-  if (!StartGtk()) return nullptr;
-  const auto found = cursors.find(name);
-  if (found != cursors.end()) return found->second;
-  GdkCursor *cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name.c_str());
-  cursors.emplace(name, cursor);
-  return cursor;
 }
 
 }  // namespace ZR::Platform

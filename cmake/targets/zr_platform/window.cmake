@@ -1,6 +1,6 @@
 # The native side of top-level windows: the window backend with its GTK window, the desktop's
-# clipboard, opening URIs with the default application, file URIs, and the splash window on
-# Xlib. The window logic over them is zr_window's.
+# clipboard, the cursors, opening URIs with the default application, file URIs, and the splash
+# window on Xlib. The window logic over them is zr_window's.
 find_package(PkgConfig REQUIRED)
 if(NOT TARGET PkgConfig::GTK3)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
@@ -14,6 +14,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Platform/UriLauncher.cpp
   ZRFramework/Platform/WindowBackend.cpp
   ZRFramework/Platform/Gtk/GioUriLauncher.cpp
+  ZRFramework/Platform/Gtk/GtkCursors.cpp
   ZRFramework/Platform/Gtk/GtkSystemClipboard.cpp
   ZRFramework/Platform/Gtk/GtkWindowBackend.cpp
   ZRFramework/Platform/X11/X11SplashWindow.cpp

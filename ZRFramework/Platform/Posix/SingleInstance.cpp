@@ -1,0 +1,187 @@
+// The single-instance lock, its folder and the sending side of the hand-over.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ZRFramework/Platform/HandOverFrame.h"
+#include "ZRFramework/Platform/SingleInstance.h"
+
+namespace ZR::Platform {
+
+namespace {
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool IsFolder(const char *path) {
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string GetTemporaryFolder() {
+  const char *folder = std::getenv("TMPDIR");
+  if (folder != nullptr && folder[0] == '/' && IsFolder(folder)) {
+    return WithoutTrailingSlashes(folder);
+  }
+  return "/tmp";
+}
+
+// Milliseconds left until the deadline, at least 0.
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits for the event on the socket until the deadline; false on time-out or error.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    pollfd entry{fd, events, 0};
+    const int ready = poll(&entry, 1, MillisecondsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (entry.revents & events) != 0;
+  }
+}
+
+class CSocket {
+ public:
+  CSocket() : mFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
+  ~CSocket() {
+    if (mFd >= 0) close(mFd);
+  }
+  CSocket(const CSocket &) = delete;
+  CSocket &operator=(const CSocket &) = delete;
+  int Get() const { return mFd; }
+
+ private:
+  int mFd;
+};
+
+}  // namespace
+
+std::string GetSingleInstanceFolder(std::string_view fallbackPrefix) {
+  const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/' && IsFolder(runtime)) {
+    return WithoutTrailingSlashes(runtime);
+  }
+  const std::string folder = GetTemporaryFolder() + "/" + std::string(fallbackPrefix) + "-" +
+                             std::to_string(getuid());
+  if (mkdir(folder.c_str(), 0700) == 0) {
+    // The creation mode passed through the umask; the folder must be exactly the user's.
+    chmod(folder.c_str(), 0700);
+  }
+  // Anyone may put something under this name in a shared temporary folder first: it is used
+  // only when it is a real folder of this user that nobody else can enter.
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & 07777) != 0700) {
+    return {};
+  }
+  return folder;
+}
+
+LSingleInstanceLock::~LSingleInstanceLock() {
+  if (mFd >= 0) close(mFd);  // closing the last descriptor releases the lock
+}
+
+LSingleInstanceLock::Result LSingleInstanceLock::Acquire(const std::string &folder,
+                                                         const std::string &baseName) {
+  if (mFd >= 0) return Result::Held;
+  if (folder.empty()) return Result::Failed;
+  const std::string path = folder + "/" + baseName + ".lock";
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return Result::Failed;
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    close(fd);
+    return busy ? Result::Busy : Result::Failed;
+  }
+  mFd = fd;
+  mFolder = folder;
+  mBaseName = baseName;
+  return Result::Held;
+}
+
+std::string GetSingleInstanceSocketPath(const std::string &folder, const std::string &baseName) {
+  return folder + "/" + baseName + ".sock";
+}
+
+HandOverResult SendToRunningInstance(const std::string &socketPath, std::string_view utf8,
+                                     std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socketPath.size() >= sizeof address.sun_path) return HandOverResult::NoListener;
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+
+  CSocket connection;
+  if (connection.Get() < 0) return HandOverResult::NoListener;
+  int connected;
+  do {
+    connected = connect(connection.Get(), reinterpret_cast<const sockaddr *>(&address),
+                        sizeof address);
+  } while (connected != 0 && errno == EINTR);
+  if (connected != 0) {
+    // A full backlog means a listener that is busy, not a missing one.
+    return errno == EAGAIN ? HandOverResult::NoAnswer : HandOverResult::NoListener;
+  }
+
+  const std::vector<uint8_t> frame = EncodeHandOverFrame(utf8);
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    const ssize_t n =
+        send(connection.Get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      if (!WaitFor(connection.Get(), POLLOUT, deadline)) return HandOverResult::NoAnswer;
+    } else {
+      return HandOverResult::NoAnswer;
+    }
+  }
+  while (WaitFor(connection.Get(), POLLIN, deadline)) {
+    uint8_t answer = 0;
+    const ssize_t n = recv(connection.Get(), &answer, 1, 0);
+    if (n == 1) return HandOverResult::Delivered;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    break;
+  }
+  return HandOverResult::NoAnswer;
+}
+
+StartRole DecideStartRole(const std::string &folder, const std::string &baseName,
+                          std::string_view commandLineUtf8, LSingleInstanceLock &lock) {
+  if (folder.empty()) return StartRole::Alone;
+  switch (lock.Acquire(folder, baseName)) {
+    case LSingleInstanceLock::Result::Held:
+      return StartRole::First;
+    case LSingleInstanceLock::Result::Failed:
+      return StartRole::Alone;
+    case LSingleInstanceLock::Result::Busy:
+      break;
+  }
+  // The holder listens only while its main window exists: before that (or when it could not
+  // listen) this start runs as a normal instance and leaves the socket alone.
+  const HandOverResult result =
+      SendToRunningInstance(GetSingleInstanceSocketPath(folder, baseName), commandLineUtf8);
+  return result == HandOverResult::NoListener ? StartRole::Alone : StartRole::HandedOver;
+}
+
+}  // namespace ZR::Platform

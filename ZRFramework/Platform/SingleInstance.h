@@ -1,0 +1,126 @@
+#pragma once
+// One running editor per user. The first start holds a lock file for the life of its process;
+// while its main window exists it also listens on a Unix socket beside the lock, through which a
+// later start hands over its command line (HandOverFrame.h) and ends. Both files live in a
+// folder only the user can reach: $XDG_RUNTIME_DIR, else a folder of the user's own in the
+// temporary folder. Whatever cannot be set up (no usable folder, no listener) lets the program
+// run normally rather than not at all.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ZR::Platform {
+
+// The folder for the lock and the socket: $XDG_RUNTIME_DIR when it is an absolute path to a
+// folder; else "<temporary folder>/<fallbackPrefix>-<uid>", made with mode 0700 when missing and
+// used only when lstat shows a folder (not a link) owned by this user with mode 0700. Empty when
+// neither can be used.
+std::string GetSingleInstanceFolder(std::string_view fallbackPrefix);
+
+// The lock file "<folder>/<baseName>.lock", held with flock for as long as the object lives.
+class LSingleInstanceLock {
+ public:
+  enum class Result {
+    Held,    // this process is the first instance
+    Busy,    // another process holds the lock
+    Failed,  // the lock file cannot be opened or locked
+  };
+
+  LSingleInstanceLock() = default;
+  ~LSingleInstanceLock();
+  LSingleInstanceLock(const LSingleInstanceLock &) = delete;
+  LSingleInstanceLock &operator=(const LSingleInstanceLock &) = delete;
+
+  // Tries once, without waiting. A lock already held by this object is kept (Held).
+  Result Acquire(const std::string &folder, const std::string &baseName);
+  bool IsHeld() const { return mFd >= 0; }
+  const std::string &GetFolder() const { return mFolder; }
+  const std::string &GetBaseName() const { return mBaseName; }
+
+ private:
+  int mFd = -1;
+  std::string mFolder;
+  std::string mBaseName;
+};
+
+// "<folder>/<baseName>.sock".
+std::string GetSingleInstanceSocketPath(const std::string &folder, const std::string &baseName);
+
+enum class HandOverResult {
+  Delivered,   // the running instance read the frame and answered
+  NoListener,  // nothing listens on the socket (it is missing, stale or cannot be named)
+  NoAnswer,    // a listener took the connection but the frame or its answer did not get through
+};
+
+// Connects to the running instance's socket, sends the text in one frame and waits for the
+// one-byte answer, all within the timeout.
+HandOverResult SendToRunningInstance(const std::string &socketPath, std::string_view utf8,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(2));
+
+// How a second start goes on: first instance with the lock, handed over (end quietly), or alone
+// (no lock and no listener to be had: run normally without either).
+enum class StartRole { First, HandedOver, Alone };
+
+// The decision a start makes: takes the lock in the folder, or, when it is busy, hands the text
+// over to the instance that holds it. An empty folder gives Alone.
+StartRole DecideStartRole(const std::string &folder, const std::string &baseName,
+                          std::string_view commandLineUtf8, LSingleInstanceLock &lock);
+
+// The first instance's side of the socket, served from the GLib main loop of the thread that
+// starts it (the user-interface thread).
+class LSingleInstanceListener {
+ public:
+  // Gets the frame's bytes (text and NUL) of each hand-over that passed every check.
+  using Receiver = std::function<void(const std::string &payload)>;
+
+  struct SOptions {
+    // The socket's mode. Its folder is the user's own already; the file is the user's only too.
+    mode_t socketMode = 0600;
+    // How long one peer may take to send its frame.
+    std::chrono::milliseconds readTimeout = std::chrono::seconds(2);
+    // Peers being read at one time; more are closed at once.
+    size_t maxPeers = 4;
+  };
+
+  LSingleInstanceListener();
+  ~LSingleInstanceListener();
+  LSingleInstanceListener(const LSingleInstanceListener &) = delete;
+  LSingleInstanceListener &operator=(const LSingleInstanceListener &) = delete;
+
+  // Listens on the socket beside the held lock. A socket left there by an instance that ended
+  // without removing it is removed first: only the lock's holder may do that, since a socket of
+  // a live instance would otherwise be taken from it. False (nothing listening) when the lock
+  // is not held, something other than a socket is in the way, or the socket cannot be made.
+  // Peers of another user are closed unread; a peer's frame is read within the time limit and
+  // the frame's cap, the peer gets a one-byte answer and the receiver the bytes.
+  bool Start(const LSingleInstanceLock &lock, Receiver receiver);
+  bool Start(const LSingleInstanceLock &lock, Receiver receiver, const SOptions &options);
+  // Stops listening and removes the socket (when it is still the one this listener made).
+  void Stop();
+  bool IsListening() const { return mFd >= 0; }
+  const std::string &GetSocketPath() const { return mPath; }
+
+  // One connection being read (defined where the loop serves it).
+  struct SPeer;
+
+ private:
+  friend struct SListenerLoop;
+
+  int mFd = -1;
+  unsigned mWatch = 0;  // the GLib source of the listening socket
+  std::string mPath;
+  // The socket file this listener made, so that Stop never removes another one.
+  dev_t mDevice = 0;
+  ino_t mInode = 0;
+  Receiver mReceiver;
+  SOptions mOptions;
+  std::vector<std::unique_ptr<SPeer>> mPeers;
+};
+
+}  // namespace ZR::Platform

@@ -1,0 +1,164 @@
+#include "tests/support/X11TopLevel.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace ZR::Testing {
+
+struct LX11TopLevel::SState {
+  Display *display = nullptr;
+  Window root = 0;
+};
+
+namespace {
+
+int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
+// The window's _NET_WM_PID, or -1.
+long WindowPid(Display *display, Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    pid = static_cast<long>(*reinterpret_cast<unsigned long *>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+bool IsWindowViewable(Display *display, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+LX11TopLevel::LX11TopLevel() : mState(std::make_unique<SState>()) {
+  XSetErrorHandler(&IgnoreXErrors);  // windows may go away while they are looked at
+  mState->display = XOpenDisplay(nullptr);
+  if (mState->display != nullptr) mState->root = DefaultRootWindow(mState->display);
+}
+
+LX11TopLevel::~LX11TopLevel() {
+  if (mState->display != nullptr) XCloseDisplay(mState->display);
+}
+
+bool LX11TopLevel::IsOpen() const { return mState->display != nullptr; }
+
+void LX11TopLevel::Watch() {
+  if (!IsOpen()) return;
+  XSelectInput(mState->display, mState->root, SubstructureNotifyMask);
+  XSync(mState->display, False);
+}
+
+unsigned long LX11TopLevel::WaitForViewable(pid_t pid, std::chrono::milliseconds timeout) {
+  if (!IsOpen()) return 0;
+  Display *display = mState->display;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto findViewable = [&]() -> Window {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, mState->root, &rootReturn, &parent, &children, &count) != 0) {
+      for (unsigned int i = 0; i < count && found == 0; ++i) {
+        if (WindowPid(display, children[i]) == pid && IsWindowViewable(display, children[i])) {
+          found = children[i];
+        }
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  };
+  for (;;) {
+    // Every map or change of a top-level window wakes this loop; the tree is then looked at
+    // again, so a window whose properties came after its map is found too.
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+    if (const Window window = findViewable()) return window;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return 0;
+    pollfd entry{ConnectionNumber(display), POLLIN, 0};
+    // Wakes at least every 50 ms: a window made viewable by a property alone sends no event here.
+    const int ready = poll(&entry, 1, static_cast<int>(std::min<long>(left.count(), 50)));
+    if (ready < 0 && errno != EINTR) return 0;
+  }
+}
+
+std::string LX11TopLevel::GetTitle(unsigned long window) {
+  if (!IsOpen()) return {};
+  Display *display = mState->display;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 8) {
+    title.assign(reinterpret_cast<char *>(data), count);
+  } else {
+    char *name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+      title = name;
+      XFree(name);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
+bool LX11TopLevel::GetSize(unsigned long window, int &width, int &height) {
+  XWindowAttributes attributes{};
+  if (!IsOpen() || XGetWindowAttributes(mState->display, window, &attributes) == 0) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+bool LX11TopLevel::SendDeleteWindow(unsigned long window) {
+  if (!IsOpen()) return false;
+  Display *display = mState->display;
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  Atom *offered = nullptr;
+  int count = 0;
+  bool takesIt = false;
+  if (XGetWMProtocols(display, window, &offered, &count) != 0) {
+    for (int i = 0; i < count; ++i) takesIt = takesIt || offered[i] == deleteWindow;
+    XFree(offered);
+  }
+  if (!takesIt) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  XFlush(display);
+  return sent;
+}
+
+}  // namespace ZR::Testing

@@ -1,0 +1,39 @@
+#pragma once
+// Top-level windows of another process on the X server, watched and closed as a window manager
+// would: waiting until the process's window is viewable, and asking it to close with
+// WM_DELETE_WINDOW (xdotool on Debian 12 has no such command). Every wait is bounded.
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace ZR::Testing {
+
+class LX11TopLevel {
+ public:
+  // Opens its own connection to $DISPLAY; IsOpen tells whether that worked.
+  LX11TopLevel();
+  ~LX11TopLevel();
+  LX11TopLevel(const LX11TopLevel &) = delete;
+  LX11TopLevel &operator=(const LX11TopLevel &) = delete;
+
+  bool IsOpen() const;
+  // Starts watching for new top-level windows. Call it before the process that makes the window
+  // starts, so that no window is mapped unseen.
+  void Watch();
+  // Waits until a top-level window whose _NET_WM_PID is pid is viewable; its id, 0 on time-out.
+  unsigned long WaitForViewable(pid_t pid, std::chrono::milliseconds timeout);
+  // The window's title (_NET_WM_NAME, else WM_NAME) and its size in pixels.
+  std::string GetTitle(unsigned long window);
+  bool GetSize(unsigned long window, int &width, int &height);
+  // Sends the window manager's close request; false when the window does not take it.
+  bool SendDeleteWindow(unsigned long window);
+
+  struct SState;
+
+ private:
+  std::unique_ptr<SState> mState;
+};
+
+}  // namespace ZR::Testing

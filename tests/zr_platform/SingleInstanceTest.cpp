@@ -1,0 +1,406 @@
+// One editor per user: the lock's folder, the lock, and a second start handing its command line
+// to the first through the socket, which the first serves from the GLib main loop.
+#include <fcntl.h>
+#include <glib.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "ZRFramework/Platform/HandOverFrame.h"
+#include "ZRFramework/Platform/SingleInstance.h"
+
+namespace ZR::Platform {
+namespace {
+
+using Testing::ReadText;
+using Testing::TempFolder;
+using Testing::WriteText;
+
+constexpr const char *kBase = "TestEditorPrevent";
+
+// Runs the GLib main loop until done() holds; false when 10 s passed first.
+bool PumpUntil(const std::function<bool()> &done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const guint tick = g_timeout_add(5, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+                                   nullptr);
+  bool reached = done();
+  while (!reached && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    reached = done();
+  }
+  g_source_remove(tick);
+  return reached;
+}
+
+mode_t ModeOf(const std::string &path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+bool IsSocket(const std::string &path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// A socket file that nothing listens on, as a crashed instance leaves it.
+void MakeStaleSocket(const std::string &path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+  close(fd);
+}
+
+// A connection to the socket that the test writes raw bytes on.
+int ConnectRaw(const std::string &path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the listener has closed the connection: reading gives its end (or a reset).
+bool PeerClosed(int fd, std::string &answer) {
+  pollfd entry{fd, POLLIN, 0};
+  if (poll(&entry, 1, 0) <= 0) return false;
+  char buffer[16];
+  const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n > 0) {
+    answer.append(buffer, static_cast<size_t>(n));
+    return false;
+  }
+  return n == 0 || errno != EAGAIN;
+}
+
+class EnvironmentGuard {
+ public:
+  ~EnvironmentGuard() {
+    for (const auto &[name, value] : mSaved) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  void Set(const std::string &name, const char *value) {
+    if (!mSaved.count(name)) {
+      const char *old = std::getenv(name.c_str());
+      mSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) setenv(name.c_str(), value, 1);
+    else unsetenv(name.c_str());
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> mSaved;
+};
+
+// ---- The folder ----
+
+TEST(SingleInstanceFolderTest, TheRuntimeFolderWhenTheSessionHasOne) {
+  TempFolder runtime;
+  EnvironmentGuard environment;
+  environment.Set("XDG_RUNTIME_DIR", (runtime.Path() + "/").c_str());
+  EXPECT_EQ(GetSingleInstanceFolder("trx88-editor"), runtime.Path());
+}
+
+struct FallbackCase {
+  const char *label;
+  // Prepares what lies at the fallback's name before the call; nothing: the call makes it.
+  std::function<void(const std::string &path, const TempFolder &tmp)> prepare;
+  bool used;
+  bool needsRoot = false;
+};
+
+class SingleInstanceFallbackTest : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(SingleInstanceFallbackTest, UsesOnlyAFolderOfTheUserThatNobodyElseCanEnter) {
+  const FallbackCase &c = GetParam();
+  if (c.needsRoot && getuid() != 0) GTEST_SKIP() << "needs root to give the folder away";
+  TempFolder tmp;
+  EnvironmentGuard environment;
+  environment.Set("XDG_RUNTIME_DIR", nullptr);
+  environment.Set("TMPDIR", tmp.Path().c_str());
+  const mode_t oldMask = umask(0022);
+  const std::string expected = tmp / ("trx88-editor-" + std::to_string(getuid()));
+  if (c.prepare) c.prepare(expected, tmp);
+  const std::string folder = GetSingleInstanceFolder("trx88-editor");
+  umask(oldMask);
+  if (c.used) {
+    EXPECT_EQ(folder, expected);
+    EXPECT_EQ(ModeOf(expected), 0700u);
+  } else {
+    EXPECT_EQ(folder, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallbacks, SingleInstanceFallbackTest,
+    ::testing::Values(
+        FallbackCase{"made", nullptr, true},
+        FallbackCase{"made despite a umask that takes the owner's bits",
+                     [](const std::string &, const TempFolder &) { umask(0277); }, true},
+        FallbackCase{"already there",
+                     [](const std::string &path, const TempFolder &) { mkdir(path.c_str(), 0700); },
+                     true},
+        FallbackCase{"open to others",
+                     [](const std::string &path, const TempFolder &) {
+                       mkdir(path.c_str(), 0700);
+                       chmod(path.c_str(), 0755);
+                     },
+                     false},
+        FallbackCase{"a link to a folder of the user",
+                     [](const std::string &path, const TempFolder &tmp) {
+                       mkdir((tmp / "elsewhere").c_str(), 0700);
+                       ASSERT_EQ(symlink((tmp / "elsewhere").c_str(), path.c_str()), 0);
+                     },
+                     false},
+        FallbackCase{"a file", [](const std::string &path,
+                                  const TempFolder &) { WriteText(path, "x"); },
+                     false},
+        FallbackCase{"another user's",
+                     [](const std::string &path, const TempFolder &) {
+                       mkdir(path.c_str(), 0700);
+                       ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+                     },
+                     false, true}),
+    [](const auto &info) {
+      std::string name;
+      for (const char *c = info.param.label; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+      return name;
+    });
+
+// ---- The lock ----
+
+TEST(SingleInstanceLockTest, OneHolderAtATimeUntilItEnds) {
+  TempFolder folder;
+  auto first = std::make_unique<LSingleInstanceLock>();
+  EXPECT_EQ(first->Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Held);
+  EXPECT_EQ(first->Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Held);
+  EXPECT_EQ(ModeOf(folder / "TestEditorPrevent.lock"), 0600u);
+
+  LSingleInstanceLock second;
+  EXPECT_EQ(second.Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Busy);
+  EXPECT_FALSE(second.IsHeld());
+  first.reset();
+  EXPECT_EQ(second.Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Held);
+}
+
+TEST(SingleInstanceLockTest, FailsWithoutAFolderOrThroughALink) {
+  TempFolder folder;
+  LSingleInstanceLock lock;
+  EXPECT_EQ(lock.Acquire("", kBase), LSingleInstanceLock::Result::Failed);
+  EXPECT_EQ(lock.Acquire(folder / "missing", kBase), LSingleInstanceLock::Result::Failed);
+  WriteText(folder / "target", "keep");
+  ASSERT_EQ(symlink((folder / "target").c_str(), (folder / "TestEditorPrevent.lock").c_str()), 0);
+  EXPECT_EQ(lock.Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Failed);
+  EXPECT_EQ(ReadText(folder / "target"), "keep");
+}
+
+// ---- Start-up and hand-over ----
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  std::string SocketPath() const { return GetSingleInstanceSocketPath(mFolder.Path(), kBase); }
+
+  // Starts listening beside the first instance's lock and records what arrives.
+  void Listen(const LSingleInstanceListener::SOptions &options = {}) {
+    ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
+    ASSERT_TRUE(mListener.Start(
+        mFirstLock, [this](const std::string &payload) { mReceived.push_back(payload); }, options));
+  }
+
+  // A second start on another thread, while this one serves the loop.
+  StartRole SecondStart(const std::string &commandLine) {
+    StartRole role = StartRole::First;
+    std::atomic<bool> done{false};
+    std::thread second([&] {
+      LSingleInstanceLock lock;
+      role = DecideStartRole(mFolder.Path(), kBase, commandLine, lock);
+      EXPECT_FALSE(lock.IsHeld());
+      done.store(true);
+      g_main_context_wakeup(nullptr);
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    second.join();
+    return role;
+  }
+
+  TempFolder mFolder;
+  LSingleInstanceLock mFirstLock;
+  LSingleInstanceListener mListener;
+  std::vector<std::string> mReceived;
+};
+
+TEST_F(SingleInstanceTest, TheFirstStartTakesTheLock) {
+  LSingleInstanceLock lock;
+  EXPECT_EQ(DecideStartRole(mFolder.Path(), kBase, "trx88-editor", lock), StartRole::First);
+  EXPECT_TRUE(lock.IsHeld());
+}
+
+TEST_F(SingleInstanceTest, WithoutAFolderEveryStartRunsAlone) {
+  LSingleInstanceLock lock;
+  EXPECT_EQ(DecideStartRole("", kBase, "trx88-editor", lock), StartRole::Alone);
+  EXPECT_FALSE(lock.IsHeld());
+}
+
+TEST_F(SingleInstanceTest, ASecondStartHandsItsCommandLineOverAndEnds) {
+  Listen();
+  EXPECT_EQ(ModeOf(SocketPath()), 0600u);
+  EXPECT_EQ(SecondStart("trx88-editor /home/u/song.TRX88"), StartRole::HandedOver);
+  ASSERT_EQ(mReceived.size(), 1u);
+  EXPECT_EQ(mReceived[0], std::string("trx88-editor /home/u/song.TRX88") + '\0');
+}
+
+TEST_F(SingleInstanceTest, ASecondStartWithNobodyListeningRunsAloneAndLeavesTheSocket) {
+  ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
+  EXPECT_EQ(SecondStart("trx88-editor"), StartRole::Alone);
+  EXPECT_FALSE(IsSocket(SocketPath()));
+
+  MakeStaleSocket(SocketPath());
+  EXPECT_EQ(SecondStart("trx88-editor"), StartRole::Alone);
+  EXPECT_TRUE(IsSocket(SocketPath()));
+}
+
+TEST_F(SingleInstanceTest, OnlyTheLockHolderReplacesAStaleSocket) {
+  MakeStaleSocket(SocketPath());
+  LSingleInstanceLock notHeld;
+  EXPECT_FALSE(mListener.Start(notHeld, nullptr));
+  EXPECT_TRUE(IsSocket(SocketPath()));
+
+  Listen();
+  EXPECT_EQ(SecondStart("again"), StartRole::HandedOver);
+  EXPECT_EQ(mReceived.size(), 1u);
+}
+
+TEST_F(SingleInstanceTest, AFileInTheSocketsPlaceIsLeftAloneAndNothingListens) {
+  WriteText(SocketPath(), "not a socket");
+  ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
+  EXPECT_FALSE(mListener.Start(mFirstLock, nullptr));
+  EXPECT_EQ(ReadText(SocketPath()), "not a socket");
+}
+
+TEST_F(SingleInstanceTest, StoppingRemovesOnlyTheListenersOwnSocket) {
+  Listen();
+  mListener.Stop();
+  EXPECT_FALSE(IsSocket(SocketPath()));
+
+  Listen();
+  ASSERT_EQ(unlink(SocketPath().c_str()), 0);
+  WriteText(SocketPath(), "someone else's");
+  mListener.Stop();
+  EXPECT_EQ(ReadText(SocketPath()), "someone else's");
+}
+
+struct BadPeerCase {
+  const char *label;
+  std::vector<uint8_t> bytes;
+};
+
+class SingleInstanceBadPeerTest : public SingleInstanceTest,
+                                  public ::testing::WithParamInterface<BadPeerCase> {};
+
+TEST_P(SingleInstanceBadPeerTest, IsClosedWithoutAnAnswerAndNothingIsPassedOn) {
+  LSingleInstanceListener::SOptions options;
+  options.readTimeout = std::chrono::milliseconds(100);
+  Listen(options);
+  const int fd = ConnectRaw(SocketPath());
+  ASSERT_GE(fd, 0);
+  const std::vector<uint8_t> &bytes = GetParam().bytes;
+  ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  std::string answer;
+  EXPECT_TRUE(PumpUntil([&] { return PeerClosed(fd, answer); }));
+  close(fd);
+  EXPECT_EQ(answer, "");
+  EXPECT_TRUE(mReceived.empty());
+
+  // The listener goes on serving well-formed peers.
+  EXPECT_EQ(SecondStart("after"), StartRole::HandedOver);
+  EXPECT_EQ(mReceived.size(), 1u);
+}
+
+std::vector<uint8_t> Header(uint32_t id, uint32_t count) {
+  std::vector<uint8_t> bytes;
+  for (uint32_t value : {id, count}) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, SingleInstanceBadPeerTest,
+    ::testing::Values(BadPeerCase{"AnotherId", Header(7, 2)},
+                      BadPeerCase{"OverTheCap", Header(1125, kHandOverMaxPayload + 1)},
+                      BadPeerCase{"SilentAfterHalfAFrame", Header(1125, 100)},
+                      BadPeerCase{"SilentFromTheStart", {}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+// A peer of another user: the test's listener sits in a folder and on a socket anyone may reach
+// (the program's own are the user's alone), so that only the peer check stands in the way.
+TEST_F(SingleInstanceTest, APeerOfAnotherUserIsClosedUnread) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+  TempFolder open;
+  ASSERT_EQ(chmod(open.Path().c_str(), 0755), 0);
+  ASSERT_EQ(mFirstLock.Acquire(open.Path(), kBase), LSingleInstanceLock::Result::Held);
+  LSingleInstanceListener::SOptions options;
+  options.socketMode = 0666;
+  ASSERT_TRUE(mListener.Start(
+      mFirstLock, [this](const std::string &payload) { mReceived.push_back(payload); }, options));
+  const std::string path = GetSingleInstanceSocketPath(open.Path(), kBase);
+
+  for (const uid_t uid : {uid_t{65534}, getuid()}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (uid != getuid() && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) {
+        _exit(10);
+      }
+      _exit(static_cast<int>(SendToRunningInstance(path, "from " + std::to_string(uid),
+                                                   std::chrono::seconds(5))));
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    EXPECT_TRUE(PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(WIFEXITED(status));
+    const auto expected = uid == getuid() ? HandOverResult::Delivered : HandOverResult::NoAnswer;
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(expected)) << "peer of user " << uid;
+  }
+  ASSERT_EQ(mReceived.size(), 1u);
+  EXPECT_EQ(mReceived[0], "from 0" + std::string(1, '\0'));
+}
+
+TEST_F(SingleInstanceTest, TheReceiverMayStopTheListener) {
+  ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
+  ASSERT_TRUE(mListener.Start(mFirstLock, [this](const std::string &payload) {
+    mReceived.push_back(payload);
+    mListener.Stop();
+  }));
+  EXPECT_EQ(SecondStart("one"), StartRole::HandedOver);
+  EXPECT_EQ(mReceived.size(), 1u);
+  EXPECT_FALSE(mListener.IsListening());
+  EXPECT_FALSE(IsSocket(SocketPath()));
+}
+
+}  // namespace
+}  // namespace ZR::Platform
