@@ -9,14 +9,16 @@ set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable 
 set_property(GLOBAL PROPERTY ZR_THREADED_TEST_TARGETS "")
 
 # zr_add_test_area(<executable> LABELS <label>... SOURCES ... LIBS ... [THREADED] [GUI])
-# One test executable per area; every test in it carries the area's labels.
+# One test executable per area; every test in it carries the area's labels and may use the
+# test-support library (tests/support).
 function(zr_add_test_area name)
   cmake_parse_arguments(ARG "THREADED;GUI" "" "LABELS;SOURCES;LIBS" ${ARGN})
   if(ZR_SANITIZER STREQUAL "thread" AND NOT ARG_THREADED)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zr_options zr_test_support ${ARG_LIBS} GTest::gmock
+                        GTest::gtest_main)
   set(labels ${ARG_LABELS})
   if(ARG_GUI)
     list(APPEND labels gui)

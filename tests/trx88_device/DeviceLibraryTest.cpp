@@ -16,9 +16,10 @@
 #include "ZRFramework/ObjectBase/VariantSerialization.h"
 #include "ZRFramework/Platform/Folders.h"
 #include "ZRFramework/Platform/SharedLibrary.h"
-#include "ZRFramework/System/MemoryRegistryBackend.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Storage/Array.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/MemoryRegistryBackend.h"
 #include "tests/trx88_device/LinkTestSupport.h"
 #include "tests/trx88_device/fake_library/FakeLibraryRecorder.h"
 

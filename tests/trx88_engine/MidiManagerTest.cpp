@@ -15,6 +15,7 @@
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/trx88_engine/EngineTestSupport.h"
 #include "tests/trx88_engine/MidiManagerTestSupport.h"

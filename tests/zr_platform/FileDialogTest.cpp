@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZRFramework/Platform/ScriptedFileDialogBackend.h"
+#include "tests/support/ScriptedFileDialogBackend.h"
 #include "ZRFramework/System/FileDialog.h"
 #include "tests/support/ApplicationServicesDouble.h"
 

@@ -15,6 +15,7 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Graphics/PixelBuffer.h"
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
+#include "tests/support/ManualClock.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {

@@ -4,7 +4,6 @@ list(APPEND ZR_LIB_SOURCES
   DeviceControl/GeneratedCode/Engine/Src/DeviceCommunication.cpp
   DeviceControl/GeneratedCode/Engine/Src/HubLinkAgentInterface.cpp
   ZRFramework/Platform/Posix/SharedLibrary.cpp
-  ZRFramework/System/MemoryRegistryBackend.cpp
   ZRFramework/System/RegistryKey.cpp
 )
 list(APPEND ZR_LIB_DEPS zr_platform ${CMAKE_DL_LIBS})
