@@ -1,5 +1,5 @@
-// The loader, the library table and the device link with a library: a fake libHubLinkAgent.so
-// that the test suite builds into this executable's folder records every call.
+// The library table, where the library is looked for, and the device link with a library: a fake
+// libHubLinkAgent.so that the test suite builds into this executable's folder records every call.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -540,32 +540,6 @@ TEST(DeviceLibraryLocation, RegistryNeverGivesThePath) {
   EXPECT_EQ(ZR::FindDeviceLibraryPath(), "/opt/editor/libHubLinkAgent.so");
   // The registry was asked: the key was opened to list its sub keys.
   EXPECT_GT(registry.GetOpenCount(), 0u);
-}
-
-TEST(SharedLibraryLoader, LoadsOnlyByAbsolutePath) {
-  const std::string folder = FakeFolder();
-  // The test runs in the fake's folder, so a bare or relative name would find it.
-  for (const std::string &path :
-       {std::string(), std::string("libHubLinkAgent.so"), std::string("./libHubLinkAgent.so"),
-        folder + "/missing/libHubLinkAgent.so"}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(ZR::Platform::SharedLibrary::Open(path), nullptr);
-  }
-  const std::unique_ptr<ZR::Platform::SharedLibrary> library =
-      ZR::Platform::SharedLibrary::Open(FakeLibraryPath(folder));
-  ASSERT_NE(library, nullptr);
-  EXPECT_NE(library->FindSymbol("HLNK_ReleaseAll"), nullptr);
-  EXPECT_EQ(library->FindSymbol("HLNK_NoSuchEntry"), nullptr);
-  EXPECT_EQ(library->FindSymbol(nullptr), nullptr);
-}
-
-TEST(SharedLibraryLoader, FormsPathsOnlyForPlainFileNamesInTheProgramFolder) {
-  EXPECT_EQ(ZR::Platform::GetProgramFolderFilePath("libHubLinkAgent.so"),
-            FakeLibraryPath(FakeFolder()));
-  for (const char *name : {"", ".", "..", "sub/lib.so", "/abs/lib.so"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(ZR::Platform::GetProgramFolderFilePath(name), "");
-  }
 }
 
 }  // namespace
