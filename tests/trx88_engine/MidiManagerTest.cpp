@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "ZRFramework/Midi/MidiBackendSelection.h"
 #include "ZRFramework/Midi/MidiComm.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
