@@ -41,8 +41,12 @@ function(zr_add_library name)
 endfunction()
 
 # Collects cmake/targets/<name>/*.cmake and builds the library when they name any source.
+# ZR_LIB_HEADERS and ZR_LIB_HEADER_FOLDERS only tell the layering check which headers are the
+# library's (cmake/targets/README.md).
 function(zr_add_library_from_fragments name)
   set(ZR_LIB_SOURCES)
+  set(ZR_LIB_HEADERS)
+  set(ZR_LIB_HEADER_FOLDERS)
   set(ZR_LIB_DEPS)
   file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/targets/${name}/*.cmake)
   list(SORT _fragments)
