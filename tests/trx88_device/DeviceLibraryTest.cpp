@@ -21,6 +21,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/MemoryRegistryBackend.h"
 #include "tests/trx88_device/LinkTestSupport.h"
+#include "tests/trx88_device/ModelTestSupport.h"
 #include "tests/trx88_device/fake_library/FakeLibraryRecorder.h"
 
 namespace trx88_test {
@@ -45,12 +46,6 @@ Variant Text(const char *text) {
   Variant value;
   value.SetText(text);
   return value;
-}
-
-Variant ArrayOf(const std::vector<Variant> &elements) {
-  Variant array;
-  array.SetArray(elements.data(), static_cast<uint32_t>(elements.size()));
-  return array;
 }
 
 // The header words of each element record of an array value: (length, format, type code).

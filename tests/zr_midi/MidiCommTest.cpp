@@ -18,12 +18,6 @@ namespace {
 using namespace midi_test;
 using String = StringT<wchar_t, char>;
 
-Array<String> Names(std::initializer_list<const wchar_t *> texts) {
-  Array<String> names;
-  for (const wchar_t *text : texts) names.AddItem(String(text));
-  return names;
-}
-
 std::vector<std::string> Narrowed(const IArray<String> &names) {
   std::vector<std::string> narrowed;
   for (int32_t i = 0; i < names.GetCount(); ++i) {
