@@ -21,6 +21,12 @@ namespace {
 using namespace midi_test;
 using String = StringT<wchar_t, char>;
 
+Array<String> Names(std::initializer_list<const wchar_t *> texts) {
+  Array<String> names;
+  for (const wchar_t *text : texts) names.AddItem(String(text));
+  return names;
+}
+
 constexpr const char *kInputChanged = "NID_MIDI_INPUT_DEVICE_CONNECTION_STATUS_CHANGED";
 constexpr const char *kOutputChanged = "NID_MIDI_OUTPUT_DEVICE_CONNECTION_STATUS_CHANGED";
 

@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,8 +23,6 @@
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
-#include "ZRFramework/Utilities/Storage/Array.h"
-#include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR::midi_test {
 
@@ -198,12 +195,5 @@ class LoopbackComm {
   std::shared_ptr<LLoopbackMidiBackend> mBackend;
   RCPtr<LMidiComm> mComm;
 };
-
-// Port names as the transport's name lists hold them.
-inline Array<StringT<wchar_t, char>> Names(std::initializer_list<const wchar_t *> texts) {
-  Array<StringT<wchar_t, char>> names;
-  for (const wchar_t *text : texts) names.AddItem(StringT<wchar_t, char>(text));
-  return names;
-}
 
 }  // namespace ZR::midi_test
