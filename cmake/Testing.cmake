@@ -8,6 +8,8 @@ set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable 
 # share the parsing of GoogleTest and of our headers and the instantiation of the same
 # templates, which halves the time the tests take to build. The price: names in the anonymous
 # namespace of a test source must be unique in its area (shared helpers go to a support header).
+# An area whose sources cannot yet share a batch sets ZR_TEST_UNITY to OFF in its first fragment;
+# its executables are then compiled file by file.
 option(ZR_UNITY_TESTS "Compile the sources of each test executable in batches" ON)
 set(ZR_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch")
 
@@ -46,7 +48,7 @@ function(zr_add_test_area name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_options zr_test_support ${ARG_LIBS} GTest::gmock
                         GTest::gtest_main)
-  if(ZR_UNITY_TESTS)
+  if(ZR_UNITY_TESTS AND NOT (DEFINED ZR_TEST_UNITY AND NOT ZR_TEST_UNITY))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_TEST_BATCH})
   endif()
@@ -108,12 +110,14 @@ function(zr_add_benchmark name)
 endfunction()
 
 # Collects tests/<area>/*.cmake, which append to ZR_TEST_SOURCES and ZR_TEST_LIBS (and may set
-# ZR_TEST_THREADED), and builds the area's one test executable <area>_tests labelled <area>.
+# ZR_TEST_THREADED and ZR_TEST_UNITY), and builds the area's one test executable <area>_tests
+# labelled <area>.
 # A fragment may also declare further executables itself (GUI tests, fuzz targets).
 macro(zr_add_test_area_from_fragments area)
   set(ZR_TEST_SOURCES)
   set(ZR_TEST_LIBS)
   set(ZR_TEST_THREADED OFF)
+  set(ZR_TEST_UNITY ON)
   file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
   list(SORT _fragments)
   foreach(_fragment IN LISTS _fragments)
