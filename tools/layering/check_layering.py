@@ -310,7 +310,8 @@ def included_files(root, path):
             if not match:
                 continue
             quote, name = match.groups()
-            places = [name] if quote == '<' else [name, os.path.join(here, name)]
+            # As the compiler looks: a quoted name beside the including file first.
+            places = [name] if quote == '<' else [os.path.join(here, name), name]
             for place in places:
                 place = os.path.normpath(place)
                 if not place.startswith('..') and os.path.isfile(os.path.join(root, place)):
