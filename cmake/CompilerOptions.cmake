@@ -2,8 +2,38 @@
 
 find_program(ZR_CCACHE ccache)
 if(ZR_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${ZR_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${ZR_CCACHE}")
+  # The sloppiness lets ccache cache the compilations that use a precompiled header
+  # (cmake/Testing.cmake).
+  set(_zr_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${ZR_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_zr_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_zr_launcher})
+endif()
+
+# How much debug information the compiler writes in the configurations that have any: "full",
+# "lines" (functions, files and line numbers: enough for stack traces and sanitizer reports, at a
+# fraction of the compile and link time; the presets use it) or "none".
+set(ZR_DEBUG_INFO "full" CACHE STRING "Debug information: full, lines or none")
+set_property(CACHE ZR_DEBUG_INFO PROPERTY STRINGS full lines none)
+if(ZR_DEBUG_INFO STREQUAL "lines")
+  set(_zr_debug_flag -g1)
+elseif(ZR_DEBUG_INFO STREQUAL "none")
+  set(_zr_debug_flag -g0)
+elseif(NOT ZR_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "Unknown ZR_DEBUG_INFO '${ZR_DEBUG_INFO}'")
+endif()
+if(_zr_debug_flag)
+  # Given after the configuration's own -g, so it is the one that counts.
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:${_zr_debug_flag}>)
+endif()
+
+# lld links several times faster than the default linker; the build works without it.
+option(ZR_USE_LLD "Link with lld when the compiler can use it" ON)
+if(ZR_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZR_HAVE_LLD)
+  if(ZR_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 add_library(zr_options INTERFACE)
@@ -22,6 +52,8 @@ if(ZR_SANITIZER STREQUAL "address")
   add_compile_options(${_zr_san})
   add_link_options(${_zr_san})
 elseif(ZR_SANITIZER STREQUAL "thread")
+  # The tsan preset compiles at -O1: ThreadSanitizer sees every access that -O2 would keep, and
+  # the build takes a fifth less.
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 elseif(ZR_SANITIZER STREQUAL "fuzzer")
@@ -42,8 +74,12 @@ function(zr_add_library name)
 endfunction()
 
 # Collects cmake/targets/<name>/*.cmake and builds the library when they name any source.
+# ZR_LIB_HEADERS and ZR_LIB_HEADER_FOLDERS only tell the layering check which headers are the
+# library's (cmake/targets/README.md).
 function(zr_add_library_from_fragments name)
   set(ZR_LIB_SOURCES)
+  set(ZR_LIB_HEADERS)
+  set(ZR_LIB_HEADER_FOLDERS)
   set(ZR_LIB_DEPS)
   file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/targets/${name}/*.cmake)
   list(SORT _fragments)

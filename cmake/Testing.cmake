@@ -4,19 +4,57 @@ if(ZR_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
 set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable is split into")
+# The sources of a test executable are compiled in batches, several to one compiler run: they
+# share the parsing of GoogleTest and of our headers and the instantiation of the same
+# templates, which halves the time the tests take to build. The price: names in the anonymous
+# namespace of a test source must be unique in its area (shared helpers go to a support header).
+# An area whose sources cannot yet share a batch sets ZR_TEST_UNITY to OFF in its first fragment;
+# its executables are then compiled file by file.
+option(ZR_UNITY_TESTS "Compile the sources of each test executable in batches" ON)
+set(ZR_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch")
+
+# GoogleTest and the standard headers the tests use, precompiled once for every test executable.
+# Only for clang, which loads a precompiled header lazily and so saves about a quarter of a test
+# batch's time; g++ reads its much larger precompiled form about as slowly as it parses the
+# headers. The header is made with the test executables' own flags (position-independent
+# executable code, the sanitizers, the configuration's options), which it must share with them.
+option(ZR_TEST_PCH "Precompile the tests' common headers (clang)" ON)
+if(ZR_BUILD_TESTS AND ZR_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zr_test_pch.cpp
+       CONTENT "// Nothing but the precompiled header the test executables share.\n")
+  add_library(zr_test_pch OBJECT ${CMAKE_BINARY_DIR}/zr_test_pch.cpp)
+  set_target_properties(zr_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  # Without a time stamp in the header ccache can cache the compilations that use it (with the
+  # sloppiness the launcher sets, cmake/CompilerOptions.cmake).
+  target_compile_options(zr_test_pch PRIVATE -fPIE -Xclang -fno-pch-timestamp)
+  target_link_libraries(zr_test_pch PRIVATE zr_options zr_test_support GTest::gmock GTest::gtest)
+  target_precompile_headers(zr_test_pch PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <functional> <map>
+    <memory> <mutex> <string> <thread> <utility> <vector>)
+endif()
 
 # Test executables that exercise threads; the thread-sanitizer build runs only these.
 set_property(GLOBAL PROPERTY ZR_THREADED_TEST_TARGETS "")
 
 # zr_add_test_area(<executable> LABELS <label>... SOURCES ... LIBS ... [THREADED] [GUI])
-# One test executable per area; every test in it carries the area's labels.
+# One test executable per area; every test in it carries the area's labels and may use the
+# test-support library (tests/support).
 function(zr_add_test_area name)
   cmake_parse_arguments(ARG "THREADED;GUI" "" "LABELS;SOURCES;LIBS" ${ARGN})
   if(ZR_SANITIZER STREQUAL "thread" AND NOT ARG_THREADED)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zr_options zr_test_support ${ARG_LIBS} GTest::gmock
+                        GTest::gtest_main)
+  if(ZR_UNITY_TESTS AND NOT (DEFINED ZR_TEST_UNITY AND NOT ZR_TEST_UNITY))
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_TEST_BATCH})
+  endif()
+  if(TARGET zr_test_pch)
+    target_precompile_headers(${name} REUSE_FROM zr_test_pch)
+  endif()
   set(labels ${ARG_LABELS})
   if(ARG_GUI)
     list(APPEND labels gui)
@@ -72,12 +110,14 @@ function(zr_add_benchmark name)
 endfunction()
 
 # Collects tests/<area>/*.cmake, which append to ZR_TEST_SOURCES and ZR_TEST_LIBS (and may set
-# ZR_TEST_THREADED), and builds the area's one test executable <area>_tests labelled <area>.
+# ZR_TEST_THREADED and ZR_TEST_UNITY), and builds the area's one test executable <area>_tests
+# labelled <area>.
 # A fragment may also declare further executables itself (GUI tests, fuzz targets).
 macro(zr_add_test_area_from_fragments area)
   set(ZR_TEST_SOURCES)
   set(ZR_TEST_LIBS)
   set(ZR_TEST_THREADED OFF)
+  set(ZR_TEST_UNITY ON)
   file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
   list(SORT _fragments)
   foreach(_fragment IN LISTS _fragments)

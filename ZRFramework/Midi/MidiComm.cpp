@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ZRFramework/Midi/MidiBackendSelection.h"
 #include "ZRFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
 #include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "ZRFramework/ControlBase/StringTable.h"
+
 namespace ZR {
 
 bool HotKeyMap::KeyCodesMatch(uint32_t stored, uint32_t asked) {

@@ -6,7 +6,6 @@
 // most one command of a map. No lock: user-interface thread only.
 #include <map>
 
-#include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Notification/NotificationID.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/System/KeyCode.h"
@@ -14,6 +13,9 @@
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
+
+// String tables belong to the skin model; a map only reads its bindings from one.
+class LStringTable;
 
 class HotKeyMap {
  public:

@@ -4,7 +4,7 @@
 //
 // This program keeps nothing there. The backend in use is the empty one, which has no key at
 // all, so every key object of the program reads as a key that cannot be opened. Tests install
-// an in-memory backend (MemoryRegistryBackend.h) with CAutoRegistryBackend.
+// an in-memory backend of their own with CAutoRegistryBackend.
 #include <cstdint>
 
 #include "ZRFramework/Utilities/Storage/StringT.h"

@@ -23,8 +23,6 @@ constexpr int32_t kStarted = 1;          // released by Start
 constexpr int32_t kCreationFailed = 2;   // there is no thread
 constexpr int32_t kStartedByWait = 3;    // released by WaitForExit; behaves as kStarted
 
-std::atomic<int32_t> gCreationFaults{0};
-
 // The debug output of the platform layer sits above this library; standard error is always
 // there, and a thread left running is worth a line in any build.
 void WriteThreadWarning(const char *text) {
@@ -33,6 +31,8 @@ void WriteThreadWarning(const char *text) {
 }
 
 }  // namespace
+
+constinit std::atomic<int32_t> gThreadCreationFaults{0};
 
 using ExitSignal = LWrapper<TrafficLight, LRefCountedObject>;
 
@@ -59,7 +59,7 @@ struct Thread::State {
 Thread::Thread(Routine routine, void *parameter, std::shared_ptr<void> keepAlive)
     : mState(std::make_shared<State>(routine, parameter, std::move(keepAlive))) {
   mState->exitSignal->Set();
-  if (gCreationFaults.load() > 0) {
+  if (gThreadCreationFaults.load() > 0) {
     mState->startState = kCreationFailed;
     return;
   }
@@ -152,9 +152,5 @@ bool Thread::SetPriorityBoost(bool) { return mThread.joinable(); }
 bool Thread::IsCallingThread() const {
   return mThread.joinable() && mThread.get_id() == std::this_thread::get_id();
 }
-
-ScopedThreadCreationFault::ScopedThreadCreationFault() { gCreationFaults.fetch_add(1); }
-
-ScopedThreadCreationFault::~ScopedThreadCreationFault() { gCreationFaults.fetch_sub(1); }
 
 }  // namespace ZR

@@ -6,6 +6,7 @@
 // kExitTimeLimit ms of the current clock, the fact is written to standard error and the
 // thread is left to run on, detached; the owner goes on. Everything the running thread uses
 // (this object's state and what the keep-alive pointer holds) then stays alive until it ends.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -57,13 +58,8 @@ class Thread {
   std::thread mThread;  // owner only; not joinable when no thread could be created
 };
 
-// Test seam: while one exists, every new Thread fails to create its thread.
-class ScopedThreadCreationFault {
- public:
-  ScopedThreadCreationFault();
-  ~ScopedThreadCreationFault();
-  ScopedThreadCreationFault(const ScopedThreadCreationFault &) = delete;
-  ScopedThreadCreationFault &operator=(const ScopedThreadCreationFault &) = delete;
-};
+// While above zero, every new Thread fails to create its thread, as when the system has none left
+// to give. The program never raises it; the tests do, to walk what follows a failed creation.
+extern std::atomic<int32_t> gThreadCreationFaults;
 
 }  // namespace ZR

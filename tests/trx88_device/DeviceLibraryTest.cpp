@@ -1,5 +1,5 @@
-// The loader, the library table and the device link with a library: a fake libHubLinkAgent.so
-// that the test suite builds into this executable's folder records every call.
+// The library table, where the library is looked for, and the device link with a library: a fake
+// libHubLinkAgent.so that the test suite builds into this executable's folder records every call.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,10 +16,12 @@
 #include "ZRFramework/ObjectBase/VariantSerialization.h"
 #include "ZRFramework/Platform/Folders.h"
 #include "ZRFramework/Platform/SharedLibrary.h"
-#include "ZRFramework/System/MemoryRegistryBackend.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Storage/Array.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/MemoryRegistryBackend.h"
 #include "tests/trx88_device/LinkTestSupport.h"
+#include "tests/trx88_device/ModelTestSupport.h"
 #include "tests/trx88_device/fake_library/FakeLibraryRecorder.h"
 
 namespace trx88_test {
@@ -44,12 +46,6 @@ Variant Text(const char *text) {
   Variant value;
   value.SetText(text);
   return value;
-}
-
-Variant ArrayOf(const std::vector<Variant> &elements) {
-  Variant array;
-  array.SetArray(elements.data(), static_cast<uint32_t>(elements.size()));
-  return array;
 }
 
 // The header words of each element record of an array value: (length, format, type code).
@@ -539,32 +535,6 @@ TEST(DeviceLibraryLocation, RegistryNeverGivesThePath) {
   EXPECT_EQ(ZR::FindDeviceLibraryPath(), "/opt/editor/libHubLinkAgent.so");
   // The registry was asked: the key was opened to list its sub keys.
   EXPECT_GT(registry.GetOpenCount(), 0u);
-}
-
-TEST(SharedLibraryLoader, LoadsOnlyByAbsolutePath) {
-  const std::string folder = FakeFolder();
-  // The test runs in the fake's folder, so a bare or relative name would find it.
-  for (const std::string &path :
-       {std::string(), std::string("libHubLinkAgent.so"), std::string("./libHubLinkAgent.so"),
-        folder + "/missing/libHubLinkAgent.so"}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(ZR::Platform::SharedLibrary::Open(path), nullptr);
-  }
-  const std::unique_ptr<ZR::Platform::SharedLibrary> library =
-      ZR::Platform::SharedLibrary::Open(FakeLibraryPath(folder));
-  ASSERT_NE(library, nullptr);
-  EXPECT_NE(library->FindSymbol("HLNK_ReleaseAll"), nullptr);
-  EXPECT_EQ(library->FindSymbol("HLNK_NoSuchEntry"), nullptr);
-  EXPECT_EQ(library->FindSymbol(nullptr), nullptr);
-}
-
-TEST(SharedLibraryLoader, FormsPathsOnlyForPlainFileNamesInTheProgramFolder) {
-  EXPECT_EQ(ZR::Platform::GetProgramFolderFilePath("libHubLinkAgent.so"),
-            FakeLibraryPath(FakeFolder()));
-  for (const char *name : {"", ".", "..", "sub/lib.so", "/abs/lib.so"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(ZR::Platform::GetProgramFolderFilePath(name), "");
-  }
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ using ZR::VariantType;
 
 inline Variant U8(uint8_t value) { return Variant::FromByte(value); }
 
+// An array value of the elements.
+inline Variant ArrayOf(const std::vector<Variant> &elements) {
+  Variant array;
+  array.SetArray(elements.data(), static_cast<uint32_t>(elements.size()));
+  return array;
+}
+
 // The text of what fn raises; empty when it raises nothing.
 inline std::string RaisedText(const std::function<void()> &fn) {
   try {

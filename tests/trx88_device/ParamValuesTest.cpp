@@ -45,12 +45,6 @@ std::vector<uint8_t> RecordOf(const Variant &value) {
   return DataOf(array);
 }
 
-Variant ArrayOf(std::vector<Variant> members) {
-  Variant array;
-  array.SetArray(members.data(), static_cast<uint32_t>(members.size()));
-  return array;
-}
-
 TEST(ParamValuesTest, OneValueIsOneThreeMemberElementRecord) {
   ParamValues list;
   ASSERT_EQ(list.SetFromParamValue(ParamDescriptor(5), U8(7)), 0);

@@ -24,6 +24,7 @@
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Holder.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/trx88_device/ModelTestSupport.h"
 
 namespace trx88_test {

@@ -223,10 +223,10 @@ TEST_F(RootModuleTest, DeviceValuesNoModuleOwnsAreReportedNotStored) {
 }
 
 // A root that counts the connection events it passes down.
-class CountingRoot : public LRootModule {
+class CountingRootModule : public LRootModule {
  public:
-  static RCPtr<CountingRoot> Create() {
-    RCPtr<CountingRoot> root(new CountingRoot());
+  static RCPtr<CountingRootModule> Create() {
+    RCPtr<CountingRootModule> root(new CountingRootModule());
     root->CreateDeviceModule();
     return root;
   }
@@ -237,11 +237,11 @@ class CountingRoot : public LRootModule {
   int connected = 0;
 
  private:
-  CountingRoot() : LRootModule(true) {}
+  CountingRootModule() : LRootModule(true) {}
 };
 
 TEST_F(RootModuleTest, ATrueConnectedFlagIsAnnouncedDownTheTree) {
-  const RCPtr<CountingRoot> counting = CountingRoot::Create();
+  const RCPtr<CountingRootModule> counting = CountingRootModule::Create();
   counting->Setup(&ChangeRecorder::Record, &recorder, cache, link, 0);
   link->Deliver(MakeList({{-2, Variant(true)}}));
   EXPECT_EQ(counting->connected, 1);

@@ -1,9 +1,8 @@
-# The device link: the registry key, the shared-library loader, the device-control library's
-# table and the link itself, its pseudo-parameters, queue and worker.
+# The device link: the device-control library's table, where the library is looked for, and the
+# link itself, its pseudo-parameters, queue and worker.
 list(APPEND ZR_TEST_SOURCES
   DeviceLibraryTest.cpp
   DeviceLinkTest.cpp
-  RegistryKeyTest.cpp
 )
 list(APPEND ZR_TEST_LIBS trx88_device)
 # The link's worker delivers values on its own thread.

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "ZRFramework/Midi/MidiBackendSelection.h"
 #include "ZRFramework/Midi/MidiComm.h"
 #include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/trx88_engine/AppEngineFixture.h"
 #include "tests/trx88_engine/MidiManagerTestSupport.h"

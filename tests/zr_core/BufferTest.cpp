@@ -177,20 +177,20 @@ TEST_F(BufferFixture, BytePointerOnlyInsideTheSize) {
 
 // ---- Fills ----
 
-struct FillCase {
+struct BufferFillCase {
   const char *name;
   bool words;
   uint32_t offset;
   int32_t count;
   ZRRESULT result;
   const char *after;  // the 5 bytes afterwards, from "....." ('.' is 0x2E)
-  friend void PrintTo(const FillCase &c, std::ostream *os) { *os << c.name; }
+  friend void PrintTo(const BufferFillCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class Fills : public BufferFixture, public ::testing::WithParamInterface<FillCase> {};
+class Fills : public BufferFixture, public ::testing::WithParamInterface<BufferFillCase> {};
 
 TEST_P(Fills, WriteOnlyInsideTheBuffer) {
-  const FillCase &c = GetParam();
+  const BufferFillCase &c = GetParam();
   Counted<1, 0> buffer;
   buffer.SetSize(5);
   std::memset(buffer.GetData(), '.', 5);
@@ -204,17 +204,17 @@ TEST_P(Fills, WriteOnlyInsideTheBuffer) {
 INSTANTIATE_TEST_SUITE_P(
     Buffers, Fills,
     ::testing::Values(
-        FillCase{"BytesToTheEnd", false, 2, -1, S_OK, "..XXX"},
-        FillCase{"BytesCounted", false, 1, 2, S_OK, ".XX.."},
-        FillCase{"BytesNoneAtTheEnd", false, 5, 0, S_OK, "....."},
-        FillCase{"BytesToTheEndFromTheEnd", false, 5, -1, S_OK, "....."},
-        FillCase{"BytesStartPastTheEnd", false, 6, -1, E_INVALIDARG, "....."},
-        FillCase{"BytesRangePastTheEnd", false, 2, 4, E_INVALIDARG, "....."},
-        FillCase{"WordsToTheEndLeaveTheOddByte", true, 0, -1, S_OK, "XYXY."},
-        FillCase{"WordsFromAnOddOffset", true, 1, -1, S_OK, ".XYXY"},
-        FillCase{"WordsOneCounted", true, 2, 1, S_OK, "..XY."},
-        FillCase{"WordsThreeDoNotFit", true, 0, 3, E_INVALIDARG, "....."},
-        FillCase{"WordsStartPastTheEnd", true, 6, -1, E_INVALIDARG, "....."}),
+        BufferFillCase{"BytesToTheEnd", false, 2, -1, S_OK, "..XXX"},
+        BufferFillCase{"BytesCounted", false, 1, 2, S_OK, ".XX.."},
+        BufferFillCase{"BytesNoneAtTheEnd", false, 5, 0, S_OK, "....."},
+        BufferFillCase{"BytesToTheEndFromTheEnd", false, 5, -1, S_OK, "....."},
+        BufferFillCase{"BytesStartPastTheEnd", false, 6, -1, E_INVALIDARG, "....."},
+        BufferFillCase{"BytesRangePastTheEnd", false, 2, 4, E_INVALIDARG, "....."},
+        BufferFillCase{"WordsToTheEndLeaveTheOddByte", true, 0, -1, S_OK, "XYXY."},
+        BufferFillCase{"WordsFromAnOddOffset", true, 1, -1, S_OK, ".XYXY"},
+        BufferFillCase{"WordsOneCounted", true, 2, 1, S_OK, "..XY."},
+        BufferFillCase{"WordsThreeDoNotFit", true, 0, 3, E_INVALIDARG, "....."},
+        BufferFillCase{"WordsStartPastTheEnd", true, 6, -1, E_INVALIDARG, "....."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- The reference-counted buffer ----

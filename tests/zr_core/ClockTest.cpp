@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/ManualClock.h"
+
 namespace ZR {
 namespace {
 

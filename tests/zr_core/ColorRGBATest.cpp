@@ -6,14 +6,14 @@
 #include <limits>
 #include <string>
 
+#include "tests/zr_core/StringTestSupport.h"
+
 namespace ZR {
 namespace {
 
 constexpr float kByte = 1.0f / 255.0f;
 
-std::wstring Text(const StringT<wchar_t, char> &s) {
-  return {s.GetData(), static_cast<size_t>(s.GetLength())};
-}
+using test::Text;
 
 std::string Channels(const ColorRGBA &c) {
   return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +

@@ -10,6 +10,7 @@
 
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/TrafficLight.h"
+#include "tests/support/ManualClock.h"
 
 namespace ZR {
 namespace {

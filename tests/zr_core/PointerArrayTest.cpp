@@ -318,7 +318,7 @@ std::string RemovePastTheEndText(A &array, P &out) {
   return "no exception";
 }
 
-std::string Text(const char *function, const char *header, int line) {
+std::string OutOfRangeText(const char *function, const char *header, int line) {
   return std::string("Out of Range : ") + function + " : ZRFramework/Utilities/Storage/" +
          header + ".h : Line " + std::to_string(line);
 }
@@ -327,24 +327,26 @@ TEST_F(PointerArrayTest, OutOfRangeTextsNameTheInstance) {
   ItemArray items;
   RCPtr<Item> item;
   EXPECT_EQ(RemovePastTheEndText(items, item),
-            Text("ZR::RCPtrArray<class ZR::LArrayTestItem,1,0>::RemoveItem", "RCPtrArray", 175));
+            OutOfRangeText("ZR::RCPtrArray<class ZR::LArrayTestItem,1,0>::RemoveItem",
+                           "RCPtrArray", 175));
   ConstRCPtr<Item> constItem;
   EXPECT_EQ(RemovePastTheEndText(static_cast<ConstItemArray &>(items), constItem),
-            Text("ZR::ConstRCPtrArray<class ZR::LArrayTestItem,1,0>::RemoveItem",
-                 "ConstRCPtrArray", 217));
+            OutOfRangeText("ZR::ConstRCPtrArray<class ZR::LArrayTestItem,1,0>::RemoveItem",
+                           "ConstRCPtrArray", 217));
 
   RCPtrArray<IArrayTestPad> pads;
   RCPtr<IArrayTestPad> pad;
   EXPECT_EQ(RemovePastTheEndText(pads, pad),
-            Text("ZR::RCPtrArray<class IArrayTestPad,1,0>::RemoveItem", "RCPtrArray", 175));
+            OutOfRangeText("ZR::RCPtrArray<class IArrayTestPad,1,0>::RemoveItem", "RCPtrArray",
+                           175));
 
   using Wrapped = LWrapper<StringArrayT<wchar_t, char>, LRefCountedObject>;
   RCPtrArray<Wrapped, 256, 256> ring;
   RCPtr<Wrapped> wrapped;
   EXPECT_EQ(RemovePastTheEndText(ring, wrapped),
-            Text("ZR::RCPtrArray<class ZR::LWrapper<class ZR::StringArrayT<wchar_t,char>,"
-                 "class ZR::LRefCountedObject>,256,256>::RemoveItem",
-                 "RCPtrArray", 175));
+            OutOfRangeText("ZR::RCPtrArray<class ZR::LWrapper<class ZR::StringArrayT<wchar_t,char>,"
+                           "class ZR::LRefCountedObject>,256,256>::RemoveItem",
+                           "RCPtrArray", 175));
 }
 
 struct SpellingCase {
@@ -386,8 +388,8 @@ TEST_F(PointerArrayTest, RemoveItemsPastTheEndStopsThereWithTheConstText) {
     } catch (const std::out_of_range &e) {
       text = e.what();
     }
-    EXPECT_EQ(text, Text("ZR::ConstRCPtrArray<class ZR::LArrayTestItem,1,0>::RemoveItem",
-                         "ConstRCPtrArray", 217));
+    EXPECT_EQ(text, OutOfRangeText("ZR::ConstRCPtrArray<class ZR::LArrayTestItem,1,0>::RemoveItem",
+                                   "ConstRCPtrArray", 217));
     EXPECT_EQ(Ids(array), (std::vector<int>{1}));
     EXPECT_EQ(destroyed, (std::vector<int>{2}));
   }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ZRFramework/Utilities/Storage/StringT.h"
+#include "tests/support/CaughtText.h"
+#include "tests/zr_core/StringTestSupport.h"
 
 namespace ZR {
 namespace {
@@ -86,15 +88,7 @@ class BadCopy : public virtual LRefCountedObject {
   int *mDestroyed;
 };
 
-template <class F>
-std::string CaughtText(F &&raise) {
-  try {
-    raise();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using Testing::CaughtText;
 
 // ---- The object base ----
 

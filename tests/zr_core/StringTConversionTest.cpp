@@ -4,15 +4,14 @@
 #include <string>
 
 #include "ZRFramework/Utilities/Storage/StringT.h"
+#include "tests/zr_core/StringTestSupport.h"
 
 namespace ZR {
 namespace {
 
-using Wide = StringT<wchar_t, char>;
-using Narrow = StringT<char, wchar_t>;
-
-std::wstring Text(const Wide &s) { return {s.GetData(), static_cast<size_t>(s.GetLength())}; }
-std::string Text(const Narrow &s) { return {s.GetData(), static_cast<size_t>(s.GetLength())}; }
+using test::Narrow;
+using test::Text;
+using test::Wide;
 
 struct RoundTrip {
   const char *name;

@@ -7,20 +7,15 @@
 
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
+#include "tests/zr_core/StringTestSupport.h"
 
 namespace ZR {
 namespace {
 
-using Wide = StringT<wchar_t, char>;
-using Narrow = StringT<char, wchar_t>;
-
-std::wstring Text(const Wide &s) { return {s.GetData(), static_cast<size_t>(s.GetLength())}; }
-std::string Text(const Narrow &s) { return {s.GetData(), static_cast<size_t>(s.GetLength())}; }
-
-template <class S>
-bool SharesEmptyBuffer(const S &s) {
-  return s.GetData() == S::GetEmpty().GetData();
-}
+using test::Narrow;
+using test::SharesEmptyBuffer;
+using test::Text;
+using test::Wide;
 
 // ---- Formatting ----
 

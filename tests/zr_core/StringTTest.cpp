@@ -6,29 +6,17 @@
 #include <new>
 #include <string>
 
+#include "tests/support/CaughtText.h"
+#include "tests/zr_core/StringTestSupport.h"
+
 namespace ZR {
 namespace {
 
-using Wide = StringT<wchar_t, char>;
-using Narrow = StringT<char, wchar_t>;
-
-std::wstring Text(const Wide &s) { return {s.GetData(), static_cast<size_t>(s.GetLength())}; }
-std::string Text(const Narrow &s) { return {s.GetData(), static_cast<size_t>(s.GetLength())}; }
-
-template <class S>
-bool SharesEmptyBuffer(const S &s) {
-  return s.GetData() == S::GetEmpty().GetData();
-}
-
-template <class F>
-std::string CaughtText(F &&raise) {
-  try {
-    raise();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using Testing::CaughtText;
+using test::Narrow;
+using test::SharesEmptyBuffer;
+using test::Text;
+using test::Wide;
 
 // ---- Sharing and copy-on-write ----
 

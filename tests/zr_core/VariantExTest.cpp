@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ZRFramework/Utilities/Storage/TextFormat.h"
 #include "VariantTestSupport.h"
+#include "ZRFramework/Utilities/Storage/TextFormat.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -23,7 +24,7 @@ VariantEx TextEx(const char *text) {
   return value;
 }
 
-std::wstring Wide(const StringT<wchar_t, char> &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 size_t CountOf(const std::wstring &text, const std::wstring &part) {
   size_t count = 0;
@@ -200,10 +201,10 @@ TEST(VariantExText, EachTypeHasItsOwnText) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Wide(c.value.ValueToString(0)), c.text);
-    EXPECT_EQ(Wide(c.value.ToString(3)), c.text);
+    EXPECT_EQ(W(c.value.ValueToString(0)), c.text);
+    EXPECT_EQ(W(c.value.ToString(3)), c.text);
     const IStringable &stringable = c.value;
-    EXPECT_EQ(Wide(stringable.ToString()), c.text);
+    EXPECT_EQ(W(stringable.ToString()), c.text);
   }
 
   // A block shows its address, not its bytes.
@@ -212,7 +213,7 @@ TEST(VariantExText, EachTypeHasItsOwnText) {
   bytes.FromBytes(record.data(), record.size());
   uint32_t size = 0;
   const void *address = bytes.GetConstData(size);
-  EXPECT_EQ(Wide(bytes.ValueToString(0)),
+  EXPECT_EQ(W(bytes.ValueToString(0)),
             FormatText(L"%I64X", static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address))));
 }
 
@@ -225,14 +226,14 @@ TEST(VariantExText, ArraysDumpOneIndentedLinePerElement) {
   VariantEx array;
   array.SetArray(elements, 3);
 
-  EXPECT_EQ(Wide(array.ToString(0)),
+  EXPECT_EQ(W(array.ToString(0)),
             L"array(3):\n"
             L"  [0] 255 (0xFF)\n"
             L"  [1] array(2):\n"
             L"    [0] ab\n"
             L"    [1] <empty>\n"
             L"  [2] <empty array>");
-  EXPECT_EQ(Wide(array.ToString(1)),
+  EXPECT_EQ(W(array.ToString(1)),
             L"array(3):\n"
             L"    [0] 255 (0xFF)\n"
             L"    [1] array(2):\n"
@@ -240,23 +241,23 @@ TEST(VariantExText, ArraysDumpOneIndentedLinePerElement) {
             L"      [1] <empty>\n"
             L"    [2] <empty array>");
   // Text of the value and of the object: the dump at level 0.
-  EXPECT_EQ(Wide(array.ValueToString(-1)), Wide(array.ToString(0)));
+  EXPECT_EQ(W(array.ValueToString(-1)), W(array.ToString(0)));
   const IStringable &stringable = array;
-  EXPECT_EQ(Wide(stringable.ToString()), Wide(array.ToString(0)));
+  EXPECT_EQ(W(stringable.ToString()), W(array.ToString(0)));
 }
 
 TEST(VariantExText, TheDumpWritesDotsBelowTheDeepestLevel) {
   const std::wstring deepest = L"\n" + std::wstring(2 * kMaxValueDepth, L' ') + L"[0] ";
   {
     const VariantEx nested(test::Nested(Variant(int32_t{7}), kMaxValueDepth));
-    const std::wstring dump = Wide(nested.ToString(0));
+    const std::wstring dump = W(nested.ToString(0));
     EXPECT_EQ(CountOf(dump, L"array(1):"), static_cast<size_t>(kMaxValueDepth));
     EXPECT_EQ(CountOf(dump, deepest + L"7 (0x00000007)"), 1u);
     EXPECT_EQ(CountOf(dump, L"..."), 0u);
   }
   {
     const VariantEx nested(test::Nested(Variant(int32_t{7}), kMaxValueDepth + 1));
-    const std::wstring dump = Wide(nested.ToString(0));
+    const std::wstring dump = W(nested.ToString(0));
     EXPECT_EQ(CountOf(dump, L"array(1):"), static_cast<size_t>(kMaxValueDepth + 1));
     EXPECT_EQ(CountOf(dump, L"\n  " + deepest.substr(1) + L"..."), 1u);
     EXPECT_EQ(CountOf(dump, L"7 (0x"), 0u);
@@ -265,7 +266,7 @@ TEST(VariantExText, TheDumpWritesDotsBelowTheDeepestLevel) {
     const Bytes record = test::DeeplyNestedRecord(20000, Record(T::Int32, {7, 0, 0, 0}));
     VariantEx hostile;
     ASSERT_EQ(hostile.FromBytes(record.data(), record.size()), S_OK);
-    const std::wstring dump = Wide(hostile.ToString(0));
+    const std::wstring dump = W(hostile.ToString(0));
     EXPECT_EQ(CountOf(dump, L"..."), 1u);
   }
 }

@@ -21,11 +21,7 @@ using test::Record;
 using test::TextBytes;
 using T = VariantType;
 
-Variant TextValue(const char *text) {
-  Variant value;
-  value.SetText(text);
-  return value;
-}
+using test::TextValue;
 
 Variant BytesValue(const Bytes &bytes) {
   Variant value;

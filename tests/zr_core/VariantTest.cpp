@@ -26,11 +26,7 @@ Variant FromRecord(const Bytes &record) {
   return value;
 }
 
-Variant TextValue(const char *text) {
-  Variant value;
-  value.SetText(text);
-  return value;
-}
+using test::TextValue;
 
 Variant ArrayOf(std::vector<Variant> elements) {
   Variant array;

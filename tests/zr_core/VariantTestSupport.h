@@ -38,6 +38,13 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 
 inline Bytes TextBytes(const std::string &text) { return Bytes(text.begin(), text.end()); }
 
+// A text value.
+inline Variant TextValue(const char *text) {
+  Variant value;
+  value.SetText(text);
+  return value;
+}
+
 // The bytes a value holds (GetConstData).
 inline Bytes DataOf(const Variant &value) {
   uint32_t size = 0;

@@ -11,20 +11,21 @@
 #include "ZRFramework/ObjectBase/Wrapper.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
 
 using WString = StringT<wchar_t, char>;
 
-std::wstring Wide(const WString &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 // Counts its destructions.
-class Counted : public virtual LRefCountedObject {
+class CountedObject : public virtual LRefCountedObject {
  public:
-  explicit Counted(int *destroyed, const wchar_t *text = L"")
+  explicit CountedObject(int *destroyed, const wchar_t *text = L"")
       : mDestroyed(destroyed), mText(text) {}
-  ~Counted() override { ++*mDestroyed; }
+  ~CountedObject() override { ++*mDestroyed; }
   WString ToString() const override { return mText; }
 
  private:
@@ -39,7 +40,7 @@ TEST(WrapperStringableTest, TextIsTheStringItself) {
     SCOPED_TRACE(testing::Message() << text);
     const WString source(text);
     const RCPtr<LStringableString> object = LStringableString::Create(source);
-    EXPECT_EQ(Wide(object->ToString()), std::wstring(text));
+    EXPECT_EQ(W(object->ToString()), std::wstring(text));
     // The object is the string, sharing the source's characters.
     EXPECT_EQ(object->GetData(), source.GetData());
     EXPECT_TRUE(object->GetTag().IsNull());
@@ -49,19 +50,19 @@ TEST(WrapperStringableTest, TextIsTheStringItself) {
 TEST(WrapperStringableTest, TaggableFormIsTheSameKindOfObject) {
   const ConstRCPtr<LTaggableObject> item = LStringableString::CreateTaggable(WString(L"row"));
   EXPECT_EQ(item->GetRefCount(), 1);
-  EXPECT_EQ(Wide(item->ToString()), L"row");
+  EXPECT_EQ(W(item->ToString()), L"row");
   const auto *text = dynamic_cast<const LStringableString *>(item.Get());
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE((*text == WString(L"row")));
 }
 
 TEST(TaggableConstWrapperTest, ShowsTheWrappedObjectsText) {
-  EXPECT_EQ(Wide(LTaggableConstWrapper::Create(nullptr)->ToString()), L"");
+  EXPECT_EQ(W(LTaggableConstWrapper::Create(nullptr)->ToString()), L"");
 
   int destroyed = 0;
-  ConstRCPtr<LRefCountedObject> object(new Counted(&destroyed, L"wrapped"));
+  ConstRCPtr<LRefCountedObject> object(new CountedObject(&destroyed, L"wrapped"));
   ConstRCPtr<LTaggableConstWrapper> wrapper = LTaggableConstWrapper::Create(object);
-  EXPECT_EQ(Wide(wrapper->ToString()), L"wrapped");
+  EXPECT_EQ(W(wrapper->ToString()), L"wrapped");
   EXPECT_EQ(object->GetRefCount(), 2);
   object.Reset();
   EXPECT_EQ(destroyed, 0);
@@ -72,13 +73,13 @@ TEST(TaggableConstWrapperTest, ShowsTheWrappedObjectsText) {
 TEST(TaggableObjectTest, DestroyingTheObjectReleasesItsTag) {
   int destroyed = 0;
   RCPtr<LStringableString> object = LStringableString::Create(WString(L"x"));
-  object->SetTag(ConstRCPtr<LRefCountedObject>(new Counted(&destroyed)));
+  object->SetTag(ConstRCPtr<LRefCountedObject>(new CountedObject(&destroyed)));
   EXPECT_FALSE(object->GetTag().IsNull());
   object.Reset();
   EXPECT_EQ(destroyed, 1);
 
   // A tag that someone else still holds survives.
-  ConstRCPtr<LRefCountedObject> tag(new Counted(&destroyed));
+  ConstRCPtr<LRefCountedObject> tag(new CountedObject(&destroyed));
   object = LStringableString::Create(WString(L"y"));
   object->SetTag(tag);
   object.Reset();
@@ -100,7 +101,7 @@ TEST(TaggableStringArrayTest, WrapsEachStringInOrder) {
     const RCPtr<LTaggableObject> &item = *array->GetConstItemPtr(i);
     EXPECT_EQ(item->GetRefCount(), 1);
     EXPECT_NE(dynamic_cast<const LStringableString *>(item.Get()), nullptr);
-    texts.push_back(Wide(item->ToString()));
+    texts.push_back(W(item->ToString()));
   }
   EXPECT_EQ(texts, (std::vector<std::wstring>{L"one", L"two", L"three"}));
   EXPECT_NE(none.Get(), array.Get());
@@ -161,17 +162,17 @@ WString IndexToString(const int &index) { return WString(std::to_wstring(index).
 TEST(PairTest, TextComesFromTheKey) {
   using IndexPair = LPair<int, bool, &IndexToString, LTaggableObject>;
   RCPtr<IndexPair> pair(new IndexPair(-12, true));
-  EXPECT_EQ(Wide(pair->ToString()), L"-12");
+  EXPECT_EQ(W(pair->ToString()), L"-12");
   EXPECT_TRUE(pair->second);
 
   using TextPair = LPair<WString, WString, &ToString<WString>, LTaggableObject>;
   RCPtr<TextPair> texts(new TextPair(WString(L"key"), WString(L"value")));
-  EXPECT_EQ(Wide(texts->ToString()), L"key");
-  EXPECT_EQ(Wide(texts->second), L"value");
+  EXPECT_EQ(W(texts->ToString()), L"key");
+  EXPECT_EQ(W(texts->second), L"value");
 
   // Pairs are taggable like every list entry.
   int destroyed = 0;
-  texts->SetTag(ConstRCPtr<LRefCountedObject>(new Counted(&destroyed)));
+  texts->SetTag(ConstRCPtr<LRefCountedObject>(new CountedObject(&destroyed)));
   texts.Reset();
   EXPECT_EQ(destroyed, 1);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Midi/MidiBackendSelection.h"
 #include "ZRFramework/Platform/Alsa/AlsaMidiBackend.h"
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZRFramework/Midi/MidiBackendSelection.h"
 #include "ZRFramework/Platform/Alsa/AlsaMidiBackend.h"
-#include "ZRFramework/Platform/Midi/MidiBackend.h"
 
 namespace ZR {
 namespace {

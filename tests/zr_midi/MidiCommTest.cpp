@@ -19,7 +19,7 @@ namespace {
 using namespace midi_test;
 using String = StringT<wchar_t, char>;
 
-Array<String> Names(std::initializer_list<const wchar_t *> texts) {
+Array<String> PortNameList(std::initializer_list<const wchar_t *> texts) {
   Array<String> names;
   for (const wchar_t *text : texts) names.AddItem(String(text));
   return names;
@@ -49,7 +49,7 @@ TEST(MidiPortNameRules, RepeatedNamesAreNumberedTogetherWhereTheFirstStood) {
       {{}, {}},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(Narrowed(LMidiComm::MakeUniquePortNames(Names(c.listed))), c.unique);
+    EXPECT_EQ(Narrowed(LMidiComm::MakeUniquePortNames(PortNameList(c.listed))), c.unique);
   }
 }
 
@@ -96,7 +96,7 @@ TEST(MidiPortNameRules, FindingByNamePrefersAnExactMatchThenTheShortestName) {
   };
   for (const Case &c : cases) {
     int32_t index = 99;
-    EXPECT_EQ(LMidiComm::FindMidiPortByName(Names(c.names), c.wanted, index), c.count)
+    EXPECT_EQ(LMidiComm::FindMidiPortByName(PortNameList(c.names), c.wanted, index), c.count)
         << Narrow(c.wanted);
     EXPECT_EQ(index, c.index) << Narrow(c.wanted);
   }

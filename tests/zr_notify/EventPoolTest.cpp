@@ -10,6 +10,7 @@
 
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/LEvent.h"
+#include "tests/support/ManualClock.h"
 
 namespace ZR {
 namespace {

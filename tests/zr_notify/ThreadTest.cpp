@@ -11,6 +11,8 @@
 
 #include "WorkerTestSupport.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ThreadCreationFault.h"
 
 namespace ZR {
 namespace {

@@ -12,6 +12,8 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/EventGatedThreader.h"
 #include "ZRFramework/Threads/RetriggerableThreader.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/ThreadCreationFault.h"
 
 namespace ZR {
 namespace {

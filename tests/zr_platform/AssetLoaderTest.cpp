@@ -9,6 +9,7 @@
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "ZRFramework/System/AssetLoader.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -18,7 +19,7 @@ using Platform::Testing::WriteText;
 using String = StringT<wchar_t, char>;
 using namespace std::string_literals;
 
-String Wide(const std::string &text) { return String(text.c_str()); }
+using Testing::Wide;
 
 std::string Text(const std::vector<uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); }
 

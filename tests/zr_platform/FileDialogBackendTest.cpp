@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ZRFramework/Platform/FileDialogBackend.h"
-#include "ZRFramework/Platform/ScriptedFileDialogBackend.h"
+#include "tests/support/ScriptedFileDialogBackend.h"
 
 namespace ZR::Platform {
 namespace {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ZRFramework/Platform/ScriptedFileDialogBackend.h"
 #include "ZRFramework/System/FileDialog.h"
 #include "tests/support/ApplicationServicesDouble.h"
+#include "tests/support/ScriptedFileDialogBackend.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -17,7 +18,7 @@ using Platform::FileDialogKind;
 using Platform::FileDialogOutcome;
 using Platform::FileDialogRequest;
 
-std::wstring W(const StringT<wchar_t, char> &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 std::vector<std::wstring> Strings(const StringArrayT<wchar_t, char> &array) {
   std::vector<std::wstring> strings;

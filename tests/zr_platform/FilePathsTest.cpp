@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -18,8 +19,8 @@ using Platform::Testing::TempFolder;
 using Platform::Testing::WriteText;
 using String = StringT<wchar_t, char>;
 
-String Wide(const std::string &text) { return String(text.c_str()); }
-std::string Narrow(const String &text) { return text.ToNarrow().GetData(); }
+using Testing::Narrow;
+using Testing::Wide;
 
 std::vector<std::string> Items(const StringArrayT<wchar_t, char> &array) {
   std::vector<std::string> items;

@@ -10,13 +10,14 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/System/GlobalHotKeyManager.h"
 #include "ZRFramework/System/HotKeyMap.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
 
 using String = StringT<wchar_t, char>;
 
-std::wstring W(const String &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 KeyCode Code(uint32_t code) {
   KeyCode key;

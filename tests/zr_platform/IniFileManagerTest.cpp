@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -18,13 +19,13 @@ using Platform::Testing::TempFolder;
 using Platform::Testing::WriteText;
 using String = StringT<wchar_t, char>;
 
-constexpr const char *kHeader =
+constexpr const char *kPlistHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 
-std::string Narrow(const String &text) { return text.ToNarrow().GetData(); }
+using Testing::Narrow;
 
 class IniFileManagerTest : public ::testing::Test {
  protected:
@@ -43,7 +44,7 @@ class IniFileManagerTest : public ::testing::Test {
   // A file as the store writes it: the header, the root dict holding "Application", and the
   // version dict holding the given lines (each already indented by two tabs).
   static std::string FileText(const std::string &versionLines) {
-    std::string text = std::string(kHeader) + "<dict>\n\t<key>Application</key><string>TRX88 Editor</string>\n";
+    std::string text = std::string(kPlistHeader) + "<dict>\n\t<key>Application</key><string>TRX88 Editor</string>\n";
     text += versionLines.empty() ? "" : "\t<key>1_0_0</key><dict>\n" + versionLines + "\t</dict>\n";
     return text + "</dict>\n</plist>\n";
   }

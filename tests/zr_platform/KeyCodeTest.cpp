@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "ZRFramework/System/KeyCode.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
 
-std::wstring W(const StringT<wchar_t, char> &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 struct SNamedKey {
   std::wstring name;

@@ -18,8 +18,8 @@
 namespace ZR::Platform {
 namespace {
 
-using Testing::FakeResolver;
-using Testing::LoopbackReceiver;
+using ZR::Testing::FakeResolver;
+using ZR::Testing::LoopbackReceiver;
 
 
 

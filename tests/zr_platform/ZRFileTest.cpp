@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Utilities/Storage/ZRFile.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -20,7 +21,7 @@ using String = StringT<wchar_t, char>;
 constexpr uint32_t kWriterFlags = 0xB0000;  // read, write, create
 constexpr uint32_t kReaderFlags = 0x10000;
 
-String Wide(const std::string &text) { return String(text.c_str()); }
+using Testing::Wide;
 
 class ZRFileTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "tests/zr_platform/TempFolder.h"
+#include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {
 namespace {
@@ -24,11 +25,8 @@ namespace {
 using String = StringT<wchar_t, char>;
 using Platform::Testing::TempFolder;
 
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
+using Testing::Hex;
+using Testing::MakeBitmap;
 
 std::string ResourceText(const char *name) {
   const auto found = Platform::FindEmbeddedResource("GDIPLUS", name);
@@ -60,15 +58,6 @@ RCPtr<LColorizer> MakeColorizer(const ColorRGBA &color, int32_t type = LColorize
   RCPtr<LColorizer> colorizer;
   LColorizer::Create(colorizer, color, type, end, startX, startY, endX, endY);
   return colorizer;
-}
-
-// A bitmap with the given pixels, row by row.
-ConstRCPtr<LBitmap> MakeBitmap(int32_t width, int32_t height, const std::vector<uint32_t> &pixels) {
-  BitmapInMemoryWriter writer({width, height});
-  for (int32_t i = 0; i < width * height; ++i) {
-    EXPECT_EQ(writer.SetPixel(i % width, i / width, pixels[static_cast<size_t>(i)]), S_OK);
-  }
-  return writer.GetBitmap();
 }
 
 class BitmapTest : public ::testing::Test {

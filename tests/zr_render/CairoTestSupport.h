@@ -14,6 +14,14 @@
 
 namespace ZR::Testing {
 
+// Pixels (0xAARRGGBB) and colours the drawing tests paint with.
+inline constexpr uint32_t kNone = 0x00000000;
+inline constexpr uint32_t kRed = 0xFFFF0000;
+inline constexpr uint32_t kGreen = 0xFF00FF00;
+inline constexpr uint32_t kBlue = 0xFF0000FF;
+inline const ColorRGBA kRedColor(1, 0, 0, 1);
+inline const ColorRGBA kBlueColor(0, 0, 1, 1);
+
 inline std::string Hex(uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", value);
@@ -37,7 +45,7 @@ inline ConstRCPtr<LBitmap> MakeBitmap(int32_t width, int32_t height,
   BitmapInMemoryWriter writer({width, height});
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      writer.SetPixel(x, y, pixels[static_cast<size_t>(y * width + x)]);
+      EXPECT_EQ(writer.SetPixel(x, y, pixels[static_cast<size_t>(y * width + x)]), S_OK);
     }
   }
   return writer.GetBitmap();

@@ -15,6 +15,7 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Graphics/PixelBuffer.h"
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
+#include "tests/support/ManualClock.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {
@@ -24,12 +25,12 @@ using Testing::CairoPaintTest;
 using Testing::Hex;
 using Testing::MakeBitmap;
 
-constexpr uint32_t kNone = 0x00000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kGreen = 0xFF00FF00;
-const ColorRGBA kRedColor(1, 0, 0, 1);
-const ColorRGBA kBlueColor(0, 0, 1, 1);
+using Testing::kBlue;
+using Testing::kBlueColor;
+using Testing::kGreen;
+using Testing::kNone;
+using Testing::kRed;
+using Testing::kRedColor;
 
 // A renderer and contexts made by hand, for the tests that paint more than once.
 class CairoContextTest : public testing::Test {

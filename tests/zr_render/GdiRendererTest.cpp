@@ -14,32 +14,26 @@
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
+#include "tests/support/CaughtText.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {
 namespace {
 
 using Testing::CairoPaintTest;
+using Testing::CaughtText;
 using Testing::Hex;
+using Testing::kBlue;
+using Testing::kBlueColor;
+using Testing::kGreen;
+using Testing::kNone;
+using Testing::kRed;
+using Testing::kRedColor;
 using Testing::MakeBitmap;
 using Testing::NearArgb;
 
-constexpr uint32_t kNone = 0x00000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-const ColorRGBA kRedColor(1, 0, 0, 1);
-const ColorRGBA kBlueColor(0, 0, 1, 1);
 
-std::string CaughtText(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 PolylineT<float> MakePolyline(const std::vector<PointT<float>> &points, float lineWidth = 1) {
   PolylineT<float> polyline;

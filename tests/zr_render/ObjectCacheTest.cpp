@@ -12,6 +12,7 @@
 #include "ZRFramework/Renderer/PurgableObjectCache.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
+#include "tests/support/ManualClock.h"
 
 namespace ZR {
 namespace {

@@ -14,6 +14,7 @@
 #include "ZRFramework/Utilities/Graphics/PixelBuffer.h"
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
+#include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {
 namespace {
@@ -26,11 +27,7 @@ std::vector<uint8_t> ResourceBytes(const char *name) {
   return std::vector<uint8_t>(found->begin(), found->end());
 }
 
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
+using Testing::Hex;
 
 struct ExpectedPixel {
   int32_t x;

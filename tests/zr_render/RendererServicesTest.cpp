@@ -5,6 +5,7 @@
 #include "ZRFramework/Renderer/RendererServices.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/ApplicationServicesDouble.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/RendererServicesDouble.h"
 #include "tests/support/RecordingRenderer.h"
 

@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "ZRFramework/Renderer/Renderer.h"
+#include "tests/support/CaughtText.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace ZR {
 namespace {
 
+using Testing::CaughtText;
 using Testing::ClipCall;
 using Testing::LRecordingRenderer;
 using Testing::TranslateCall;
 using Calls = std::vector<LRecordingRenderer::Call>;
-
-std::string CaughtText(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 constexpr RectT<double> kUnboundedClip{static_cast<double>(-5.0e15f), static_cast<double>(-5.0e15f),
                                        static_cast<double>(1.0e16f), static_cast<double>(1.0e16f)};

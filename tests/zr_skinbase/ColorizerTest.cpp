@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/Colorizer.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
 
 using Registry = LColorizer::Registry;
 
-std::wstring W(const StringT<wchar_t, char> &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 // "#RRGGBBAA" as the application descriptor writes colours.
 ColorRGBA FromDescriptor(uint32_t rrggbbaa) {

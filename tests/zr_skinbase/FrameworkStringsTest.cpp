@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/FrameworkStrings.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
 
 using String = StringT<wchar_t, char>;
 
-std::wstring W(const String &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 const uint32_t kLanguages[] = {9, 10, 7, 17, 12, 16, 18, 0x7C04, 4};
 

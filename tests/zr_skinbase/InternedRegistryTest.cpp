@@ -9,6 +9,7 @@
 
 #include "ZRFramework/ControlBase/InternedRegistry.h"
 #include "ZRFramework/Utilities/Storage/TextFormat.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
@@ -61,7 +62,7 @@ class LTestDescriptor : public virtual LRefCountedObject {
   int32_t mHeight;
 };
 
-std::wstring W(const StringT<wchar_t, char> &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 // Every test starts and ends with an empty registry: the instances leave with their holders.
 class InternedRegistryTest : public testing::Test {

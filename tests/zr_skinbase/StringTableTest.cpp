@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/StringTable.h"
+#include "tests/support/StringText.h"
 
 namespace ZR {
 namespace {
 
 using String = StringT<wchar_t, char>;
 
-std::wstring W(const String &text) { return std::wstring(text.GetData()); }
+using Testing::W;
 
 NamedMap Entry(const wchar_t *help, std::map<uint32_t, const wchar_t *> texts) {
   NamedMap entry;

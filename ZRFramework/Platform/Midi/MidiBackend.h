@@ -3,13 +3,12 @@
 // the ports of the MIDI devices under their names, opens an input port with a receiver of what
 // the device sends, and opens an output port on which short and System Exclusive messages go out.
 // Three backends exist on Linux (ALSA sequencer, JACK, an in-process loopback for tests) and one
-// that has no ports at all; CreateDefaultMidiBackend picks one.
+// that has no ports at all; the transport picks one (ZRFramework/Midi/MidiBackendSelection.h).
 //
 // Results are the multimedia API's MMSYSERR_* numbers (MidiResultCodes.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,22 +114,5 @@ class IMidiBackend {
 
 // The names of a listing, in its order.
 std::vector<std::string> GetMidiPortNames(const std::vector<MidiPortInfo> &ports);
-
-// Backend selection. The environment variable kMidiBackendVariable may force one backend with
-// "alsa", "jack" or "loopback". Otherwise: ALSA when the sequencer device can be opened, else
-// JACK when a server runs (none is ever started for us), else a backend with no ports.
-enum class MidiBackendKind { kNone, kAlsa, kJack, kLoopback };
-inline constexpr const char *kMidiBackendVariable = "ZR_MIDI_BACKEND";
-
-// The kind a value of the variable names (ASCII case ignored); empty for no value or an unknown
-// one.
-std::optional<MidiBackendKind> ParseMidiBackendKind(const char *value);
-// A backend of the kind. ALSA without a sequencer and JACK without a server list no ports.
-std::shared_ptr<IMidiBackend> CreateMidiBackend(MidiBackendKind kind);
-// The backend the variable's value forces, else the automatic choice. An unknown value is
-// reported on standard error and ignored.
-std::shared_ptr<IMidiBackend> CreateDefaultMidiBackend(const char *forcedValue);
-// The same with the variable read from the environment.
-std::shared_ptr<IMidiBackend> CreateDefaultMidiBackend();
 
 }  // namespace ZR

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"

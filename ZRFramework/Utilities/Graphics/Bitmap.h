@@ -11,7 +11,6 @@
 // Bitmaps belong to the user-interface thread: they and the cache of loaded images have no lock.
 #include <cstdint>
 
-#include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
@@ -24,6 +23,8 @@
 namespace ZR {
 
 class LBitmapData;
+// Colorizers belong to the skin model; bitmaps only hold and apply them.
+class LColorizer;
 
 class LBitmap : public virtual LRefCountedObject {
  public:

@@ -15,3 +15,5 @@ list(APPEND ZR_LIB_SOURCES
   DeviceControl/GeneratedCode/Engine/Src/RootModuleInterface.cpp
 )
 list(APPEND ZR_LIB_DEPS zr_core)
+# The interfaces of the module tree, the values and the device link.
+list(APPEND ZR_LIB_HEADER_FOLDERS DeviceControl/GeneratedCode/Engine/Inc)

@@ -1,6 +1,8 @@
-# The MIDI transport over the backends: the thread pool, the comm interface and its base, the
-# comm object with its capture and render ports, and the device status checker.
+# The MIDI transport over the backends: the choice of backend, the thread pool, the comm
+# interface and its base, the comm object with its capture and render ports, and the device
+# status checker.
 list(APPEND ZR_LIB_SOURCES
+  ZRFramework/Midi/MidiBackendSelection.cpp
   ZRFramework/Midi/MidiCaptureNotificationData.cpp
   ZRFramework/Midi/MidiCommBase.cpp
   ZRFramework/Midi/MidiComm.cpp

@@ -9,4 +9,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.cpp
   ZRFramework/Utilities/Graphics/PngDecoder.cpp
 )
+list(APPEND ZR_LIB_HEADERS
+  ZRFramework/Utilities/Graphics/PixelBuffer.h
+)
 list(APPEND ZR_LIB_DEPS zr_platform zr_skinbase zr_core PkgConfig::LIBPNG)

@@ -4,4 +4,8 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/ControlBase/SortedNameList.cpp
   ZRFramework/ControlBase/StringTable.cpp
 )
+list(APPEND ZR_LIB_HEADERS
+  ZRFramework/ControlBase/InternedRegistry.h
+  ZRFramework/ControlBase/NamedMap.h
+)
 list(APPEND ZR_LIB_DEPS zr_core)

@@ -1,4 +1,4 @@
-#include "ZRFramework/Platform/ScriptedFileDialogBackend.h"
+#include "tests/support/ScriptedFileDialogBackend.h"
 
 #include <utility>
 

@@ -8,8 +8,8 @@
 
 #include "ZRFramework/ObjectBase/Variant.h"
 #include "ZRFramework/ObjectBase/VariantEx.h"
-#include "ZRFramework/System/MemoryRegistryBackend.h"
 #include "ZRFramework/System/RegistryKey.h"
+#include "tests/support/MemoryRegistryBackend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ZRFramework/System/MemoryRegistryBackend.h"
+#include "tests/support/MemoryRegistryBackend.h"
 
 #include <cstring>
 #include <iterator>

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The layering check on small trees of its own: a clean one, and the same with one fault planted
+in each case."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', 'tools', 'layering'))
+import check_layering  # noqa: E402
+
+TOP = '''cmake_minimum_required(VERSION 3.25)
+# lowest first
+foreach(_lib IN ITEMS
+    base   # the bottom
+    middle side empty top)
+  zr_add_library_from_fragments(${_lib})
+endforeach()
+'''
+
+# base <- middle <- top; side depends on base only; empty has no fragment at all.
+CLEAN = {
+    'CMakeLists.txt': TOP,
+    'cmake/targets/base/core.cmake': '''
+find_package(Threads REQUIRED)
+list(APPEND ZR_LIB_SOURCES
+  Lib/Base/Object.cpp  # with its header
+)
+list(APPEND ZR_LIB_HEADER_FOLDERS Lib/Shared)
+list(APPEND ZR_LIB_DEPS Threads::Threads ${CMAKE_DL_LIBS} m)
+''',
+    'cmake/targets/middle/a.cmake': '''
+if(NOT TARGET PkgConfig::X)
+  pkg_check_modules(X REQUIRED IMPORTED_TARGET GLOBAL x)
+endif()
+list(APPEND ZR_LIB_SOURCES "Lib/Middle/Widget.cpp" Lib/Shared/Span.cpp)
+list(APPEND ZR_LIB_DEPS base PkgConfig::X)
+''',
+    'cmake/targets/middle/b.cmake': '''#[[ a second fragment
+of the same library ]]
+list(APPEND ZR_LIB_HEADERS Lib/Middle/Inc/Api.h)
+''',
+    'cmake/targets/side/side.cmake': '''
+list(APPEND ZR_LIB_SOURCES Lib/Side/Gadget.cpp)
+list(APPEND ZR_LIB_DEPS base)
+''',
+    'cmake/targets/top/top.cmake': '''
+list(APPEND ZR_LIB_SOURCES Lib/Top/App.cpp)
+list(APPEND ZR_LIB_DEPS middle)
+''',
+    'Lib/Base/Object.h': '#pragma once\n#include <vector>\n#include "Lib/Shared/Common.h"\n',
+    'Lib/Base/Object.cpp': '#include "Lib/Base/Object.h"\n#include "generated/Table.h"\n',
+    'Lib/Base/Inline.h': '#pragma once\n#include "Object.h"\n',
+    'Lib/Shared/Common.h': '#pragma once\n',
+    'Lib/Shared/Span.h': '#pragma once\n#include "Lib/Base/Object.h"\n',
+    'Lib/Shared/Span.cpp': '#include "Lib/Shared/Span.h"\n',
+    'Lib/Middle/Widget.h': '#pragma once\n#include "Lib/Base/Inline.h"\n',
+    'Lib/Middle/Widget.cpp': '#include "Lib/Middle/Widget.h"\n#include "Lib/Middle/Inc/Api.h"\n',
+    'Lib/Middle/Inc/Api.h': '#pragma once\n#include "../Widget.h"\n',
+    'Lib/Side/Gadget.cpp': '#include "Lib/Base/Object.h"\n',
+    # top reaches base only through middle
+    'Lib/Top/App.cpp': '# include "Lib/Middle/Widget.h"\n#include <Lib/Base/Object.h>\n',
+    'tests/base/ObjectTest.cpp': '#include "Lib/Top/App.h"\n#include "tests/support/Double.h"\n',
+    'tests/support/Double.h': '#pragma once\n',
+}
+
+
+def planted(changes):
+    tree = dict(CLEAN)
+    tree.update(changes)
+    return {path: text for path, text in tree.items() if text is not None}
+
+
+def append(path, text):
+    return {path: CLEAN[path] + text}
+
+
+class CheckLayeringTest(unittest.TestCase):
+    def run_check(self, tree):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in tree.items():
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, 'w', encoding='utf-8') as f:
+                    f.write(text)
+            problems, owner, order = check_layering.check(root)
+        return problems, owner, order
+
+    def test_a_clean_tree_passes_and_every_file_has_its_library(self):
+        problems, owner, order = self.run_check(CLEAN)
+        self.assertEqual(problems, [])
+        self.assertEqual(order, ['base', 'middle', 'side', 'empty', 'top'])
+        expected = {
+            'Lib/Base/Object.h': 'base',        # by the stem of its source
+            'Lib/Base/Inline.h': 'base',        # by the one library of its folder
+            'Lib/Shared/Common.h': 'base',      # by the folder the library claims
+            'Lib/Shared/Span.h': 'middle',      # the stem wins over the claimed folder
+            'Lib/Middle/Inc/Api.h': 'middle',   # listed
+            'Lib/Top/App.cpp': 'top',
+        }
+        for path, library in expected.items():
+            self.assertEqual(owner.get(path), library, path)
+        self.assertNotIn('tests/base/ObjectTest.cpp', owner)
+
+    def test_reports_each_planted_fault(self):
+        cases = [
+            ('an include of a library above',
+             append('Lib/Base/Object.cpp', '#include "Lib/Middle/Widget.h"\n'),
+             'Lib/Base/Object.cpp:3: base includes Lib/Middle/Widget.h of middle, a library above'),
+            ('an upward include in a header, relative to its folder',
+             {'Lib/Base/Inline.h': '#pragma once\n#include "../Top/App.h"\n',
+              'Lib/Top/App.h': '#pragma once\n'},
+             'Lib/Base/Inline.h:2: base includes Lib/Top/App.h of top, a library above'),
+            ('an include of a lower library it does not depend on',
+             {'Lib/Top/App.cpp': CLEAN['Lib/Top/App.cpp'] + '#include "Lib/Side/Gadget.h"\n',
+              'Lib/Side/Gadget.h': '#pragma once\n'},
+             'Lib/Top/App.cpp:3: top includes Lib/Side/Gadget.h of side, which top does not '
+             'depend on'),
+            ('an include of test support',
+             append('Lib/Middle/Widget.h', '#include "tests/support/Double.h"\n'),
+             'Lib/Middle/Widget.h:3: middle includes tests/support/Double.h: test code'),
+            ('a dependency on a library above',
+             append('cmake/targets/base/core.cmake', 'list(APPEND ZR_LIB_DEPS side)\n'),
+             'cmake/targets/base/core.cmake:8: base depends on side, which is not below it'),
+            ('a dependency on a project target outside the build order',
+             append('cmake/targets/top/top.cmake', 'list(APPEND ZR_LIB_DEPS zr_test_support)\n'),
+             'top depends on zr_test_support, which is not one of the program\'s libraries'),
+            ('a fragment folder missing from the build order',
+             {'cmake/targets/lost/lost.cmake': 'list(APPEND ZR_LIB_SOURCES Lib/Lost/L.cpp)\n',
+              'Lib/Lost/L.cpp': ''},
+             ['cmake/targets/lost: lost is not in the library list',
+              'Lib/Lost/L.cpp: built into no library']),
+            ('a header-only file in a folder of two libraries',
+             {'cmake/targets/side/side.cmake': CLEAN['cmake/targets/side/side.cmake'] +
+              'list(APPEND ZR_LIB_SOURCES Lib/Top/Extra.cpp)\n',
+              'Lib/Top/Extra.cpp': '', 'Lib/Top/Loose.h': '#pragma once\n'},
+             'Lib/Top/Loose.h: its folder holds sources of side, top'),
+            ('a folder of headers nobody claims',
+             {'Lib/Orphans/Lonely.h': '#pragma once\n'},
+             'Lib/Orphans/Lonely.h: belongs to no library'),
+            ('a source that no library compiles',
+             {'Lib/Middle/Forgotten.cpp': ''},
+             'Lib/Middle/Forgotten.cpp: built into no library'),
+            ('a source listed by two libraries',
+             append('cmake/targets/side/side.cmake', 'list(APPEND ZR_LIB_SOURCES Lib/Top/App.cpp)\n'),
+             ['cmake/targets/top/top.cmake:2: Lib/Top/App.cpp is listed by side and by top',
+              # read as the first library's, it then includes what that one may not
+              'Lib/Top/App.cpp:1: side includes Lib/Middle/Widget.h of middle']),
+            ('a listed file that is not there',
+             append('cmake/targets/top/top.cmake', 'list(APPEND ZR_LIB_SOURCES Lib/Top/Gone.cpp)\n'),
+             'Lib/Top/Gone.cpp does not exist'),
+            ('a file name the check cannot read',
+             append('cmake/targets/top/top.cmake',
+                    'list(APPEND ZR_LIB_SOURCES ${CMAKE_SOURCE_DIR}/Lib/Top/App.cpp)\n'),
+             'cannot be read by this check'),
+        ]
+        for name, changes, expected in cases:
+            with self.subTest(name):
+                problems, _, _ = self.run_check(planted(changes))
+                expected = [expected] if isinstance(expected, str) else expected
+                self.assertEqual(len(problems), len(expected), problems)
+                for part, problem in zip(expected, problems):
+                    self.assertIn(part, problem)
+
+    def test_reads_the_build_order_from_a_list_variable(self):
+        top = ('set(LIBS base middle side empty top)\n'
+               'foreach(lib IN LISTS LIBS)\n  zr_add_library_from_fragments(${lib})\nendforeach()\n')
+        problems, _, order = self.run_check(planted({'CMakeLists.txt': top}))
+        self.assertEqual(problems, [])
+        self.assertEqual(order, ['base', 'middle', 'side', 'empty', 'top'])
+
+    def test_the_command_line_fails_on_a_fault_and_passes_a_clean_tree(self):
+        for tree, status in ((CLEAN, 0),
+                             (planted(append('Lib/Base/Object.cpp', '#include "Lib/Top/App.cpp"\n')),
+                              1)):
+            with tempfile.TemporaryDirectory() as root:
+                for path, text in tree.items():
+                    full = os.path.join(root, path)
+                    os.makedirs(os.path.dirname(full), exist_ok=True)
+                    with open(full, 'w', encoding='utf-8') as f:
+                        f.write(text)
+                with open(os.devnull, 'w') as quiet:
+                    saved = sys.stdout, sys.stderr
+                    sys.stdout = sys.stderr = quiet
+                    try:
+                        result = check_layering.main(['--root', root])
+                    finally:
+                        sys.stdout, sys.stderr = saved
+            self.assertEqual(result, status)
+
+
+if __name__ == '__main__':
+    unittest.main()

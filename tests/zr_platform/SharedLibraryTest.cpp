@@ -1,0 +1,57 @@
+// The shared-library loader, on two small libraries that the test suite builds into this
+// executable's folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ZRFramework/Platform/Folders.h"
+#include "ZRFramework/Platform/SharedLibrary.h"
+
+namespace {
+
+using ZR::Platform::SharedLibrary;
+
+const char kBoundName[] = "libzr_platform_loadable_bound.so";
+const char kUnboundName[] = "libzr_platform_loadable_unbound.so";
+
+std::string InProgramFolder(const std::string &name) {
+  return ZR::Platform::GetProgramFolder() + "/" + name;
+}
+
+TEST(SharedLibraryLoader, LoadsOnlyByAbsolutePath) {
+  // The tests run in the libraries' folder, so a bare or relative name would find them.
+  for (const std::string &path :
+       {std::string(), std::string(kBoundName), "./" + std::string(kBoundName),
+        InProgramFolder("missing/") + kBoundName, InProgramFolder(kBoundName) + '\0' + "x"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(SharedLibrary::Open(path), nullptr);
+  }
+  const std::unique_ptr<SharedLibrary> library = SharedLibrary::Open(InProgramFolder(kBoundName));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->GetPath(), InProgramFolder(kBoundName));
+  using Answer = int (*)();
+  const auto answer = reinterpret_cast<Answer>(library->FindSymbol("ZrLoadableModuleAnswer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  EXPECT_EQ(library->FindSymbol("ZrLoadableModuleNoSuchEntry"), nullptr);
+  EXPECT_EQ(library->FindSymbol(nullptr), nullptr);
+}
+
+// Binding everything at load time turns a library that cannot run into a failed load, not into a
+// crash at its first call.
+TEST(SharedLibraryLoader, RefusesALibraryWithUnboundReferences) {
+  EXPECT_EQ(SharedLibrary::Open(InProgramFolder(kUnboundName)), nullptr);
+}
+
+TEST(SharedLibraryLoader, FormsPathsOnlyForPlainFileNamesInTheProgramFolder) {
+  EXPECT_EQ(ZR::Platform::GetProgramFolderFilePath(kBoundName), InProgramFolder(kBoundName));
+  for (const std::string &name :
+       {std::string(), std::string("."), std::string(".."), std::string("sub/lib.so"),
+        std::string("/abs/lib.so"), std::string("lib.so") + '\0' + "x"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ZR::Platform::GetProgramFolderFilePath(name), "");
+  }
+}
+
+}  // namespace
