@@ -15,3 +15,11 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/ControlBase/ControlState.cpp
 )
 list(APPEND ZR_LIB_DEPS zr_storage zr_skin zr_window zr_render zr_platform zr_skinbase zr_core)
+# Header-only parts of the control base in a folder that other libraries share.
+list(APPEND ZR_LIB_HEADERS
+  ZRFramework/ControlBase/ControlNotificationNames.h
+  ZRFramework/ControlBase/DialogInterface.h
+  ZRFramework/ControlBase/PopupMenuInterface.h
+  ZRFramework/ControlBase/ToolTipInterface.h
+  ZRFramework/ControlBase/UITarget.h
+)

@@ -14,3 +14,8 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/ControlBase/SkinDescriptor.cpp
 )
 list(APPEND ZR_LIB_DEPS zr_window zr_render zr_platform zr_skinbase zr_core)
+# Header-only helpers of the descriptors in a folder that other libraries share.
+list(APPEND ZR_LIB_HEADERS
+  ZRFramework/ControlBase/CreationOrderList.h
+  ZRFramework/ControlBase/PrivateList.h
+)

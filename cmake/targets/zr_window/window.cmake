@@ -9,3 +9,5 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/System/WindowPlacement.cpp
 )
 list(APPEND ZR_LIB_DEPS zr_render zr_glcontext zr_platform zr_skinbase zr_core)
+# The root window's interface is the native window's, although it sits beside the platform's.
+list(APPEND ZR_LIB_HEADERS ZRFramework/System/RootWindowInterface.h)
