@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -177,6 +179,20 @@ SCommandResult RunBounded(const std::vector<std::string> &args, int seconds) {
   waitpid(pid, &status, 0);
   result.ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return result;
+}
+
+bool Xdotool(const std::vector<std::string> &args, std::string *output) {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  const SCommandResult result = RunBounded(command, 20);
+  if (!result.ok) {
+    std::string text;
+    for (const std::string &arg : command) text += arg + " ";
+    ADD_FAILURE() << "failed or timed out: " << text;
+    return false;
+  }
+  if (output != nullptr) *output = result.output.substr(0, result.output.find('\n'));
+  return true;
 }
 
 }  // namespace ZR::Platform::Testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
+#include "tests/support/ManualClock.h"
 #include "tests/trx88_device/RootModuleEngineDoubles.h"
 
 namespace trx88_test {

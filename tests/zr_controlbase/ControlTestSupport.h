@@ -23,9 +23,12 @@
 #include "tests/support/ControlBaseServicesDouble.h"
 #include "tests/support/FakeWindowServices.h"
 #include "tests/support/FixedAdvanceMeasurementRenderer.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace ZR::Testing {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 using String = StringT<wchar_t, char>;
 

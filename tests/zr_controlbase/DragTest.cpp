@@ -10,7 +10,6 @@
 namespace ZR::Testing {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 class DragTest : public ControlBaseTest {
  protected:

@@ -11,7 +11,6 @@
 namespace ZR::Testing {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kClear = 0x00000000;
 
 class InputTest : public ControlBaseTest {
@@ -47,7 +46,7 @@ class InputTest : public ControlBaseTest {
   RCPtr<LRootWindow> mWindow;
 };
 
-RCPtr<LControlDescriptor> Box(const wchar_t *name, RectT<double> rect, uint32_t color = 0xFF808080) {
+RCPtr<LControlDescriptor> SolidBox(const wchar_t *name, RectT<double> rect, uint32_t color = 0xFF808080) {
   DescriptorSpec spec{name};
   spec.layout = FixedLayout(rect.x, rect.y, rect.width, rect.height);
   spec.looks = {SolidLook(color)};
@@ -55,7 +54,7 @@ RCPtr<LControlDescriptor> Box(const wchar_t *name, RectT<double> rect, uint32_t 
 }
 
 TEST_F(InputTest, APressCapturesAndTheReleaseClicksOnlyOverTheControl) {
-  const RCPtr<LTestControl> root = Window({Box(L"button", {10, 10, 50, 20})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"button", {10, 10, 50, 20})});
   const RCPtr<LTestControl> button = Child(root, L"button");
   const RCPtr<LNotificationLog> log(new LNotificationLog());
   for (const wchar_t *name : {kNidMouseDown, kNidMouseUp, kNidLeftClick}) log->Listen(button, name);
@@ -76,7 +75,7 @@ TEST_F(InputTest, APressCapturesAndTheReleaseClicksOnlyOverTheControl) {
 }
 
 TEST_F(InputTest, TheThresholdTurnsAPressIntoADrag) {
-  const RCPtr<LTestControl> root = Window({Box(L"item", {10, 10, 50, 20})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"item", {10, 10, 50, 20})});
   const RCPtr<LTestControl> item = Child(root, L"item");
   const RCPtr<LNotificationLog> log(new LNotificationLog());
   log->Listen(item, kNidLeftDragConditionChange);
@@ -105,7 +104,7 @@ TEST_F(InputTest, TheThresholdTurnsAPressIntoADrag) {
 }
 
 TEST_F(InputTest, ASecondButtonKeepsTheCaptureUntilBothAreUp) {
-  const RCPtr<LTestControl> root = Window({Box(L"pad", {10, 10, 50, 50})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"pad", {10, 10, 50, 50})});
   const RCPtr<LTestControl> pad = Child(root, L"pad");
   Press({20, 20}, kButtonLeft);
   Press({20, 20}, kButtonRight);
@@ -122,7 +121,7 @@ TEST_F(InputTest, ASecondButtonKeepsTheCaptureUntilBothAreUp) {
 }
 
 TEST_F(InputTest, DoubleClicksAreFlaggedOnThePressAndTheReleaseAfterIt) {
-  const RCPtr<LTestControl> root = Window({Box(L"row", {10, 10, 50, 20})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"row", {10, 10, 50, 20})});
   const RCPtr<LNotificationLog> log(new LNotificationLog());
   log->Listen(root->GetChild(L"row"), kNidMouseDown);
   log->Listen(root->GetChild(L"row"), kNidMouseUp);
@@ -141,7 +140,7 @@ TEST_F(InputTest, DoubleClicksAreFlaggedOnThePressAndTheReleaseAfterIt) {
 }
 
 TEST_F(InputTest, HoverFollowsThePointerExceptOntoOtherControlsDuringACapture) {
-  const RCPtr<LTestControl> root = Window({Box(L"a", {10, 10, 50, 50}), Box(L"b", {100, 10, 50, 50})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"a", {10, 10, 50, 50}), SolidBox(L"b", {100, 10, 50, 50})});
   const RCPtr<LControl> a = root->GetChild(L"a");
   const RCPtr<LControl> b = root->GetChild(L"b");
   Move({20, 20});
@@ -159,7 +158,7 @@ TEST_F(InputTest, HoverFollowsThePointerExceptOntoOtherControlsDuringACapture) {
 }
 
 TEST_F(InputTest, EventsOfAnInactiveWindowAreDropped) {
-  const RCPtr<LTestControl> root = Window({Box(L"a", {10, 10, 50, 50})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"a", {10, 10, 50, 50})});
   Native().mActive = false;
   Press({20, 20});
   EXPECT_TRUE(mWindow->GetCaptureControl().IsNull());
@@ -167,7 +166,7 @@ TEST_F(InputTest, EventsOfAnInactiveWindowAreDropped) {
 }
 
 TEST_F(InputTest, LosingTheNativeCaptureReleasesTheControl) {
-  const RCPtr<LTestControl> root = Window({Box(L"a", {10, 10, 50, 50})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"a", {10, 10, 50, 50})});
   Press({20, 20});
   mWindow->OnCaptureLost();
   EXPECT_FALSE(root->GetChild(L"a")->HasCapture());
@@ -178,13 +177,13 @@ TEST_F(InputTest, HitTesting) {
   DescriptorSpec glass{L"glass"};
   glass.layout = FixedLayout(10, 10, 80, 80);
   glass.looks = {SolidLook(kClear)};
-  glass.children = {Box(L"inGlass", {10, 10, 20, 20})};
+  glass.children = {SolidBox(L"inGlass", {10, 10, 20, 20})};
   DescriptorSpec lookless{L"lookless"};
   lookless.layout = FixedLayout(100, 10, 50, 50);
   lookless.looks = {SolidLook(kWhite)};
   const RCPtr<LTestControl> root =
-      Window({MakeDescriptor(glass), MakeDescriptor(lookless), Box(L"under", {10, 100, 50, 50}),
-              Box(L"over", {30, 120, 50, 50})});
+      Window({MakeDescriptor(glass), MakeDescriptor(lookless), SolidBox(L"under", {10, 100, 50, 50}),
+              SolidBox(L"over", {30, 120, 50, 50})});
   root->GetChild(L"lookless")->SetLookWeight(0, 0.0f, true);
   PointT<int32_t> local;
   const auto hit = [&](PointT<int32_t> point) {
@@ -235,7 +234,7 @@ TEST_F(InputTest, TheWheelBubblesUpAndThroughLayersAndThenToTheFocus) {
   combo.layout = FixedLayout(10, 10, 50, 20);
   combo.children = {MakeDescriptor(dropDown)};
   const RCPtr<LTestControl> root =
-      Window({Box(L"list", {0, 30, 100, 100}), MakeDescriptor(combo), Box(L"field", {150, 150, 40, 20})});
+      Window({SolidBox(L"list", {0, 30, 100, 100}), MakeDescriptor(combo), SolidBox(L"field", {150, 150, 40, 20})});
   const RCPtr<LTestControl> list = Child(root, L"list");
   const RCPtr<LTestControl> comboControl = Child(root, L"combo");
   const RCPtr<LTestControl> itemControl = Child(comboControl->GetChild(L"dropDown"), L"item");
@@ -277,7 +276,7 @@ TEST_F(InputTest, ToolTipOwnersFollowTheHover) {
 }
 
 TEST_F(InputTest, FilesDraggedInFindTheAcceptingControl) {
-  const RCPtr<LTestControl> root = Window({Box(L"dropper", {10, 10, 50, 50})});
+  const RCPtr<LTestControl> root = Window({SolidBox(L"dropper", {10, 10, 50, 50})});
   const RCPtr<LTestControl> dropper = Child(root, L"dropper");
   dropper->mAcceptsFiles = true;
   StringArrayT<wchar_t, char> files;

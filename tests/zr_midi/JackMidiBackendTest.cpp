@@ -21,6 +21,7 @@
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 

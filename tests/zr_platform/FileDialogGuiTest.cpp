@@ -16,27 +16,15 @@ namespace {
 using Platform::Testing::HasDisplay;
 using Platform::Testing::LGuiChild;
 using Platform::Testing::PrepareGtkEnvironment;
-using Platform::Testing::RunBounded;
 using Platform::Testing::TempFolder;
+using Platform::Testing::Xdotool;
 
-constexpr int kStepSeconds = 20;
 constexpr int kDialogSeconds = 60;
 
 std::string Utf8(const StringT<wchar_t, char> &text) {
   return std::string(text.ToNarrow().GetData());
 }
 
-bool Xdotool(const std::vector<std::string> &args, std::string *output = nullptr) {
-  std::vector<std::string> command = {"xdotool"};
-  command.insert(command.end(), args.begin(), args.end());
-  const Platform::Testing::SCommandResult result = RunBounded(command, kStepSeconds);
-  if (!result.ok) {
-    ADD_FAILURE() << "xdotool " << args.front() << " failed or timed out";
-    return false;
-  }
-  if (output != nullptr) *output = result.output.substr(0, result.output.find('\n'));
-  return true;
-}
 
 // Waits for the visible window of the process with exactly this title and focuses it.
 std::string FocusWindow(pid_t pid, const std::string &title) {

@@ -16,12 +16,10 @@ namespace {
 using Testing::HasDisplay;
 using Testing::LGuiChild;
 using Testing::PrepareGtkEnvironment;
-using Testing::RunBounded;
-using Testing::SCommandResult;
 using Testing::TempFolder;
 using Testing::WriteText;
+using Testing::Xdotool;
 
-constexpr int kStepSeconds = 20;
 constexpr int kDialogSeconds = 60;
 
 // The result crosses from the child as the outcome's digit and the paths, each ended by NUL.
@@ -69,23 +67,6 @@ struct DialogCase {
   friend void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.label; }
 };
 
-bool Xdotool(const std::vector<std::string> &args, std::string *output = nullptr) {
-  std::vector<std::string> command = {"xdotool"};
-  command.insert(command.end(), args.begin(), args.end());
-  const SCommandResult result = RunBounded(command, kStepSeconds);
-  if (!result.ok) {
-    std::string text;
-    for (const std::string &arg : command) {
-      text += arg + " ";
-    }
-    ADD_FAILURE() << "failed or timed out: " << text;
-    return false;
-  }
-  if (output != nullptr) {
-    *output = result.output.substr(0, result.output.find('\n'));
-  }
-  return true;
-}
 
 // Waits for a visible window of the process whose title matches the expression.
 std::string WaitForWindow(pid_t pid, const std::string &titleExpression) {

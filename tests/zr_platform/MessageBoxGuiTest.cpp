@@ -18,18 +18,10 @@ namespace {
 using Testing::HasDisplay;
 using Testing::LGuiChild;
 using Testing::PrepareGtkEnvironment;
-using Testing::RunBounded;
+using Testing::Xdotool;
 
-constexpr int kStepSeconds = 20;
 constexpr int kBoxSeconds = 60;
 
-bool Xdotool(const std::vector<std::string> &args, std::string *output = nullptr) {
-  std::vector<std::string> command = {"xdotool"};
-  command.insert(command.end(), args.begin(), args.end());
-  const Testing::SCommandResult result = RunBounded(command, kStepSeconds);
-  if (output != nullptr) *output = result.output.substr(0, result.output.find('\n'));
-  return result.ok;
-}
 
 struct KeyCase {
   const char *label;

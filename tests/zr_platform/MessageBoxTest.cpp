@@ -62,8 +62,8 @@ TEST(MessageBoxTest, IconsFollowTheIconBitsOnly) {
 }
 
 TEST(MessageBoxTest, TheInstalledBackendAnswersTheApplicationsBoxes) {
-  auto scripted = std::make_unique<Testing::CScriptedMessageBoxBackend>();
-  Testing::CScriptedMessageBoxBackend *backend = scripted.get();
+  auto scripted = std::make_unique<ZR::Testing::CScriptedMessageBoxBackend>();
+  ZR::Testing::CScriptedMessageBoxBackend *backend = scripted.get();
   std::unique_ptr<IMessageBoxBackend> previous = SetMessageBoxBackend(std::move(scripted));
   backend->QueueAnswer(IDNO);
   EXPECT_EQ(GetMessageBoxBackend().RunMessageBox({"Save?", "Save Changes", MB_YESNOCANCEL, nullptr}),

@@ -16,26 +16,19 @@
 #include "ZRFramework/Renderer/FontRenderer/FontFileInfo.h"
 #include "ZRFramework/Renderer/FontRenderer/FontNameReader.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
+#include "tests/support/CaughtText.h"
 #include "tests/zr_render_gl/FontFileBuilder.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
 
 namespace ZR {
 namespace {
 
+using Testing::CaughtText;
 using Bytes = Testing::CFontFileBuilder::Bytes;
 using Testing::CFontFileBuilder;
 using Testing::FontNameRecord;
 using Testing::WindowsNames;
 using String = StringT<wchar_t, char>;
-
-std::string CaughtText(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 // A folder of font files for one test, removed afterwards; the system font of the services
 // is "Beta" for its duration.

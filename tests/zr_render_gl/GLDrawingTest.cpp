@@ -15,11 +15,14 @@
 #include "ZRFramework/Renderer/OpenGL/GLDisplayList.h"
 #include "ZRFramework/Renderer/OpenGL/GLTexture.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
+#include "tests/support/CaughtText.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
 
 namespace ZR {
 namespace {
 
+using Testing::MakePolyline;
+using Testing::CaughtText;
 using Testing::GLOffscreenTest;
 using Testing::Hex;
 using Testing::PixelImage;
@@ -29,21 +32,6 @@ constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kBlue = 0xFF0000FF;
 const ColorRGBA kRedColor(1, 0, 0, 1);
 const ColorRGBA kBlueColor(0, 0, 1, 1);
-
-std::string CaughtText(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
-
-PolylineT<float> MakePolyline(const std::vector<PointT<float>> &points) {
-  PolylineT<float> polyline;
-  for (const PointT<float> &point : points) polyline.AddPoint(point.x, point.y);
-  return polyline;
-}
 
 // Columns of one colour each, from left to right.
 ConstRCPtr<LBitmap> Stripes(int32_t width, int32_t height, const std::vector<uint32_t> &colors) {

@@ -12,12 +12,15 @@
 #include "ZRFramework/Renderer/Font.h"
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/CaughtText.h"
 #include "tests/support/GLContextDouble.h"
+#include "tests/support/ManualClock.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
 
 namespace ZR {
 namespace {
 
+using Testing::CaughtText;
 using String = StringT<wchar_t, char>;
 using Testing::CAutoGLContextDouble;
 using Testing::GLContextStep;
@@ -27,15 +30,6 @@ using Testing::Hex;
 const wchar_t kDriverHint[] =
     L"Updating your video card driver, with the latest driver from the manufacturer of your "
     L"video card, may solve this issue.";
-
-std::string CaughtText(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
 
 std::wstring Wide(const String &text) { return text.GetData(); }
 

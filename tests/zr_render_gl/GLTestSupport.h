@@ -15,6 +15,15 @@
 
 namespace ZR::Testing {
 
+// A polyline through the points, drawn `lineWidth` wide.
+inline PolylineT<float> MakePolyline(const std::vector<PointT<float>> &points,
+                                     float lineWidth = 1) {
+  PolylineT<float> polyline;
+  for (const PointT<float> &point : points) polyline.AddPoint(point.x, point.y);
+  polyline.SetLineWidth(lineWidth);
+  return polyline;
+}
+
 // The services installed for the whole test program.
 CRendererServicesDouble &GetGLTestServices();
 

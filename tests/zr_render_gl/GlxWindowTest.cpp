@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZRFramework/Platform/GLContext.h"
+#include "tests/support/CaughtText.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
 
 // Xlib's macros (None, Bool, Status, ...) come last, after every header that uses those words.
@@ -20,6 +21,7 @@
 namespace ZR {
 namespace {
 
+using Testing::CaughtText;
 using Testing::Hex;
 
 constexpr int kWidth = 120;
@@ -37,15 +39,6 @@ bool ResolveTestWindow(void *handle, GLWindowTarget &target) {
   target.display = window->display;
   target.window = window->window;
   return true;
-}
-
-std::string CaughtText(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &e) {
-    return e.what();
-  }
-  return "(nothing raised)";
 }
 
 class GlxWindowTest : public testing::Test {

@@ -24,6 +24,7 @@ namespace ZR {
 namespace {
 
 using Testing::Hex;
+using Testing::MakePolyline;
 using Testing::NearRgb;
 using Testing::PixelImage;
 
@@ -62,13 +63,6 @@ struct Scene {
   std::vector<RectT<int32_t>> fills;
   std::vector<SceneText> texts = {};
 };
-
-PolylineT<float> MakePolyline(const std::vector<PointT<float>> &points, float lineWidth = 1) {
-  PolylineT<float> polyline;
-  for (const PointT<float> &point : points) polyline.AddPoint(point.x, point.y);
-  polyline.SetLineWidth(lineWidth);
-  return polyline;
-}
 
 // Four flat blocks of 8 x 8: red, green / blue, yellow.
 ConstRCPtr<LBitmap> FlatBlocks() {

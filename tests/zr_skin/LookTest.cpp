@@ -16,8 +16,6 @@
 namespace ZR::Testing {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 DockingInfo Docking(int32_t edges, int32_t left, int32_t top, int32_t right, int32_t bottom) {

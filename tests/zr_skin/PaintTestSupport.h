@@ -13,6 +13,10 @@
 
 namespace ZR::Testing {
 
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
 inline std::string RaisedText(const std::function<void()> &action) {
   try {
     action();

@@ -13,8 +13,6 @@ namespace ZR::Testing {
 namespace {
 
 constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 
 std::string Hex(uint32_t value) {
   char text[16];

@@ -13,6 +13,7 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "tests/support/FakeSplashWindow.h"
+#include "tests/support/ManualClock.h"
 
 namespace ZR {
 namespace {
