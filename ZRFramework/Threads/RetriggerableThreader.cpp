@@ -114,23 +114,28 @@ void RetriggerableThreader::RunLoop(Shared &shared) {
     if (shared.owner != nullptr) (shared.owner->*hook)();
   };
 
+  // Lets go of what the run (done or skipped) was given, then tells that it has finished.
+  const auto endRun = [&shared] {
+    shared.params = nullptr;
+    shared.worker = nullptr;
+    const RCPtr<LEvent> done = std::move(shared.completion);
+    shared.completion = nullptr;
+    shared.busy.store(false);
+    if (!done.IsNull()) done->Set();
+  };
+
   callHook(&RetriggerableThreader::OnThreadStart);
   while (!shared.shuttingDown.load()) {
     shared.trigger.Wait(INFINITE);
     if (!shared.shuttingDown.load() && !shared.worker.IsNull()) {
       shared.lastResult.store(shared.worker->Run(&shared.params));
     }
-    shared.params = nullptr;
-    shared.worker = nullptr;
-    if (!shared.completion.IsNull()) {
-      const RCPtr<LEvent> done = std::move(shared.completion);
-      shared.completion = nullptr;
-      shared.busy.store(false);
-      done->Set();
-    } else {
-      shared.busy.store(false);
-    }
+    endRun();
   }
+  // Shutdown can overtake the first trigger before the new thread gets to the loop. That run is
+  // skipped too: what it was given must go (a pool's queue thread is given the pool itself) and
+  // its completion must be set. A set busy flag hands its fields to this thread.
+  if (shared.busy.load()) endRun();
   callHook(&RetriggerableThreader::OnThreadEnd);
 }
 

@@ -197,16 +197,23 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
     LMidiComm &comm = *loopback->Comm();
     const auto device = loopback->Backend().PlugDevice("TRX88");
     const RecordingReceiverRCPtr receiver = loopback->Register();
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool blocked = false;
-    bool released = false;
-    receiver->SetHook([&](LRecordingReceiver &) {
-      std::unique_lock<std::mutex> lock(mutex);
-      if (blocked) return;
-      blocked = true;
-      changed.notify_all();
-      changed.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
+    // Shared with the hook: the receiver counts a message (what WaitForCount sees) before it
+    // runs the hook on the delivering thread, so the hook's call for the last message may still
+    // be under way when this case ends. On the stack, that call would find the next case's
+    // state in the same place, block the old comm's worker in its stead and let the new one run.
+    struct Gate {
+      std::mutex mutex;
+      std::condition_variable changed;
+      bool blocked = false;
+      bool released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    receiver->SetHook([gate](LRecordingReceiver &) {
+      std::unique_lock<std::mutex> lock(gate->mutex);
+      if (gate->blocked) return;
+      gate->blocked = true;
+      gate->changed.notify_all();
+      gate->changed.wait_for(lock, std::chrono::minutes(2), [&] { return gate->released; });
     });
     RCPtr<LRefCountedObject> port = loopback->OpenCapture(L"TRX88");
     ASSERT_FALSE(port.IsNull());
@@ -231,8 +238,8 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
     };
     send(0);
     {
-      std::unique_lock<std::mutex> lock(mutex);
-      ASSERT_TRUE(changed.wait_for(lock, kWait, [&] { return blocked; }));
+      std::unique_lock<std::mutex> lock(gate->mutex);
+      ASSERT_TRUE(gate->changed.wait_for(lock, kWait, [&] { return gate->blocked; }));
     }
     ::testing::internal::CaptureStderr();
     for (int i = 1; i < c.messages; ++i) send(i);
@@ -240,10 +247,10 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
     EXPECT_EQ(comm.GetDroppedCaptureCount(), dropped);
 
     {
-      std::lock_guard<std::mutex> lock(mutex);
-      released = true;
+      std::lock_guard<std::mutex> lock(gate->mutex);
+      gate->released = true;
     }
-    changed.notify_all();
+    gate->changed.notify_all();
     ASSERT_TRUE(receiver->WaitForCount(c.admitted, std::chrono::minutes(1)));
     // The burst's end was told as the last waiting message went out for delivery.
     const std::string log = ::testing::internal::GetCapturedStderr();

@@ -143,6 +143,38 @@ TEST_F(ThreaderFixture, NoTriggerIsAcceptedOnceShutdownHasBegun) {
   EXPECT_EQ(mLog.runs.Get(), 1);
 }
 
+// A pool triggers its queue thread with the pool itself as worker and parameter; a run that
+// shutdown overtakes before the new thread first looks for it must still let go of both (or the
+// pool holds itself forever) and set its completion (or a waiter for it waits forever).
+TEST_F(ThreaderFixture, ARunOvertakenByShutdownBeforeTheThreadBeganIsSkippedReleasedAndCompleted) {
+  class LHeldStartThreader : public RetriggerableThreader {
+   public:
+    LHeldStartThreader() : RetriggerableThreader(L"held start") {}
+    void OnThreadStart() override {
+      started.Open();
+      proceed.WaitOpen();
+    }
+    test::Latch started;
+    test::Latch proceed;
+  };
+  LHeldStartThreader threader;
+  auto worker = MakeWorker();
+  auto params = MakeParams();
+  RCPtr<LEvent> done(new LEvent());
+  ASSERT_EQ(threader.TriggerWithEvent(worker, params, done, THREAD_PRIORITY_NORMAL), S_OK);
+  const bool started = threader.started.WaitOpen();
+  threader.BeginShutdown();
+  threader.proceed.Open();
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(threader.WaitForExit(INFINITE));
+
+  EXPECT_EQ(mLog.runs.Get(), 0) << "ran after shutdown had begun";
+  EXPECT_TRUE(done->IsSet()) << "the skipped run's completion was never set";
+  EXPECT_EQ(worker->GetRefCount(), 1) << "the ended thread still holds the worker";
+  EXPECT_EQ(params->GetRefCount(), 1) << "the ended thread still holds the parameter object";
+  EXPECT_FALSE(threader.IsBusy());
+}
+
 TEST_F(ThreaderFixture, ThreaderThatWasNeverTriggeredEndsAtOnce) {
   test::Counter hookStarts;
   { RecordingThreader threader(hookStarts); }  // the clock never moves: no time limit passed
