@@ -14,10 +14,12 @@
 
 namespace ZR::Testing {
 
-class CControlBaseServicesDouble : public TWindowAppServicesDouble<IControlBaseServices> {
+// Services is IControlBaseServices or an interface derived from it (the standard controls').
+template <class Services>
+class TControlBaseServicesDouble : public TWindowAppServicesDouble<Services> {
  public:
-  CControlBaseServicesDouble() : mStartTime(ZR::TimeGetTime()) {
-    mFactory = [](const RCPtr<LRenderer> &renderer, IWindowOSServices *services) {
+  TControlBaseServicesDouble() : mStartTime(ZR::TimeGetTime()) {
+    this->mFactory = [](const RCPtr<LRenderer> &renderer, IWindowOSServices *services) {
       return CreateControlBaseRootWindow(renderer, services);
     };
   }
@@ -36,7 +38,7 @@ class CControlBaseServicesDouble : public TWindowAppServicesDouble<IControlBaseS
 
   RCPtr<LControlFactory> GetControlFactory() override { return mControlFactory; }
   RCPtr<LGlobalHotKeyManager> GetHotKeyManager() override { return mHotKeys; }
-  std::vector<RCPtr<IRootWindow>> GetRootWindows() override { return mRootWindows; }
+  std::vector<RCPtr<IRootWindow>> GetRootWindows() override { return this->mRootWindows; }
   PointT<int32_t> GetCursorPos() override { return mScreenCursor; }
   uint32_t GetMouseButtons() override { return mMouseButtons; }
   void GetKeyState(uint32_t virtualKey, bool &down, bool &toggled) override {
@@ -55,5 +57,7 @@ class CControlBaseServicesDouble : public TWindowAppServicesDouble<IControlBaseS
  private:
   uint32_t mStartTime;
 };
+
+using CControlBaseServicesDouble = TControlBaseServicesDouble<IControlBaseServices>;
 
 }  // namespace ZR::Testing

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
-#include "tests/zr_controlbase/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace ZR::Testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
-#include "tests/zr_controlbase/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace ZR::Testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/zr_controlbase/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace ZR::Testing {
 namespace {

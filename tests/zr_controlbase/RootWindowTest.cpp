@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/DialogInterface.h"
-#include "tests/zr_controlbase/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace ZR::Testing {
 namespace {

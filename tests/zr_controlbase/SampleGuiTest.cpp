@@ -12,7 +12,7 @@
 #include "tests/support/ControlBaseServicesDouble.h"
 #include "tests/support/SampleStandIns.h"
 #include "tests/support/WindowReadback.h"
-#include "tests/zr_controlbase/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 #include "tests/zr_window/WindowGuiSupport.h"
 
 namespace ZR::Testing {

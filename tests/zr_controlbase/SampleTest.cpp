@@ -11,7 +11,7 @@
 #include "ZRFramework/ControlBase/JsonSupport.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "tests/support/SampleStandIns.h"
-#include "tests/zr_controlbase/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 #include "tools/descriptor_lint/CreationCheck.h"
 
 namespace ZR::Testing {

@@ -279,7 +279,9 @@ inline std::vector<std::string> ChildNames(const LControl &control, int32_t orde
 
 // ---- The fixture ----
 
-class ControlBaseTest : public testing::Test {
+// Services: the application services double the fixture installs.
+template <class Services>
+class TControlBaseTest : public testing::Test {
  protected:
   void SetUp() override {
     mServices.mMeasurementRenderer = new CFixedAdvanceMeasurementRenderer(10, 20, -16);
@@ -322,7 +324,7 @@ class ControlBaseTest : public testing::Test {
 
   CManualClock mClock{1000};
   CAutoClock mClockGuard{mClock};
-  CControlBaseServicesDouble mServices;
+  Services mServices;
   CAutoApplicationServices mServicesGuard{&mServices};
   RCPtr<LRecordingRenderer> mRenderer = LRecordingRenderer::Make();
   std::vector<std::unique_ptr<CFakeWindowServices>> mNative;
@@ -331,5 +333,7 @@ class ControlBaseTest : public testing::Test {
   int mDropCursor = 0;
   int mNoDropCursor = 0;
 };
+
+using ControlBaseTest = TControlBaseTest<CControlBaseServicesDouble>;
 
 }  // namespace ZR::Testing
