@@ -340,22 +340,13 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkin(const Json &value) {
     }
     return appSkin;
   }
-  StringArray suffixes;
-  RCPtr<LFontDescriptor> font;
-  RCPtr<LStringTable> stringTable;
-  Descriptors descriptors;
-  ReadAppSkinContent(name, value, suffixes, font, stringTable, descriptors);
-  mSuffixes = suffixes;
-  AppSkinName skinName;
-  skinName.name = name;
-  skinName.suffixes = mSuffixes;
-  return LAppSkin::Create(skinName, font, stringTable, descriptors);
+  return ReadAppSkinContent(name, value);
 }
 
-void JsonDescriptorReader::ReadAppSkinContent(const String &name, const Json &value,
-                                              StringArray &suffixes, RCPtr<LFontDescriptor> &font,
-                                              RCPtr<LStringTable> &stringTable,
-                                              Descriptors &descriptors) {
+RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, const Json &value) {
+  StringArray suffixes;
+  RCPtr<LStringTable> stringTable;
+  Descriptors descriptors;
   if (const Json *member = FindMember(value, JsonKey::kSuffixes)) {
     if (!member->is_array()) {
       throw Json::type_error::create(302, std::string("type must be array, but is ") + member->type_name(),
@@ -363,7 +354,7 @@ void JsonDescriptorReader::ReadAppSkinContent(const String &name, const Json &va
     }
     for (const Json &suffix : *member) suffixes.AddItem(ToStringT(suffix));
   }
-  font = LFontDescriptor::Create();
+  RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
   if (const Json *member = FindMember(value, JsonKey::kFont)) {
     String family;
     if (GetOptionalString(*member, JsonKey::kFamily, family)) font->SetFaceName(family);
@@ -375,20 +366,16 @@ void JsonDescriptorReader::ReadAppSkinContent(const String &name, const Json &va
   if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
     descriptors = ReadSubControls(*member, String(), name);
   }
+  mSuffixes = suffixes;
+  AppSkinName skinName;
+  skinName.name = name;
+  skinName.suffixes = mSuffixes;
+  return LAppSkin::Create(skinName, font, stringTable, descriptors);
 }
 
 RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinDocument(const String &stem) {
   ReadSharedComponents();
-  StringArray suffixes;
-  RCPtr<LFontDescriptor> font;
-  RCPtr<LStringTable> stringTable;
-  Descriptors descriptors;
-  ReadAppSkinContent(stem, mDocument, suffixes, font, stringTable, descriptors);
-  mSuffixes = suffixes;
-  AppSkinName skinName;
-  skinName.name = stem;
-  skinName.suffixes = mSuffixes;
-  return LAppSkin::Create(skinName, font, stringTable, descriptors);
+  return ReadAppSkinContent(stem, mDocument);
 }
 
 // ---- Shared components ----

@@ -113,9 +113,9 @@ class JsonDescriptorReader {
   RCPtr<LCreateParamTable> ReadCreateParams(const Json &value);
   void ReadAppSkins(const Json &value, LApplicationDescriptor::AppSkins &appSkins);
   RCPtr<LAppSkin> ReadAppSkin(const Json &value);
-  void ReadAppSkinContent(const String &name, const Json &value, StringArray &suffixes,
-                          RCPtr<LFontDescriptor> &font, RCPtr<LStringTable> &stringTable,
-                          Descriptors &descriptors);
+  // The application skin that the members of value describe (inline or in its own document);
+  // its suffixes become the ones the control documents are looked up with.
+  RCPtr<LAppSkin> ReadAppSkinContent(const String &name, const Json &value);
   RCPtr<LAppSkin> ReadAppSkinDocument(const String &stem);
   RCPtr<LSkinDescriptor> ReadControlDocument(const String &skinName, const String &className);
   RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey &key);
