@@ -26,29 +26,17 @@
 #include "TempFolder.h"
 #include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/SingleInstance.h"
+#include "tests/support/MainLoopPump.h"
 
 namespace ZR::Platform {
 namespace {
 
 using Testing::ReadText;
+using ZR::Testing::PumpUntil;
 using Testing::TempFolder;
 using Testing::WriteText;
 
 constexpr const char *kBase = "TestEditorPrevent";
-
-// Runs the GLib main loop until done() holds; false when 10 s passed first.
-bool PumpUntil(const std::function<bool()> &done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  const guint tick = g_timeout_add(5, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
-                                   nullptr);
-  bool reached = done();
-  while (!reached && std::chrono::steady_clock::now() < deadline) {
-    g_main_context_iteration(nullptr, TRUE);
-    reached = done();
-  }
-  g_source_remove(tick);
-  return reached;
-}
 
 mode_t ModeOf(const std::string &path) {
   struct stat info {};

@@ -17,6 +17,7 @@
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
 #include "ZRFramework/System/OSWindow.h"
 #include "tests/support/GuiChild.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/RecordingRootWindow.h"
 #include "tests/support/WindowAppServicesDouble.h"
 
@@ -33,26 +34,6 @@ inline constexpr int kChildSeconds = 60;
 // The X window of a GtkWindow (kept apart: Xlib's macros clash with the framework's names).
 unsigned long XidOfGtkWindow(void *gtkWindow);
 inline constexpr int kStepSeconds = 20;
-
-// Runs the main loop until done() holds or the time passed; false on time-out. The loop is
-// woken at least every 20 ms, so that a condition set outside an event is seen.
-inline bool PumpUntil(const std::function<bool()> &done, int milliseconds = 15000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  const guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
-                                   nullptr);
-  bool reached = done();
-  while (!reached && std::chrono::steady_clock::now() < deadline) {
-    g_main_context_iteration(nullptr, TRUE);
-    reached = done();
-  }
-  g_source_remove(tick);
-  return reached;
-}
-
-// Runs whatever is ready now.
-inline void PumpPending() {
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-}
 
 // One native window of the child, with its recording root window, drawn by the cairo renderer
 // unless the application names another.
