@@ -1,12 +1,14 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/Label.h"
 
 namespace ZR {
 
 const std::vector<SControlClass> &GetStandardControlClasses() {
   static const std::vector<SControlClass> classes = {
       {L"Framework.Button", &LControl::Create<LButton>},
+      {L"Framework.Label", &LControl::Create<LLabel>},
   };
   return classes;
 }

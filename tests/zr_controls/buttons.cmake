@@ -1,4 +1,5 @@
 # Buttons, multi-state buttons, labels and tool tips.
 list(APPEND ZR_TEST_SOURCES
   ButtonTest.cpp
+  LabelTest.cpp
 )
