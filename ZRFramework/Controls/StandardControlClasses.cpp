@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/MultiStateButton.h"
 
 namespace ZR {
 
@@ -9,6 +10,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
   static const std::vector<SControlClass> classes = {
       {L"Framework.Button", &LControl::Create<LButton>},
       {L"Framework.Label", &LControl::Create<LLabel>},
+      {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
   };
   return classes;
 }

@@ -2,4 +2,5 @@
 list(APPEND ZR_TEST_SOURCES
   ButtonTest.cpp
   LabelTest.cpp
+  MultiStateButtonTest.cpp
 )
