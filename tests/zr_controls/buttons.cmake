@@ -3,4 +3,5 @@ list(APPEND ZR_TEST_SOURCES
   ButtonTest.cpp
   LabelTest.cpp
   MultiStateButtonTest.cpp
+  ToolTipTest.cpp
 )

@@ -3,4 +3,5 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/Button.cpp
   ZRFramework/Controls/Label.cpp
   ZRFramework/Controls/MultiStateButton.cpp
+  ZRFramework/Controls/ToolTip.cpp
 )
