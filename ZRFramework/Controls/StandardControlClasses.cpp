@@ -1,9 +1,18 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
+#include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/MultiStateButton.h"
+#include "ZRFramework/Controls/ToolTip.h"
+
 namespace ZR {
 
 const std::vector<SControlClass> &GetStandardControlClasses() {
   static const std::vector<SControlClass> classes = {
+      {L"Framework.Button", &LControl::Create<LButton>},
+      {L"Framework.Label", &LControl::Create<LLabel>},
+      {L"Framework.ToolTip", &LControl::Create<LToolTip>},
+      {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
   };
   return classes;
 }
