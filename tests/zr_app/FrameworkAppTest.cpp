@@ -232,14 +232,16 @@ class ExitTest : public FrameworkAppTest {
 };
 
 TEST_F(ExitTest, ClosesTheOtherWindowsThenTheMainWindowAndEndsTheLoop) {
+  IRootWindow *main = mApp->GetMainRootWindow().Get();
   RequestExit();
   EXPECT_TRUE(mApp->IsExiting());
   // The other windows were asked to close, and the same idle pass closed them.
   ASSERT_EQ(mBackends.size(), 3u);
   EXPECT_EQ(mBackends[1]->mDestroyCount, 1);
   EXPECT_EQ(mBackends[2]->mDestroyCount, 1);
+  // The main window is gone, its root window with it.
   EXPECT_TRUE(mApp->GetMainWindow().IsNull());
-  EXPECT_EQ(mBackends.front()->mDestroyCount, 1);
+  for (const RCPtr<IRootWindow> &window : mApp->GetRootWindows()) EXPECT_NE(window.Get(), main);
   EXPECT_EQ(mApp->mQuitCount, 1);
   const auto stored = mApp->ReadProfileBinary(kMainWindowClassName, L"WP");
   ASSERT_TRUE(stored.has_value());
