@@ -262,6 +262,12 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   }
 
   mArea = gtk_drawing_area_new();
+  // A window that may not be resized takes the size its contents ask for and ignores its
+  // default size: the drawing area asks for the window's size itself.
+  if (!request.resizable && request.frame.width > 0 && request.frame.height > 0) {
+    gtk_widget_set_size_request(mArea, std::max(1, request.frame.width / scale),
+                                std::max(1, request.frame.height / scale));
+  }
   gtk_widget_set_can_focus(mArea, TRUE);
   gtk_widget_add_events(mArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
@@ -441,6 +447,10 @@ void LGtkWindowBackend::RequestClientSize(const SizeT<int32_t> &size) {
   if (mWindow == nullptr) return;
   const int scale = Scale();
   if (!mAllocated) mRequestedSize = size;
+  if (!gtk_window_get_resizable(GTK_WINDOW(mWindow))) {
+    gtk_widget_set_size_request(mArea, std::max(1, (size.width + scale - 1) / scale),
+                                std::max(1, (size.height + scale - 1) / scale));
+  }
   gtk_window_resize(GTK_WINDOW(mWindow), std::max(1, (size.width + scale - 1) / scale),
                     std::max(1, (size.height + scale - 1) / scale));
 }

@@ -1,0 +1,31 @@
+// The editor's process: the host's steps in order, one running editor per user, exit code 0 on
+// every path.
+#include <exception>
+
+#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
+#include "Panel/Main/Application.h"
+#include "ZRFramework/Application/FrameworkHost.h"
+#include "ZRFramework/Platform/UserLanguage.h"
+
+int main(int argc, char **argv) {
+  ::RegisterEmbeddedResources_trx88_editor();
+  ZR::MFCFrameworkApp<LApplication> host;
+  if (host.InitWindowing(argc, argv)) {
+    host.SetUserLanguage(ZR::Platform::GetUserDefaultLanguageId());
+    if (host.InitApplication()) {
+      try {
+        if (host.InitInstance()) {
+          host.Run();
+        } else {
+          host.ExitInstance();
+        }
+      } catch (const std::exception &error) {
+        host.AbortRun(&error);
+      } catch (...) {
+        host.AbortRun(nullptr);
+      }
+    }
+  }
+  host.Shutdown();
+  return 0;
+}

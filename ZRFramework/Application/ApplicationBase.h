@@ -1,0 +1,154 @@
+#pragma once
+// The application base: the desktop's services for the application object (version texts,
+// folders, settings files and the profile, cursors, the system font, the clock, key and pointer
+// state, message boxes), the main window and other root windows made from descriptors, the main
+// loop with its idle pass, and the exit request, which decides whether and how the process ends.
+// The application (Panel/Main) derives from LApplicationBase<LApplication>.
+//
+// User-interface thread only, except WakeIdle.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ZRFramework/Application/FrameworkApp.h"
+#include "ZRFramework/Application/SettingsFiles.h"
+#include "ZRFramework/Platform/MainLoop.h"
+#include "ZRFramework/Platform/SingleInstance.h"
+#include "ZRFramework/System/IniFileManager.h"
+#include "ZRFramework/System/OSWindow.h"
+
+namespace ZR {
+
+// The main window's class name: also the section of its stored placement and the base name of
+// the single-instance lock and socket ("...Prevent").
+inline constexpr const wchar_t *kMainWindowClassName = L"TavikTRX88EditorMainWindowClass";
+
+class LApplicationBaseCommon : public LFrameworkApp {
+ public:
+  using LFrameworkApp::CreateRootWindow;
+
+  // ---- The exit request ----
+
+  // "NID_APP_EXIT_REQ": an open application descriptor editor and the application's exit check
+  // may refuse it; otherwise the framework's handling (secondary windows close), then the main
+  // window closes (its placement is stored) and the main loop is asked to end. Anything else
+  // goes to the framework.
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override;
+  // Whether the application may end now.
+  virtual bool CanExit() { return true; }
+
+  // ---- Version texts (the program's version block) ----
+  virtual String GetCompanyName();
+  String GetProductName() override;
+  virtual String GetProductVersion();
+  virtual String GetApplicationName() { return GetProductName(); }
+
+  // ---- Folders and settings ----
+
+  // The program's folders by id (AppFolders.h); ids outside 0 to 7 raise "Out of Range".
+  virtual String GetFolder(int32_t id);
+  IIniFileManager *GetIniFileManager() override { return mSettingsStore.Get(); }
+  // "AppSettings.ini" (0) or "UserSettings.ini" (1), opened on first use; null for another kind
+  // or when the file's folder cannot be had.
+  IniFileInfo *GetSettingsFile(int32_t kind) override;
+  bool WriteProfileBinary(const String &section, const String &entry,
+                          const std::vector<uint8_t> &bytes) override;
+  std::optional<std::vector<uint8_t>> ReadProfileBinary(const String &section, const String &entry);
+
+  // ---- Desktop services ----
+
+  virtual CursorHandle GetCursor(const String &name);
+  CursorHandle GetAppCursor(const String &name) override { return GetCursor(name); }
+  virtual int32_t GetUserLocaleID() { return mUserLocaleID; }
+  void SetUserLocaleID(int32_t language) { mUserLocaleID = language; }
+  ZRRESULT GetSystemFont(String &face, float &points, uint32_t &style) override;
+  RectT<int32_t> GetVirtualScreenRect() override;
+  // The primary monitor's work area.
+  virtual RectT<int32_t> GetWorkArea();
+  // Seconds since construction, accumulated across the 32-bit wrap of the millisecond clock.
+  double GetElapsedSeconds() override;
+  uint32_t GetMilliseconds() { return TimeGetTime(); }
+  // Year, month, day of week (0 Sunday), day, hour, minute, second, milliseconds. Returns 0.
+  ZRRESULT GetLocalTime(int32_t fields[8]);
+  void GetKeyState(uint32_t virtualKey, bool &down, bool &toggled) override;
+  // 0, or E_FAIL where the pointer cannot be moved.
+  virtual ZRRESULT SetCursorPos(int32_t x, int32_t y);
+  // The box is owned by the active root window's native window (else the main window's) once
+  // the main window exists; before that it has no owner.
+  int32_t ShowMessageBox(const String &text, const String &caption, uint32_t type) override;
+  int32_t OnPowerBroadcast(uint32_t event, intptr_t data) override;
+  StringT<wchar_t, char> GetMainWindowClassName() override { return kMainWindowClassName; }
+
+  // ---- Windows ----
+
+  // Makes the main window from the main control's descriptor (title the company name, not
+  // resizable when the descriptor says so, placed where it was stored), its renderer and root
+  // window 0. 0 or the renderer's result; E_FAIL when no native window could be made. Raises
+  // "Runtime Error : Null Pointer : Invalid Control Name" without such a descriptor.
+  virtual ZRRESULT CreateMainWindow(RendererType rendererType);
+  const RCPtr<OSWindow> &GetMainWindow() const { return mMainWindow; }
+  virtual String GetMainControlName() = 0;
+  RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor> &descriptor, bool topLevel,
+                                      bool systemMenu, bool minimizeBox, bool maximizeBox) override;
+  // The named control of the current skin without a root window.
+  RCPtr<LControl> &CreateControl(RCPtr<LControl> &out, const String &controlName);
+
+  // ---- The loop ----
+
+  void RunMessageLoop() override;
+  void WakeIdle() override { mIdlePass.Arm(); }
+  // Ends the main loop.
+  virtual void PostQuitMessage();
+
+  // ---- Start-up and shut-down ----
+
+  // The framework's start-up, then the exit request taken in charge and Alt+F4 bound to it
+  // unless the skin's hot keys bind that key already. 0, or E_FAIL when the framework's
+  // start-up failed.
+  ZRRESULT RunApplicationStartup() override;
+
+  // Listens beside the held single-instance lock for a later start's command line, which goes
+  // to the main window; the listener stops when the main window closes. False when nothing
+  // listens.
+  bool StartHandOverListener(const Platform::LSingleInstanceLock &lock);
+  // One handed-over frame: its text to the main window (unless a modal dialog is open), the
+  // main and the active window to the front, and a line in the debug output. Whether the text
+  // was passed on.
+  bool ReceiveHandOver(const std::string &payload);
+
+  // Closes the main window (storing its placement) and stops listening.
+  void CloseMainWindow();
+
+ protected:
+  LApplicationBaseCommon(const RCPtr<LControlFactory> &factory,
+                         const RCPtr<LStringTable> &frameworkStrings, const String &commandLine);
+  // Writes and closes every open settings file.
+  ~LApplicationBaseCommon() override;
+
+  // Puts the main window where it was stored, or inside the work area.
+  void RestoreMainWindowPlacement(bool resizable);
+
+ private:
+  CSettingsFiles &Settings();
+
+  RCPtr<OSWindow> mMainWindow;
+  uint32_t mLastTime = 0;
+  double mElapsedSeconds = 0.0;
+  RCPtr<LIniFileManager> mSettingsStore;
+  std::unique_ptr<CSettingsFiles> mSettingsFiles;
+  int32_t mUserLocaleID = 9;
+  Platform::LIdlePass mIdlePass;
+  std::unique_ptr<Platform::LSingleInstanceListener> mListener;
+};
+
+// The application base as the application names it: LApplication derives from
+// LApplicationBase<LApplication>.
+template <class TApplication>
+class LApplicationBase : public LApplicationBaseCommon {
+ protected:
+  using LApplicationBaseCommon::LApplicationBaseCommon;
+};
+
+}  // namespace ZR

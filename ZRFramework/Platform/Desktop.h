@@ -1,0 +1,42 @@
+#pragma once
+// What the application asks of the desktop outside any one window: the primary monitor's work
+// area, the pointer and the keyboard's modifier keys, the user-interface font, the program's
+// name and its window icons. Without a display every query answers as for an empty desktop.
+// User-interface thread only.
+#include <cstdint>
+#include <string>
+
+#include "ZRFramework/Utilities/Graphics/PointT.h"
+#include "ZRFramework/Utilities/Graphics/RectT.h"
+
+namespace ZR::Platform {
+
+// The primary monitor's area without the desktop's panels, in device pixels; the whole primary
+// monitor when the desktop does not say; empty without a display.
+RectT<int32_t> GetWorkAreaRect();
+
+// The pointer on the screen and the buttons held (1 left, 2 middle, 4 right); false, with both
+// zero, without a display.
+bool GetScreenPointer(PointT<int32_t> &point, uint32_t &buttons);
+// Moves the pointer to a screen position; false where the display does not allow it.
+bool WarpScreenPointer(const PointT<int32_t> &point);
+
+// Whether a Windows virtual key is held and whether it is toggled, as far as the desktop tells
+// between events: the mouse buttons (1, 2, 4), Shift, Ctrl and Alt (0x10 to 0x12 and their sides
+// 0xA0 to 0xA5, which cannot be told apart here), Caps Lock (0x14) and Num Lock (0x90). Any other
+// key reads as up.
+void GetDesktopKeyState(uint32_t virtualKey, bool &down, bool &toggled);
+
+// The desktop's sans-serif face as fontconfig matches it, at 9 points, with its style bits (bold
+// 1, italic 2). False, with an empty face, when fontconfig has no match.
+bool GetDesktopUiFont(std::string &face, float &points, uint32_t &style);
+
+// The program's name as the desktop knows it (window class, notifications); call it before the
+// first window is made.
+void SetProgramName(const char *name);
+
+// Gives every window of the program the icons of the "ICON" resources named "<size>.png" (16,
+// 32, 48, 256). The number of icons found.
+int SetDefaultWindowIcons();
+
+}  // namespace ZR::Platform

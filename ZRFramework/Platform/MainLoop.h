@@ -1,0 +1,44 @@
+#pragma once
+// The program's main loop (GLib's default context) and the application's idle pass on it.
+//
+// The idle pass runs from a low-priority idle source, so that it runs only once events and
+// timers have been served. Arming it starts a burst of at most three passes, the first of them
+// told so; a pass that has nothing more to do ends the burst early. Arming it again restarts the
+// burst. It is armed by the windows' activity, their periodic timer and, from other threads, by
+// anything that posts work for the user-interface thread.
+#include <atomic>
+#include <functional>
+
+namespace ZR::Platform {
+
+class LIdlePass {
+ public:
+  // Does one pass; true when it wants another. A pass that stops itself for good (the
+  // application is ending) returns false.
+  using Pass = std::function<bool(bool firstPass)>;
+
+  explicit LIdlePass(Pass pass);
+  // Removes a pending burst. On the user-interface thread, once no other thread arms it.
+  ~LIdlePass();
+  LIdlePass(const LIdlePass &) = delete;
+  LIdlePass &operator=(const LIdlePass &) = delete;
+
+  // Starts a burst, or restarts the one running. Any thread.
+  void Arm();
+  // True while a burst is pending.
+  bool IsArmed() const { return mArmed.load(); }
+
+  // The source's callback: one pass of the burst; true to stay.
+  bool RunOnce();
+
+ private:
+  Pass mPass;
+  std::atomic<bool> mArmed{false};    // a source of this pass is attached
+  std::atomic<bool> mRestart{false};  // armed since the burst's last pass began
+  int mCount = 0;  // passes of this burst so far; user-interface thread only
+};
+
+// Serves the main loop until RequestQuit (GtkStartup.h).
+void RunMainLoop();
+
+}  // namespace ZR::Platform

@@ -1,0 +1,133 @@
+// The host without a display: the command line it hands on, the debug switches it reads, the
+// results by which an application keeps running without a window, and a missing or broken
+// application descriptor ending the start with the error box.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ZRFramework/Application/FrameworkHost.h"
+#include "ZRFramework/Platform/MessageBoxBackend.h"
+#include "tests/support/ScriptedMessageBoxBackend.h"
+#include "tests/zr_app/TestApplication.h"
+
+namespace ZR::Testing {
+namespace {
+
+TEST(HostCommandLineTest, QuotesArgumentsAsWindowsReadsThem) {
+  const char *argv[] = {"/opt/trx88 editor/trx88-editor", "song.TRX88", "", "say \"hi\"", "dir\\",
+                        "a\\\\\"b", "tab\there"};
+  EXPECT_EQ(JoinCommandLine(7, argv),
+            "\"/opt/trx88 editor/trx88-editor\" song.TRX88 \"\" \"say \\\"hi\\\"\" dir\\ "
+            "\"a\\\\\\\\\\\"b\" \"tab\there\"");
+}
+
+struct SSwitchCase {
+  const char *name;
+  const char *commandLine;
+  bool console;
+  int port;  // -1: none set
+  const char *host;
+};
+
+class DebugSwitchTest : public ::testing::TestWithParam<SSwitchCase> {};
+
+TEST_P(DebugSwitchTest, ReadsTheConsoleAndTheUdpTarget) {
+  const SSwitchCase &c = GetParam();
+  const SDebugSwitches switches = ParseDebugSwitches(c.commandLine);
+  EXPECT_EQ(switches.openConsole, c.console);
+  EXPECT_EQ(switches.port.value_or(-1), c.port);
+  EXPECT_EQ(switches.host, c.host);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DebugSwitchTest,
+    ::testing::Values(
+        SSwitchCase{"None", "trx88-editor song.TRX88", false, -1, ""},
+        SSwitchCase{"ConsoleAlone", "trx88-editor -DEBUG_CONSOLE", true, -1, ""},
+        SSwitchCase{"LowerCaseWithPortAndHost", "trx88-editor -debug_console:5000:myhost", false, 5000, "MYHOST"},
+        SSwitchCase{"PortThenOtherText", "trx88-editor -DEBUG_CONSOLE:5000 more", false, 5000, ""},
+        SSwitchCase{"OneDigitPortSetsNothing", "trx88-editor -DEBUG_CONSOLE:5:myhost", false, -1, ""},
+        SSwitchCase{"NothingAfterTheColon", "trx88-editor -DEBUG_CONSOLE:", false, -1, ""},
+        SSwitchCase{"PortAndEmptyHost", "x -DEBUG_CONSOLE:6000: y", false, 6000, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HostResultTest, OnlyTheAgreedResultsKeepAWindowlessProcessRunning) {
+  for (uint32_t result : {0x8000A000u, 0x8000A001u, 0x8000A002u, 0x8000A003u, 0x8000A010u, 0x8000A020u}) {
+    EXPECT_TRUE(IsKeepRunningWithoutWindowResult(static_cast<ZRRESULT>(result)));
+  }
+  for (uint32_t result : {0x8000A004u, 0x80004005u, 0u}) {
+    EXPECT_FALSE(IsKeepRunningWithoutWindowResult(static_cast<ZRRESULT>(result)));
+  }
+}
+
+// A host whose descriptor folder is a temporary one.
+class CTestHost : public MFCFrameworkApp<LTestApplication> {
+ public:
+  explicit CTestHost(std::string folder) : mFolder(std::move(folder)) {}
+  String GetFolder(int32_t id) override { return id == 1 ? FromUtf8(mFolder) : MFCFrameworkApp::GetFolder(id); }
+
+ protected:
+  RCPtr<LApplicationBaseCommon> CreateApplication(const RCPtr<LControlFactory> &factory,
+                                                  const RCPtr<LStringTable> &strings,
+                                                  const String &) override {
+    return RCPtr<LApplicationBaseCommon>(new LTestApplication(factory, strings));
+  }
+  std::string GetSingleInstanceFolder() override { return std::string(); }
+
+ private:
+  std::string mFolder;
+};
+
+struct SDescriptorCase {
+  const char *name;
+  const char *content;  // null: no file
+};
+
+class HostDescriptorTest : public ::testing::TestWithParam<SDescriptorCase> {};
+
+TEST_P(HostDescriptorTest, AMissingOrBrokenDescriptorEndsTheStartWithTheErrorBox) {
+  CTestFolders folders;
+  CTempFolder descriptorFolder;
+  if (GetParam().content != nullptr) {
+    std::ofstream(descriptorFolder / "Application.dsc") << GetParam().content;
+  }
+  auto boxes = std::make_unique<CScriptedMessageBoxBackend>();
+  CScriptedMessageBoxBackend *script = boxes.get();
+  script->QueueAnswer(IDOK);
+  auto previous = Platform::SetMessageBoxBackend(std::move(boxes));
+  {
+    CTestHost host(descriptorFolder.Path());
+    EXPECT_FALSE(host.InitApplication());
+    host.Shutdown();
+  }
+  ASSERT_EQ(script->GetRequests().size(), 1u);
+  const Platform::SMessageBoxRequest &box = script->GetRequests()[0];
+  EXPECT_EQ(box.text, "The application encountered problems during startup and will now close.");
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.style, MB_ICONERROR);
+  EXPECT_EQ(box.owner, nullptr);
+  Platform::SetMessageBoxBackend(std::move(previous));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostDescriptorTest,
+                         ::testing::Values(SDescriptorCase{"Missing", nullptr},
+                                           SDescriptorCase{"NotJson", "{ \"version\": 2, "},
+                                           SDescriptorCase{"WrongShape", "[1, 2, 3]"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HostTest, ASoundDescriptorStartsAsTheFirstInstanceOrAlone) {
+  CTestFolders folders;
+  CTempFolder descriptorFolder;
+  std::ofstream(descriptorFolder / "Application.dsc") << MakeTestDescriptor(1).dump();
+  CTestHost host(descriptorFolder.Path());
+  EXPECT_TRUE(host.InitApplication());
+  EXPECT_FALSE(host.GetFrameworkStrings().IsNull());
+  EXPECT_FALSE(host.IsSplashShowing());
+  host.Shutdown();
+  EXPECT_TRUE(host.GetControlFactory().IsNull());
+}
+
+}  // namespace
+}  // namespace ZR::Testing

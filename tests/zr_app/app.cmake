@@ -1,0 +1,9 @@
+# The application object's framework layers, the application's own classes and the host, over
+# descriptors written into temporary folders, fake windows and scripted message boxes.
+set_source_files_properties(FrameworkAppTest.cpp HostTest.cpp PROPERTIES
+  COMPILE_DEFINITIONS "ZR_TEST_PROGRAM_DESCRIPTOR=\"${CMAKE_SOURCE_DIR}/Resources/ZRJSON/Application.dsc\"")
+list(APPEND ZR_TEST_SOURCES
+  FrameworkAppTest.cpp
+  HostTest.cpp
+)
+list(APPEND ZR_TEST_LIBS trx88_editor zr_app)
