@@ -104,7 +104,8 @@ class LFrameworkApp : public LNotificationClient, public IControlsServices {
                                                bool minimizeBox, bool maximizeBox) = 0;
   // The same for the descriptor of that name in the current skin, or in the named skin.
   RCPtr<LRootWindow> CreateRootWindowByName(const String &controlName, bool topLevel,
-                                            bool systemMenu, bool minimizeBox, bool maximizeBox);
+                                            bool systemMenu, bool minimizeBox,
+                                            bool maximizeBox) override;
   RCPtr<LRootWindow> CreateRootWindowForSkin(const String &controlName, const String &skinName,
                                              bool topLevel, bool systemMenu, bool minimizeBox,
                                              bool maximizeBox);
