@@ -3,12 +3,15 @@
 // application descriptor ending the start with the error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "ZRFramework/Application/FrameworkHost.h"
 #include "ZRFramework/Platform/MessageBoxBackend.h"
+#include "tests/support/FakeSplashWindow.h"
 #include "tests/support/ScriptedMessageBoxBackend.h"
 #include "tests/zr_app/TestApplication.h"
 
@@ -128,6 +131,68 @@ TEST(HostTest, ASoundDescriptorStartsAsTheFirstInstanceOrAlone) {
   host.Shutdown();
   EXPECT_TRUE(host.GetControlFactory().IsNull());
 }
+
+// A host whose splash thread draws into a recording window instead of an X window.
+class CSplashTestHost : public CTestHost {
+ public:
+  using CTestHost::CTestHost;
+  std::shared_ptr<CSplashWindowLog> mLog = std::make_shared<CSplashWindowLog>();
+
+ protected:
+  std::unique_ptr<SplashThread> CreateSplashThread() override {
+    const std::shared_ptr<CSplashWindowLog> log = mLog;
+    return std::make_unique<SplashThread>([log] { return std::make_unique<CFakeSplashWindow>(log); });
+  }
+};
+
+struct SSplashCase {
+  const char *name;
+  const wchar_t *imageName;  // the splash image the program names
+  bool fileExists;           // whether the descriptor folder holds it
+  bool shows;
+};
+
+class HostSplashTest : public ::testing::TestWithParam<SSplashCase> {};
+
+TEST_P(HostSplashTest, TheSplashShowsOnlyForAnExistingImageAndEndsAtFullProgress) {
+  const SSplashCase &c = GetParam();
+  CTempFolder folder;
+  if (c.fileExists) {
+    std::filesystem::copy_file(ZR_TEST_SAMPLE_IMAGE, folder / "splash.png");
+  }
+  CSplashTestHost host(folder.Path());
+  host.SetSplashImageName(c.imageName);
+  const std::string expectedPath = c.shows ? folder.Path() + "/splash.png" : std::string();
+  EXPECT_EQ(ToUtf8(host.GetSplashImagePath()), expectedPath);
+
+  host.ShowSplashScreen();
+  EXPECT_EQ(host.IsSplashShowing(), c.shows);
+  host.ShowSplashScreen();  // a second call starts no second thread
+  host.HideSplashScreen();
+  EXPECT_FALSE(host.IsSplashShowing());
+
+  const std::vector<std::string> lines = host.mLog->Lines();
+  if (!c.shows) {
+    EXPECT_TRUE(lines.empty());
+    return;
+  }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "create 4x4 16");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "create 4x4 16"), 1);
+  // The bar is put to its end before the window goes.
+  const auto full = std::find(lines.begin(), lines.end(), "progress 100");
+  const auto destroyed = std::find(lines.begin(), lines.end(), "destroy");
+  ASSERT_NE(full, lines.end());
+  ASSERT_NE(destroyed, lines.end());
+  EXPECT_LT(full, destroyed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostSplashTest,
+    ::testing::Values(SSplashCase{"NoImageNamed", L"", true, false},
+                      SSplashCase{"ImageInTheFolder", L"splash.png", true, true},
+                      SSplashCase{"ImageMissing", L"splash.png", false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ZR::Testing
