@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EmbeddedResources/RegisterPlatformTestResources.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "ZRFramework/System/AssetLoader.h"

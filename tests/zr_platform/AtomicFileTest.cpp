@@ -12,7 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "UdpTestSupport.h"
 #include "ZRFramework/System/DebugOutput.h"
 

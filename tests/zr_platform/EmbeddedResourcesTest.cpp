@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "EmbeddedResources/RegisterPlatformTestResources.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "ZRFramework/Platform/FileSystem.h"
 

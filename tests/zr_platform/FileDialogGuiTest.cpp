@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/GuiChild.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/System/FileDialog.h"
 
 namespace ZR {

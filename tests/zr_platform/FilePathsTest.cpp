@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "tests/support/StringText.h"

@@ -8,40 +8,21 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Platform/Folders.h"
 
 namespace ZR::Platform {
 namespace {
 
+using Testing::CEnvironment;
 using Testing::TempFolder;
 using Testing::WriteText;
 
 // Sets the variables a test needs and puts the old values back afterwards.
 class EnvironmentTest : public ::testing::Test {
  protected:
-  ~EnvironmentTest() override {
-    for (const auto &[name, value] : mSaved) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
-  void Set(const std::string &name, const char *value) {
-    if (mSaved.find(name) == mSaved.end()) {
-      const char *old = std::getenv(name.c_str());
-      mSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      setenv(name.c_str(), value, 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
+  void Set(const std::string &name, const char *value) { mEnvironment.Set(name, value); }
 
   // A home in the temporary folder with no XDG variables, so nothing of the real user leaks in.
   void UseTemporaryHome() {
@@ -54,7 +35,7 @@ class EnvironmentTest : public ::testing::Test {
   TempFolder mHome;
 
  private:
-  std::map<std::string, std::optional<std::string>> mSaved;
+  CEnvironment mEnvironment;
 };
 
 TEST_F(EnvironmentTest, ProgramFolderHoldsTheRunningProgram) {

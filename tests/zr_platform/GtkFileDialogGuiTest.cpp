@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GuiChild.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/FileDialogBackend.h"
 
 namespace ZR::Platform {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
 #include "tests/support/StringText.h"

@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/SingleInstance.h"
 #include "tests/support/MainLoopPump.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/StandardError.h"
 
 namespace ZR::Platform {

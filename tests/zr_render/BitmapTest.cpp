@@ -16,7 +16,7 @@
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
-#include "tests/zr_platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {

@@ -1,10 +1,13 @@
 #pragma once
-// A fresh folder for one test, removed with everything in it when the test ends.
+// A fresh folder for one test, removed with everything in it when the test ends; files written
+// and read whole; environment variables set for one test.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,7 @@ namespace ZR::Platform::Testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zr_platform_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zr_test_XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) {
@@ -26,6 +29,9 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ignored;
+    // A test may have taken the owner's rights away to provoke a failure.
+    std::filesystem::permissions(mPath, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(mPath, ignored);
   }
   TempFolder(const TempFolder &) = delete;
@@ -57,5 +63,39 @@ inline std::string ReadText(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+
+// Sets variables for the life of the object and puts the old values back.
+class CEnvironment {
+ public:
+  CEnvironment() = default;
+  ~CEnvironment() {
+    for (const auto &[name, value] : mSaved) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  CEnvironment(const CEnvironment &) = delete;
+  CEnvironment &operator=(const CEnvironment &) = delete;
+
+  // Sets the variable (null: unsets it), remembering its first value.
+  void Set(const std::string &name, const char *value) {
+    if (mSaved.find(name) == mSaved.end()) {
+      const char *old = std::getenv(name.c_str());
+      mSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      setenv(name.c_str(), value, 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> mSaved;
+};
 
 }  // namespace ZR::Platform::Testing
