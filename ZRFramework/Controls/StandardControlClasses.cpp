@@ -1,9 +1,12 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
+#include "ZRFramework/Controls/Button.h"
+
 namespace ZR {
 
 const std::vector<SControlClass> &GetStandardControlClasses() {
   static const std::vector<SControlClass> classes = {
+      {L"Framework.Button", &LControl::Create<LButton>},
   };
   return classes;
 }

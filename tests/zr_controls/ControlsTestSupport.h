@@ -66,6 +66,44 @@ class ControlsTest : public TControlBaseTest<CControlsServicesDouble> {
     return window->GetRootControl();
   }
 
+  // Input where the native window feeds it, to the last window opened; the fake native window
+  // follows the pointer and the held buttons.
+  LRootWindow &Window() { return *mWindows.back(); }
+  CFakeWindowServices &LastNative() { return *mNative.back(); }
+  void MoveTo(PointT<int32_t> point) {
+    LastNative().mCursor = point;
+    Window().OnMouseMove(point, 0, 0);
+  }
+  void Press(PointT<int32_t> point, uint32_t button = kButtonLeft) {
+    LastNative().mCursor = point;
+    LastNative().mButtons |= button;
+    Window().OnMouseButton(kMouseActionPress, button, 0, point, 0);
+  }
+  void Release(PointT<int32_t> point, uint32_t button = kButtonLeft) {
+    LastNative().mCursor = point;
+    LastNative().mButtons &= ~button;
+    Window().OnMouseButton(kMouseActionRelease, button, 0, point, 0);
+  }
+  void Click(PointT<int32_t> point) {
+    Press(point);
+    Release(point);
+  }
+  // A key pressed: a virtual key with modifier flags (KeyCode), or a typed character.
+  void PressKey(uint32_t virtualKey, uint32_t modifiers = 0) {
+    Window().DispatchKey(KeyCode::FromVirtualKey(virtualKey, modifiers));
+  }
+  // One idle pass of the window ("NID_IDLE" included), after moving the clock on.
+  void Idle(uint32_t advanceMilliseconds = 0) {
+    if (advanceMilliseconds > 0) mClock.Advance(advanceMilliseconds);
+    Window().ProcessKeyQueue(true);
+  }
+  // The centre of a control in window coordinates.
+  static PointT<int32_t> CentreOf(const LControl &control) {
+    const PointT<double> origin = control.GetRootPosition();
+    return {static_cast<int32_t>(origin.x + control.GetRect().width / 2),
+            static_cast<int32_t>(origin.y + control.GetRect().height / 2)};
+  }
+
   ControlFactoryRCPtr mFactory;
 };
 
