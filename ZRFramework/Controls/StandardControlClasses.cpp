@@ -1,12 +1,23 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/Dialog.h"
+#include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/ScrollView.h"
+#include "ZRFramework/Controls/Scrollbar.h"
 
 namespace ZR {
 
 const std::vector<SControlClass> &GetStandardControlClasses() {
   static const std::vector<SControlClass> classes = {
+      {L"Framework.ScrollView", &LControl::Create<LScrollView>},
+      {L"Framework.Panel", &LControl::Create<LPanel>},
+      {L"Framework.ScrollChannel", &LControl::Create<LPanel>},
+      {L"Framework.ComboSlider.DropDownPanel", &LControl::Create<LPanel>},
+      {L"Framework.CenteredSliderBounds", &LControl::Create<LPanel>},
       {L"Framework.Button", &LControl::Create<LButton>},
+      {L"Framework.Dialog", &LControl::Create<LDialog>},
+      {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
   };
   return classes;
 }
