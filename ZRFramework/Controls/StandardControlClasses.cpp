@@ -5,6 +5,7 @@
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/TextBox.h"
 
 namespace ZR {
 
@@ -18,6 +19,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Button", &LControl::Create<LButton>},
       {L"Framework.Dialog", &LControl::Create<LDialog>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
+      {L"Framework.TextBox", &LControl::Create<LTextBox>},
   };
   return classes;
 }
