@@ -2,10 +2,13 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
+#include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/Controls/ToolTip.h"
 
 namespace ZR {
 
@@ -17,7 +20,10 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ComboSlider.DropDownPanel", &LControl::Create<LPanel>},
       {L"Framework.CenteredSliderBounds", &LControl::Create<LPanel>},
       {L"Framework.Button", &LControl::Create<LButton>},
+      {L"Framework.Label", &LControl::Create<LLabel>},
+      {L"Framework.ToolTip", &LControl::Create<LToolTip>},
       {L"Framework.Dialog", &LControl::Create<LDialog>},
+      {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
   };

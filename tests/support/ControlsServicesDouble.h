@@ -40,13 +40,21 @@ class CControlsServicesDouble : public TControlBaseServicesDouble<IControlsServi
                                             bool maximizeBox) override {
     mMadeByName.push_back({std::wstring(name.GetData(), static_cast<size_t>(name.GetLength())),
                            topLevel, systemMenu, minimizeBox, maximizeBox});
-    if (mControlFactory.IsNull() || mControlFactory->GetDescriptor(name, nullptr).IsNull()) {
+    const RCPtr<LControlDescriptor> descriptor =
+        mControlFactory.IsNull() ? nullptr : mControlFactory->GetDescriptor(name, nullptr);
+    if (descriptor.IsNull()) {
       ZR_RAISE(Runtime, "Null Pointer : Control descriptor is null",
                "ZR::LFrameworkApp::CreateRootWindowByName");
     }
     if (mRefuseNativeWindows) return nullptr;
     auto native = std::make_unique<CFakeWindowServices>();
     native->mHandle = native.get();
+    // The window is made as large as the control it shows, which then fills it.
+    const RCPtr<LLayoutDescriptor> &layout = descriptor->GetLayout();
+    if (!layout.IsNull() && layout->sizeX.kind == kSizeSelf && layout->sizeY.kind == kSizeSelf) {
+      native->mClientSize = {static_cast<int32_t>(layout->sizeX.absoluteOffset),
+                             static_cast<int32_t>(layout->sizeY.absoluteOffset)};
+    }
     if (!topLevel) {
       // Owned by the current window, and opened over it.
       const RCPtr<IRootWindow> owner = this->GetActiveRootWindow();

@@ -262,6 +262,21 @@ TEST_F(ScrollViewTest, WithoutACornerTheBarsGiveTheirOwnThickness) {
   EXPECT_EQ(view->GetClientRect(), (RectT<double>{0, 0, 200, 150}));
 }
 
+TEST_F(ScrollViewTest, ALiveReskinKeepsTheBarsForTheExtent) {
+  const RCPtr<LScrollView> view = OpenTopLevel(L"autoView", {200, 150});
+  view->SetAutoClientExtent(3, 0, 200);
+  ASSERT_EQ(view->GetClientExtent(), (PointT<double>{300, 300}));
+  const RCPtr<LNotificationLog> log(new LNotificationLog());
+  log->Listen(RCPtr<LControl>(view.Get()), kNidClientExtentChange);
+  EXPECT_GE(view->ApplyDescriptor(view->GetDescriptor()), 0);
+  Idle();
+  EXPECT_TRUE(view->IsScrollBarShown(0));
+  EXPECT_TRUE(view->IsScrollBarShown(1));
+  EXPECT_EQ(view->GetClientRect(), (RectT<double>{0, 0, 190, 140}));
+  EXPECT_EQ(view->GetClientExtent(), (PointT<double>{300, 300}));
+  EXPECT_TRUE(log->mNames.empty());
+}
+
 class ItemScrollViewTest : public ScrollViewTest {
  protected:
   void SetUp() override {

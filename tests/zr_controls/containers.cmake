@@ -2,4 +2,6 @@
 list(APPEND ZR_TEST_SOURCES
   ScrollbarTest.cpp
   ScrollViewTest.cpp
+  PanelTest.cpp
+  DialogTest.cpp
 )
