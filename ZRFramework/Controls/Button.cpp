@@ -71,10 +71,7 @@ ZRRESULT LButton::Initialize() {
 
 void LButton::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                   const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mButtonHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mButtonHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mButtonHandlers, sender, notification)) return;
   LControl::ReceiveNotification(sender, notification);
 }
 

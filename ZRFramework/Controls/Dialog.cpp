@@ -39,10 +39,7 @@ RCPtr<LDialog> LDialog::CreateDialog(const String &descriptorName) {
 
 void LDialog::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                   const ConstNotificationRCPtr &notification) {
-  if (!mHandlerTable.IsNull() && IsCreated()) {
-    const std::optional<NHRESULT> handled = mHandlerTable->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mHandlerTable, sender, notification)) return;
   LScrollView::ReceiveNotification(sender, notification);
 }
 

@@ -34,10 +34,7 @@ ZRRESULT LMultiStateButton::Initialize() {
 
 void LMultiStateButton::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                             const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mMultiStateHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mMultiStateHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mMultiStateHandlers, sender, notification)) return;
   LButton::ReceiveNotification(sender, notification);
 }
 

@@ -21,10 +21,7 @@ LPanel::~LPanel() = default;
 
 void LPanel::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                  const ConstNotificationRCPtr &notification) {
-  if (!mHandlerTable.IsNull() && IsCreated()) {
-    const std::optional<NHRESULT> handled = mHandlerTable->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mHandlerTable, sender, notification)) return;
   LScrollView::ReceiveNotification(sender, notification);
 }
 

@@ -66,10 +66,7 @@ const RCPtr<LControl> &LScrollbar::Channel() const { return GetChild(L"channel")
 
 void LScrollbar::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                      const ConstNotificationRCPtr &notification) {
-  if (!mHandlerTable.IsNull() && IsCreated()) {
-    const std::optional<NHRESULT> handled = mHandlerTable->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mHandlerTable, sender, notification)) return;
   LControl::ReceiveNotification(sender, notification);
 }
 

@@ -118,6 +118,18 @@ class LNotificationHandler : public virtual LRefCountedObject {
   std::map<Key, Method> mEntries;
 };
 
+// What a class level's ReceiveNotification asks of its own table, which may not exist yet: true
+// when an entry's method took the notification, which then goes no further down to the base
+// class; false without a table or an entry, or when the method answered NH_FORWARD_TO_BASE.
+template <class T>
+bool DispatchAtLevel(const RCPtr<LNotificationHandler<T>> &table,
+                     const NotificationDistributorRCPtr &sender,
+                     const ConstNotificationRCPtr &notification) {
+  if (table.IsNull()) return false;
+  const std::optional<NHRESULT> handled = table->Dispatch(sender, notification);
+  return handled.has_value() && *handled != NH_FORWARD_TO_BASE;
+}
+
 // Silences one entry of a handler table, registration included, for a scope: while it lives,
 // the sender's notifications of that id neither reach the owner's method nor count the owner
 // among the pool's registrations. The restored registration is a new one, so afterwards the
