@@ -1,6 +1,7 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/ToolTip.h"
@@ -13,6 +14,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Label", &LControl::Create<LLabel>},
       {L"Framework.ToolTip", &LControl::Create<LToolTip>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
+      {L"Framework.Dropper", &LControl::Create<LDropper>},
+      {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
   };
   return classes;
 }
