@@ -4,6 +4,7 @@
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
+#include "ZRFramework/Controls/StatusBar.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
 namespace ZR {
@@ -14,6 +15,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Label", &LControl::Create<LLabel>},
       {L"Framework.ToolTip", &LControl::Create<LToolTip>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
+      {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
   };
