@@ -1,9 +1,13 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
+#include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/ScrollView.h"
+#include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/StatusBar.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
@@ -11,10 +15,17 @@ namespace ZR {
 
 const std::vector<SControlClass> &GetStandardControlClasses() {
   static const std::vector<SControlClass> classes = {
+      {L"Framework.ScrollView", &LControl::Create<LScrollView>},
+      {L"Framework.Panel", &LControl::Create<LPanel>},
+      {L"Framework.ScrollChannel", &LControl::Create<LPanel>},
+      {L"Framework.ComboSlider.DropDownPanel", &LControl::Create<LPanel>},
+      {L"Framework.CenteredSliderBounds", &LControl::Create<LPanel>},
       {L"Framework.Button", &LControl::Create<LButton>},
       {L"Framework.Label", &LControl::Create<LLabel>},
       {L"Framework.ToolTip", &LControl::Create<LToolTip>},
+      {L"Framework.Dialog", &LControl::Create<LDialog>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
+      {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},

@@ -3,7 +3,9 @@
 // activity and focus are whatever the test sets; invalidations, the title, cursors, client areas
 // asked for, modal ends, focus requests and caret calls are recorded. Asking for a client area
 // moves and sizes the window at once, as a window manager that grants every request would.
+// Its modal loop runs what the test scripts (one step, then idle passes until EndModal).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,28 @@ class CFakeWindowServices : public IWindowOSServices {
     mEndModalResults.push_back(result);
     return S_OK;
   }
-  int32_t RunModalLoop() override { return -1; }
+  // The modal loop: the scripted step (what the user does once the window runs modally), then
+  // the application's idle pass until EndModal is called, at most mModalPassLimit passes. It
+  // returns the first result given to EndModal, or kModalLoopNotEnded when the passes ran out.
+  // Without a step and an idle pass it returns -1 at once, as when the application quits.
+  static constexpr int32_t kModalLoopNotEnded = -2;
+  std::function<void()> mModalStep;
+  std::function<void()> mIdlePass;
+  int32_t mModalPassLimit = 1000;
+  int32_t mModalLoopCount = 0;
+  int32_t RunModalLoop() override {
+    ++mModalLoopCount;
+    if (!mModalStep && !mIdlePass) return -1;
+    const size_t ends = mEndModalResults.size();
+    const bool wasModal = mModal;
+    mModal = true;
+    if (mModalStep) mModalStep();
+    for (int32_t pass = 0; pass < mModalPassLimit && mEndModalResults.size() == ends; ++pass) {
+      if (mIdlePass) mIdlePass();
+    }
+    mModal = wasModal;
+    return mEndModalResults.size() == ends ? kModalLoopNotEnded : mEndModalResults[ends];
+  }
   bool IsModal() override { return mModal; }
   bool IsActive() override { return mActive; }
   bool HasFocus() override { return mHasFocus; }

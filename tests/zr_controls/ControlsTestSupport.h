@@ -37,7 +37,13 @@ inline std::string ControlsFixtureText(const std::string &name) {
 
 class ControlsTest : public TControlBaseTest<CControlsServicesDouble> {
  protected:
+  void SetUp() override {
+    TControlBaseTest<CControlsServicesDouble>::SetUp();
+    mServices.mRootWindowRenderer = mRenderer;
+  }
+
   void TearDown() override {
+    mServices.ReleaseWindowsByName();
     TControlBaseTest<CControlsServicesDouble>::TearDown();
     mServices.mControlFactory = nullptr;
   }
@@ -96,6 +102,14 @@ class ControlsTest : public TControlBaseTest<CControlsServicesDouble> {
   void Idle(uint32_t advanceMilliseconds = 0) {
     if (advanceMilliseconds > 0) mClock.Advance(advanceMilliseconds);
     Window().ProcessKeyQueue(true);
+  }
+  // One idle pass of the application: every root window's, from the last to the first.
+  void IdleAll(uint32_t advanceMilliseconds = 0) {
+    if (advanceMilliseconds > 0) mClock.Advance(advanceMilliseconds);
+    const std::vector<RCPtr<IRootWindow>> windows = mServices.mRootWindows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (auto *window = dynamic_cast<LRootWindow *>(it->Get())) window->ProcessKeyQueue(true);
+    }
   }
   // The centre of a control in window coordinates.
   static PointT<int32_t> CentreOf(const LControl &control) {
