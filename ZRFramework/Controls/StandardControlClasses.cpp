@@ -8,6 +8,7 @@
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/Slider.h"
 #include "ZRFramework/Controls/StatusBar.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
@@ -26,6 +27,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Dialog", &LControl::Create<LDialog>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
+      {L"Framework.Slider", &LControl::Create<LSlider>},
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
