@@ -2,11 +2,14 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
+#include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/Slider.h"
+#include "ZRFramework/Controls/StatusBar.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
@@ -26,6 +29,10 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
+      {L"Framework.Slider", &LControl::Create<LSlider>},
+      {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
+      {L"Framework.Dropper", &LControl::Create<LDropper>},
+      {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
   };
   return classes;
 }

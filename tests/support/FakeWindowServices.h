@@ -39,6 +39,7 @@ class CFakeWindowServices : public IWindowOSServices {
   std::vector<int32_t> mEndModalResults;
   int32_t mSetFocusCount = 0;
   std::vector<bool> mCarets;
+  int32_t mRedrawCount = 0;  // repaints asked for at once
 
   ZRRESULT SetTitle(const StringT<wchar_t, char> &title) override {
     mTitle.assign(title.GetData(), static_cast<size_t>(title.GetLength()));
@@ -72,7 +73,10 @@ class CFakeWindowServices : public IWindowOSServices {
     return S_OK;
   }
   bool Show(int32_t) override { return true; }
-  ZRRESULT Redraw() override { return S_OK; }
+  ZRRESULT Redraw() override {
+    ++mRedrawCount;
+    return S_OK;
+  }
   ZRRESULT BringToTop() override { return S_OK; }
   ZRRESULT SetTopMost(bool) override { return S_OK; }
   ZRRESULT EndModal(int32_t result) override {

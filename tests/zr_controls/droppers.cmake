@@ -1,0 +1,4 @@
+# The droppers.
+list(APPEND ZR_TEST_SOURCES
+  DropperTest.cpp
+)

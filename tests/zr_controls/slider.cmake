@@ -1,0 +1,4 @@
+# The slider.
+list(APPEND ZR_TEST_SOURCES
+  SliderTest.cpp
+)
