@@ -373,9 +373,21 @@ uint32_t LFrameworkApp::GetMouseButtons() {
   return buttons;
 }
 
-void LFrameworkApp::SetStatusText(const String &, bool) {}
+void LFrameworkApp::SetStatusText(const String &text, bool immediately) {
+  const RCPtr<LStatusBar> bar = GetStatusBar();
+  if (GetRootWindowAt(0).IsNull() || bar.IsNull()) return;
+  if (immediately) {
+    bar->SetStatusText(text);
+  } else {
+    bar->PostStatusText(text);
+  }
+}
 
-void LFrameworkApp::ResetStatusText(bool) {}
+void LFrameworkApp::ResetStatusText(bool immediately) {
+  const RCPtr<LStatusBar> bar = GetStatusBar();
+  if (bar.IsNull()) return;
+  SetStatusText(bar->GetStatusText(), immediately);
+}
 
 RCPtr<LMeasurementRenderer> LFrameworkApp::GetMeasurementRenderer() {
   const RCPtr<LRootWindow> main = GetRootWindowAt(0);

@@ -17,6 +17,7 @@
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/ControlsServices.h"
+#include "ZRFramework/Controls/StatusBar.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/Renderer/Font.h"
@@ -131,6 +132,11 @@ class LFrameworkApp : public LNotificationClient, public IControlsServices {
   PointT<int32_t> GetCursorPos() override;
   uint32_t GetMouseButtons() override;
   // No status bar registers with the application: both do nothing.
+  // The application's status bar; none in this program (nothing assigns one), so status texts
+  // go nowhere.
+  RCPtr<LStatusBar> GetStatusBar() const { return mStatusBar; }
+  // Shows the text in the status bar at once or in a later idle pass; nothing without the main
+  // window or a status bar.
   void SetStatusText(const String &text, bool immediately) override;
   void ResetStatusText(bool immediately) override;
   // The renderer of the main window; null before there is one.
@@ -172,6 +178,7 @@ class LFrameworkApp : public LNotificationClient, public IControlsServices {
   RCPtr<LControlFactory> mControlFactory;
   String mCommandLine;
   std::vector<RCPtr<IRootWindow>> mRootWindows;
+  RCPtr<LStatusBar> mStatusBar;
   RCPtr<LStringTable> mFrameworkStrings;
   RCPtr<LStringTable> mSkinStrings;
   RCPtr<LFont> mApplicationFont;

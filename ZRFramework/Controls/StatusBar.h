@@ -8,12 +8,11 @@
 //
 // A bar without "label1" (or whose "label1" is no label) drops every text.
 #include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Notification/NotificationHandler.h"
 #include "ZRFramework/Notification/NotificationQueue.h"
 
 namespace ZR {
-
-class LLabel;
 
 // Carries a queued text (an LStringableString) through the bar's own queue to the bar.
 inline constexpr const wchar_t kNidSetStatusText[] = L"NID_SET_STATUS_TEXT";
