@@ -1,0 +1,4 @@
+# The indicators: progress bar, graph and level meter, each from its fixture.
+list(APPEND ZR_TEST_SOURCES
+  ProgressBarTest.cpp
+)
