@@ -3,6 +3,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ProgressBar.h"
@@ -28,6 +29,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
+      {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
   };
   return classes;
 }

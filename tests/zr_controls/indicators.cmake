@@ -1,4 +1,5 @@
 # The indicators: progress bar, graph and level meter, each from its fixture.
 list(APPEND ZR_TEST_SOURCES
+  LevelMeterTest.cpp
   ProgressBarTest.cpp
 )

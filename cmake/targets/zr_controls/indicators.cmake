@@ -1,4 +1,5 @@
 # The indicators: progress bar, graph and level meter.
 list(APPEND ZR_LIB_SOURCES
+  ZRFramework/Controls/LevelMeter.cpp
   ZRFramework/Controls/ProgressBar.cpp
 )
