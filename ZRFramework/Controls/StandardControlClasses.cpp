@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
+#include "ZRFramework/Controls/Graph.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
@@ -29,6 +30,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
+      {L"Framework.Graph", &LControl::Create<LGraph>},
       {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
   };
   return classes;
