@@ -533,6 +533,8 @@ class LControl : public LNotificationClient,
   virtual ZRRESULT CreateToolTip(bool show);
   LControl *GetToolTipOwner();
   bool UsesParentToolTip() const { return mUseParentToolTip; }
+  // What the create param "USE_PARENT_TOOLTIP" sets: the parent's tool tip is shown instead.
+  void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
 
   ZRRESULT BeginIdleProcessing();
   ZRRESULT EndIdleProcessing();

@@ -3,9 +3,12 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
+#include "ZRFramework/Controls/Graph.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/ProgressBar.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/Slider.h"
@@ -33,6 +36,9 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
+      {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
+      {L"Framework.Graph", &LControl::Create<LGraph>},
+      {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
   };
   return classes;
 }

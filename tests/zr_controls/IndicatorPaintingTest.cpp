@@ -1,0 +1,169 @@
+// The indicators painted by the cairo renderer: each fixture's window is painted into an image
+// surface, written as a PNG file into the test's output folder and read back through the
+// program's PNG decoder; the colours are checked at points computed from the value and the
+// controls' rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ZRFramework/Controls/Graph.h"
+#include "ZRFramework/Controls/LevelMeter.h"
+#include "ZRFramework/Controls/ProgressBar.h"
+#include "ZRFramework/System/RootWindowInterface.h"
+#include "tests/support/RenderContextPng.h"
+#include "tests/zr_controls/ControlsTestSupport.h"
+
+namespace ZR::Testing {
+
+namespace {
+
+// The fixtures' colours (0xRRGGBB).
+constexpr uint32_t kIndicatorTrack = 0x404040;
+constexpr uint32_t kIndicatorFill = 0x00C000;
+constexpr uint32_t kIndicatorMeter = 0x00C000;
+constexpr uint32_t kIndicatorDark = 0x202020;
+constexpr uint32_t kIndicatorPlot = 0xE0E0E0;
+constexpr uint32_t kIndicatorLine = 0x000000;
+
+constexpr int32_t kIndicatorWidth = 400;
+constexpr int32_t kIndicatorHeight = 300;
+
+std::string IndicatorHex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
+  return text;
+}
+
+class IndicatorPaintingTest : public ControlsTest {
+ protected:
+  // The fixture's window over a cairo renderer; its root control.
+  RCPtr<LControl> OpenPainted(const std::string &fixture, const wchar_t *window) {
+    mCairo = CreateCairoRenderer({0, 0, kIndicatorWidth, kIndicatorHeight});
+    if (mCairo.IsNull()) {
+      ADD_FAILURE() << "no cairo renderer";
+      return nullptr;
+    }
+    mServices.mMeasurementRenderer = mCairo;
+    LoadFixture(fixture);
+    mNative.push_back(std::make_unique<CFakeWindowServices>());
+    mNative.back()->mClientSize = {kIndicatorWidth, kIndicatorHeight};
+    const RCPtr<LRootWindow> root = LRootWindow::Create(mCairo, mNative.back().get());
+    mServices.AddRootWindow(RCPtr<IRootWindow>(root.Get()));
+    mWindows.push_back(root);
+    if (root->CreateRootControl(window) < 0) {
+      ADD_FAILURE() << "cannot create " << fixture;
+      return nullptr;
+    }
+    root->ProcessLayoutQueue(INT32_MAX);
+    return root->GetRootControl();
+  }
+
+  // Paints the whole window, writes it to <output>/<name>.png and reads it back.
+  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
+    RCPtr<LRenderContextInfo> context;
+    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kIndicatorWidth, kIndicatorHeight}, nullptr,
+                                            false, context),
+              S_OK);
+    if (context.IsNull()) return nullptr;
+    mCairo->RenderStart(context);
+    RectRegion region;
+    region.AddRect(0, 0, kIndicatorWidth, kIndicatorHeight);
+    Window().Paint(region);
+    mCairo->RenderFinish(context);
+    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
+    std::string error;
+    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
+    EXPECT_FALSE(pixels.IsNull()) << error;
+    return pixels;
+  }
+
+  // The colour at a point of a control (control coordinates).
+  static std::string ColourIn(const RCPtr<LPixelBuffer<int32_t>> &pixels, const LControl &control,
+                              double x, double y) {
+    if (pixels.IsNull()) return "no image";
+    const PointT<double> origin = control.GetRootPosition();
+    return IndicatorHex(ReadPixel<int32_t>(*pixels, static_cast<int32_t>(origin.x + x),
+                                           static_cast<int32_t>(origin.y + y)));
+  }
+
+  template <class T>
+  static RCPtr<T> Find(const RCPtr<LControl> &root, const wchar_t *name) {
+    RCPtr<T> control(dynamic_cast<T *>(root->GetChild(name).Get()));
+    EXPECT_FALSE(control.IsNull()) << Narrow(name);
+    return control;
+  }
+
+  RCPtr<LRenderer> mCairo;
+};
+
+TEST_F(IndicatorPaintingTest, AProgressBarFillsTheValuesShareOfItsWidth) {
+  const RCPtr<LControl> root = OpenPainted("progressBar", L"progressWindow");
+  ASSERT_FALSE(root.IsNull());
+  const RCPtr<LProgressBar> bar = Find<LProgressBar>(root, L"bar");
+  ASSERT_FALSE(bar.IsNull());
+  bar->SetValue(0.426);
+  const double filled = RoundHalfAway(bar->GetRect().width * 0.426);
+  ASSERT_EQ(filled, 85);
+  // Below the labels, which take the top 14 pixels.
+  const double y = bar->GetRect().height - 4;
+  const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("indicator-progress");
+  EXPECT_EQ(ColourIn(pixels, *bar, 1, y), IndicatorHex(kIndicatorFill));
+  EXPECT_EQ(ColourIn(pixels, *bar, filled - 1, y), IndicatorHex(kIndicatorFill));
+  EXPECT_EQ(ColourIn(pixels, *bar, filled, y), IndicatorHex(kIndicatorTrack));
+  EXPECT_EQ(ColourIn(pixels, *bar, bar->GetRect().width - 1, y), IndicatorHex(kIndicatorTrack));
+}
+
+TEST_F(IndicatorPaintingTest, AVerticalLevelMeterIsCoveredAboveTheLevel) {
+  const RCPtr<LControl> root = OpenPainted("levelMeter", L"meterWindow");
+  ASSERT_FALSE(root.IsNull());
+  const RCPtr<LLevelMeter> meter = Find<LLevelMeter>(root, L"vMeter");
+  ASSERT_FALSE(meter.IsNull());
+  meter->SetLevel(0.25, 0.0);
+  const double covered = RoundHalfAway(meter->GetRect().height * (1 - 0.25));
+  ASSERT_EQ(covered, 150);
+  const double x = meter->GetRect().width / 2;
+  const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("indicator-level");
+  // The clip light takes the top 8 pixels.
+  EXPECT_EQ(ColourIn(pixels, *meter, x, 20), IndicatorHex(kIndicatorDark));
+  EXPECT_EQ(ColourIn(pixels, *meter, x, covered - 1), IndicatorHex(kIndicatorDark));
+  EXPECT_EQ(ColourIn(pixels, *meter, x, covered), IndicatorHex(kIndicatorMeter));
+  EXPECT_EQ(ColourIn(pixels, *meter, x, meter->GetRect().height - 1),
+            IndicatorHex(kIndicatorMeter));
+}
+
+TEST_F(IndicatorPaintingTest, AGraphDrawsItsLinesThroughThePointAnchors) {
+  const RCPtr<LControl> root = OpenPainted("graph", L"graphWindow");
+  ASSERT_FALSE(root.IsNull());
+  const RCPtr<LGraph> graph = Find<LGraph>(root, L"graph");
+  ASSERT_FALSE(graph.IsNull());
+  // Points whose rectangles start at (10, 10), (90, 10) and (90, 90); the template is 10 x 10
+  // and anchored at its centre, where the lines meet the points.
+  const double corners[][2] = {{10, 10}, {90, 10}, {90, 90}};
+  int index = 0;
+  for (const auto &corner : corners) {
+    const RCPtr<LControl> point(new LControl(nullptr, L"point" + String::FromInt64(++index, -1)));
+    ASSERT_EQ(graph->AddChild(point, nullptr), S_OK);
+    for (int32_t axis = 0; axis < 2; ++axis) {
+      AnchoredPosition position;
+      SizePlacement size;
+      ASSERT_EQ(point->GetPositionPlacement(axis, position, size), S_OK);
+      position.placement.absoluteOffset = corner[axis] + 5;
+      point->SetPositionPlacement(axis, position, size);
+    }
+  }
+  const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("indicator-graph");
+  // The horizontal line from (15, 15) to (95, 15), the vertical one on to (95, 95).
+  EXPECT_EQ(ColourIn(pixels, *graph, 50, 15), IndicatorHex(kIndicatorLine));
+  EXPECT_EQ(ColourIn(pixels, *graph, 50, 17), IndicatorHex(kIndicatorPlot));
+  EXPECT_EQ(ColourIn(pixels, *graph, 95, 50), IndicatorHex(kIndicatorLine));
+  EXPECT_EQ(ColourIn(pixels, *graph, 97, 50), IndicatorHex(kIndicatorPlot));
+}
+
+}  // namespace
+}  // namespace ZR::Testing
