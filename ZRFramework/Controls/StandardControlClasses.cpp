@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
+#include "ZRFramework/Controls/Knob.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
@@ -24,6 +25,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Dialog", &LControl::Create<LDialog>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
+      {L"Framework.Knob", &LControl::Create<LKnob>},
   };
   return classes;
 }
