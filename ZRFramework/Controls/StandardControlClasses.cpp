@@ -6,6 +6,7 @@
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/RadioButtonPanel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/ToolTip.h"
@@ -26,6 +27,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
   };
   return classes;
 }

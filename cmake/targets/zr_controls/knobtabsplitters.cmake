@@ -1,4 +1,5 @@
 # The knob, the radio-button panel, the tab control and the splitters.
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/Knob.cpp
+  ZRFramework/Controls/RadioButtonPanel.cpp
 )
