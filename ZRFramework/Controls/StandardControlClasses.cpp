@@ -9,6 +9,7 @@
 #include "ZRFramework/Controls/RadioButtonPanel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
 namespace ZR {
@@ -27,6 +28,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
   };
   return classes;

@@ -2,4 +2,5 @@
 list(APPEND ZR_TEST_SOURCES
   KnobTest.cpp
   RadioButtonPanelTest.cpp
+  TabControlTest.cpp
 )

@@ -2,4 +2,5 @@
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/Knob.cpp
   ZRFramework/Controls/RadioButtonPanel.cpp
+  ZRFramework/Controls/TabControl.cpp
 )
