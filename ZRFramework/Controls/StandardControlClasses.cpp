@@ -9,6 +9,7 @@
 #include "ZRFramework/Controls/RadioButtonPanel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/Splitter.h"
 #include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
@@ -29,6 +30,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
+      {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
+      {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
       {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
   };
   return classes;

@@ -3,4 +3,5 @@ list(APPEND ZR_TEST_SOURCES
   KnobTest.cpp
   RadioButtonPanelTest.cpp
   TabControlTest.cpp
+  SplitterTest.cpp
 )

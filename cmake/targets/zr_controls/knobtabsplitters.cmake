@@ -2,5 +2,6 @@
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/Knob.cpp
   ZRFramework/Controls/RadioButtonPanel.cpp
+  ZRFramework/Controls/Splitter.cpp
   ZRFramework/Controls/TabControl.cpp
 )
