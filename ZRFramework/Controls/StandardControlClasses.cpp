@@ -11,6 +11,7 @@
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/Splitter.h"
 #include "ZRFramework/Controls/TabControl.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
 namespace ZR {
@@ -28,6 +29,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Dialog", &LControl::Create<LDialog>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
+      {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
