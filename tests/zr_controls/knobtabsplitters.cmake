@@ -5,3 +5,8 @@ list(APPEND ZR_TEST_SOURCES
   TabControlTest.cpp
   SplitterTest.cpp
 )
+# Painted by the cairo renderer (the helper and the output folder come with the text box's
+# painting test).
+list(APPEND ZR_TEST_SOURCES
+  KnobTabPaintingTest.cpp
+)
