@@ -4,15 +4,19 @@
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Graph.h"
+#include "ZRFramework/Controls/Knob.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ProgressBar.h"
+#include "ZRFramework/Controls/RadioButtonPanel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/Slider.h"
+#include "ZRFramework/Controls/Splitter.h"
 #include "ZRFramework/Controls/StatusBar.h"
+#include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
@@ -39,6 +43,11 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
       {L"Framework.Graph", &LControl::Create<LGraph>},
       {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
+      {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.TabControl", &LControl::Create<LTabControl>},
+      {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
+      {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
+      {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
   };
   return classes;
 }
