@@ -1,6 +1,7 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
@@ -26,6 +27,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
+      {L"Framework.ComboView", &LControl::Create<LComboView>},
   };
   return classes;
 }
