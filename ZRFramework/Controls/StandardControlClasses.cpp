@@ -5,6 +5,7 @@
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
+#include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
@@ -28,6 +29,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.ComboView", &LControl::Create<LComboView>},
+      {L"Framework.NumericUpDown", &LControl::Create<LNumericUpDown>},
   };
   return classes;
 }
