@@ -1,6 +1,7 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Graph.h"
@@ -8,6 +9,7 @@
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
+#include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ProgressBar.h"
 #include "ZRFramework/Controls/RadioButtonPanel.h"
@@ -48,6 +50,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
       {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
       {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
+      {L"Framework.ComboView", &LControl::Create<LComboView>},
+      {L"Framework.NumericUpDown", &LControl::Create<LNumericUpDown>},
   };
   return classes;
 }
