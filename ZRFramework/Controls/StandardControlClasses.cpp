@@ -7,6 +7,7 @@
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
 
 namespace ZR {
@@ -24,6 +25,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Dialog", &LControl::Create<LDialog>},
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
+      {L"Framework.TextBox", &LControl::Create<LTextBox>},
   };
   return classes;
 }

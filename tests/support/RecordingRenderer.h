@@ -95,7 +95,12 @@ class LRecordingRenderer : public LRenderer {
     Record("FillRectangle", RectT<double>::FromLong(rect), color);
   }
   void DrawColorRectList(const ColorRectListT<float> &, const PointT<double> &, bool) override {}
-  void DrawLine(const PointT<float> &, const PointT<float> &, const ColorRGBA &, float) override {}
+  // A line as the rectangle from its start to its end.
+  void DrawLine(const PointT<float> &from, const PointT<float> &to, const ColorRGBA &color,
+                float) override {
+    Record("DrawLine", {from.x, from.y, static_cast<double>(to.x) - from.x,
+                        static_cast<double>(to.y) - from.y}, color);
+  }
   void DrawLines(const PolylineT<float> &, const ColorRGBA &, const PointT<float> &,
                  const PointT<float> &, bool) override {}
   void DrawPolyline(const PolylineT<float> &, const ColorRGBA &, const PointT<float> &,

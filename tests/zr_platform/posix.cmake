@@ -12,6 +12,7 @@ set_source_files_properties(EmbeddedResourcesTest.cpp PROPERTIES
 
 list(APPEND ZR_TEST_SOURCES
   AtomicFileTest.cpp
+  CharacterClassesTest.cpp
   EmbeddedResourcesTest.cpp
   FileSystemTest.cpp
   FoldersTest.cpp

@@ -269,7 +269,12 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
                                    GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                    GDK_FOCUS_CHANGE_MASK);
   gtk_container_add(GTK_CONTAINER(mWindow), mArea);
-  if (mInputMethod == nullptr) mInputMethod = gtk_im_multicontext_new();
+  if (mInputMethod == nullptr) {
+    mInputMethod = gtk_im_multicontext_new();
+    // Text fields draw no composition text; the input method shows it in its own window and
+    // hands over only what was committed.
+    gtk_im_context_set_use_preedit(mInputMethod, FALSE);
+  }
   ConnectSignals();
   gtk_widget_show(mArea);
   gtk_widget_realize(mArea);
