@@ -3,6 +3,8 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/ListBox.h"
+#include "ZRFramework/Controls/ListBoxItem.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
@@ -26,6 +28,16 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.MultiStateButton", &LControl::Create<LMultiStateButton>},
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
+      {L"Framework.ListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.OverlayButton", &LControl::Create<LListBoxItem>},
+      {L"Framework.EditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.TextBoxEditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.ComboBoxEditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.ListBox", &LControl::Create<LListBox>},
+      {L"Framework.listboxNoScroll", &LControl::Create<LListBox>},
+      {L"Framework.listboxNoScrollEditable", &LControl::Create<LListBox>},
+      {L"Framework.ListBox.NoScrollEditableText", &LControl::Create<LListBox>},
+      {L"Framework.ListBox.NoScrollEditableComboBox", &LControl::Create<LListBox>},
   };
   return classes;
 }

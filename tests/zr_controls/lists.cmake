@@ -1,0 +1,4 @@
+# The lists: list boxes with their row controls, and checked list boxes.
+list(APPEND ZR_TEST_SOURCES
+  ListBoxTest.cpp
+)
