@@ -200,16 +200,15 @@ void LListBoxItem::OnConditionsChanged(const RCPtr<LConditionsParam> &param) {
   UpdateState();
   if (mEditor.IsNull() || !param->Changed(kConditionHasFocus | kConditionContainsFocus)) return;
   const RCPtr<LControl> editor = mEditor;
-  if (param->TurnedOn(kConditionHasFocus)) {
-    const bool shown = editor->IsShown(false) && editor->GetRect().width > 0 &&
-                       editor->GetRect().height > 0;
-    if (!shown) {
-      editor->SetNotFocusable(false);
-      editor->SetVisible(true);
-    }
+  const bool shown =
+      editor->IsShown(false) && editor->GetRect().width > 0 && editor->GetRect().height > 0;
+  if (param->TurnedOn(kConditionHasFocus) && !shown) {
+    editor->SetNotFocusable(false);
+    editor->SetVisible(true);
     return;
   }
-  // The focus moved into the editor: it stays. Anything else ends the edit.
+  // The focus moved into the editor: it stays. Anything else (the focus back on the item from
+  // the editor, or gone elsewhere) ends the edit.
   if (param->TurnedOn(kConditionContainsFocus)) return;
   editor->SetVisible(false);
 }
@@ -220,11 +219,28 @@ void LListBoxItem::TakeFocusFromEditor() {
   SetFocus(true);
 }
 
+void LListBoxItem::TakeFocusFromEditorSilently() {
+  const wchar_t *name = EditorNotification();
+  LNotificationHandler<LListBoxItem>::Method method;
+  if (name == nullptr || mItemHandlers.IsNull() ||
+      !mItemHandlers->FindHandler(mEditor.Get(), InternNotificationID(name), method)) {
+    TakeFocusFromEditor();
+    return;
+  }
+  CAutoNotificationDisabler<LListBoxItem> silence(
+      mItemHandlers, NotificationDistributorRCPtr(mEditor.Get()), name);
+  TakeFocusFromEditor();
+}
+
 ZRRESULT LListBoxItem::HandleKey(const RCPtr<LKeyParam> &key) {
   if (mEditor.IsNull() || key.IsNull()) return 1;
   const uint32_t code = key->GetKey().code;
   if (code != kEscapeKey && code != kEnterKey) return 1;
-  TakeFocusFromEditor();
+  const RCPtr<LControl> self(this);
+  // The editor checks its text again when it loses the focus. Enter's text was checked and
+  // reported by the editor already; Escape drops the typing: the row's text goes back first.
+  if (code == kEscapeKey) SetEditorText(GetText());
+  TakeFocusFromEditorSilently();
   return S_OK;
 }
 

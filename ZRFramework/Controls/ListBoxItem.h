@@ -66,7 +66,8 @@ class LListBoxItem : public LControl {
   void OnConditionsChanged(const RCPtr<LConditionsParam> &param) override;
   // The names of the 14 looks, then the base's.
   String GetLookName(uint32_t index) const override;
-  // With an editor, Escape and Enter end the edit (0); everything else is not handled (1).
+  // With an editor, Escape (dropping the typing) and Enter end the edit (0); everything else is
+  // not handled (1).
   ZRRESULT HandleKey(const RCPtr<LKeyParam> &key) override;
   ZRRESULT HandleNavigationKey(const RCPtr<LKeyParam> &key) override;
   // The parent's create parameters configure a number editor only; 1.
@@ -117,6 +118,8 @@ class LListBoxItem : public LControl {
   const wchar_t *EditorNotification() const;
   // Ends an edit: the editor can no longer take the focus, the item takes it.
   void TakeFocusFromEditor();
+  // The same without the editor's check on losing the focus reaching the list as an edit.
+  void TakeFocusFromEditorSilently();
 
   bool mForwardDragStart = false;
   RCPtr<LControl> mEditor;
