@@ -42,6 +42,8 @@ ZRRESULT LListBox::Initialize() {
     verticalItemHeight = rowHeight;
     UpdateScrollBarRanges();
     if (!GetStringTable().IsNull()) LoadItemsFromStringTable(GetStringTable());
+    // Laid out already: an empty list shows its (empty) rows too.
+    FillVisibleArea();
     return result;
   }
   // Fixed rows: the skin's own "item1", "item2", ... are the item controls.

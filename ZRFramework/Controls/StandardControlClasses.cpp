@@ -1,6 +1,7 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/ListBox.h"
@@ -38,6 +39,10 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.listboxNoScrollEditable", &LControl::Create<LListBox>},
       {L"Framework.ListBox.NoScrollEditableText", &LControl::Create<LListBox>},
       {L"Framework.ListBox.NoScrollEditableComboBox", &LControl::Create<LListBox>},
+      {L"Framework.CheckedListBox", &LControl::Create<LCheckedListBox>},
+      {L"Framework.ListBoxWithIcons", &LControl::Create<LCheckedListBox>},
+      {L"Framework.CheckedListBoxItem", &LControl::Create<LCheckedListBoxItem>},
+      {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
   };
   return classes;
 }
