@@ -132,6 +132,7 @@ int32_t LListBox::CreateItemControls() {
   const RCPtr<LListBoxItem> item(dynamic_cast<LListBoxItem *>(made.Get()));
   if (item.IsNull() || item->GetParent().Get() != this) return E_FAIL;
   WireItemControl(item);
+  item->SetUseParentToolTip(true);
   mItemControls.push_back(item);
   int32_t index = -1;
   UpdateItemControl(firstShownRow + GetItemControlCount() - 1, index);

@@ -346,6 +346,32 @@ TEST_F(ListBoxTest, ScrollingByOneRowMapsTheSecondRowOntoTheFirstItemControl) {
   EXPECT_EQ(list->GetItemControlCount(), controls);
 }
 
+TEST_F(ListBoxTest, ADropDownListSelectsUnderThePointerSilentlyAndActivatesAtTheRelease) {
+  const RCPtr<LListBox> list = OpenList();
+  Fill(*list, 3);
+  list->SetDropDownMode(true);
+  // The list fits its rows, up to the height of its window.
+  list->FitHeightToRows(list->GetTotalItemsHeight());
+  EXPECT_EQ(list->GetRect().height, 60);
+  list->FitHeightToRows(100 * 20);
+  EXPECT_EQ(list->GetRect().height, 300);
+  list->FitHeightToRows(list->GetTotalItemsHeight());
+  const RCPtr<LNotificationLog> log(new LNotificationLog());
+  log->Listen(RCPtr<LControl>(list.Get()), kNidSelectionChange);
+  log->Listen(RCPtr<LControl>(list.Get()), kNidItemActivated);
+  MoveTo(RowCentre(*list, 1));
+  EXPECT_EQ(Selected(*list), (std::vector<int32_t>{1}));
+  // Pressed on a row, the list itself tracks the pointer across its rows.
+  Press(RowCentre(*list, 1));
+  EXPECT_EQ(Window().GetCaptureControl().Get(), list.Get());
+  const PointT<int32_t> row2 = RowCentre(*list, 2);
+  MoveTo(row2);
+  EXPECT_EQ(Selected(*list), (std::vector<int32_t>{2}));
+  Release(row2);
+  EXPECT_EQ(log->mNames, (std::vector<std::string>{"list NID_ITEM_ACTIVATED"}));
+  EXPECT_FALSE(list->IsShown(false));
+}
+
 // A randomised run of selections, insertions, removals, hiding and sorting, checked after every
 // step against a model of the rows: texts, selected flags and hidden flags.
 TEST_F(ListBoxTest, ARandomRunKeepsItsBookkeepingRight) {
