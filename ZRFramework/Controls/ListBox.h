@@ -93,6 +93,11 @@ class LListBox : public LScrollView {
   // Enter activates the caret row. 1 for keys the list does not use.
   ZRRESULT OnKeyDown(const RCPtr<LKeyParam> &key) override;
   ZRRESULT Initialize() override;
+  // A descriptor "templateItem" added without a control becomes the list's template (the
+  // descriptor editors do that); any other descriptor without a control is refused (E_FAIL). A
+  // row control "item<n>" added with its descriptor becomes the next fixed row's control.
+  ZRRESULT AddChild(const RCPtr<LControl> &child,
+                    const RCPtr<LControlDescriptor> &descriptor) override;
   void OnScrollBarVisibilityChanged(int32_t axis) override;
 
   // ---- Rows (virtual in this order) ----
