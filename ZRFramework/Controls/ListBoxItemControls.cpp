@@ -77,10 +77,33 @@ ZRRESULT LListBox::Initialize() {
   return result;
 }
 
+ZRRESULT LListBox::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
+  if (!IsCreated()) return LScrollView::ApplyDescriptor(descriptor);
+  const RCPtr<LControl> self(this);
+  // Every child leaves the list and only those the new skin names come back: the item controls
+  // are made again from the new template.
+  for (const RCPtr<LListBoxItem> &item : mItemControls) UnwireItemControl(item);
+  mItemControls.clear();
+  mTemplateDescriptor = nullptr;
+  mTemplateApplied = false;
+  mReskinning = true;
+  const ZRRESULT result = LScrollView::ApplyDescriptor(descriptor);
+  mReskinning = false;
+  FillVisibleArea();
+  UpdateItemControls(firstShownRow);
+  RecomputeContentWidth();
+  UpdateClientExtent();
+  return result;
+}
+
 ZRRESULT LListBox::AddChild(const RCPtr<LControl> &child,
                             const RCPtr<LControlDescriptor> &descriptor) {
   if (child.IsNull()) {
-    if (descriptor.IsNull() || !(NameOf(descriptor) == String(L"templateItem"))) return E_FAIL;
+    if (descriptor.IsNull()) return E_FAIL;
+    if (!(NameOf(descriptor) == String(L"templateItem"))) {
+      // A re-skin brings the new skin's other children.
+      return mReskinning ? LScrollView::AddChild(child, descriptor) : E_FAIL;
+    }
     const RCPtr<LControl> self(this);
     const RCPtr<LControl> made = CreateFromDescriptor(descriptor, self);
     const RCPtr<LListBoxItem> templateItem(dynamic_cast<LListBoxItem *>(made.Get()));
@@ -95,6 +118,7 @@ ZRRESULT LListBox::AddChild(const RCPtr<LControl> &child,
     verticalItemScroll = 1;
     verticalItemHeight = rowHeight;
     UpdateScrollBarRanges();
+    if (mReskinning) return S_OK;
     UpdateClientExtent();
     FillVisibleArea();
     UpdateItemControls(firstShownRow);
@@ -153,6 +177,14 @@ void LListBox::WireItemControl(const RCPtr<LListBoxItem> &item) {
   item->SetDragThreshold(dragThreshold);
 }
 
+void LListBox::UnwireItemControl(const RCPtr<LListBoxItem> &item) {
+  const NotificationDistributorRCPtr sender(item.Get());
+  for (const wchar_t *name : {kNidItemEdited, kNidMouseDown, kNidMouseUp,
+                              kNidLeftDragConditionChange, kNidHoverConditionChange}) {
+    UnregisterNotification(sender, InternNotificationID(name));
+  }
+}
+
 // ==== Item controls ====
 
 int32_t LListBox::CreateItemControls() {
@@ -189,7 +221,7 @@ int32_t LListBox::CreateItemControls() {
 }
 
 int32_t LListBox::FillVisibleArea() {
-  if (mFilling || !mTemplateApplied || mTemplateDescriptor.IsNull()) return 1;
+  if (mFilling || mReskinning || !mTemplateApplied || mTemplateDescriptor.IsNull()) return 1;
   const RCPtr<LControl> self(this);
   mFilling = true;
   const RectT<double> client = GetClientInsets(-1);

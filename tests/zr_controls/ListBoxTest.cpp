@@ -208,6 +208,26 @@ TEST_F(ListBoxTest, ATemplateAddedAtRunTimeShowsTheRows) {
   EXPECT_EQ(list->GetItemControl(4)->GetRect().y, 80);
 }
 
+TEST_F(ListBoxTest, AReskinMakesNewItemControlsThatShowTheSameRows) {
+  const RCPtr<LListBox> list = OpenList();
+  Fill(*list, 40);
+  list->SetSelection(12, -1, true);
+  const int32_t children = list->GetChildCount();
+  const RCPtr<LListBoxItem> old = list->GetItemControl(0);
+  ASSERT_GE(list->ApplyDescriptor(list->GetDescriptor()), 0);
+  Window().ProcessLayoutQueue(INT32_MAX);
+  EXPECT_EQ(list->GetChildCount(), children);
+  EXPECT_NE(list->GetItemControl(0).Get(), old.Get());
+  EXPECT_EQ(list->GetItemControl(0)->GetParent().Get(), list.Get());
+  EXPECT_LE(list->GetItemControlCount(), 11);
+  EXPECT_EQ(list->GetRowHeight(), 20);
+  EXPECT_EQ(list->GetItemCount(), 40);
+  const int32_t first = list->GetFirstShownRow();
+  EXPECT_EQ(ToUtf8(list->GetItemControl(0)->GetText()), "row " + std::to_string(first));
+  Click(RowCentre(*list, first + 1));
+  EXPECT_EQ(Selected(*list), (std::vector<int32_t>{first + 1}));
+}
+
 TEST_F(ListBoxTest, ArrowsMoveTheSelectionAndEnterActivatesWhenNoBarShows) {
   const RCPtr<LListBox> list = OpenList();
   Fill(*list, 5);
