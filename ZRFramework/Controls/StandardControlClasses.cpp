@@ -1,6 +1,7 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
@@ -8,6 +9,8 @@
 #include "ZRFramework/Controls/Knob.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/LevelMeter.h"
+#include "ZRFramework/Controls/ListBox.h"
+#include "ZRFramework/Controls/ListBoxItem.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
@@ -52,6 +55,20 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
       {L"Framework.ComboView", &LControl::Create<LComboView>},
       {L"Framework.NumericUpDown", &LControl::Create<LNumericUpDown>},
+      {L"Framework.ListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.OverlayButton", &LControl::Create<LListBoxItem>},
+      {L"Framework.EditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.TextBoxEditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.ComboBoxEditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.ListBox", &LControl::Create<LListBox>},
+      {L"Framework.listboxNoScroll", &LControl::Create<LListBox>},
+      {L"Framework.listboxNoScrollEditable", &LControl::Create<LListBox>},
+      {L"Framework.ListBox.NoScrollEditableText", &LControl::Create<LListBox>},
+      {L"Framework.ListBox.NoScrollEditableComboBox", &LControl::Create<LListBox>},
+      {L"Framework.CheckedListBox", &LControl::Create<LCheckedListBox>},
+      {L"Framework.ListBoxWithIcons", &LControl::Create<LCheckedListBox>},
+      {L"Framework.CheckedListBoxItem", &LControl::Create<LCheckedListBoxItem>},
+      {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
   };
   return classes;
 }
