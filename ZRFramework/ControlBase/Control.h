@@ -533,8 +533,8 @@ class LControl : public LNotificationClient,
   virtual ZRRESULT CreateToolTip(bool show);
   LControl *GetToolTipOwner();
   bool UsesParentToolTip() const { return mUseParentToolTip; }
-  // What the create param "USE_PARENT_TOOLTIP" sets: the parent's tool tip is shown instead.
-  // A control whose own tool-tip text is empty shows its parent's (the check boxes of list rows).
+  // What the create param "USE_PARENT_TOOLTIP" sets: the parent's tool tip is shown instead
+  // (the overlays of a level meter, the check boxes of list rows).
   void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
 
   ZRRESULT BeginIdleProcessing();

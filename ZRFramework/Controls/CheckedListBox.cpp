@@ -59,10 +59,7 @@ LCheckedListBoxItem::~LCheckedListBoxItem() { mCheckedItemHandlers = nullptr; }
 
 void LCheckedListBoxItem::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                               const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mCheckedItemHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mCheckedItemHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mCheckedItemHandlers, sender, notification)) return;
   LListBoxItem::ReceiveNotification(sender, notification);
 }
 
@@ -150,10 +147,7 @@ ZRRESULT LCheckedListBox::ReleaseInternalReferences() {
 
 void LCheckedListBox::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                           const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mCheckedHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mCheckedHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mCheckedHandlers, sender, notification)) return;
   LListBox::ReceiveNotification(sender, notification);
 }
 

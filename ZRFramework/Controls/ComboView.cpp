@@ -27,10 +27,7 @@ LComboView::~LComboView() = default;
 
 void LComboView::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                      const ConstNotificationRCPtr &notification) {
-  if (!mHandlerTable.IsNull() && IsCreated()) {
-    const std::optional<NHRESULT> handled = mHandlerTable->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mHandlerTable, sender, notification)) return;
   LDropDownControl::ReceiveNotification(sender, notification);
 }
 

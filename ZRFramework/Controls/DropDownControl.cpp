@@ -11,10 +11,7 @@ LDropDownControl::~LDropDownControl() = default;
 
 void LDropDownControl::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                            const ConstNotificationRCPtr &notification) {
-  if (!mHandlerTable.IsNull() && IsCreated()) {
-    const std::optional<NHRESULT> handled = mHandlerTable->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mHandlerTable, sender, notification)) return;
   LControl::ReceiveNotification(sender, notification);
 }
 

@@ -79,10 +79,7 @@ ZRRESULT LListBox::ReleaseInternalReferences() {
 
 void LListBox::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                    const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mListHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mListHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mListHandlers, sender, notification)) return;
   LScrollView::ReceiveNotification(sender, notification);
 }
 

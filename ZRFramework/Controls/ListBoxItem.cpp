@@ -54,10 +54,7 @@ ZRRESULT LListBoxItem::ReleaseInternalReferences() {
 
 void LListBoxItem::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                        const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mItemHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mItemHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mItemHandlers, sender, notification)) return;
   LControl::ReceiveNotification(sender, notification);
 }
 

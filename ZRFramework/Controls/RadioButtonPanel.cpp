@@ -21,10 +21,7 @@ ZRRESULT LRadioButtonPanel::ReleaseInternalReferences() {
 
 void LRadioButtonPanel::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                             const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mRadioHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mRadioHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mRadioHandlers, sender, notification)) return;
   LPanel::ReceiveNotification(sender, notification);
 }
 

@@ -45,10 +45,7 @@ ZRRESULT LTabControl::Initialize() {
 
 void LTabControl::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                       const ConstNotificationRCPtr &notification) {
-  if (IsCreated() && !mTabHandlers.IsNull()) {
-    const std::optional<NHRESULT> handled = mTabHandlers->Dispatch(sender, notification);
-    if (handled.has_value() && *handled != NH_FORWARD_TO_BASE) return;
-  }
+  if (IsCreated() && DispatchAtLevel(mTabHandlers, sender, notification)) return;
   LPanel::ReceiveNotification(sender, notification);
 }
 
