@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
+#include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
@@ -36,6 +37,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.Slider", &LControl::Create<LSlider>},
       {L"Framework.ComboView", &LControl::Create<LComboView>},
+      {L"Framework.ComboBox", &LControl::Create<LComboBox>},
+      {L"Framework.ComboTextBox", &LControl::Create<LComboBox>},
       {L"Framework.NumericUpDown", &LControl::Create<LNumericUpDown>},
       {L"Framework.ListBoxItem", &LControl::Create<LListBoxItem>},
       {L"Framework.OverlayButton", &LControl::Create<LListBoxItem>},
