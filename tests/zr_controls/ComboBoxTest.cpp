@@ -220,6 +220,7 @@ TEST_F(ComboBoxTest, PressDragIntoTheListAndReleaseSelectsWithOneNotification) {
   EXPECT_FALSE(combo->IsDropDownShown());
   EXPECT_EQ(combo->GetSelectedIndex(), 2);
   EXPECT_EQ(Narrow(combo->GetText()), "Item 2");
+  EXPECT_EQ(Focused(), "combo");
   EXPECT_EQ(log->mNames, (std::vector<std::string>{"combo NID_DROPDOWN_OPENING",
                                                    "combo NID_SELECTION_CHANGE"}));
 }
@@ -270,7 +271,7 @@ TEST_F(ComboBoxTest, KeysOpenChooseAndClose) {
   PressKey(kComboKeyEscape);
   EXPECT_FALSE(combo->IsDropDownShown());
   EXPECT_EQ(combo->GetSelectedIndex(), 0);
-  combo->SetFocus(true);
+  EXPECT_EQ(Focused(), "combo");
   PressKey(kComboKeyReturn);
   ASSERT_TRUE(combo->IsDropDownShown());
   // The list's own keys move its caret silently; Enter chooses the row.
@@ -281,6 +282,10 @@ TEST_F(ComboBoxTest, KeysOpenChooseAndClose) {
   EXPECT_FALSE(combo->IsDropDownShown());
   EXPECT_EQ(combo->GetSelectedIndex(), 2);
   EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
+  // The focus is back on the combo box, so the keys go on working.
+  EXPECT_EQ(Focused(), "combo");
+  PressKey(kComboKeyDown);
+  EXPECT_TRUE(combo->IsDropDownShown());
 }
 
 TEST_F(ComboBoxTest, OpeningSelectsTheFirstRowWithTheShownText) {
