@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
+#include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
@@ -42,18 +43,9 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.Slider", &LControl::Create<LSlider>},
-      {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
-      {L"Framework.Dropper", &LControl::Create<LDropper>},
-      {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
-      {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
-      {L"Framework.Graph", &LControl::Create<LGraph>},
-      {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
-      {L"Framework.Knob", &LControl::Create<LKnob>},
-      {L"Framework.TabControl", &LControl::Create<LTabControl>},
-      {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
-      {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
-      {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
       {L"Framework.ComboView", &LControl::Create<LComboView>},
+      {L"Framework.ComboBox", &LControl::Create<LComboBox>},
+      {L"Framework.ComboTextBox", &LControl::Create<LComboBox>},
       {L"Framework.NumericUpDown", &LControl::Create<LNumericUpDown>},
       {L"Framework.ListBoxItem", &LControl::Create<LListBoxItem>},
       {L"Framework.OverlayButton", &LControl::Create<LListBoxItem>},
@@ -69,6 +61,17 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ListBoxWithIcons", &LControl::Create<LCheckedListBox>},
       {L"Framework.CheckedListBoxItem", &LControl::Create<LCheckedListBoxItem>},
       {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
+      {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
+      {L"Framework.Dropper", &LControl::Create<LDropper>},
+      {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
+      {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.TabControl", &LControl::Create<LTabControl>},
+      {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
+      {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
+      {L"Framework.RadioButtonPanel", &LControl::Create<LRadioButtonPanel>},
+      {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
+      {L"Framework.Graph", &LControl::Create<LGraph>},
+      {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
   };
   return classes;
 }

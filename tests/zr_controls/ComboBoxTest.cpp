@@ -1,0 +1,522 @@
+// The combo box from fixtures/comboBox: rows from the string table and the starting row, the
+// selection and its notification, where the list opens, choosing a row with the pointer (one
+// gesture or two clicks) and with keys, the editable combo box's text box, and row changes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
+#include "ZRFramework/Controls/ComboBox.h"
+#include "ZRFramework/Controls/ComboView.h"
+#include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/ObjectBase/WrapperStringable.h"
+#include "ZRFramework/System/RootWindowInterface.h"
+#include "tests/support/RenderContextPng.h"
+#include "tests/zr_controls/ControlsTestSupport.h"
+
+namespace ZR::Testing {
+
+namespace {
+
+constexpr uint32_t kComboKeyBack = 0x08;
+constexpr uint32_t kComboKeyReturn = 0x0D;
+constexpr uint32_t kComboKeyEscape = 0x1B;
+constexpr uint32_t kComboKeyDown = 0x28;
+
+class ComboBoxTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    LoadFixture("comboBox");
+  }
+
+  // The fixture's form (400 x 800) in a window of the given client size: "combo" (16 rows
+  // "Item 0" ... "Item 15"), "editable" (a text box; "Alpha", "Beta", "Gamma"), "initial" and
+  // "beyond" (starting rows 3 and 16), "empty" (no rows), "high" at y 95 and "low" at y 505
+  // (20 rows "Row 0" ...), "capped" at y 95 (a list designed at most 64 high), "other".
+  // The combo boxes are 150 x 20; list rows are 16 high.
+  void Open(SizeT<int32_t> clientSize = {400, 300}) {
+    mForm = OpenRoot(L"form", clientSize);
+    ASSERT_FALSE(mForm.IsNull());
+  }
+  RCPtr<LComboBox> Combo(const wchar_t *name) {
+    RCPtr<LComboBox> combo(dynamic_cast<LComboBox *>(mForm->GetChild(name).Get()));
+    EXPECT_FALSE(combo.IsNull()) << Narrow(name);
+    return combo;
+  }
+  RCPtr<LNotificationLog> LogOf(const RCPtr<LComboBox> &combo,
+                                std::initializer_list<const wchar_t *> names) {
+    const RCPtr<LNotificationLog> log(new LNotificationLog());
+    for (const wchar_t *name : names) log->Listen(RCPtr<LControl>(combo.Get()), name);
+    return log;
+  }
+  std::string Focused() {
+    const RCPtr<LControl> &focus = Window().GetFocusControl();
+    return focus.IsNull() ? std::string("none") : Narrow(focus->GetName());
+  }
+  // The centre of the row's item control in window coordinates.
+  static PointT<int32_t> ListRowCentre(const LComboBox &combo, int32_t row) {
+    const LListBox &list = *combo.GetListBox();
+    const RCPtr<LListBoxItem> item = list.GetItemControl(list.GetItemControlIndex(row));
+    if (item.IsNull()) {
+      ADD_FAILURE() << "row " << row << " is not shown";
+      return {-1, -1};
+    }
+    return CentreOf(*item);
+  }
+  static std::vector<int32_t> ListSelection(LListBox &list) {
+    std::vector<int32_t> rows;
+    const Array<uint32_t> &selected = list.GetSelectedRows();
+    for (int32_t i = 0; i < selected.GetCount(); ++i) {
+      rows.push_back(static_cast<int32_t>(*selected.GetConstPtrAt(static_cast<uint32_t>(i))));
+    }
+    return rows;
+  }
+  void TypeIntoTextBox(const RCPtr<LComboBox> &combo, const std::wstring &text) {
+    if (!combo->GetTextBox()->HasFocus()) combo->GetTextBox()->SetFocus(true);
+    PressKey('A', kModifierCtrl);
+    PressKey(kComboKeyBack);
+    for (const wchar_t character : text) {
+      Window().DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));
+    }
+  }
+
+  RCPtr<LControl> mForm;
+};
+
+TEST_F(ComboBoxTest, TheFixturePassesTheDescriptorLint) {
+  for (const DescriptorLint::Finding &finding : LintControlsFixture("comboBox")) {
+    ADD_FAILURE() << finding.rule << " " << finding.pointer << ": " << finding.message;
+  }
+}
+
+TEST_F(ComboBoxTest, BothClassNamesMakeAComboBox) {
+  Open();
+  EXPECT_FALSE(Combo(L"combo")->HasTextBox());   // "Framework.ComboBox"
+  EXPECT_TRUE(Combo(L"editable")->HasTextBox());  // "Framework.ComboTextBox"
+}
+
+TEST_F(ComboBoxTest, FilledFromTheStringTableItStartsOnRowZeroWithoutANotification) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  ASSERT_EQ(combo->GetListBox()->GetItemCount(), 16);
+  EXPECT_EQ(Narrow(combo->GetItemData(15)->ToString()), "Item 15");
+  EXPECT_EQ(combo->GetSelectedIndex(), 0);
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 0");
+  EXPECT_EQ(ListSelection(*combo->GetListBox()), (std::vector<int32_t>{0}));
+  EXPECT_FALSE(combo->IsDropDownShown());
+
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  // Row 0 is the selection already, so choosing it again is no change.
+  EXPECT_EQ(combo->SetSelectedIndex(0), 0);
+  EXPECT_TRUE(log->mNames.empty());
+  EXPECT_EQ(combo->SetSelectedIndex(5), 5);
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 5");
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
+  // No row: the list's selection goes, the shown text stays, nothing is sent.
+  EXPECT_EQ(combo->SetSelectedIndex(-1), -1);
+  EXPECT_TRUE(ListSelection(*combo->GetListBox()).empty());
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 5");
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
+  // A row beyond the list selects nothing.
+  EXPECT_EQ(combo->SetSelectedIndex(16), -1);
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
+}
+
+TEST_F(ComboBoxTest, TheStartingRowComesFromTheCreateParamWhenTheListHasIt) {
+  Open();
+  const struct {
+    const wchar_t *name;
+    int32_t selected;
+    const char *text;
+  } cases[] = {
+      {L"initial", 3, "Item 3"},  // "INITIAL_SELECTED_INDEX" 3
+      {L"beyond", -1, ""},        // 16: beyond the 16 rows
+      {L"empty", -1, ""},         // no string table
+  };
+  for (const auto &c : cases) {
+    const RCPtr<LComboBox> combo = Combo(c.name);
+    EXPECT_EQ(combo->GetSelectedIndex(), c.selected) << Narrow(c.name);
+    EXPECT_EQ(Narrow(combo->GetText()), c.text) << Narrow(c.name);
+  }
+}
+
+TEST_F(ComboBoxTest, TheListOpensBelowOrAboveWhereThereIsRoom) {
+  const struct {
+    double above, below, total, designedMaximum, currentMaximum;
+    bool below_;
+    double size, maximum;
+  } cases[] = {
+      // 20 rows of 16 without a designed maximum.
+      {500, 200, 320, 0, 0, false, 320, 0},  // room above only: all rows, no maximum
+      {500, 400, 320, 0, 0, true, 320, 0},   // all rows fit below
+      {90, 100, 320, 0, 0, true, 100, 100},  // neither fits: the larger room, capped
+      {300, 100, 320, 0, 0, false, 300, 300},
+      {10, 30, 48, 0, 0, true, 30, 30},
+      // A designed maximum of 64 opens where all of it fits.
+      {100, 50, 320, 64, 64, false, 100, 64},
+      {300, 200, 320, 64, 64, true, 200, 64},
+      // One that fits nowhere falls back to the rows.
+      {300, 200, 320, 400, 400, false, 300, 300},
+      // A maximum taken off since (0 now) does not count as designed room.
+      {100, 50, 320, 64, 0, false, 100, 64},
+  };
+  for (const auto &c : cases) {
+    const LComboBox::DropDownPlacement plan =
+        LComboBox::PlanDropDown(c.above, c.below, c.total, c.designedMaximum, c.currentMaximum);
+    const std::string label = "above " + std::to_string(c.above) + " below " +
+                              std::to_string(c.below) + " maximum " +
+                              std::to_string(c.designedMaximum);
+    EXPECT_EQ(plan.below, c.below_) << label;
+    EXPECT_EQ(plan.size, c.size) << label;
+    EXPECT_EQ(plan.maximum, c.maximum) << label;
+  }
+}
+
+TEST_F(ComboBoxTest, AnOpenedListLiesAgainstTheComboBoxInWholeRows) {
+  // "low" at y 505 in a window 730 high: 500 above, 200 below, 320 of rows: above.
+  Open({400, 730});
+  const RCPtr<LComboBox> low = Combo(L"low");
+  ASSERT_EQ(low->ShowDropDown(true), S_OK);
+  LListBox &lowList = *low->GetListBox();
+  EXPECT_EQ(lowList.GetRect().height, 320);
+  EXPECT_EQ(lowList.GetRootPosition().y + 320, low->GetRootPosition().y);
+  EXPECT_EQ(lowList.GetMaximumExtent(1), 0);
+
+  // "high" at y 95 in a window 220 high: 90 above, 100 below: below, 100 snapped to 6 rows.
+  Open({400, 220});
+  const RCPtr<LComboBox> high = Combo(L"high");
+  ASSERT_EQ(high->ShowDropDown(true), S_OK);
+  LListBox &highList = *high->GetListBox();
+  EXPECT_EQ(highList.GetRect().height, 96);
+  EXPECT_EQ(highList.GetRootPosition().y, high->GetRootPosition().y + 20);
+  EXPECT_EQ(highList.GetMaximumExtent(1), 100);
+  // The selected row is the shown one, scrolled into view.
+  EXPECT_EQ(ListSelection(*high->GetListBox()), (std::vector<int32_t>{0}));
+
+  // "capped" beside it: its 64 fit below, and the list stays within them.
+  const RCPtr<LComboBox> capped = Combo(L"capped");
+  ASSERT_EQ(capped->ShowDropDown(true), S_OK);
+  EXPECT_EQ(capped->GetListBox()->GetRect().height, 64);
+  EXPECT_EQ(capped->GetListBox()->GetRootPosition().y, capped->GetRootPosition().y + 20);
+}
+
+TEST_F(ComboBoxTest, PressDragIntoTheListAndReleaseSelectsWithOneNotification) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  const RCPtr<LNotificationLog> log =
+      LogOf(combo, {kNidSelectionChange, kNidDropDownOpening});
+  Press(CentreOf(*combo));
+  ASSERT_TRUE(combo->IsDropDownShown());
+  EXPECT_EQ(Window().GetCaptureControl().Get(), combo->GetListBox().Get());
+  EXPECT_EQ(Focused(), "listBox");
+  EXPECT_EQ(combo->GetActiveLookIndex(), kComboLookOpenHoverFocused);
+  const PointT<int32_t> row1 = ListRowCentre(*combo, 1);
+  const PointT<int32_t> row2 = ListRowCentre(*combo, 2);
+  MoveTo(row1);
+  MoveTo(row2);
+  EXPECT_EQ(ListSelection(*combo->GetListBox()), (std::vector<int32_t>{2}));
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 0);
+  Release(row2);
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 2);
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 2");
+  EXPECT_EQ(Focused(), "combo");
+  EXPECT_EQ(log->mNames, (std::vector<std::string>{"combo NID_DROPDOWN_OPENING",
+                                                   "combo NID_SELECTION_CHANGE"}));
+}
+
+TEST_F(ComboBoxTest, ASecondPressClosesTheListWithoutReopeningIt) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange, kNidDropDownOpening});
+  // A click: the release outside the list's rows leaves it open.
+  Click(CentreOf(*combo));
+  ASSERT_TRUE(combo->IsDropDownShown());
+  Click(CentreOf(*combo));
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(Focused(), "combo");
+  EXPECT_EQ(log->Count("combo NID_DROPDOWN_OPENING"), 1);
+  // The next press opens it again; a click on a row chooses it.
+  Click(CentreOf(*combo));
+  ASSERT_TRUE(combo->IsDropDownShown());
+  EXPECT_EQ(log->Count("combo NID_DROPDOWN_OPENING"), 2);
+  const PointT<int32_t> row4 = ListRowCentre(*combo, 4);
+  MoveTo(row4);
+  Click(row4);
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 4);
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
+}
+
+TEST_F(ComboBoxTest, TheListClosesWhenTheFocusGoesElsewhere) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  Click(CentreOf(*combo));
+  ASSERT_TRUE(combo->IsDropDownShown());
+  Click(CentreOf(*mForm->GetChild(L"other")));
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 0);
+  EXPECT_EQ(combo->GetActiveLookIndex(), kComboLookClosed);
+}
+
+TEST_F(ComboBoxTest, KeysOpenChooseAndClose) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  combo->SetFocus(true);
+  PressKey(kComboKeyDown);
+  ASSERT_TRUE(combo->IsDropDownShown());
+  EXPECT_EQ(Focused(), "listBox");
+  // Escape in the list reaches the combo box, which closes it.
+  PressKey(kComboKeyEscape);
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 0);
+  EXPECT_EQ(Focused(), "combo");
+  PressKey(kComboKeyReturn);
+  ASSERT_TRUE(combo->IsDropDownShown());
+  // The list's own keys move its caret silently; Enter chooses the row.
+  PressKey(kComboKeyDown);
+  PressKey(kComboKeyDown);
+  EXPECT_TRUE(log->mNames.empty());
+  PressKey(kComboKeyReturn);
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 2);
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
+  // The focus is back on the combo box, so the keys go on working.
+  EXPECT_EQ(Focused(), "combo");
+  PressKey(kComboKeyDown);
+  EXPECT_TRUE(combo->IsDropDownShown());
+}
+
+TEST_F(ComboBoxTest, OpeningSelectsTheFirstRowWithTheShownText) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  RCPtrArray<LTaggableObject, 1, 0> items;
+  for (const wchar_t *text : {L"Low", L"Twin", L"Twin", L"High"}) {
+    items.AddItem(RCPtr<LTaggableObject>(
+        const_cast<LTaggableObject *>(LStringableString::CreateTaggable(text).Get())));
+  }
+  // "Item 0" is no row any more: nothing is selected, the text stays.
+  ASSERT_EQ(combo->SetItems(items), S_OK);
+  EXPECT_EQ(combo->GetSelectedIndex(), -1);
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 0");
+  ASSERT_EQ(combo->ShowDropDown(true), S_OK);
+  EXPECT_EQ(ListSelection(*combo->GetListBox()), (std::vector<int32_t>{0}));
+  combo->ShowDropDown(false);
+  // Twice the shown text: the first of them.
+  combo->LControl::SetText(L"Twin");
+  ASSERT_EQ(combo->ShowDropDown(true), S_OK);
+  EXPECT_EQ(ListSelection(*combo->GetListBox()), (std::vector<int32_t>{1}));
+}
+
+TEST_F(ComboBoxTest, RowChangesKeepTheSelectionOnItsRow) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  combo->SetSelectedIndex(3);
+  log->mNames.clear();
+  EXPECT_EQ(combo->InsertItem(1, LStringableString::CreateTaggable(L"New")), 1);
+  EXPECT_EQ(combo->GetSelectedIndex(), 4);
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 3");
+  EXPECT_TRUE(log->mNames.empty());
+  EXPECT_EQ(combo->InsertItem(0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(combo->AddItem(L"Last"), 17);
+  // Shortened below the selected row, nothing is selected.
+  EXPECT_EQ(combo->SetItemCount(4), 4);
+  EXPECT_EQ(combo->GetSelectedIndex(), -1);
+  EXPECT_EQ(combo->SetItemsFromArray(nullptr), E_INVALIDARG);
+}
+
+TEST_F(ComboBoxTest, AnInsertedRowWithTheShownTextBecomesTheSelection) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"empty");
+  combo->LControl::SetText(L"Waiting");
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  EXPECT_EQ(combo->AddItem(L"Other"), 0);
+  EXPECT_EQ(combo->GetSelectedIndex(), -1);
+  EXPECT_EQ(combo->AddItem(L"Waiting"), 1);
+  EXPECT_EQ(combo->GetSelectedIndex(), 1);
+  EXPECT_EQ(log->Count("empty NID_SELECTION_CHANGE"), 1);
+}
+
+TEST_F(ComboBoxTest, SetTextSelectsTheRowWithTheText) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  EXPECT_EQ(combo->SetText(L"Item 7"), S_OK);
+  EXPECT_EQ(combo->GetSelectedIndex(), 7);
+  EXPECT_EQ(combo->SetText(L"Item 7"), 1);
+  EXPECT_EQ(combo->SetText(L"item 9"), S_OK);  // not case-sensitive by default
+  EXPECT_EQ(combo->GetSelectedIndex(), 9);
+  EXPECT_EQ(combo->SetText(L"Nothing"), S_OK);
+  EXPECT_EQ(combo->GetSelectedIndex(), -1);
+  EXPECT_EQ(Narrow(combo->GetText()), "Nothing");
+  EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 2);
+}
+
+TEST_F(ComboBoxTest, TheEditableComboBoxPassesOnItsTextBoxAndSelectsWhatIsEntered) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"editable");
+  const RCPtr<LTextBox> textBox = combo->GetTextBox();
+  ASSERT_FALSE(textBox.IsNull());
+  EXPECT_EQ(combo->GetSelectedIndex(), 0);
+  const RCPtr<LNotificationLog> log =
+      LogOf(combo, {kNidSelectionChange, kNidTextBoxValidating, kNidTextBoxValidated,
+                    kNidTextBoxTextChange});
+  TypeIntoTextBox(combo, L"gamma");
+  EXPECT_GE(log->Count("editable NID_TEXTBOX_TEXT_CHANGE"), 1);
+  log->mNames.clear();
+  PressKey(kComboKeyReturn);
+  EXPECT_EQ(combo->GetSelectedIndex(), 2);
+  EXPECT_EQ(Narrow(textBox->GetText()), "Gamma");
+  EXPECT_EQ(log->Count("editable NID_TEXTBOX_VALIDATING"), 1);
+  EXPECT_EQ(log->Count("editable NID_TEXTBOX_VALIDATED"), 1);
+  EXPECT_EQ(log->Count("editable NID_SELECTION_CHANGE"), 1);
+
+  // An unknown text selects nothing; with entered texts added it becomes the last row.
+  TypeIntoTextBox(combo, L"Delta");
+  PressKey(kComboKeyReturn);
+  EXPECT_EQ(combo->GetSelectedIndex(), -1);
+  EXPECT_EQ(combo->GetListBox()->GetItemCount(), 3);
+  combo->SetAddEnteredText(true);
+  log->mNames.clear();
+  TypeIntoTextBox(combo, L"Omega");
+  PressKey(kComboKeyReturn);
+  EXPECT_EQ(combo->GetListBox()->GetItemCount(), 4);
+  EXPECT_EQ(combo->GetSelectedIndex(), 3);
+  EXPECT_EQ(log->Count("editable NID_SELECTION_CHANGE"), 1);
+
+  // SetText goes to the text box as well.
+  combo->SetText(L"Beta");
+  EXPECT_EQ(Narrow(textBox->GetText()), "Beta");
+  EXPECT_EQ(combo->GetSelectedIndex(), 1);
+}
+
+TEST_F(ComboBoxTest, TheFocusMovingIntoTheTextBoxClosesTheList) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"editable");
+  ASSERT_EQ(combo->ShowDropDown(true), S_OK);
+  ASSERT_TRUE(combo->IsDropDownShown());
+  combo->GetTextBox()->SetFocus(true);
+  EXPECT_FALSE(combo->IsDropDownShown());
+}
+
+TEST_F(ComboBoxTest, ReadOnlyNeedsATextBox) {
+  Open();
+  EXPECT_EQ(Combo(L"combo")->SetReadOnly(true), E_FAIL);
+  const RCPtr<LComboBox> editable = Combo(L"editable");
+  EXPECT_GE(editable->SetReadOnly(true), 0);
+  EXPECT_TRUE(editable->GetTextBox()->IsReadOnly());
+}
+
+TEST_F(ComboBoxTest, LookNamesCoverTheSevenLooks) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  const char *names[] = {"COMBO_CLOSED",       "COMBO_CLOSED_FOCUSED",
+                         "COMBO_CLOSED_HOVER", "COMBO_CLOSED_HOVER_FOCUSED",
+                         "COMBO_OPEN_FOCUSED", "COMBO_OPEN_HOVER_FOCUSED",
+                         "COMBO_DISABLED"};
+  for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(Narrow(combo->GetLookName(i)), names[i]);
+  EXPECT_EQ(Narrow(combo->GetLookName(7)), "Undefined Look Index 07:");
+  combo->SetEnabled(false);
+  EXPECT_EQ(combo->GetActiveLookIndex(), kComboLookDisabled);
+}
+
+
+// The open list painted by the cairo renderer, written as a PNG file and read back.
+constexpr int32_t kComboPaintWidth = 400;
+constexpr int32_t kComboPaintHeight = 300;
+constexpr uint32_t kComboRowUnselected = 0x100000;  // look 0, "LB_ITEM_UNSELECTED"
+constexpr uint32_t kComboRowSelected = 0x001000;    // look 7, "LB_ITEM_SELECTED"
+constexpr uint32_t kComboOpenFocused = 0x803030;    // look 4 of the combo box
+
+std::string ComboPaintHex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
+  return text;
+}
+
+class ComboBoxPaintingTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    mCairo = CreateCairoRenderer({0, 0, kComboPaintWidth, kComboPaintHeight});
+    ASSERT_FALSE(mCairo.IsNull());
+    mServices.mMeasurementRenderer = mCairo;
+    LoadFixture("comboBox");
+    mNative.push_back(std::make_unique<CFakeWindowServices>());
+    mNative.back()->mClientSize = {kComboPaintWidth, kComboPaintHeight};
+    const RCPtr<LRootWindow> window = LRootWindow::Create(mCairo, mNative.back().get());
+    mServices.AddRootWindow(RCPtr<IRootWindow>(window.Get()));
+    mWindows.push_back(window);
+    ASSERT_EQ(window->CreateRootControl(L"form"), S_OK);
+    window->ProcessLayoutQueue(INT32_MAX);
+    mForm = window->GetRootControl();
+    ASSERT_FALSE(mForm.IsNull());
+  }
+
+  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
+    RCPtr<LRenderContextInfo> context;
+    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kComboPaintWidth, kComboPaintHeight}, nullptr,
+                                            false, context),
+              S_OK);
+    if (context.IsNull()) return nullptr;
+    mCairo->RenderStart(context);
+    RectRegion region;
+    region.AddRect(0, 0, kComboPaintWidth, kComboPaintHeight);
+    Window().Paint(region);
+    mCairo->RenderFinish(context);
+    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
+    std::string error;
+    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
+    EXPECT_FALSE(pixels.IsNull()) << error;
+    return pixels;
+  }
+  static std::string At(const RCPtr<LPixelBuffer<int32_t>> &pixels, double x, double y) {
+    if (pixels.IsNull()) return "no image";
+    return ComboPaintHex(
+        ReadPixel<int32_t>(*pixels, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+  }
+
+  RCPtr<LRenderer> mCairo;
+  RCPtr<LControl> mForm;
+};
+
+TEST_F(ComboBoxPaintingTest, TheOpenListShowsTheSelectedRowInItsSelectedLook) {
+  RCPtr<LComboBox> combo(dynamic_cast<LComboBox *>(mForm->GetChild(L"combo").Get()));
+  ASSERT_FALSE(combo.IsNull());
+  ASSERT_EQ(combo->ShowDropDown(true), S_OK);
+  combo->GetListBox()->SetSelection(2, -1, true);
+  MoveTo({kComboPaintWidth - 5, kComboPaintHeight - 5});
+  Window().ProcessLayoutQueue(INT32_MAX);
+  const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("combobox-open");
+
+  // Rows are 16 high from the list's top (the list's look has no frame); the points lie at the
+  // right end of the rows, past their short texts.
+  const LListBox &list = *combo->GetListBox();
+  const double rowHeight = list.GetRowHeight();
+  ASSERT_EQ(rowHeight, 16);
+  const PointT<double> top = list.GetRootPosition();
+  const double x = top.x + list.GetRect().width - 4;
+  EXPECT_EQ(At(pixels, x, top.y + 2 * rowHeight + rowHeight / 2), ComboPaintHex(kComboRowSelected));
+  EXPECT_EQ(At(pixels, x, top.y + 1 * rowHeight + rowHeight / 2),
+            ComboPaintHex(kComboRowUnselected));
+  EXPECT_EQ(At(pixels, x, top.y + 3 * rowHeight + rowHeight / 2),
+            ComboPaintHex(kComboRowUnselected));
+  // The combo box itself, open and focused by its list, beside its text.
+  const PointT<double> box = combo->GetRootPosition();
+  EXPECT_EQ(At(pixels, box.x + combo->GetRect().width - 4, box.y + 10),
+            ComboPaintHex(kComboOpenFocused));
+}
+
+}  // namespace
+
+}  // namespace ZR::Testing
