@@ -24,6 +24,7 @@
 #include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
+#include "ZRFramework/Controls/TreeView.h"
 
 namespace ZR {
 
@@ -49,6 +50,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Graph", &LControl::Create<LGraph>},
       {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.TreeView", &LControl::Create<LTreeView>},
+      {L"Framework.TreeViewItem", &LControl::Create<LTreeViewItem>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
       {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
