@@ -157,7 +157,8 @@ int32_t LTreeView::UpwardParent(int32_t row) const {
 
 int32_t LTreeView::GetParentIndex(int32_t row) const {
   if (row < 0 || row >= GetItemCount()) return -1;
-  return mTreeRows[static_cast<size_t>(row)].parent < 0 ? -1 : mTreeRows[static_cast<size_t>(row)].parent;
+  const int32_t parent = mTreeRows[static_cast<size_t>(row)].parent;
+  return parent < 0 ? -1 : parent;
 }
 
 uint32_t LTreeView::GetDepth(int32_t row) const {
@@ -216,7 +217,9 @@ void LTreeView::ExpandItem(int32_t row) {
 std::vector<int32_t> LTreeView::Reorder(const std::vector<int32_t> &order) {
   const int32_t count = GetItemCount();
   std::vector<int32_t> newIndex(static_cast<size_t>(count));
-  for (int32_t k = 0; k < count; ++k) newIndex[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
+  for (int32_t k = 0; k < count; ++k) {
+    newIndex[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
+  }
   std::vector<Item> rows;
   rows.reserve(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) {
@@ -288,6 +291,7 @@ int32_t LTreeView::SetItemParent(int32_t row, int32_t parent) {
   const int32_t newParent = parent < 0 ? -1 : newIndex[static_cast<size_t>(parent)];
   mTreeRows[static_cast<size_t>(at)].parent = newParent;
 
+  // The controls show the new order first: expanding the parent goes through its control.
   UpdateItemControls(std::max(0, std::min(row, at) - 1));
   if (newParent >= 0) {
     ExpandItem(newParent);
@@ -296,7 +300,6 @@ int32_t LTreeView::SetItemParent(int32_t row, int32_t parent) {
     SetItemHidden(at, false);
     UpdateSubtreeVisibility(at);
   }
-  UpdateItemControls(std::max(0, std::min(row, at) - 1));
   UpdateClientExtent();
   return at;
 }
@@ -367,7 +370,8 @@ int32_t LTreeView::RowOfExpander(const NotificationDistributorRCPtr &sender) con
 
 void LTreeView::OnExpanderChanged(int32_t row, double value, const wchar_t *name) {
   const RCPtr<LControl> self(this);
-  const RCPtr<LIndexedDataWithValueParam> param(new LIndexedDataWithValueParam(nullptr, row, value));
+  const RCPtr<LIndexedDataWithValueParam> param(
+      new LIndexedDataWithValueParam(nullptr, row, value));
   SetItemChecked(row, value >= 0.5);
   UpdateSubtreeVisibility(row);
   UpdateItemControls(row);

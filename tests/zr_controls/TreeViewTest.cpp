@@ -36,9 +36,8 @@ class TreeViewTest : public ListsTest {
   // Rows inserted in order with their parent links, every row collapsed.
   static void Build(LTreeView &tree, const TreeRows &rows) {
     for (const auto &[text, parent] : rows) {
-      const int32_t row = tree.InsertItem(tree.GetItemCount(),
-                                          ConstRCPtr<LTaggableObject>(
-                                              LStringableString::CreateTaggable(text.c_str()).Get()));
+      const ConstRCPtr<LTaggableObject> data(LStringableString::CreateTaggable(text.c_str()).Get());
+      const int32_t row = tree.InsertItem(tree.GetItemCount(), data);
       ASSERT_GE(row, 0);
       tree.GetTreeRow(row).parent = parent;
     }
@@ -220,14 +219,20 @@ TEST_F(TreeViewTest, ErasingARowTakesItsSubtreeAndInsertingKeepsParents) {
   tree->InsertItem(2, ConstRCPtr<LTaggableObject>(LStringableString::CreateTaggable(L"X").Get()));
   EXPECT_EQ(Shape(*tree), (std::vector<std::string>{"A", "B<A", "X", "C<B", "D"}));
   tree->RemoveItem(2);
+  tree->SetMultipleSelection(true);
   tree->SetSelection(2, -1, true);
+  tree->SetSelection(3, -1, false);
   EXPECT_EQ(tree->EraseRow(4), E_INVALIDARG);
   EXPECT_EQ(tree->RemoveItem(0), 1);
   EXPECT_EQ(Shape(*tree), (std::vector<std::string>{"D"}));
   EXPECT_EQ(tree->GetParentIndex(0), -1);
   EXPECT_EQ(tree->GetDepth(0), 0u);
-  // The selected C and the checked A and B went with the subtree.
-  EXPECT_EQ(tree->GetSelectedCount(), 0);
+  // The selected C and the checked A and B went with the subtree; D keeps its selection, the
+  // anchor and the caret.
+  EXPECT_EQ(Selected(*tree), (std::vector<int32_t>{0}));
+  EXPECT_EQ(tree->GetSelectedCount(), 1);
+  EXPECT_EQ(tree->GetAnchorRow(), 0);
+  EXPECT_EQ(tree->GetCaretRow(), 0);
   EXPECT_EQ(tree->GetCheckedCount(), 0);
   EXPECT_EQ(tree->GetItemControlIndex(0), 0);
 }
@@ -247,7 +252,7 @@ TEST_F(TreeViewTest, SetItemParentMovesWholeSubtreesAndKeepsThePreOrder) {
       {"after the new parent's subtree: stays", wide, 3, 0, 3, {"A", "B<A", "C<B", "D<A", "E<D"}},
       {"to the top level where it is", wide, 1, -1, 1, {"A", "B", "C<B", "D", "E<D"}},
       {"under a parent below, with its subtree", wide, 1, 3, 2, {"A", "D", "B<D", "C<B", "E<D"}},
-      {"under a parent below whose subtree follows", wide, 2, 3, 3, {"A", "B<A", "D", "C<D", "E<D"}},
+      {"under a parent below with a subtree", wide, 2, 3, 3, {"A", "B<A", "D", "C<D", "E<D"}},
       {"up behind the new parent's last row", wide, 4, 1, 3, {"A", "B<A", "C<B", "E<B", "D"}},
       {"up to its grandparent, before a sibling",
        {{L"A", -1}, {L"B", 0}, {L"C", 1}, {L"F", 1}}, 2, 0, 1, {"A", "C<A", "B<A", "F<B"}},
