@@ -25,6 +25,7 @@
 #include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
+#include "ZRFramework/Controls/TreeView.h"
 
 namespace ZR {
 
@@ -65,6 +66,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.TreeView", &LControl::Create<LTreeView>},
+      {L"Framework.TreeViewItem", &LControl::Create<LTreeViewItem>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
       {L"Framework.SplitterV", &LControl::Create<LSplitterV>},

@@ -1,0 +1,4 @@
+# The tree view and its indented rows.
+list(APPEND ZR_TEST_SOURCES
+  TreeViewTest.cpp
+)
