@@ -533,6 +533,8 @@ class LControl : public LNotificationClient,
   virtual ZRRESULT CreateToolTip(bool show);
   LControl *GetToolTipOwner();
   bool UsesParentToolTip() const { return mUseParentToolTip; }
+  // A control whose own tool-tip text is empty shows its parent's (the check boxes of list rows).
+  void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
 
   ZRRESULT BeginIdleProcessing();
   ZRRESULT EndIdleProcessing();

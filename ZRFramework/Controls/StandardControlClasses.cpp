@@ -1,9 +1,12 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/ListBox.h"
+#include "ZRFramework/Controls/ListBoxItem.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
@@ -30,6 +33,20 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.Slider", &LControl::Create<LSlider>},
+      {L"Framework.ListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.OverlayButton", &LControl::Create<LListBoxItem>},
+      {L"Framework.EditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.TextBoxEditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.ComboBoxEditableListBoxItem", &LControl::Create<LListBoxItem>},
+      {L"Framework.ListBox", &LControl::Create<LListBox>},
+      {L"Framework.listboxNoScroll", &LControl::Create<LListBox>},
+      {L"Framework.listboxNoScrollEditable", &LControl::Create<LListBox>},
+      {L"Framework.ListBox.NoScrollEditableText", &LControl::Create<LListBox>},
+      {L"Framework.ListBox.NoScrollEditableComboBox", &LControl::Create<LListBox>},
+      {L"Framework.CheckedListBox", &LControl::Create<LCheckedListBox>},
+      {L"Framework.ListBoxWithIcons", &LControl::Create<LCheckedListBox>},
+      {L"Framework.CheckedListBoxItem", &LControl::Create<LCheckedListBoxItem>},
+      {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
