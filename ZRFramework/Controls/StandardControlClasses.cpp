@@ -2,12 +2,14 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
+#include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/ListBoxItem.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
+#include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
@@ -33,6 +35,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ScrollBar", &LControl::Create<LScrollbar>},
       {L"Framework.TextBox", &LControl::Create<LTextBox>},
       {L"Framework.Slider", &LControl::Create<LSlider>},
+      {L"Framework.ComboView", &LControl::Create<LComboView>},
+      {L"Framework.NumericUpDown", &LControl::Create<LNumericUpDown>},
       {L"Framework.ListBoxItem", &LControl::Create<LListBoxItem>},
       {L"Framework.OverlayButton", &LControl::Create<LListBoxItem>},
       {L"Framework.EditableListBoxItem", &LControl::Create<LListBoxItem>},

@@ -1,0 +1,4 @@
+# The number box from fixtures/numericUpDown.
+list(APPEND ZR_TEST_SOURCES
+  NumericUpDownTest.cpp
+)
