@@ -11,6 +11,7 @@
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/PopupMenu.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/Controls/Slider.h"
@@ -51,6 +52,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ListBoxWithIcons", &LControl::Create<LCheckedListBox>},
       {L"Framework.CheckedListBoxItem", &LControl::Create<LCheckedListBoxItem>},
       {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
+      {L"Framework.PopupMenu", &LControl::Create<LPopupMenu>},
+      {L"Framework.MenuItem", &LControl::Create<LMenuListBoxItem>},
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},

@@ -1,0 +1,4 @@
+# The menus: popup menus, menu-bar titles and the menu bar.
+list(APPEND ZR_TEST_SOURCES
+  PopupMenuTest.cpp
+)
