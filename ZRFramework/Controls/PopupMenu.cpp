@@ -339,6 +339,8 @@ ZRRESULT LPopupMenu::RebuildItems() {
   // The separators count now: the height follows them.
   FitHeightToRows(GetTotalItemsHeight());
   FitWidthToContent(static_cast<int32_t>(GetScrollBarSizes().width) + contentWidth);
+  // A menu filled while it is being made has grown before the list watches its size.
+  FillVisibleArea();
   UpdateItemControls(0);
   return S_OK;
 }

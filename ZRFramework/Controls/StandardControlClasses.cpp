@@ -2,12 +2,14 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
+#include "ZRFramework/Controls/ComboMenu.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/ListBoxItem.h"
+#include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
@@ -54,6 +56,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
       {L"Framework.PopupMenu", &LControl::Create<LPopupMenu>},
       {L"Framework.MenuItem", &LControl::Create<LMenuListBoxItem>},
+      {L"Framework.ComboMenu", &LControl::Create<LComboMenu>},
+      {L"Framework.MainMenu", &LControl::Create<LMainMenu>},
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
