@@ -44,6 +44,9 @@ class LDropDownControl : public LControl {
 
   bool WasClosedBySetFocus() const { return closedBySetFocus; }
 
+  // The pointer event of the input interface, next to the notification handler of that name.
+  using LControl::OnMouseDown;
+
  protected:
   ~LDropDownControl() override;
 
