@@ -93,6 +93,13 @@ class LListBox : public LScrollView {
   // Enter activates the caret row. 1 for keys the list does not use.
   ZRRESULT OnKeyDown(const RCPtr<LKeyParam> &key) override;
   ZRRESULT Initialize() override;
+  // A live re-skin: the new skin's template is measured and new item controls show the rows.
+  ZRRESULT ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) override;
+  // A descriptor "templateItem" added without a control becomes the list's template (the
+  // descriptor editors do that); any other descriptor without a control is refused (E_FAIL). A
+  // row control "item<n>" added with its descriptor becomes the next fixed row's control.
+  ZRRESULT AddChild(const RCPtr<LControl> &child,
+                    const RCPtr<LControlDescriptor> &descriptor) override;
   void OnScrollBarVisibilityChanged(int32_t axis) override;
 
   // ---- Rows (virtual in this order) ----
@@ -225,6 +232,7 @@ class LListBox : public LScrollView {
   void RefreshRow(int32_t row);
   // Registers the list's handlers for a new item control and sets it up as the list needs.
   void WireItemControl(const RCPtr<LListBoxItem> &item);
+  void UnwireItemControl(const RCPtr<LListBoxItem> &item);
 
   RCPtr<LNotificationHandler<LListBox>> mListHandlers;
 
@@ -272,6 +280,7 @@ class LListBox : public LScrollView {
   bool mTemplateApplied = false;
   bool mFilling = false;
   bool mNotShownFill = false;
+  bool mReskinning = false;
 };
 
 }  // namespace ZR

@@ -125,7 +125,6 @@ class LListBoxItem : public LControl {
 
   bool mForwardDragStart = false;
   RCPtr<LControl> mEditor;
-  bool mChoicesPending = false;
   LListBoxRow mRow;
 };
 

@@ -19,6 +19,18 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
+// The decimal number at the start of a text; 0 without digits or above 1,000,000.
+int32_t LeadingNumber(const String &text) {
+  int32_t value = 0;
+  for (int32_t i = 0; i < text.GetLength(); ++i) {
+    const wchar_t c = text.GetData()[i];
+    if (c < L'0' || c > L'9') break;
+    value = value * 10 + (c - L'0');
+    if (value > 1000000) return 0;
+  }
+  return value;
+}
+
 // The name of the n-th item control (from 1).
 String ItemControlName(int32_t n) { return String::Format(L"ItemControl%d", n); }
 
@@ -65,6 +77,66 @@ ZRRESULT LListBox::Initialize() {
   return result;
 }
 
+ZRRESULT LListBox::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
+  if (!IsCreated()) return LScrollView::ApplyDescriptor(descriptor);
+  const RCPtr<LControl> self(this);
+  // Every child leaves the list and only those the new skin names come back: the item controls
+  // are made again from the new template.
+  for (const RCPtr<LListBoxItem> &item : mItemControls) UnwireItemControl(item);
+  mItemControls.clear();
+  mTemplateDescriptor = nullptr;
+  mTemplateApplied = false;
+  mReskinning = true;
+  const ZRRESULT result = LScrollView::ApplyDescriptor(descriptor);
+  mReskinning = false;
+  FillVisibleArea();
+  UpdateItemControls(firstShownRow);
+  RecomputeContentWidth();
+  UpdateClientExtent();
+  return result;
+}
+
+ZRRESULT LListBox::AddChild(const RCPtr<LControl> &child,
+                            const RCPtr<LControlDescriptor> &descriptor) {
+  if (child.IsNull()) {
+    if (descriptor.IsNull()) return E_FAIL;
+    if (!(NameOf(descriptor) == String(L"templateItem"))) {
+      // A re-skin brings the new skin's other children.
+      return mReskinning ? LScrollView::AddChild(child, descriptor) : E_FAIL;
+    }
+    const RCPtr<LControl> self(this);
+    const RCPtr<LControl> made = CreateFromDescriptor(descriptor, self);
+    const RCPtr<LListBoxItem> templateItem(dynamic_cast<LListBoxItem *>(made.Get()));
+    if (templateItem.IsNull()) {
+      if (!made.IsNull()) made->Close();
+      return E_FAIL;
+    }
+    mTemplateDescriptor = descriptor;
+    mItemsEditable = !templateItem->GetEditor().IsNull();
+    ApplyItemTemplate(templateItem);
+    templateItem->Close();
+    verticalItemScroll = 1;
+    verticalItemHeight = rowHeight;
+    UpdateScrollBarRanges();
+    if (mReskinning) return S_OK;
+    UpdateClientExtent();
+    FillVisibleArea();
+    UpdateItemControls(firstShownRow);
+    return S_OK;
+  }
+  const ZRRESULT result = LScrollView::AddChild(child, descriptor);
+  const RCPtr<LListBoxItem> item(dynamic_cast<LListBoxItem *>(child.Get()));
+  if (result >= 0 && !descriptor.IsNull() && !item.IsNull() && item->GetParent().Get() == this) {
+    const String name = NameOf(descriptor);
+    const int32_t n = name.StartsWith(String(L"item")) ? LeadingNumber(name.MidToEnd(4)) : 0;
+    if (n == GetItemControlCount() + 1) {
+      mItemControls.push_back(item);
+      WireItemControl(item);
+    }
+  }
+  return result;
+}
+
 bool LListBox::TemplateExpandsHorizontally() const {
   if (mTemplateDescriptor.IsNull() || mTemplateDescriptor->GetFontDescriptor().IsNull()) {
     return false;
@@ -105,6 +177,14 @@ void LListBox::WireItemControl(const RCPtr<LListBoxItem> &item) {
   item->SetDragThreshold(dragThreshold);
 }
 
+void LListBox::UnwireItemControl(const RCPtr<LListBoxItem> &item) {
+  const NotificationDistributorRCPtr sender(item.Get());
+  for (const wchar_t *name : {kNidItemEdited, kNidMouseDown, kNidMouseUp,
+                              kNidLeftDragConditionChange, kNidHoverConditionChange}) {
+    UnregisterNotification(sender, InternNotificationID(name));
+  }
+}
+
 // ==== Item controls ====
 
 int32_t LListBox::CreateItemControls() {
@@ -141,24 +221,27 @@ int32_t LListBox::CreateItemControls() {
 }
 
 int32_t LListBox::FillVisibleArea() {
-  if (mFilling || !mTemplateApplied || mTemplateDescriptor.IsNull()) return 1;
+  if (mFilling || mReskinning || !mTemplateApplied || mTemplateDescriptor.IsNull()) return 1;
   const RCPtr<LControl> self(this);
   mFilling = true;
   const RectT<double> client = GetClientInsets(-1);
   const double bottom = client.y + client.height + GetScrollOffset().y;
   int32_t result = S_OK;
+  double previousBottom = -1.0;
   while (true) {
     double lastBottom = 0.0;
     if (!mItemControls.empty()) {
       const RectT<double> &rect = mItemControls.back()->GetRect();
-      // An item control without height would never fill the area.
-      if (rect.height <= 0) {
+      lastBottom = rect.y + rect.height;
+      // An item control without height, or one that does not reach below the one before it,
+      // would never fill the area.
+      if (rect.height <= 0 || lastBottom <= previousBottom) {
         result = E_FAIL;
         break;
       }
-      lastBottom = rect.y + rect.height;
     }
     if (lastBottom >= bottom) break;
+    previousBottom = lastBottom;
     if (CreateItemControls() < 0) {
       result = E_FAIL;
       break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/ControlBase/SkinDescriptor.h"
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/ObjectBase/Holder.h"
@@ -177,6 +178,54 @@ TEST_F(ListBoxTest, AZeroHeightTemplateStopsTheFill) {
   EXPECT_LE(list->GetItemControlCount(), 1);
   Fill(*list, 20);
   EXPECT_LE(list->GetItemControlCount(), 1);
+}
+
+// The sub-control descriptor of that name in a control's skin; null when there is none.
+RCPtr<LControlDescriptor> SkinChild(const LControl &control, const wchar_t *name) {
+  const RCPtr<LSkinDescriptor> &skin = control.GetDescriptor()->GetSkin();
+  const ControlDescriptorList &children = skin->GetSubControls();
+  for (int32_t i = 0; i < children.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (child->GetControlName() == StringT<wchar_t, char>(name)) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(ListBoxTest, ATemplateAddedAtRunTimeShowsTheRows) {
+  const RCPtr<LListBox> list = OpenList(L"emptyList");
+  ASSERT_FALSE(list.IsNull());
+  const RCPtr<LControl> &scrolled = mHost->GetChild(L"list");
+  const RCPtr<LControlDescriptor> templateItem = SkinChild(*scrolled, L"templateItem");
+  ASSERT_FALSE(templateItem.IsNull());
+  // Only a template may come without its control.
+  EXPECT_EQ(list->AddChild(nullptr, SkinChild(*scrolled, L"vBar")), E_FAIL);
+  EXPECT_EQ(list->AddChild(nullptr, templateItem), S_OK);
+  EXPECT_EQ(list->GetRowHeight(), 20);
+  EXPECT_TRUE(list->GetChild(L"templateItem").IsNull());
+  Fill(*list, 20);
+  EXPECT_EQ(list->GetItemControlCount(), 5);
+  EXPECT_EQ(ToUtf8(list->GetItemControl(4)->GetText()), "row 4");
+  EXPECT_EQ(list->GetItemControl(4)->GetRect().y, 80);
+}
+
+TEST_F(ListBoxTest, AReskinMakesNewItemControlsThatShowTheSameRows) {
+  const RCPtr<LListBox> list = OpenList();
+  Fill(*list, 40);
+  list->SetSelection(12, -1, true);
+  const int32_t children = list->GetChildCount();
+  const RCPtr<LListBoxItem> old = list->GetItemControl(0);
+  ASSERT_GE(list->ApplyDescriptor(list->GetDescriptor()), 0);
+  Window().ProcessLayoutQueue(INT32_MAX);
+  EXPECT_EQ(list->GetChildCount(), children);
+  EXPECT_NE(list->GetItemControl(0).Get(), old.Get());
+  EXPECT_EQ(list->GetItemControl(0)->GetParent().Get(), list.Get());
+  EXPECT_LE(list->GetItemControlCount(), 11);
+  EXPECT_EQ(list->GetRowHeight(), 20);
+  EXPECT_EQ(list->GetItemCount(), 40);
+  const int32_t first = list->GetFirstShownRow();
+  EXPECT_EQ(ToUtf8(list->GetItemControl(0)->GetText()), "row " + std::to_string(first));
+  Click(RowCentre(*list, first + 1));
+  EXPECT_EQ(Selected(*list), (std::vector<int32_t>{first + 1}));
 }
 
 TEST_F(ListBoxTest, ArrowsMoveTheSelectionAndEnterActivatesWhenNoBarShows) {
