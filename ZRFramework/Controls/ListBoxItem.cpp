@@ -142,7 +142,7 @@ int32_t LListBoxItem::GetLookIndex() const {
 
 ZRRESULT LListBoxItem::UpdateState() {
   const RCPtr<LControl> self(this);
-  SetEnabled(!mRow.disabledLook && !mRow.data.IsNull());
+  SetEnabled(IsRowEnabled());
   SetLook(GetLookIndex());
   InvalidateAll();
   return S_OK;

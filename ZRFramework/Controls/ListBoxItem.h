@@ -82,6 +82,8 @@ class LListBoxItem : public LControl {
   virtual ZRRESULT SetRow(const LListBoxRow &row, bool relayout);
   // 0 to 13 from the row and the item's conditions.
   virtual int32_t GetLookIndex() const;
+  // Whether the row lets the item be enabled: a row with data and without the disabled look.
+  virtual bool IsRowEnabled() const { return !mRow.disabledLook && !mRow.data.IsNull(); }
   // The editor's validation: distributes "NID_ITEM_EDITED" with its text; 1.
   virtual NHRESULT OnEditorValidated(const NotificationDistributorRCPtr &sender,
                                      const ConstNotificationRCPtr &notification);

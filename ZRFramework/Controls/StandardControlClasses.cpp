@@ -3,6 +3,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/ComboBox.h"
+#include "ZRFramework/Controls/ComboMenu.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
@@ -12,9 +13,11 @@
 #include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/ListBoxItem.h"
+#include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/PopupMenu.h"
 #include "ZRFramework/Controls/ProgressBar.h"
 #include "ZRFramework/Controls/RadioButtonPanel.h"
 #include "ZRFramework/Controls/ScrollView.h"
@@ -62,6 +65,10 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ListBoxWithIcons", &LControl::Create<LCheckedListBox>},
       {L"Framework.CheckedListBoxItem", &LControl::Create<LCheckedListBoxItem>},
       {L"Framework.ListBoxItemWithIcons", &LControl::Create<LCheckedListBoxItem>},
+      {L"Framework.PopupMenu", &LControl::Create<LPopupMenu>},
+      {L"Framework.MenuItem", &LControl::Create<LMenuListBoxItem>},
+      {L"Framework.ComboMenu", &LControl::Create<LComboMenu>},
+      {L"Framework.MainMenu", &LControl::Create<LMainMenu>},
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},

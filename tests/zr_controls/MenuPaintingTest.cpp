@@ -1,0 +1,119 @@
+// The menu bar's File popup painted by the cairo renderer from fixtures/mainMenu: a checked item
+// and a separator. The picture is written as a PNG file into the test's output folder and read
+// back; the colours at points computed from the row height, the separator height and the
+// fixture's colours show the separator look, the check mark's checked look and the open title.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ZRFramework/Controls/ComboMenu.h"
+#include "ZRFramework/Controls/MainMenu.h"
+#include "ZRFramework/Controls/PopupMenu.h"
+#include "tests/support/RenderContextPng.h"
+#include "tests/zr_controls/MenusTestSupport.h"
+
+namespace ZR::Testing {
+namespace {
+
+// The fixture's colours (0xRRGGBB).
+constexpr uint32_t kMenuPaintSeparator = 0x0000C0;  // row look 13
+constexpr uint32_t kMenuPaintChecked = 0xB8B800;    // check-box look 7
+constexpr uint32_t kMenuPaintOpenTitle = 0x606000;  // title look 2
+constexpr uint32_t kMenuPaintRow = 0x100000;        // row look 0
+
+constexpr int32_t kMenuPaintWidth = 600;
+constexpr int32_t kMenuPaintHeight = 400;
+
+std::string MenuPaintHex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
+  return text;
+}
+
+class MenuPaintingTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    mCairo = CreateCairoRenderer({0, 0, kMenuPaintWidth, kMenuPaintHeight});
+    ASSERT_FALSE(mCairo.IsNull());
+    mServices.mMeasurementRenderer = mCairo;
+    LoadMenuFixture("mainMenu");
+    mNative.push_back(std::make_unique<CFakeWindowServices>());
+    mNative.back()->mClientSize = {kMenuPaintWidth, kMenuPaintHeight};
+    const RCPtr<LRootWindow> window = LRootWindow::Create(mCairo, mNative.back().get());
+    mServices.AddRootWindow(RCPtr<IRootWindow>(window.Get()));
+    mWindows.push_back(window);
+    ASSERT_EQ(window->CreateRootControl(L"main"), S_OK);
+    window->ProcessLayoutQueue(INT32_MAX);
+    mRoot = window->GetRootControl();
+    ASSERT_FALSE(mRoot.IsNull());
+  }
+
+  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
+    RCPtr<LRenderContextInfo> context;
+    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kMenuPaintWidth, kMenuPaintHeight}, nullptr,
+                                            false, context),
+              S_OK);
+    if (context.IsNull()) return nullptr;
+    mCairo->RenderStart(context);
+    RectRegion region;
+    region.AddRect(0, 0, kMenuPaintWidth, kMenuPaintHeight);
+    Window().Paint(region);
+    mCairo->RenderFinish(context);
+    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
+    std::string error;
+    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
+    EXPECT_FALSE(pixels.IsNull()) << error;
+    return pixels;
+  }
+
+  static std::string At(const RCPtr<LPixelBuffer<int32_t>> &pixels, double x, double y) {
+    if (pixels.IsNull()) return "no image";
+    return MenuPaintHex(
+        ReadPixel<int32_t>(*pixels, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+  }
+
+  RCPtr<LRenderer> mCairo;
+  RCPtr<LControl> mRoot;
+};
+
+TEST_F(MenuPaintingTest, TheOpenFileMenuShowsItsCheckMarkAndSeparator) {
+  const RCPtr<LMainMenu> bar(dynamic_cast<LMainMenu *>(mRoot->GetChild(L"mainMenu").Get()));
+  ASSERT_FALSE(bar.IsNull());
+  const RCPtr<LComboMenu> file = bar->GetComboMenuAt(0);
+  ASSERT_FALSE(file.IsNull());
+  // Send Project checked.
+  const RCPtr<LMenuDescriptor> items = bar->GetMenuDescriptor(0)->Clone();
+  items->GetItem(0)->SetChecked(true);
+  ASSERT_EQ(bar->SetMenuDescriptor(0, items), S_OK);
+  Click(CentreOf(*file));
+  Window().ProcessLayoutQueue(INT32_MAX);
+  const RCPtr<LPopupMenu> popup = file->GetPopupMenu();
+  ASSERT_TRUE(popup->IsShown(false));
+
+  const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("menu-file-open");
+  const PointT<double> origin = popup->GetRootPosition();
+  const double rowHeight = popup->GetRowHeight();
+  const double separatorHeight = popup->GetSeparatorHeight();
+  ASSERT_GT(rowHeight, 0);
+  ASSERT_GT(separatorHeight, 0);
+  // Row 0: the check mark (16 x 16 at 2, 2) in its checked look, the row around it.
+  EXPECT_EQ(At(pixels, origin.x + 10, origin.y + 10), MenuPaintHex(kMenuPaintChecked));
+  EXPECT_EQ(At(pixels, origin.x + 19, origin.y + rowHeight - 1), MenuPaintHex(kMenuPaintRow));
+  // Row 2, after two rows: the separator, away from the text column.
+  EXPECT_EQ(At(pixels, origin.x + 10, origin.y + 2 * rowHeight + separatorHeight / 2),
+            MenuPaintHex(kMenuPaintSeparator));
+  // The title, right of its text.
+  const PointT<double> title = file->GetRootPosition();
+  EXPECT_EQ(At(pixels, title.x + file->GetRect().width - 3, title.y + 2),
+            MenuPaintHex(kMenuPaintOpenTitle));
+}
+
+}  // namespace
+}  // namespace ZR::Testing
