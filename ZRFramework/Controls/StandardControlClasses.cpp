@@ -1,6 +1,7 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/CenteredSlider.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
@@ -48,6 +49,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ProgressBar", &LControl::Create<LProgressBar>},
       {L"Framework.Graph", &LControl::Create<LGraph>},
       {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
+      {L"Framework.CenteredSlider", &LControl::Create<LCenteredSlider>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
