@@ -3,6 +3,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CenteredSlider.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
+#include "ZRFramework/Controls/ComboSlider.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
@@ -51,6 +52,7 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
       {L"Framework.CenteredSlider", &LControl::Create<LCenteredSlider>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.ComboSlider", &LControl::Create<LComboSlider>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
       {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
