@@ -20,6 +20,22 @@ double &OnAxis(PointT<double> &point, int32_t axis) { return axis == 0 ? point.x
 
 }  // namespace
 
+int32_t ChooseComboLook(const LControl &control, bool open) {
+  // The current conditions: opening or closing the part inside the drop-down rule may have
+  // moved the focus since the conditions parameter was made.
+  const uint32_t conditions = control.GetConditions();
+  const bool hover = (conditions & kConditionHover) != 0;
+  const bool focused = (conditions & (kConditionHasFocus | kConditionContainsFocus)) != 0;
+  if (!control.IsEnabled(true)) return kComboLookDisabled;
+  if (open) return hover ? kComboLookOpenHoverFocused : kComboLookOpenFocused;
+  if (hover) return focused ? kComboLookClosedHoverFocused : kComboLookClosedHover;
+  return focused ? kComboLookClosedFocused : kComboLookClosed;
+}
+
+const wchar_t *GetComboLookName(uint32_t index) {
+  return index < static_cast<uint32_t>(kComboLookCount) ? kComboViewLookNames[index] : nullptr;
+}
+
 LComboView::LComboView(const RCPtr<LControl> &parent, const String &name)
     : LDropDownControl(parent, name) {}
 
@@ -132,28 +148,11 @@ void LComboView::PlaceViewInRoot(const LControl &root, int32_t axis) {
 void LComboView::OnConditionsChanged(const RCPtr<LConditionsParam> &param) {
   const RCPtr<LControl> self(this);
   LDropDownControl::OnConditionsChanged(param);
-  UpdateLook();
-}
-
-void LComboView::UpdateLook() {
-  // The current conditions: opening or closing the view inside the base's rule may have moved
-  // the focus since the parameter was made.
-  const uint32_t conditions = GetConditions();
-  const bool hover = (conditions & kConditionHover) != 0;
-  const bool focused = (conditions & (kConditionHasFocus | kConditionContainsFocus)) != 0;
-  if (!IsEnabled(true)) {
-    SetLook(kComboLookDisabled);
-  } else if (IsDropDownShown()) {
-    SetLook(hover ? kComboLookOpenHoverFocused : kComboLookOpenFocused);
-  } else if (hover) {
-    SetLook(focused ? kComboLookClosedHoverFocused : kComboLookClosedHover);
-  } else {
-    SetLook(focused ? kComboLookClosedFocused : kComboLookClosed);
-  }
+  SetLook(ChooseComboLook(*this, IsDropDownShown()));
 }
 
 LComboView::String LComboView::GetLookName(uint32_t index) const {
-  if (index < static_cast<uint32_t>(kComboLookCount)) return kComboViewLookNames[index];
+  if (const wchar_t *name = GetComboLookName(index)) return name;
   return LControl::GetLookName(index);
 }
 

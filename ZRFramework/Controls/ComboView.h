@@ -26,6 +26,11 @@ inline constexpr int32_t kComboLookOpenHoverFocused = 5;
 inline constexpr int32_t kComboLookDisabled = 6;
 inline constexpr int32_t kComboLookCount = 7;
 
+// The combo look for a control's current conditions and whether its part is open.
+int32_t ChooseComboLook(const LControl &control, bool open);
+// The name of a combo look; null for an index that is none.
+const wchar_t *GetComboLookName(uint32_t index);
+
 class LComboView : public LDropDownControl {
  public:
   LComboView(const RCPtr<LControl> &parent, const String &name);
@@ -59,8 +64,6 @@ class LComboView : public LDropDownControl {
                              const ConstNotificationRCPtr &notification);
 
  private:
-  // Chooses the look from the open state and the current conditions.
-  void UpdateLook();
   // Moves the view on one axis so that it lies inside the root control.
   void PlaceViewInRoot(const LControl &root, int32_t axis);
 

@@ -95,6 +95,9 @@ class LSlider : public LPanel {
   void SetPostValueOnRelease(bool post) { mPostValueOnRelease = post; }
 
   const RCPtr<LButton> &GetThumb() const { return mThumb; }
+  // The track's markers (null when the descriptor has none).
+  const RCPtr<LControl> &GetThumbStart() const { return mThumbStart; }
+  const RCPtr<LControl> &GetThumbEnd() const { return mThumbEnd; }
   bool IsDragging() const { return mDragging; }
   bool IsTrackPressActive() const { return mTrackPressActive; }
   bool IsKeyHeld() const { return mKeyHeld; }

@@ -1,9 +1,11 @@
 #include "ZRFramework/Controls/StandardControlClasses.h"
 
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/CenteredSlider.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/ComboMenu.h"
+#include "ZRFramework/Controls/ComboSlider.h"
 #include "ZRFramework/Controls/ComboView.h"
 #include "ZRFramework/Controls/Dialog.h"
 #include "ZRFramework/Controls/Dropper.h"
@@ -72,7 +74,9 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.StatusBar", &LControl::Create<LStatusBar>},
       {L"Framework.Dropper", &LControl::Create<LDropper>},
       {L"Framework.FileDropper", &LControl::Create<LFileDropper>},
+      {L"Framework.CenteredSlider", &LControl::Create<LCenteredSlider>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.ComboSlider", &LControl::Create<LComboSlider>},
       {L"Framework.TreeView", &LControl::Create<LTreeView>},
       {L"Framework.TreeViewItem", &LControl::Create<LTreeViewItem>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},

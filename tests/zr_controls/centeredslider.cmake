@@ -1,0 +1,4 @@
+# The centred slider, from fixtures/centeredSlider.
+list(APPEND ZR_TEST_SOURCES
+  CenteredSliderTest.cpp
+)

@@ -1,0 +1,4 @@
+# The combo slider, from fixtures/comboSlider.
+list(APPEND ZR_TEST_SOURCES
+  ComboSliderTest.cpp
+)
