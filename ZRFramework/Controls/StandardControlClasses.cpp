@@ -11,6 +11,7 @@
 #include "ZRFramework/Controls/LevelMeter.h"
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/ListBoxItem.h"
+#include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
@@ -49,6 +50,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.Graph", &LControl::Create<LGraph>},
       {L"Framework.LevelMeter", &LControl::Create<LLevelMeter>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
+      {L"Framework.listbox2ColumnSortable", &LControl::Create<LMultiColumnListBox>},
+      {L"Framework.ListBox2ColumnSortableEditable", &LControl::Create<LMultiColumnListBox>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
       {L"Framework.SplitterH", &LControl::Create<LSplitterH>},
       {L"Framework.SplitterV", &LControl::Create<LSplitterV>},
