@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZRFramework/Controls/MultiColumnListBox.h"
+#include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "tests/zr_controls/ListsTestSupport.h"
 
@@ -388,11 +389,58 @@ TEST_F(MultiColumnListBoxTest, AllColumnsShowTheSameRowsWhenTheFirstColumnScroll
     EXPECT_EQ(table->GetColumn(c)->GetFirstShownRow(), 5) << c;
     EXPECT_EQ(table->GetColumn(c)->GetScrollOffset().y, 100) << c;
   }
+  ASSERT_TRUE(table->IsScrollBarShown(1));
+  // The table's bar follows: 5 of the 25 rows it can scroll by.
+  EXPECT_DOUBLE_EQ(table->GetVerticalBar()->GetValue(), 0.2);
   // The table's own scrolling moves every column.
   table->SetScrollOffset({0, 40});
   for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(table->GetColumn(c)->GetFirstShownRow(), 2) << c;
   // The columns stay in the visible area.
   EXPECT_EQ(table->GetColumn(0)->GetRootPosition().y, table->GetRootPosition().y + 20);
+}
+
+// A column whose rows can be made to refuse being erased.
+class CRefusingColumn : public LListBox {
+ public:
+  using LListBox::LListBox;
+  int32_t EraseRow(int32_t row) override { return refuse ? E_FAIL : LListBox::EraseRow(row); }
+  bool refuse = false;
+
+ protected:
+  ~CRefusingColumn() override = default;
+};
+
+class MultiColumnListBoxRefusingTest : public MultiColumnListBoxTest {
+ protected:
+  // The fixture's columns are made as refusing columns: the first registration of a class
+  // name stays.
+  void SetUp() override {
+    ControlsTest::SetUp();
+    LControlFactory::Create(mFactory, L"Tests");
+    ASSERT_EQ(mFactory->RegisterControlClass(L"Framework.listboxNoScroll",
+                                             &LControl::Create<CRefusingColumn>),
+              S_OK);
+    ASSERT_EQ(mFactory->LoadApplicationDescriptor(
+                  FromUtf8(ControlsFixtureFolder("multiColumnListBox")), kStringTableEnglish),
+              S_OK);
+    ASSERT_EQ(RegisterStandardControlClasses(*mFactory), S_OK);
+    mServices.mControlFactory = mFactory;
+  }
+};
+
+TEST_F(MultiColumnListBoxRefusingTest, RemoveAllItemsReportsAColumnThatCannotBeEmptied) {
+  const RCPtr<LMultiColumnListBox> table = OpenTable();
+  ASSERT_FALSE(table.IsNull());
+  AddRows(*table, {L"a", L"b"});
+  auto *middle = dynamic_cast<CRefusingColumn *>(table->GetColumn(1).Get());
+  ASSERT_NE(middle, nullptr);
+  middle->refuse = true;
+  EXPECT_EQ(table->RemoveAllItems(), E_FAIL);
+  EXPECT_EQ(table->GetColumn(2)->GetItemCount(), 0);
+  EXPECT_EQ(table->GetColumn(1)->GetItemCount(), 2);
+  middle->refuse = false;
+  EXPECT_EQ(table->RemoveAllItems(), 1);
+  for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(table->GetColumn(c)->GetItemCount(), 0) << c;
 }
 
 }  // namespace
