@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Notification/Notification.h"
@@ -74,6 +75,19 @@ int32_t LMultiColumnListBox::FindColumn(const LNotificationDistributor *sender) 
     }
   }
   return -1;
+}
+
+void LMultiColumnListBox::Silence(
+    std::optional<CAutoNotificationDisabler<LMultiColumnListBox>> &quiet, LListBox &column,
+    const wchar_t *name) const {
+  // A column being taken down has dropped its entries already: nothing to silence then.
+  Method method;
+  const NotificationID id = InternNotificationID(name);
+  if (mTableHandlers.IsNull() || id == nullptr ||
+      !mTableHandlers->FindHandler(&column, id, method)) {
+    return;
+  }
+  quiet.emplace(mTableHandlers, NotificationDistributorRCPtr(&column), name);
 }
 
 // ==== Lifecycle ====
@@ -166,9 +180,8 @@ void LMultiColumnListBox::UpdateLayerRegion(const PointT<double> &oldOffset,
   }
   const RCPtr<LControl> self(this);
   // The first column's own report of the new offset would only bring it back here.
-  CAutoNotificationDisabler<LMultiColumnListBox> quiet(
-      mTableHandlers, NotificationDistributorRCPtr(mColumns.front().Get()),
-      kNidScrollOffsetChange);
+  std::optional<CAutoNotificationDisabler<LMultiColumnListBox>> quiet;
+  Silence(quiet, *mColumns.front(), kNidScrollOffsetChange);
   const std::vector<RCPtr<LListBox>> columns = mColumns;
   for (const RCPtr<LListBox> &column : columns) {
     column->SetScrollOffset({column->GetScrollOffset().x, newOffset.y});
@@ -427,10 +440,9 @@ int32_t LMultiColumnListBox::PerformSort(int32_t column) {
   }
 
   for (int32_t c = columnCount - 1; c >= 0; --c) {
-    const ZRRESULT added =
-        mTableHandlers->AddHandler(&LMultiColumnListBox::OnColumnSelectionChange,
-                                   NotificationDistributorRCPtr(columns[static_cast<size_t>(c)].Get()),
-                                   kNidSelectionChange);
+    const NotificationDistributorRCPtr sender(columns[static_cast<size_t>(c)].Get());
+    const ZRRESULT added = mTableHandlers->AddHandler(
+        &LMultiColumnListBox::OnColumnSelectionChange, sender, kNidSelectionChange);
     if (added < 0) {
       ZR_RAISE_FAILED_RESULT_AT_LINE(added, kPerformSortFunction, kRegisterHandlersLine);
     }
@@ -482,8 +494,8 @@ NHRESULT LMultiColumnListBox::OnColumnSelectionChange(const NotificationDistribu
         if (c == s) continue;
         LListBox &other = *columns[static_cast<size_t>(c)];
         if (r >= other.GetItemCount() || (other.GetItemValue(r) >= 0.5) == selected) continue;
-        CAutoNotificationDisabler<LMultiColumnListBox> quiet(
-            mTableHandlers, NotificationDistributorRCPtr(&other), kNidSelectionChange);
+        std::optional<CAutoNotificationDisabler<LMultiColumnListBox>> quiet;
+        Silence(quiet, other, kNidSelectionChange);
         if (selected) {
           other.SetSelection(r, -1, !multi);
         } else {

@@ -12,6 +12,7 @@
 //
 // User-interface thread only.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ZRFramework/Controls/Button.h"
@@ -114,6 +115,11 @@ class LMultiColumnListBox : public LPanel {
   int32_t FindColumn(const LNotificationDistributor *sender) const;
   bool IsColumn(int32_t column) const { return column >= 0 && column < GetColumnCount(); }
   bool HasArrayForEveryColumn(const RCPtr<DataArray> &data) const;
+  using Method = LNotificationHandler<LMultiColumnListBox>::Method;
+  // Silences the table's entry for the column's notification while quiet lives, when there is
+  // such an entry.
+  void Silence(std::optional<CAutoNotificationDisabler<LMultiColumnListBox>> &quiet,
+               LListBox &column, const wchar_t *name) const;
 
   RCPtr<LNotificationHandler<LMultiColumnListBox>> mTableHandlers;
   std::vector<RCPtr<LListBox>> mColumns;

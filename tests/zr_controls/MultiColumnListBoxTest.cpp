@@ -28,7 +28,8 @@ class MultiColumnListBoxTest : public ControlsTest {
     const RCPtr<LControl> host = OpenRoot(L"tableHost");
     if (host.IsNull()) return nullptr;
     mHost = host;
-    RCPtr<LMultiColumnListBox> table(dynamic_cast<LMultiColumnListBox *>(host->GetChild(name).Get()));
+    RCPtr<LMultiColumnListBox> table(
+        dynamic_cast<LMultiColumnListBox *>(host->GetChild(name).Get()));
     EXPECT_FALSE(table.IsNull()) << "no table " << ToUtf8(String(name));
     return table;
   }
@@ -170,7 +171,8 @@ TEST_F(MultiColumnListBoxTest, ATableWithoutItsFirstColumnDoesNothing) {
   const RCPtr<LMultiColumnListBox> table = OpenTable(L"brokenTable");
   ASSERT_FALSE(table.IsNull());
   EXPECT_EQ(table->GetColumnCount(), 0);
-  const RCPtr<LListBox> orphan(dynamic_cast<LListBox *>(table->GetChild(L"listboxNoScroll2").Get()));
+  const RCPtr<LListBox> orphan(
+      dynamic_cast<LListBox *>(table->GetChild(L"listboxNoScroll2").Get()));
   ASSERT_FALSE(orphan.IsNull());
   struct Call {
     const char *what;
