@@ -16,6 +16,7 @@
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/ListBoxItem.h"
 #include "ZRFramework/Controls/MainMenu.h"
+#include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Controls/MultiStateButton.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/Panel.h"
@@ -77,6 +78,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.CenteredSlider", &LControl::Create<LCenteredSlider>},
       {L"Framework.Knob", &LControl::Create<LKnob>},
       {L"Framework.ComboSlider", &LControl::Create<LComboSlider>},
+      {L"Framework.listbox2ColumnSortable", &LControl::Create<LMultiColumnListBox>},
+      {L"Framework.ListBox2ColumnSortableEditable", &LControl::Create<LMultiColumnListBox>},
       {L"Framework.TreeView", &LControl::Create<LTreeView>},
       {L"Framework.TreeViewItem", &LControl::Create<LTreeViewItem>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
