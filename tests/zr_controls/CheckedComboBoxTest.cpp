@@ -49,6 +49,23 @@ class CheckedComboBoxTest : public ControlsTest {
   RCPtr<LControl> mForm;
 };
 
+// Records, with each "NID_ITEM_CHECK_CHANGE", the combo box's box value and look at that moment.
+class CheckChangeWitness : public LNotificationLog {
+ public:
+  // Not held: the combo box keeps its clients.
+  explicit CheckChangeWitness(const LCheckedComboBox &combo) : mCombo(combo) {}
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override {
+    mBoxValues.push_back(mCombo.GetCheckBox()->GetValue());
+    mLooks.push_back(mCombo.GetActiveLookIndex());
+    LNotificationLog::ReceiveNotification(sender, notification);
+  }
+
+  const LCheckedComboBox &mCombo;
+  std::vector<double> mBoxValues;
+  std::vector<int32_t> mLooks;
+};
+
 TEST_F(CheckedComboBoxTest, TheFixturePassesTheDescriptorLint) {
   for (const DescriptorLint::Finding &finding : LintControlsFixture("checkedComboBox")) {
     ADD_FAILURE() << finding.rule << " " << finding.pointer << ": " << finding.message;
@@ -111,19 +128,17 @@ TEST_F(CheckedComboBoxTest, TheThreeStateBoxSummarisesTheListAndTheLooksFollowTh
   ASSERT_EQ(combo->ShowDropDown(true), S_OK);
   Window().ProcessLayoutQueue(INT32_MAX);
   ASSERT_TRUE(combo->IsDropDownShown());
-  std::vector<double> seenSummary;
-  std::vector<int32_t> seenLook;
-  const RCPtr<LNotificationLog> order(new LNotificationLog());
+  const RCPtr<CheckChangeWitness> witness(new CheckChangeWitness(*combo));
+  witness->Listen(RCPtr<LControl>(combo.Get()), kNidItemCheckChange);
   for (int32_t row : {1, 3}) {
     const RCPtr<LButton> rowBox = RowCheckBox(*combo, row);
     ASSERT_FALSE(rowBox.IsNull()) << row;
     Click(CentreOf(*rowBox));
-    seenSummary.push_back(box->GetValue());
-    seenLook.push_back(combo->GetActiveLookIndex());
   }
   EXPECT_EQ(combo->GetCheckedListBox()->GetCheckedCount(), 2);
-  EXPECT_EQ(seenSummary, (std::vector<double>{0.5, 0.5}));
-  EXPECT_GE(seenLook.front(), 7);
+  EXPECT_EQ(witness->mBoxValues, (std::vector<double>{0.5, 0.5}));
+  ASSERT_EQ(witness->mLooks.size(), 2u);
+  EXPECT_GE(witness->mLooks[0], 7);
   ASSERT_EQ(log->Count("summary NID_ITEM_CHECK_CHANGE"), 2);
   const auto *param = dynamic_cast<const LIndexedDataWithValueParam *>(log->mPayloads[1].Get());
   ASSERT_NE(param, nullptr);
@@ -242,6 +257,22 @@ TEST_F(CheckedComboBoxTest, WithoutABoxChecksStillSwitchTheLooksAndAreReported) 
   EXPECT_EQ(height, 16);
   combo->SetItemChecked(1, false);
   EXPECT_EQ(combo->GetActiveLookIndex(), 0);
+}
+
+// The drop-down must be a checked list: over a plain list box the set-up fails and the checked
+// operations do nothing.
+TEST_F(CheckedComboBoxTest, APlainListBoxIsRefused) {
+  Open();
+  const RCPtr<LCheckedComboBox> combo = Combo(L"plain");
+  ASSERT_FALSE(combo.IsNull());
+  EXPECT_TRUE(combo->GetCheckedListBox().IsNull());
+  EXPECT_EQ(combo->Initialize(), E_FAIL);
+  combo->SetItemChecked(0, true);
+  int32_t width = 0;
+  int32_t height = 0;
+  EXPECT_EQ(combo->GetCheckBoxSize(width, height), E_FAIL);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(height, 16);
 }
 
 }  // namespace
