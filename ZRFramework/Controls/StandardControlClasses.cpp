@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/CenteredSlider.h"
+#include "ZRFramework/Controls/CheckedComboBox.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/ComboMenu.h"
@@ -80,6 +81,8 @@ const std::vector<SControlClass> &GetStandardControlClasses() {
       {L"Framework.ComboSlider", &LControl::Create<LComboSlider>},
       {L"Framework.listbox2ColumnSortable", &LControl::Create<LMultiColumnListBox>},
       {L"Framework.ListBox2ColumnSortableEditable", &LControl::Create<LMultiColumnListBox>},
+      {L"Framework.CheckedComboBox", &LControl::Create<LCheckedComboBox>},
+      {L"Framework.ComboBoxWithIcons", &LControl::Create<LCheckedComboBox>},
       {L"Framework.TreeView", &LControl::Create<LTreeView>},
       {L"Framework.TreeViewItem", &LControl::Create<LTreeViewItem>},
       {L"Framework.TabControl", &LControl::Create<LTabControl>},
