@@ -651,8 +651,15 @@ NHRESULT LListBox::OnItemEdited(const NotificationDistributorRCPtr &sender,
   if (row < 0 || row >= GetItemCount()) return 1;
   const RCPtr<LControl> self(this);
   LListBoxRow copy = item->GetRow();
-  copy.data = ConstRCPtr<LTaggableObject>(
-      dynamic_cast<const LTaggableObject *>(notification->GetPayload().Get()));
+  const auto *edited = dynamic_cast<const LTaggableObject *>(notification->GetPayload().Get());
+  const auto *choices = dynamic_cast<const DataArray *>(copy.data.Get());
+  if (item->IsEditorComboBox() && choices != nullptr) {
+    // A row of choices keeps them: the chosen text becomes the choice list's own text, which is
+    // the row's text.
+    const_cast<DataArray *>(choices)->SetText(edited == nullptr ? String() : edited->ToString());
+  } else {
+    copy.data = ConstRCPtr<LTaggableObject>(edited);
+  }
   item->SetRow(copy, true);
   SetItemData(row, copy.data);
   RefreshRow(row);
