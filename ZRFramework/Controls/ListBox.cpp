@@ -9,7 +9,10 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/Controls/ComboBox.h"
+#include "ZRFramework/Controls/ComboMenu.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/ObjectBase/TaggableStringArray.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
@@ -651,8 +654,15 @@ NHRESULT LListBox::OnItemEdited(const NotificationDistributorRCPtr &sender,
   if (row < 0 || row >= GetItemCount()) return 1;
   const RCPtr<LControl> self(this);
   LListBoxRow copy = item->GetRow();
-  copy.data = ConstRCPtr<LTaggableObject>(
-      dynamic_cast<const LTaggableObject *>(notification->GetPayload().Get()));
+  const auto *edited = dynamic_cast<const LTaggableObject *>(notification->GetPayload().Get());
+  const auto *choices = dynamic_cast<const DataArray *>(copy.data.Get());
+  if (item->IsEditorComboBox() && choices != nullptr) {
+    // A row of choices keeps them: the chosen text becomes the choice list's own text, which is
+    // the row's text.
+    const_cast<DataArray *>(choices)->SetText(edited == nullptr ? String() : edited->ToString());
+  } else {
+    copy.data = ConstRCPtr<LTaggableObject>(edited);
+  }
   item->SetRow(copy, true);
   SetItemData(row, copy.data);
   RefreshRow(row);
@@ -677,8 +687,25 @@ void LListBox::OnMouseMoved(const RCPtr<LPointWithModifiersParam> &param) {
 
 void LListBox::OnLeftButtonUp(const RCPtr<LMouseButtonParam> &param) {
   if (!dropDownMode || param.IsNull()) return;
-  const int32_t row = HitTestRow(param->GetPoint());
-  if (row >= 0 && !GetParent().IsNull()) ActivateItem(row);
+  const PointT<int32_t> point = param->GetPoint();
+  const int32_t row = HitTestRow(point);
+  const RCPtr<LControl> parent = GetParent();
+  if (row >= 0 && !parent.IsNull()) {
+    ActivateItem(row);
+    return;
+  }
+  // A release off the rows and off the control that opened the list dismisses it; one over
+  // that control is left to it (a press there that opened the list ends there).
+  const bool owned = dynamic_cast<LComboBox *>(parent.Get()) != nullptr ||
+                     dynamic_cast<LComboMenu *>(parent.Get()) != nullptr;
+  if (!owned) return;
+  const PointT<double> position = GetPosition();
+  const RectT<double> &area = parent->GetRect();
+  const double x = point.x + RoundHalfAway(position.x);
+  const double y = point.y + RoundHalfAway(position.y);
+  if (x >= 0 && x < area.width && y >= 0 && y < area.height) return;
+  const RCPtr<LControl> self(this);
+  SetVisible(false);
 }
 
 // ==== Keys ====

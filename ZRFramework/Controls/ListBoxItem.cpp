@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
+#include "ZRFramework/ControlBase/CreateParamTable.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/Controls/ComboBox.h"
+#include "ZRFramework/Controls/ListBox.h"
+#include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
+#include "ZRFramework/System/AutoBusyIndicator.h"
+#include "ZRFramework/Utilities/Storage/NumberText.h"
 
 namespace ZR {
 
@@ -16,6 +23,9 @@ namespace {
 constexpr uint32_t kEscapeKey = 0x201B0000;
 constexpr uint32_t kEnterKey = 0x200D0000;
 constexpr uint32_t kTabKey = 0x20090000;
+
+// The list's create parameters meant for its row controls carry this prefix.
+constexpr const wchar_t kListItemParamPrefix[] = L"LIST_ITEM_";
 
 // A text as tall as the font's tallest letters, to measure a row.
 constexpr const wchar_t kSampleText[] = L"{WXyg|}";
@@ -66,7 +76,27 @@ ZRRESULT LListBoxItem::UnregisterNotification(const NotificationDistributorRCPtr
 
 const wchar_t *LListBoxItem::EditorNotification() const {
   if (dynamic_cast<const LTextBox *>(mEditor.Get()) != nullptr) return kNidTextBoxValidated;
+  if (dynamic_cast<const LComboBox *>(mEditor.Get()) != nullptr) return kNidSelectionChange;
+  if (dynamic_cast<const LNumericUpDown *>(mEditor.Get()) != nullptr) return kNidValueChange;
   return nullptr;
+}
+
+bool LListBoxItem::IsEditorComboBox() const {
+  return dynamic_cast<const LComboBox *>(mEditor.Get()) != nullptr;
+}
+
+template <class Change>
+void LListBoxItem::ChangeEditorSilently(Change change) {
+  const wchar_t *name = EditorNotification();
+  LNotificationHandler<LListBoxItem>::Method method;
+  if (name == nullptr || mItemHandlers.IsNull() ||
+      !mItemHandlers->FindHandler(mEditor.Get(), InternNotificationID(name), method)) {
+    change();
+    return;
+  }
+  CAutoNotificationDisabler<LListBoxItem> silence(
+      mItemHandlers, NotificationDistributorRCPtr(mEditor.Get()), name);
+  change();
 }
 
 ZRRESULT LListBoxItem::PostInitialize() {
@@ -88,9 +118,26 @@ ZRRESULT LListBoxItem::PostInitialize() {
 }
 
 ZRRESULT LListBoxItem::ApplyCreateParams() {
-  // The list's create parameters "LIST_ITEM_..." configure a number editor; no editor class of
-  // this build takes them, so nothing of the base rule (focus, tool tip) applies to a row.
-  return 1;
+  // Rows are made from a template, so their settings come from the list's descriptor; nothing
+  // of the base rule (focus, tool tip) applies to a row. Runs before PostInitialize finds the
+  // editor, hence the look-up here.
+  const RCPtr<LControl> &parent = GetParent();
+  const RCPtr<LControlDescriptor> descriptor = parent.IsNull() ? nullptr : parent->GetDescriptor();
+  const RCPtr<LCreateParamTable> params =
+      descriptor.IsNull() ? nullptr : descriptor->GetCreateParams();
+  if (params.IsNull()) return 1;
+  const String prefix(kListItemParamPrefix);
+  LCreateParamTable::EntryMap entries;
+  for (const auto &[id, entry] : params->GetEntries()) {
+    if (id.GetLength() > prefix.GetLength() && id.StartsWith(prefix)) {
+      entries.emplace(id.MidToEnd(prefix.GetLength()), entry);
+    }
+  }
+  const RCPtr<LCreateParamTable> table(new LCreateParamTable(entries));
+  auto *number = dynamic_cast<LNumericUpDown *>(GetChild(L"editable").Get());
+  if (number == nullptr) return 1;
+  number->ApplyParamTable(*table);
+  return S_OK;
 }
 
 // ==== Row, text and looks ====
@@ -119,7 +166,10 @@ ZRRESULT LListBoxItem::SetRow(const LListBoxRow &row, bool relayout) {
     UpdateState();
     if (newText == oldText && relayout) UpdateLayout();
   }
-  if (dataChanged && !mEditor.IsNull()) SetEditorText(newText);
+  if (dataChanged && !mEditor.IsNull()) {
+    ShowRowInEditor();
+    SetEditorText(newText);
+  }
   ApplyText(newText, relayout);
   return S_OK;
 }
@@ -202,6 +252,7 @@ void LListBoxItem::OnConditionsChanged(const RCPtr<LConditionsParam> &param) {
   if (param->TurnedOn(kConditionHasFocus) && !shown) {
     editor->SetNotFocusable(false);
     editor->SetVisible(true);
+    LoadPendingChoices();
     return;
   }
   // The focus moved into the editor: it stays. Anything else (the focus back on the item from
@@ -217,16 +268,7 @@ void LListBoxItem::TakeFocusFromEditor() {
 }
 
 void LListBoxItem::TakeFocusFromEditorSilently() {
-  const wchar_t *name = EditorNotification();
-  LNotificationHandler<LListBoxItem>::Method method;
-  if (name == nullptr || mItemHandlers.IsNull() ||
-      !mItemHandlers->FindHandler(mEditor.Get(), InternNotificationID(name), method)) {
-    TakeFocusFromEditor();
-    return;
-  }
-  CAutoNotificationDisabler<LListBoxItem> silence(
-      mItemHandlers, NotificationDistributorRCPtr(mEditor.Get()), name);
-  TakeFocusFromEditor();
+  ChangeEditorSilently([this] { TakeFocusFromEditor(); });
 }
 
 ZRRESULT LListBoxItem::HandleKey(const RCPtr<LKeyParam> &key) {
@@ -264,11 +306,61 @@ ZRRESULT LListBoxItem::HandleNavigationKey(const RCPtr<LKeyParam> &key) {
   return S_OK;
 }
 
+void LListBoxItem::ShowRowInEditor() {
+  auto *combo = dynamic_cast<LComboBox *>(mEditor.Get());
+  if (combo == nullptr) return;
+  if (dynamic_cast<const LListBox::DataArray *>(mRow.data.Get()) != nullptr) {
+    mChoicesPending = true;
+    return;
+  }
+  mChoicesPending = false;
+  const RCPtr<LControl> editor = mEditor;
+  // The previous row's choices must not be offered for this one. Emptying the list is no
+  // choice of the user's, so it is no edit either.
+  ChangeEditorSilently([&] {
+    if (!combo->GetListBox().IsNull()) {
+      combo->SetSelectedIndex(-1);
+      combo->GetListBox()->RemoveAllItems();
+    }
+    combo->SetText(GetText());
+  });
+}
+
+void LListBoxItem::LoadPendingChoices() {
+  if (!mChoicesPending) return;
+  auto *combo = dynamic_cast<LComboBox *>(mEditor.Get());
+  const auto *choices = dynamic_cast<const LListBox::DataArray *>(mRow.data.Get());
+  if (combo == nullptr || choices == nullptr) {
+    mChoicesPending = false;
+    return;
+  }
+  const RCPtr<LControl> editor = mEditor;
+  CAutoBusyIndicator busy("Loading Editable List Item...");
+  // Loading selects the row with the shown text: that is the row as it is, not an edit.
+  ChangeEditorSilently([&] {
+    combo->SetItemsFromArray(RCPtr<LListBox::DataArray>(const_cast<LListBox::DataArray *>(choices)));
+  });
+  mChoicesPending = false;
+  // The choices were not there when the row came, so its choice was not selected then.
+  SetEditorText(GetText());
+}
+
 NHRESULT LListBoxItem::OnEditorValidated(const NotificationDistributorRCPtr &,
                                          const ConstNotificationRCPtr &) {
   if (mEditor.IsNull()) return 1;
   const RCPtr<LControl> self(this);
-  const String text = mEditor->GetText();
+  const RCPtr<LControl> editor = mEditor;
+  String text;
+  if (auto *combo = dynamic_cast<LComboBox *>(editor.Get())) {
+    const RCPtr<LListBox> &list = combo->GetListBox();
+    const ConstRCPtr<LTaggableObject> chosen =
+        list.IsNull() ? nullptr : list->GetItemData(combo->GetSelectedIndex());
+    if (!chosen.IsNull()) text = chosen->ToString();
+  } else if (auto *number = dynamic_cast<LNumericUpDown *>(editor.Get())) {
+    text = String::Format(L"%0.0f", number->NormalizedToRange(number->GetValue()));
+  } else {
+    text = editor->GetText();
+  }
   Distribute(LNotification::Create(
       kNidItemEdited, ConstRCPtr<LRefCountedObject>(LStringableString::CreateTaggable(text))));
   return 1;
@@ -277,17 +369,17 @@ NHRESULT LListBoxItem::OnEditorValidated(const NotificationDistributorRCPtr &,
 ZRRESULT LListBoxItem::SetEditorText(const String &text) {
   if (mEditor.IsNull()) return E_FAIL;
   const RCPtr<LControl> editor = mEditor;
-  if (auto *textBox = dynamic_cast<LTextBox *>(editor.Get())) {
-    LNotificationHandler<LListBoxItem>::Method method;
-    if (!mItemHandlers.IsNull() &&
-        mItemHandlers->FindHandler(textBox, InternNotificationID(kNidTextBoxValidated), method)) {
-      CAutoNotificationDisabler<LListBoxItem> silence(
-          mItemHandlers, NotificationDistributorRCPtr(textBox), kNidTextBoxValidated);
+  ChangeEditorSilently([&] {
+    if (auto *textBox = dynamic_cast<LTextBox *>(editor.Get())) {
       textBox->SetText(text);
-    } else {
-      textBox->SetText(text);
+    } else if (auto *combo = dynamic_cast<LComboBox *>(editor.Get())) {
+      const RCPtr<LListBox> &list = combo->GetListBox();
+      combo->SetSelectedIndex(list.IsNull() ? -1 : list->SelectString(text, -1, true));
+    } else if (auto *number = dynamic_cast<LNumericUpDown *>(editor.Get())) {
+      // An empty text leaves the number as it is.
+      if (!text.IsEmpty()) number->SetValue(number->RangeToNormalized(ParseDoubleNumber(text)));
     }
-  }
+  });
   return S_OK;
 }
 

@@ -4,9 +4,11 @@
 // changes. The item shows the row's text (its data object's text) and picks one of 14 looks
 // from the row's selection and alternate flags and its own hover, press and enabled state.
 //
-// An item whose skin has a child named "editable" (a text box) edits its row in place: the
-// editor shows while the item has the focus, and a validated edit goes to the list box as
-// "NID_ITEM_EDITED" with the text; the list stores it and pushes the row back.
+// An item whose skin has a child named "editable" (a text box, a combo box or a number box) edits
+// its row in place: the editor shows while the item has the focus, and a validated edit goes to
+// the list box as "NID_ITEM_EDITED" with the text; the list stores it and pushes the row back.
+// A combo-box editor offers the row's choices when the row's data is a choice list (a
+// LRCPtrArray of taggable objects whose own text is the chosen text).
 //
 // User-interface thread only.
 #include <cstdint>
@@ -70,7 +72,8 @@ class LListBoxItem : public LControl {
   // not handled (1).
   ZRRESULT HandleKey(const RCPtr<LKeyParam> &key) override;
   ZRRESULT HandleNavigationKey(const RCPtr<LKeyParam> &key) override;
-  // The parent's create parameters configure a number editor only; 1.
+  // The list's create parameters "LIST_ITEM_<id>" configure a number editor as "<id>" would:
+  // 0 when they were applied to one, else 1. The item's own parameters are not read.
   ZRRESULT ApplyCreateParams() override;
   ZRRESULT PostInitialize() override;
   // The text itself when it does not fit, else the tool-tip text.
@@ -101,8 +104,11 @@ class LListBoxItem : public LControl {
   // The item's width with an empty text and its height with a sample text (the row height of
   // a list); 14 and E_FAIL when that height is below 1.
   ZRRESULT MeasureRow(int32_t &emptyTextWidth, int32_t &rowHeight);
-  // The editor is a combo box (none can be one in this build).
-  bool IsEditorComboBox() const { return false; }
+  // The editor is a combo box.
+  bool IsEditorComboBox() const;
+  // The row's choice list is still to be loaded into the combo-box editor (done when the item
+  // first gains the focus: a long list is loaded only for the row being edited).
+  bool AreChoicesPending() const { return mChoicesPending; }
 
   const LListBoxRow &GetRow() const { return mRow; }
   const RCPtr<LControl> &GetEditor() const { return mEditor; }
@@ -122,8 +128,17 @@ class LListBoxItem : public LControl {
   void TakeFocusFromEditor();
   // The same without the editor's check on losing the focus reaching the list as an edit.
   void TakeFocusFromEditorSilently();
+  // Runs the change with the item deaf to the editor's notification, so that the change does not
+  // come back as an edit.
+  template <class Change>
+  void ChangeEditorSilently(Change change);
+  // The editor's step of a row change with new data.
+  void ShowRowInEditor();
+  // Loads a pending choice list into the combo-box editor.
+  void LoadPendingChoices();
 
   bool mForwardDragStart = false;
+  bool mChoicesPending = false;
   RCPtr<LControl> mEditor;
   LListBoxRow mRow;
 };

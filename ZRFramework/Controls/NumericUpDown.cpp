@@ -99,31 +99,34 @@ ZRRESULT LNumericUpDown::ApplyCreateParams() {
   const ZRRESULT result = LControl::ApplyCreateParams();
   const RCPtr<LControlDescriptor> &descriptor = GetDescriptor();
   if (descriptor.IsNull() || descriptor->GetCreateParams().IsNull()) return result;
-  const RCPtr<LCreateParamTable> &params = descriptor->GetCreateParams();
+  ApplyParamTable(*descriptor->GetCreateParams());
+  return result;
+}
+
+void LNumericUpDown::ApplyParamTable(const LCreateParamTable &params) {
   String text;
-  if (params->FindParam(L"DECIMAL_PLACES", text)) SetNumDecimals(ParseDecimalInt32(text));
-  if (params->FindParam(L"INCREMENT", text)) increment = ParseDoubleNumber(text);
+  if (params.FindParam(L"DECIMAL_PLACES", text)) SetNumDecimals(ParseDecimalInt32(text));
+  if (params.FindParam(L"INCREMENT", text)) increment = ParseDoubleNumber(text);
   // The three range params make one range: applied one by one, a minimum above the default
   // maximum of 0 would be refused before the maximum arrives.
   double minimum = GetMinimum();
   double maximum = GetMaximum();
   int32_t scale = GetScale();
   bool rangeGiven = false;
-  if (params->FindParam(L"RANGE_MIN", text)) {
+  if (params.FindParam(L"RANGE_MIN", text)) {
     minimum = ParseDoubleNumber(text);
     rangeGiven = true;
   }
-  if (params->FindParam(L"RANGE_MAX", text)) {
+  if (params.FindParam(L"RANGE_MAX", text)) {
     maximum = ParseDoubleNumber(text);
     rangeGiven = true;
   }
-  if (params->FindParam(L"RANGE_TYPE", text)) {
+  if (params.FindParam(L"RANGE_TYPE", text)) {
     const int32_t type = ParseDecimalInt32(text);
     if (type == 0 || type == 1) scale = type;
     rangeGiven = true;
   }
   if (rangeGiven) SetRange(minimum, maximum, scale);
-  return result;
 }
 
 ZRRESULT LNumericUpDown::PostInitialize() {

@@ -48,6 +48,9 @@ class LNumericUpDown : public LPanel {
   // The number box takes the focus, its buttons do not.
   ZRRESULT PostInitialize() override;
 
+  // The parameters "DECIMAL_PLACES", "INCREMENT", and "RANGE_MIN", "RANGE_MAX", "RANGE_TYPE"
+  // applied together, from any table (an editable list row passes on its list's).
+  void ApplyParamTable(const LCreateParamTable &params);
   // Ignored when negative.
   void SetNumDecimals(int32_t count);
   int32_t GetNumDecimals() const { return decimals; }

@@ -253,6 +253,26 @@ TEST_F(ComboBoxTest, ASecondPressClosesTheListWithoutReopeningIt) {
   EXPECT_EQ(log->Count("combo NID_SELECTION_CHANGE"), 1);
 }
 
+TEST_F(ComboBoxTest, AReleaseOffTheListAndOffTheComboBoxClosesTheListWithoutAChoice) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  ASSERT_EQ(combo->SetSelectedIndex(3), 3);
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  Press(CentreOf(*combo));
+  ASSERT_TRUE(combo->IsDropDownShown());
+  // Dragged over a row, then beside the list: no row is chosen by the release there.
+  MoveTo(ListRowCentre(*combo, 1));
+  const LListBox &list = *combo->GetListBox();
+  const PointT<int32_t> beside{static_cast<int32_t>(list.GetRootPosition().x + list.GetRect().width) + 20,
+                               ListRowCentre(*combo, 1).y};
+  MoveTo(beside);
+  Release(beside);
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 3);
+  EXPECT_EQ(Narrow(combo->GetText()), "Item 3");
+  EXPECT_TRUE(log->mNames.empty());
+}
+
 TEST_F(ComboBoxTest, TheListClosesWhenTheFocusGoesElsewhere) {
   Open();
   const RCPtr<LComboBox> combo = Combo(L"combo");

@@ -68,6 +68,29 @@ TEST_F(ComboMenuTest, ChoosingAnItemClosesTheMenu) {
   EXPECT_EQ(left->GetPopupMenu().Get(), popup.Get());
 }
 
+TEST_F(ComboMenuTest, AReleaseOffTheMenuAndOffItsTitleClosesTheMenuWithoutAChoice) {
+  const RCPtr<LComboMenu> left = Title(L"left");
+  const RCPtr<LPopupMenu> popup = left->GetPopupMenu();
+  const RCPtr<LNotificationLog> log(new LNotificationLog());
+  log->Listen(RCPtr<LControl>(popup.Get()), kNidItemActivated);
+  // A click: the release over the title leaves the menu open.
+  Click(CentreOf(*left));
+  ASSERT_TRUE(left->IsDropDownShown());
+  Click(CentreOf(*left));
+  ASSERT_FALSE(left->IsDropDownShown());
+  // Pressed on the title and dragged below the menu.
+  Press(CentreOf(*left));
+  ASSERT_TRUE(left->IsDropDownShown());
+  Window().ProcessLayoutQueue(INT32_MAX);
+  MoveTo(RowCentre(*popup, 0));
+  const PointT<int32_t> below{CentreOf(*left).x, 190};
+  ASSERT_GT(below.y, popup->GetRootPosition().y + popup->GetRect().height);
+  MoveTo(below);
+  Release(below);
+  EXPECT_FALSE(left->IsDropDownShown());
+  EXPECT_TRUE(log->mNames.empty());
+}
+
 TEST_F(ComboMenuTest, TheOpenMenuFollowsThePointerToAnEnabledTitle) {
   const RCPtr<LComboMenu> left = Title(L"left");
   const RCPtr<LComboMenu> middle = Title(L"middle");
