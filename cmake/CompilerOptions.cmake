@@ -73,6 +73,13 @@ function(zr_add_library name)
   target_link_libraries(${name} PUBLIC zr_options ${ARG_DEPS})
 endfunction()
 
+# The sources of each library are compiled in batches, as the test sources are: the batches share
+# the parsing of the heavy headers (GTK, JSON, the standard library), which roughly halves the
+# libraries' compile time. A source whose file-local names clash with its neighbours' is listed in
+# ZR_LIB_SOURCES_APART by its fragment and compiled on its own.
+option(ZR_UNITY_LIBRARIES "Compile the sources of each library in batches" ON)
+set(ZR_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library sources per batch")
+
 # Collects cmake/targets/<name>/*.cmake and builds the library when they name any source.
 # ZR_LIB_HEADERS and ZR_LIB_HEADER_FOLDERS only tell the layering check which headers are the
 # library's (cmake/targets/README.md).
@@ -81,6 +88,7 @@ function(zr_add_library_from_fragments name)
   set(ZR_LIB_HEADERS)
   set(ZR_LIB_HEADER_FOLDERS)
   set(ZR_LIB_DEPS)
+  set(ZR_LIB_SOURCES_APART)
   file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/targets/${name}/*.cmake)
   list(SORT _fragments)
   foreach(_fragment IN LISTS _fragments)
@@ -88,5 +96,13 @@ function(zr_add_library_from_fragments name)
   endforeach()
   if(ZR_LIB_SOURCES)
     zr_add_library(${name} SOURCES ${ZR_LIB_SOURCES} DEPS ${ZR_LIB_DEPS})
+    if(ZR_UNITY_LIBRARIES)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                            UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_LIBRARY_BATCH})
+      if(ZR_LIB_SOURCES_APART)
+        set_source_files_properties(${ZR_LIB_SOURCES_APART} PROPERTIES
+                                    SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
   endif()
 endfunction()

@@ -17,3 +17,11 @@ list(APPEND ZR_LIB_SOURCES
 list(APPEND ZR_LIB_DEPS zr_core)
 # The interfaces of the module tree, the values and the device link.
 list(APPEND ZR_LIB_HEADER_FOLDERS DeviceControl/GeneratedCode/Engine/Inc)
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  DeviceControl/GeneratedCode/Engine/Src/CustomPad.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalCVSourceSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalDrumNoteSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalSettings.cpp
+  DeviceControl/GeneratedCode/Engine/Src/GlobalCVChannelSettings.cpp
+)

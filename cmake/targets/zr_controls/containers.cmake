@@ -5,3 +5,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/ScrollView.cpp
   ZRFramework/Controls/Scrollbar.cpp
 )
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  ZRFramework/Controls/Scrollbar.cpp
+)

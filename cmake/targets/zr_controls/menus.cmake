@@ -4,3 +4,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/MainMenu.cpp
   ZRFramework/Controls/PopupMenu.cpp
 )
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  ZRFramework/Controls/PopupMenu.cpp
+)

@@ -23,3 +23,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Platform/Jack/JackMidiBackend.cpp
 )
 list(APPEND ZR_LIB_DEPS PkgConfig::ALSA PkgConfig::JACK Threads::Threads)
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  ZRFramework/Platform/Jack/JackMidiBackend.cpp
+)

@@ -8,3 +8,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Platform/Gtk/GtkMessageBoxBackend.cpp
 )
 list(APPEND ZR_LIB_DEPS PkgConfig::GTK3)
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  ZRFramework/Platform/Gtk/GtkMessageBoxBackend.cpp
+)

@@ -14,3 +14,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Renderer/Gdi/PangoText.cpp
 )
 list(APPEND ZR_LIB_DEPS zr_platform zr_skinbase zr_core PkgConfig::CAIRO PkgConfig::PANGOCAIRO)
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  ZRFramework/Renderer/Gdi/GDIRenderer.cpp
+)

@@ -25,3 +25,8 @@ list(APPEND ZR_LIB_SOURCES
 )
 list(APPEND ZR_LIB_DEPS zr_glcontext zr_platform zr_skinbase zr_core PkgConfig::GLU
      PkgConfig::FREETYPE2 PkgConfig::FONTCONFIG)
+# Compiled on their own: their file-local names clash with their neighbours' in a batch.
+list(APPEND ZR_LIB_SOURCES_APART
+  ZRFramework/Renderer/FontRenderer/FontFileInfo.cpp
+  ZRFramework/Renderer/OpenGL/GLRenderContextInfo.cpp
+)
