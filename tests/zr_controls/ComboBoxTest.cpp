@@ -17,6 +17,7 @@
 #include "ZRFramework/System/RootWindowInterface.h"
 #include "tests/support/RenderContextPng.h"
 #include "tests/zr_controls/ControlsTestSupport.h"
+#include "tests/zr_controls/PaintingTestSupport.h"
 
 namespace ZR::Testing {
 
@@ -455,58 +456,20 @@ constexpr uint32_t kComboRowUnselected = 0x100000;  // look 0, "LB_ITEM_UNSELECT
 constexpr uint32_t kComboRowSelected = 0x001000;    // look 7, "LB_ITEM_SELECTED"
 constexpr uint32_t kComboOpenFocused = 0x803030;    // look 4 of the combo box
 
-std::string ComboPaintHex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
-  return text;
-}
-
-class ComboBoxPaintingTest : public ControlsTest {
+class ComboBoxPaintingTest : public TPaintingTest<ControlsTest> {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    mCairo = CreateCairoRenderer({0, 0, kComboPaintWidth, kComboPaintHeight});
-    ASSERT_FALSE(mCairo.IsNull());
-    mServices.mMeasurementRenderer = mCairo;
+    StartPainting(kComboPaintWidth, kComboPaintHeight);
     LoadFixture("comboBox");
-    mNative.push_back(std::make_unique<CFakeWindowServices>());
-    mNative.back()->mClientSize = {kComboPaintWidth, kComboPaintHeight};
-    const RCPtr<LRootWindow> window = LRootWindow::Create(mCairo, mNative.back().get());
-    mServices.AddRootWindow(RCPtr<IRootWindow>(window.Get()));
-    mWindows.push_back(window);
-    ASSERT_EQ(window->CreateRootControl(L"form"), S_OK);
-    window->ProcessLayoutQueue(INT32_MAX);
-    mForm = window->GetRootControl();
+    mForm = OpenPaintedRoot(L"form");
     ASSERT_FALSE(mForm.IsNull());
   }
 
-  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kComboPaintWidth, kComboPaintHeight}, nullptr,
-                                            false, context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, kComboPaintWidth, kComboPaintHeight);
-    Window().Paint(region);
-    mCairo->RenderFinish(context);
-    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / (name + ".png")).string();
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    return pixels;
-  }
   static std::string At(const RCPtr<LPixelBuffer<int32_t>> &pixels, double x, double y) {
-    if (pixels.IsNull()) return "no image";
-    return ComboPaintHex(
-        ReadPixel<int32_t>(*pixels, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+    return PixelHex(pixels, x, y);
   }
 
-  RCPtr<LRenderer> mCairo;
   RCPtr<LControl> mForm;
 };
 
@@ -526,15 +489,15 @@ TEST_F(ComboBoxPaintingTest, TheOpenListShowsTheSelectedRowInItsSelectedLook) {
   ASSERT_EQ(rowHeight, 16);
   const PointT<double> top = list.GetRootPosition();
   const double x = top.x + list.GetRect().width - 4;
-  EXPECT_EQ(At(pixels, x, top.y + 2 * rowHeight + rowHeight / 2), ComboPaintHex(kComboRowSelected));
+  EXPECT_EQ(At(pixels, x, top.y + 2 * rowHeight + rowHeight / 2), ColourHex(kComboRowSelected));
   EXPECT_EQ(At(pixels, x, top.y + 1 * rowHeight + rowHeight / 2),
-            ComboPaintHex(kComboRowUnselected));
+            ColourHex(kComboRowUnselected));
   EXPECT_EQ(At(pixels, x, top.y + 3 * rowHeight + rowHeight / 2),
-            ComboPaintHex(kComboRowUnselected));
+            ColourHex(kComboRowUnselected));
   // The combo box itself, open and focused by its list, beside its text.
   const PointT<double> box = combo->GetRootPosition();
   EXPECT_EQ(At(pixels, box.x + combo->GetRect().width - 4, box.y + 10),
-            ComboPaintHex(kComboOpenFocused));
+            ColourHex(kComboOpenFocused));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ZRFramework/System/RootWindowInterface.h"
 #include "tests/support/RenderContextPng.h"
 #include "tests/zr_controls/ControlsTestSupport.h"
+#include "tests/zr_controls/PaintingTestSupport.h"
 
 namespace ZR::Testing {
 
@@ -31,65 +32,21 @@ constexpr uint32_t kIndicatorLine = 0x000000;
 constexpr int32_t kIndicatorWidth = 400;
 constexpr int32_t kIndicatorHeight = 300;
 
-std::string IndicatorHex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
-  return text;
-}
-
-class IndicatorPaintingTest : public ControlsTest {
+class IndicatorPaintingTest : public TPaintingTest<ControlsTest> {
  protected:
   // The fixture's window over a cairo renderer; its root control.
   RCPtr<LControl> OpenPainted(const std::string &fixture, const wchar_t *window) {
-    mCairo = CreateCairoRenderer({0, 0, kIndicatorWidth, kIndicatorHeight});
-    if (mCairo.IsNull()) {
-      ADD_FAILURE() << "no cairo renderer";
-      return nullptr;
-    }
-    mServices.mMeasurementRenderer = mCairo;
+    StartPainting(kIndicatorWidth, kIndicatorHeight);
+    if (mCairo.IsNull()) return nullptr;
     LoadFixture(fixture);
-    mNative.push_back(std::make_unique<CFakeWindowServices>());
-    mNative.back()->mClientSize = {kIndicatorWidth, kIndicatorHeight};
-    const RCPtr<LRootWindow> root = LRootWindow::Create(mCairo, mNative.back().get());
-    mServices.AddRootWindow(RCPtr<IRootWindow>(root.Get()));
-    mWindows.push_back(root);
-    if (root->CreateRootControl(window) < 0) {
-      ADD_FAILURE() << "cannot create " << fixture;
-      return nullptr;
-    }
-    root->ProcessLayoutQueue(INT32_MAX);
-    return root->GetRootControl();
-  }
-
-  // Paints the whole window, writes it to <output>/<name>.png and reads it back.
-  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kIndicatorWidth, kIndicatorHeight}, nullptr,
-                                            false, context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, kIndicatorWidth, kIndicatorHeight);
-    Window().Paint(region);
-    mCairo->RenderFinish(context);
-    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / (name + ".png")).string();
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    return pixels;
+    return OpenPaintedRoot(window);
   }
 
   // The colour at a point of a control (control coordinates).
   static std::string ColourIn(const RCPtr<LPixelBuffer<int32_t>> &pixels, const LControl &control,
                               double x, double y) {
-    if (pixels.IsNull()) return "no image";
     const PointT<double> origin = control.GetRootPosition();
-    return IndicatorHex(ReadPixel<int32_t>(*pixels, static_cast<int32_t>(origin.x + x),
-                                           static_cast<int32_t>(origin.y + y)));
+    return PixelHex(pixels, origin.x + x, origin.y + y);
   }
 
   template <class T>
@@ -99,7 +56,6 @@ class IndicatorPaintingTest : public ControlsTest {
     return control;
   }
 
-  RCPtr<LRenderer> mCairo;
 };
 
 TEST_F(IndicatorPaintingTest, AProgressBarFillsTheValuesShareOfItsWidth) {
@@ -113,10 +69,10 @@ TEST_F(IndicatorPaintingTest, AProgressBarFillsTheValuesShareOfItsWidth) {
   // Below the labels, which take the top 14 pixels.
   const double y = bar->GetRect().height - 4;
   const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("indicator-progress");
-  EXPECT_EQ(ColourIn(pixels, *bar, 1, y), IndicatorHex(kIndicatorFill));
-  EXPECT_EQ(ColourIn(pixels, *bar, filled - 1, y), IndicatorHex(kIndicatorFill));
-  EXPECT_EQ(ColourIn(pixels, *bar, filled, y), IndicatorHex(kIndicatorTrack));
-  EXPECT_EQ(ColourIn(pixels, *bar, bar->GetRect().width - 1, y), IndicatorHex(kIndicatorTrack));
+  EXPECT_EQ(ColourIn(pixels, *bar, 1, y), ColourHex(kIndicatorFill));
+  EXPECT_EQ(ColourIn(pixels, *bar, filled - 1, y), ColourHex(kIndicatorFill));
+  EXPECT_EQ(ColourIn(pixels, *bar, filled, y), ColourHex(kIndicatorTrack));
+  EXPECT_EQ(ColourIn(pixels, *bar, bar->GetRect().width - 1, y), ColourHex(kIndicatorTrack));
 }
 
 TEST_F(IndicatorPaintingTest, AVerticalLevelMeterIsCoveredAboveTheLevel) {
@@ -130,11 +86,11 @@ TEST_F(IndicatorPaintingTest, AVerticalLevelMeterIsCoveredAboveTheLevel) {
   const double x = meter->GetRect().width / 2;
   const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("indicator-level");
   // The clip light takes the top 8 pixels.
-  EXPECT_EQ(ColourIn(pixels, *meter, x, 20), IndicatorHex(kIndicatorDark));
-  EXPECT_EQ(ColourIn(pixels, *meter, x, covered - 1), IndicatorHex(kIndicatorDark));
-  EXPECT_EQ(ColourIn(pixels, *meter, x, covered), IndicatorHex(kIndicatorMeter));
+  EXPECT_EQ(ColourIn(pixels, *meter, x, 20), ColourHex(kIndicatorDark));
+  EXPECT_EQ(ColourIn(pixels, *meter, x, covered - 1), ColourHex(kIndicatorDark));
+  EXPECT_EQ(ColourIn(pixels, *meter, x, covered), ColourHex(kIndicatorMeter));
   EXPECT_EQ(ColourIn(pixels, *meter, x, meter->GetRect().height - 1),
-            IndicatorHex(kIndicatorMeter));
+            ColourHex(kIndicatorMeter));
 }
 
 TEST_F(IndicatorPaintingTest, AGraphDrawsItsLinesThroughThePointAnchors) {
@@ -159,10 +115,10 @@ TEST_F(IndicatorPaintingTest, AGraphDrawsItsLinesThroughThePointAnchors) {
   }
   const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("indicator-graph");
   // The horizontal line from (15, 15) to (95, 15), the vertical one on to (95, 95).
-  EXPECT_EQ(ColourIn(pixels, *graph, 50, 15), IndicatorHex(kIndicatorLine));
-  EXPECT_EQ(ColourIn(pixels, *graph, 50, 17), IndicatorHex(kIndicatorPlot));
-  EXPECT_EQ(ColourIn(pixels, *graph, 95, 50), IndicatorHex(kIndicatorLine));
-  EXPECT_EQ(ColourIn(pixels, *graph, 97, 50), IndicatorHex(kIndicatorPlot));
+  EXPECT_EQ(ColourIn(pixels, *graph, 50, 15), ColourHex(kIndicatorLine));
+  EXPECT_EQ(ColourIn(pixels, *graph, 50, 17), ColourHex(kIndicatorPlot));
+  EXPECT_EQ(ColourIn(pixels, *graph, 95, 50), ColourHex(kIndicatorLine));
+  EXPECT_EQ(ColourIn(pixels, *graph, 97, 50), ColourHex(kIndicatorPlot));
 }
 
 }  // namespace

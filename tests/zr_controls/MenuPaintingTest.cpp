@@ -14,6 +14,7 @@
 #include "ZRFramework/Controls/PopupMenu.h"
 #include "tests/support/RenderContextPng.h"
 #include "tests/zr_controls/MenusTestSupport.h"
+#include "tests/zr_controls/PaintingTestSupport.h"
 
 namespace ZR::Testing {
 namespace {
@@ -27,59 +28,20 @@ constexpr uint32_t kMenuPaintRow = 0x100000;        // row look 0
 constexpr int32_t kMenuPaintWidth = 600;
 constexpr int32_t kMenuPaintHeight = 400;
 
-std::string MenuPaintHex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
-  return text;
-}
-
-class MenuPaintingTest : public MenusTest {
+class MenuPaintingTest : public TPaintingTest<MenusTest> {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    mCairo = CreateCairoRenderer({0, 0, kMenuPaintWidth, kMenuPaintHeight});
-    ASSERT_FALSE(mCairo.IsNull());
-    mServices.mMeasurementRenderer = mCairo;
+    StartPainting(kMenuPaintWidth, kMenuPaintHeight);
     LoadMenuFixture("mainMenu");
-    mNative.push_back(std::make_unique<CFakeWindowServices>());
-    mNative.back()->mClientSize = {kMenuPaintWidth, kMenuPaintHeight};
-    const RCPtr<LRootWindow> window = LRootWindow::Create(mCairo, mNative.back().get());
-    mServices.AddRootWindow(RCPtr<IRootWindow>(window.Get()));
-    mWindows.push_back(window);
-    ASSERT_EQ(window->CreateRootControl(L"main"), S_OK);
-    window->ProcessLayoutQueue(INT32_MAX);
-    mRoot = window->GetRootControl();
+    mRoot = OpenPaintedRoot(L"main");
     ASSERT_FALSE(mRoot.IsNull());
   }
 
-  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kMenuPaintWidth, kMenuPaintHeight}, nullptr,
-                                            false, context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, kMenuPaintWidth, kMenuPaintHeight);
-    Window().Paint(region);
-    mCairo->RenderFinish(context);
-    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / (name + ".png")).string();
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    return pixels;
-  }
-
   static std::string At(const RCPtr<LPixelBuffer<int32_t>> &pixels, double x, double y) {
-    if (pixels.IsNull()) return "no image";
-    return MenuPaintHex(
-        ReadPixel<int32_t>(*pixels, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+    return PixelHex(pixels, x, y);
   }
 
-  RCPtr<LRenderer> mCairo;
   RCPtr<LControl> mRoot;
 };
 
@@ -104,15 +66,15 @@ TEST_F(MenuPaintingTest, TheOpenFileMenuShowsItsCheckMarkAndSeparator) {
   ASSERT_GT(rowHeight, 0);
   ASSERT_GT(separatorHeight, 0);
   // Row 0: the check mark (16 x 16 at 2, 2) in its checked look, the row around it.
-  EXPECT_EQ(At(pixels, origin.x + 10, origin.y + 10), MenuPaintHex(kMenuPaintChecked));
-  EXPECT_EQ(At(pixels, origin.x + 19, origin.y + rowHeight - 1), MenuPaintHex(kMenuPaintRow));
+  EXPECT_EQ(At(pixels, origin.x + 10, origin.y + 10), ColourHex(kMenuPaintChecked));
+  EXPECT_EQ(At(pixels, origin.x + 19, origin.y + rowHeight - 1), ColourHex(kMenuPaintRow));
   // Row 2, after two rows: the separator, away from the text column.
   EXPECT_EQ(At(pixels, origin.x + 10, origin.y + 2 * rowHeight + separatorHeight / 2),
-            MenuPaintHex(kMenuPaintSeparator));
+            ColourHex(kMenuPaintSeparator));
   // The title, right of its text.
   const PointT<double> title = file->GetRootPosition();
   EXPECT_EQ(At(pixels, title.x + file->GetRect().width - 3, title.y + 2),
-            MenuPaintHex(kMenuPaintOpenTitle));
+            ColourHex(kMenuPaintOpenTitle));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ZRFramework/System/RootWindowInterface.h"
 #include "tests/support/RenderContextPng.h"
 #include "tests/zr_controls/ControlsTestSupport.h"
+#include "tests/zr_controls/PaintingTestSupport.h"
 
 namespace ZR::Testing {
 
@@ -35,29 +36,13 @@ constexpr uint32_t kPaintSelection = 0x3060C0;    // look 10
 constexpr int32_t kPaintWidth = 400;
 constexpr int32_t kPaintHeight = 300;
 
-std::string PaintHex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFF);
-  return text;
-}
-
-class PaintingTest : public ControlsTest {
+class PaintingTest : public TPaintingTest<ControlsTest> {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    mCairo = CreateCairoRenderer({0, 0, kPaintWidth, kPaintHeight});
-    ASSERT_FALSE(mCairo.IsNull());
-    // Texts are measured as they are drawn.
-    mServices.mMeasurementRenderer = mCairo;
+    StartPainting(kPaintWidth, kPaintHeight);
     LoadFixture("painting");
-    mNative.push_back(std::make_unique<CFakeWindowServices>());
-    mNative.back()->mClientSize = {kPaintWidth, kPaintHeight};
-    const RCPtr<LRootWindow> window = LRootWindow::Create(mCairo, mNative.back().get());
-    mServices.AddRootWindow(RCPtr<IRootWindow>(window.Get()));
-    mWindows.push_back(window);
-    ASSERT_EQ(window->CreateRootControl(L"paintWindow"), S_OK);
-    window->ProcessLayoutQueue(INT32_MAX);
-    mRoot = window->GetRootControl();
+    mRoot = OpenPaintedRoot(L"paintWindow");
     ASSERT_FALSE(mRoot.IsNull());
   }
 
@@ -68,35 +53,8 @@ class PaintingTest : public ControlsTest {
     return control;
   }
 
-  // Paints the whole window, writes it to <output>/<name>.png and reads it back.
-  RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kPaintWidth, kPaintHeight}, nullptr, false,
-                                            context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, kPaintWidth, kPaintHeight);
-    Window().Paint(region);
-    mCairo->RenderFinish(context);
-    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / (name + ".png")).string();
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    if (!pixels.IsNull()) {
-      EXPECT_EQ(pixels->GetWidth(), kPaintWidth);
-      EXPECT_EQ(pixels->GetHeight(), kPaintHeight);
-    }
-    return pixels;
-  }
-
   static std::string At(const RCPtr<LPixelBuffer<int32_t>> &pixels, double x, double y) {
-    if (pixels.IsNull()) return "no image";
-    return PaintHex(ReadPixel<int32_t>(*pixels, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+    return PixelHex(pixels, x, y);
   }
 
   // The window point of a control point.
@@ -109,7 +67,6 @@ class PaintingTest : public ControlsTest {
     return mCairo->MeasureText(text.c_str(), ConstRCPtr<LFont>(mBoxFont.Get())).width;
   }
 
-  RCPtr<LRenderer> mCairo;
   RCPtr<LControl> mRoot;
   RCPtr<LFont> mBoxFont;
 };
@@ -140,7 +97,7 @@ TEST_F(PaintingTest, ControlsPaintTheirLooksWhereTheirRulesPlaceThem) {
   const PointT<double> toggleCentre = InWindow(*toggle, 40, 12);
 
   RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("painting-before");
-  EXPECT_EQ(At(pixels, toggleCentre.x, toggleCentre.y), PaintHex(kPaintButtonOff));
+  EXPECT_EQ(At(pixels, toggleCentre.x, toggleCentre.y), ColourHex(kPaintButtonOff));
 
   // The toggle is switched on, the text box gets a text with a selection of its last three
   // characters (blanks, so that no glyph covers them), the view scrolls down two lines, and
@@ -162,7 +119,7 @@ TEST_F(PaintingTest, ControlsPaintTheirLooksWhereTheirRulesPlaceThem) {
   ASSERT_TRUE(view->IsScrollBarShown(1));
 
   pixels = PaintToPng("painting-after");
-  EXPECT_EQ(At(pixels, toggleCentre.x, toggleCentre.y), PaintHex(kPaintButtonOn));
+  EXPECT_EQ(At(pixels, toggleCentre.x, toggleCentre.y), ColourHex(kPaintButtonOn));
 
   // The vertical bar: the channel between the two 10-pixel arrow buttons, the thumb in it.
   const double thickness = 10;
@@ -172,21 +129,21 @@ TEST_F(PaintingTest, ControlsPaintTheirLooksWhereTheirRulesPlaceThem) {
   EXPECT_GT(vThumb.start, 3);
   const PointT<double> vChannel = InWindow(vertical, thickness / 2, thickness);
   EXPECT_EQ(At(pixels, vChannel.x, vChannel.y + vThumb.start + vThumb.length / 2),
-            PaintHex(kPaintThumb));
-  EXPECT_EQ(At(pixels, vChannel.x, vChannel.y + vThumb.start - 2), PaintHex(kPaintChannel));
+            ColourHex(kPaintThumb));
+  EXPECT_EQ(At(pixels, vChannel.x, vChannel.y + vThumb.start - 2), ColourHex(kPaintChannel));
   EXPECT_EQ(At(pixels, vChannel.x, vChannel.y + vThumb.start + vThumb.length + 2),
-            PaintHex(kPaintChannel));
+            ColourHex(kPaintChannel));
   // The horizontal bar, still at its start.
   const LScrollbar &horizontal = *view->GetHorizontalBar();
   const double horizontalChannel = horizontal.GetRect().width - 2 * thickness;
   const ThumbSpan hThumb = ComputeThumb(horizontal, horizontalChannel, thickness);
   EXPECT_EQ(hThumb.start, 0);
   const PointT<double> hChannel = InWindow(horizontal, thickness, thickness / 2);
-  EXPECT_EQ(At(pixels, hChannel.x + hThumb.length / 2, hChannel.y), PaintHex(kPaintThumb));
-  EXPECT_EQ(At(pixels, hChannel.x + hThumb.length + 2, hChannel.y), PaintHex(kPaintChannel));
+  EXPECT_EQ(At(pixels, hChannel.x + hThumb.length / 2, hChannel.y), ColourHex(kPaintThumb));
+  EXPECT_EQ(At(pixels, hChannel.x + hThumb.length + 2, hChannel.y), ColourHex(kPaintChannel));
   const PointT<double> corner = InWindow(*view, view->GetRect().width - thickness / 2,
                                          view->GetRect().height - thickness / 2);
-  EXPECT_EQ(At(pixels, corner.x, corner.y), PaintHex(kPaintCorner));
+  EXPECT_EQ(At(pixels, corner.x, corner.y), ColourHex(kPaintCorner));
 
   // The selection, characters 5 to 7, measured from the start of the text and clipped to the
   // text area (look 0's text rectangle); look 10 over it, look 3 around it.
@@ -202,11 +159,11 @@ TEST_F(PaintingTest, ControlsPaintTheirLooksWhereTheirRulesPlaceThem) {
   const double height = mCairo->MeasureText(L" ", ConstRCPtr<LFont>(mBoxFont.Get())).height;
   ASSERT_GT(right - left, 4);
   const PointT<double> inside = InWindow(*box, (left + right) / 2, top + std::min(3.0, height / 2));
-  EXPECT_EQ(At(pixels, inside.x, inside.y), PaintHex(kPaintSelection));
+  EXPECT_EQ(At(pixels, inside.x, inside.y), ColourHex(kPaintSelection));
   const PointT<double> afterText = InWindow(*box, area.x + area.width - 3, inside.y - InWindow(*box, 0, 0).y);
-  EXPECT_EQ(At(pixels, afterText.x, afterText.y), PaintHex(kPaintTextFocused));
+  EXPECT_EQ(At(pixels, afterText.x, afterText.y), ColourHex(kPaintTextFocused));
   const PointT<double> border = InWindow(*box, 1, box->GetRect().height - 2);
-  EXPECT_EQ(At(pixels, border.x, border.y), PaintHex(kPaintTextFocused));
+  EXPECT_EQ(At(pixels, border.x, border.y), ColourHex(kPaintTextFocused));
 }
 
 }  // namespace
