@@ -12,6 +12,7 @@
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/ComboMenu.h"
 #include "ZRFramework/Controls/Scrollbar.h"
+#include "ZRFramework/Controls/StringTableNumber.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/ObjectBase/TaggableStringArray.h"
@@ -28,34 +29,9 @@ constexpr uint32_t kVirtualKeyReturn = 0x0D;
 constexpr uint32_t kVirtualKeyUp = 0x26;
 constexpr uint32_t kVirtualKeyDown = 0x28;
 
-// Row numbers of "ITEM.<n>" above this are refused: a typing error in a string table must not
-// make a list allocate millions of rows.
-constexpr int64_t kHighestStringTableRow = 65535;
-
 // The text of a row; empty without data.
 String RowText(const LListBoxRow &row) {
   return row.data.IsNull() ? String() : row.data->ToString();
-}
-
-// "ITEM.<n>": n read as a decimal integer the way the tables were always read (blanks, a sign,
-// digits; no digits reads as 0). Nothing when the number is negative or too large.
-std::optional<int32_t> ParseRowNumber(const String &rest) {
-  const wchar_t *p = rest.GetData();
-  const wchar_t *end = p + rest.GetLength();
-  while (p < end && std::iswspace(static_cast<wint_t>(*p))) ++p;
-  bool negative = false;
-  if (p < end && (*p == L'-' || *p == L'+')) {
-    negative = *p == L'-';
-    ++p;
-  }
-  int64_t value = 0;
-  while (p < end && *p >= L'0' && *p <= L'9') {
-    value = value * 10 + (*p - L'0');
-    if (value > kHighestStringTableRow) return std::nullopt;
-    ++p;
-  }
-  if (negative && value != 0) return std::nullopt;
-  return static_cast<int32_t>(value);
 }
 
 }  // namespace
@@ -369,7 +345,7 @@ int32_t LListBox::LoadItemsFromStringTable(const RCPtr<LStringTable> &table) {
   int32_t count = 0;
   for (int32_t i = 0; i < pairs.GetCount(); ++i) {
     const auto &pair = *pairs.GetConstPtrAt(static_cast<uint32_t>(i));
-    const std::optional<int32_t> n = ParseRowNumber(pair.first.MidToEnd(5));
+    const std::optional<int32_t> n = ParseStringTableNumber(pair.first.MidToEnd(5));
     if (!n.has_value()) {
       GetDebugOutput().GetWideStream()
           << L"LListBox::LoadItemsFromStringTable: \"" << pair.first.GetData()

@@ -6,6 +6,7 @@
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/Controls/ComboMenu.h"
 #include "ZRFramework/Controls/PopupMenu.h"
+#include "ZRFramework/Controls/StringTableNumber.h"
 #include "ZRFramework/System/DebugOutput.h"
 
 namespace ZR {
@@ -16,26 +17,6 @@ using String = StringT<wchar_t, char>;
 
 const wchar_t kTemplateMenuName[] = L"templateMenu";
 const wchar_t kMenuLabelPrefix[] = L"MENU_LABEL.";
-
-// The title number of "MENU_LABEL.<n>": the leading digits (0 without any). Nothing for a
-// negative number or one above the highest, which would make a list of titles of any size.
-std::optional<int32_t> ParseTitleNumber(const String &rest) {
-  const wchar_t *p = rest.GetData();
-  const wchar_t *end = p + rest.GetLength();
-  bool negative = false;
-  if (p < end && (*p == L'-' || *p == L'+')) {
-    negative = *p == L'-';
-    ++p;
-  }
-  int64_t value = 0;
-  while (p < end && *p >= L'0' && *p <= L'9') {
-    value = value * 10 + (*p - L'0');
-    if (value > kHighestMenuLabelNumber) return std::nullopt;
-    ++p;
-  }
-  if (negative && value != 0) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
 
 }  // namespace
 
@@ -216,7 +197,7 @@ ZRRESULT LMainMenu::Initialize() {
   for (int32_t i = 0; i < labels.GetCount(); ++i) {
     const Pair<String, String> &entry = *labels.GetConstPtrAt(static_cast<uint32_t>(i));
     const String rest = entry.first.MidToEnd(static_cast<uint32_t>(String(kMenuLabelPrefix).GetLength()));
-    const std::optional<int32_t> number = ParseTitleNumber(rest);
+    const std::optional<int32_t> number = ParseStringTableNumber(rest);
     if (!number.has_value()) {
       GetDebugOutput().GetWideStream()
           << L"LMainMenu::Initialize: \"" << entry.first.GetData()

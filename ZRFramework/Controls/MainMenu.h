@@ -18,9 +18,6 @@ namespace ZR {
 
 class LComboMenu;
 
-// The highest title number "MENU_LABEL.<n>" may give: the bar makes no more menus than that.
-inline constexpr int32_t kHighestMenuLabelNumber = 65535;
-
 class LMainMenu : public LControl {
  public:
   LMainMenu(const RCPtr<LControl> &parent, const String &name);
