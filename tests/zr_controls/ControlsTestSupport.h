@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/StandardControlClasses.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/ControlTestSupport.h"
@@ -119,6 +121,19 @@ class ControlsTest : public TControlBaseTest<CControlsServicesDouble> {
   }
 
   ControlFactoryRCPtr mFactory;
+};
+
+// A client of a text box's (or a number box's) validation that runs a function on every text
+// before it is decided, and may change what it is given.
+class LValidationHandler : public LNotificationClient {
+ public:
+  std::function<void(LTextValidationParams &)> mOnValidating;
+  void ReceiveNotification(const NotificationDistributorRCPtr &,
+                           const ConstNotificationRCPtr &notification) override {
+    auto *params = dynamic_cast<LTextValidationParams *>(
+        const_cast<LRefCountedObject *>(notification->GetPayload().Get()));
+    if (params != nullptr && mOnValidating) mOnValidating(*params);
+  }
 };
 
 // The descriptor lint's findings for a fixture: what the reader refuses, and every top-level

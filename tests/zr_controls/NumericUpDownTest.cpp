@@ -23,19 +23,6 @@ constexpr uint32_t kNumberKeyDown = 0x28;
 constexpr uint32_t kNumberKeyReturn = 0x0D;
 constexpr uint32_t kNumberKeyBack = 0x08;
 
-// A client of a number box's validation that may change what it is given.
-class LNumberValidationClient : public LNotificationClient {
- public:
-  std::function<void(LTextValidationParams &)> mOnValidating;
-
-  void ReceiveNotification(const NotificationDistributorRCPtr &,
-                           const ConstNotificationRCPtr &notification) override {
-    auto *params = dynamic_cast<LTextValidationParams *>(
-        const_cast<LRefCountedObject *>(notification->GetPayload().Get()));
-    if (params != nullptr && mOnValidating) mOnValidating(*params);
-  }
-};
-
 class NumericUpDownTest : public ControlsTest {
  protected:
   void SetUp() override {
@@ -218,7 +205,7 @@ TEST_F(NumericUpDownTest, ClientsSeeTheValidationFirstAndMayRefuseTheText) {
   for (const wchar_t *name : {kNidTextBoxValidating, kNidTextBoxValidated, kNidValueChange}) {
     log->Listen(RCPtr<LControl>(number.Get()), name);
   }
-  const RCPtr<LNumberValidationClient> refuser(new LNumberValidationClient());
+  const RCPtr<LValidationHandler> refuser(new LValidationHandler());
   refuser->mOnValidating = [](LTextValidationParams &params) {
     if (params.text == StringT<wchar_t, char>(L"100")) params.accept = false;
   };

@@ -45,18 +45,6 @@ class LPassedKeys : public LNotificationClient {
   }
 };
 
-// Runs a function on every validation before it is decided.
-class LValidationHandler : public LNotificationClient {
- public:
-  std::function<void(LTextValidationParams &)> mOnValidating;
-  void ReceiveNotification(const NotificationDistributorRCPtr &,
-                           const ConstNotificationRCPtr &notification) override {
-    auto *params = dynamic_cast<LTextValidationParams *>(
-        const_cast<LRefCountedObject *>(notification->GetPayload().Get()));
-    if (params != nullptr && mOnValidating) mOnValidating(*params);
-  }
-};
-
 class TextBoxTest : public ControlsTest {
  protected:
   void SetUp() override {
