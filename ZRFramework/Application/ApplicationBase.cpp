@@ -308,6 +308,8 @@ RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
     root->SetWindowRect({client.x, client.y, static_cast<int32_t>(std::lround(rect.width)),
                          static_cast<int32_t>(std::lround(rect.height))});
   }
+  // The window shows, lays out and routes input to the control from here on.
+  root->SetRootControl(control);
   const RectT<int32_t> placed = KeepInside(window->GetBackend().GetFrameRect(), GetVirtualScreenRect());
   window->GetBackend().SetClientRect(
       {placed.x, placed.y, window->GetBackend().GetClientSize().width,
