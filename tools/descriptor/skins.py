@@ -45,6 +45,8 @@ TOOL_TIP_SKIN = "PresetEditor.ToolTip"
 
 ROW_HEIGHT = 25
 BAR_WIDTH = 14
+# Twelve rows inside the list's one-pixel frame.
+LIST_HEIGHT = 12 * ROW_HEIGHT + 2
 
 
 def text_button_looks(doc):
@@ -193,7 +195,7 @@ def list_boxes(doc):
 
 def combo_boxes(doc):
     """The read-only combo box: a framed field with an arrow at its right end and a list that
-    drops below it."""
+    drops below it, twelve rows high at most (a row set of notes shows without a scroll bar)."""
     looks = []
     states = [("Closed", "Border", "Face", "Text"),
               ("ClosedFocused", "Accent", "Face", "Text"),
@@ -217,8 +219,8 @@ def combo_boxes(doc):
     doc.control(COMBO_BOX, COMBO_SKIN, looks, [
         child("listBox", LIST_BOX, LIST_SKIN,
               axis(position("parent"), extent("self", 0.0, 0)),
-              axis(position("parent", 1.0), extent("self", 0.0, 300),
-                   maximum=extent("self", 0.0, 300)),
+              axis(position("parent", 1.0), extent("self", 0.0, LIST_HEIGHT),
+                   maximum=extent("self", 0.0, LIST_HEIGHT)),
               z=100, clip=False, visible=False),
     ])
 
