@@ -1,7 +1,7 @@
 """The main window: the menu bar over the device view with the fader strip, the pad grid, the
 preset labels and the editors' view; the group buttons and the droppers made on a drag."""
 
-from builders import (axis, child, extent, filling, fixed, label, position, strings)
+from builders import axis, child, extent, filling, fixed, label, position
 from skins import (BUTTON, BUTTON_STATES, LABEL, MAIN_MENU, MENU_BAR_SKIN, TEXT_BUTTON_SKIN)
 from texts import menu_strings
 
