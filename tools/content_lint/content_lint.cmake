@@ -17,6 +17,7 @@ if(NOT TARGET zr_content_lint)
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentLint.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/DocumentIndex.cpp
+    ${CMAKE_SOURCE_DIR}/tools/content_lint/HeadlessServices.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/LiveRules.cpp)
   target_link_libraries(zr_content_lint PUBLIC zr_options trx88_editor zr_descriptor_lint_creation
                         zr_descriptor_lint)
