@@ -23,5 +23,5 @@ if(NOT TARGET zr_content_lint)
                         zr_descriptor_lint)
   add_executable(content_lint ${CMAKE_SOURCE_DIR}/tools/content_lint/main.cpp)
   target_link_libraries(content_lint PRIVATE zr_content_lint)
-  # Its resources are those of the program, given where the test area sets up its own.
+  # It checks with the program's resource tables, linked where the test area links its own.
 endif()
