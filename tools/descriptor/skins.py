@@ -2,8 +2,7 @@
 and their lists, scroll bars, text and number boxes, the menu bar and its menus, the tool tip
 and the colour picker's parts."""
 
-from builders import (axis, child, extent, filling, fixed, label, not_focusable, position,
-                      toggle)
+from builders import axis, child, extent, filling, fixed, not_focusable, position, toggle
 
 BUTTON = "Framework.Button"
 LABEL = "Framework.Label"
@@ -53,7 +52,7 @@ def text_button_looks(doc):
     """Fourteen looks of a button with a centred label: a framed face, lit when on."""
     looks = []
     for on in (False, True):
-        for index, state in enumerate(BUTTON_STATES):
+        for state in BUTTON_STATES:
             hover = "Hover" in state
             pressed = "Pressed" in state
             focused = "Focused" in state
@@ -150,7 +149,8 @@ def scroll_bar(doc):
 def scrolling_children(doc):
     """The corner and vertical bar of a scrolling list, docked to its right edge."""
     bar = scroll_bar(doc)
-    doc.control(PANEL, "PresetEditor.ScrollCorner", [doc.look("ScrollCorner", doc.fill("ListBack"))])
+    doc.control(PANEL, "PresetEditor.ScrollCorner",
+                [doc.look("ScrollCorner", doc.fill("ListBack"))])
     return [
         child("corner", PANEL, "PresetEditor.ScrollCorner",
               axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
