@@ -22,6 +22,7 @@
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/Look.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/ControlBase/SkinComponentSource.h"
 #include "ZRFramework/Renderer/RectRegion.h"
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "tests/support/ControlTestSupport.h"
@@ -182,6 +183,8 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
     mServices.mMeasurementRenderer = mCairo;
     mServices.mRootWindowRenderer = mCairo;
     LControlFactory::Create(mFactory, L"TRX88 Project Editor");
+    // As in the program, looks named by the descriptor are found through its factory.
+    SetSkinComponentSource(mFactory.Get());
     ASSERT_EQ(mFactory->LoadApplicationDescriptor(L"::", kStringTableEnglish), S_OK);
     RegisterProgramControlClasses(*mFactory);
     mServices.mControlFactory = mFactory;
@@ -194,6 +197,7 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
     mServices.ReleaseWindowsByName();
     TControlBaseTest<CContentServicesDouble>::TearDown();
     mServices.mControlFactory = nullptr;
+    if (GetSkinComponentSource() == mFactory.Get()) SetSkinComponentSource(nullptr);
     mFactory = nullptr;
   }
 
