@@ -8,6 +8,7 @@
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "tools/content_lint/ContentRules.h"
+#include "tools/content_lint/HeadlessServices.h"
 
 namespace ZR::ContentLint {
 
@@ -70,6 +71,9 @@ std::vector<Finding> Lint(const std::string &document, const Inputs &inputs) {
     parsed = Json();
   }
 
+  // Text is measured as the program measures it.
+  const CHeadlessServices services;
+
   // The descriptor lint, with what the program offers: its top-level controls, its registered
   // classes, the images among its resources.
   DescriptorLint::Expectations expectations;
@@ -82,6 +86,18 @@ std::vector<Finding> Lint(const std::string &document, const Inputs &inputs) {
     if (Platform::FindEmbeddedResource("GDIPLUS", image)) expectations.images.insert(image);
   }
   std::vector<Finding> findings = DescriptorLint::Lint(document, expectations);
+  // Every switch this program reads is compared without regard to case, so "True" (the form
+  // the descriptor format shows) is as good as "true".
+  std::erase_if(findings, [&](const Finding &finding) {
+    if (finding.rule != DescriptorLint::kBooleanRule || !parsed.is_object()) return false;
+    try {
+      std::string value = parsed.at(Json::json_pointer(finding.pointer)).get<std::string>();
+      for (char &c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      return value == "true" || value == "false";
+    } catch (const Json::exception &) {
+      return false;
+    }
+  });
   const std::vector<Finding> creation = DescriptorLint::CheckCreation(document, inputs.registerClasses);
   findings.insert(findings.end(), creation.begin(), creation.end());
 

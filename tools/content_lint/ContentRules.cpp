@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Panel/UI/DescriptorNames.h"
+#include "ZRFramework/ControlBase/FrameworkStrings.h"
 #include "ZRFramework/Renderer/Font.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tools/content_lint/ContentRules.h"
@@ -556,8 +557,14 @@ class CDocumentRules {
   void CheckStringIds() {
     const Located appSkin = mIndex.AppSkin();
     if (!appSkin) return;
+    // The host reads the skin's table first, then the framework's built-in one.
     const std::vector<std::string> ids = CDocumentIndex::StringIds(*appSkin.value);
-    const std::set<std::string> held(ids.begin(), ids.end());
+    std::set<std::string> held(ids.begin(), ids.end());
+    RCPtr<LStringTable> builtIn;
+    GetFrameworkStringTable(builtIn);
+    if (!builtIn.IsNull()) {
+      for (const auto &[id, entry] : builtIn->GetEntries()) held.insert(ToUtf8(id));
+    }
     for (const wchar_t *id : DescriptorNames::kApplicationStringIds) {
       if (held.count(Narrow(id)) == 0) {
         Add(kStringIdRule, At(appSkin.pointer, JsonKey::kStringTable), "the application's table has no '" + Narrow(id) + "'");

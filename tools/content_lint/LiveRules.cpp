@@ -260,10 +260,16 @@ class CLiveRules {
     }
   }
 
-  std::string SkinPointer(const LControl &control) const {
+  // The "controls" entry of the control's own class and skin.
+  Located SkinEntry(const LControl &control) const {
     const RCPtr<LControlDescriptor> &descriptor = control.GetDescriptor();
-    if (descriptor.IsNull()) return std::string();
-    const Located skin = mIndex.FindControlSkin(ToNarrow(descriptor->GetClassName()), ToNarrow(descriptor->GetSkinName()));
+    if (descriptor.IsNull() || descriptor->GetSkin().IsNull()) return {};
+    const RCPtr<LSkinDescriptor> &skin = descriptor->GetSkin();
+    return mIndex.FindControlSkin(ToNarrow(skin->GetClassName()), ToNarrow(skin->GetSkinName()));
+  }
+
+  std::string SkinPointer(const LControl &control) const {
+    const Located skin = SkinEntry(control);
     return skin ? skin.pointer : std::string();
   }
 
@@ -287,7 +293,9 @@ class CLiveRules {
     } else if ((parentClass == Narrow(DescriptorNames::kPadPresetsPanelClass) &&
                 (name == "chromaticKeyboardLabel" || name == "scaledKeyboardLabel" || name == "drumPadLabel")) ||
                (parentClass == Narrow(DescriptorNames::kDialogAboutClass) && name == "buttonSupport") ||
-               (parentClass == Narrow(DescriptorNames::kMainMenu) && name == "templateMenu") ||
+               // The menu bar's titles ("File", "Help") are made from its template.
+               (dynamic_cast<const LMainMenu *>(parent) != nullptr &&
+                dynamic_cast<const LComboMenu *>(control.Get()) != nullptr) ||
                (parentClass == Narrow(DescriptorNames::kColorPickerPanelClass) && name == "colorComboView") ||
                (parentClass == Narrow(DescriptorNames::kColorPaletteViewClass) && name == "colorLocationLabel") ||
                dynamic_cast<const LComboBox *>(control.Get()) != nullptr) {
@@ -298,17 +306,11 @@ class CLiveRules {
         className == Narrow(DescriptorNames::kCustomFadersPanelClass)) {
       CheckPassThrough(*control, pointer);
     }
-    const std::string ownSkin = SkinPointer(*control);
+    const Located ownSkin = SkinEntry(*control);
     for (int32_t i = 0; i < control->GetChildCount(); ++i) {
       const RCPtr<LControl> &child = control->GetChildAt(static_cast<uint32_t>(i));
-      std::string childPointer = ownSkin;
-      if (!ownSkin.empty()) {
-        const Located skinEntry = mIndex.FindControlSkin(ToNarrow(control->GetDescriptor()->GetClassName()),
-                                                         ToNarrow(control->GetDescriptor()->GetSkinName()));
-        const Located found = CDocumentIndex::FindChild(skinEntry, ToNarrow(child->GetName()));
-        if (found) childPointer = found.pointer;
-      }
-      WalkControl(child, control.Get(), childPointer);
+      const Located found = CDocumentIndex::FindChild(ownSkin, ToNarrow(child->GetName()));
+      WalkControl(child, control.Get(), found ? found.pointer : ownSkin.pointer);
     }
   }
 

@@ -17,10 +17,11 @@ if(NOT TARGET zr_content_lint)
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentLint.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/DocumentIndex.cpp
+    ${CMAKE_SOURCE_DIR}/tools/content_lint/HeadlessServices.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/LiveRules.cpp)
   target_link_libraries(zr_content_lint PUBLIC zr_options trx88_editor zr_descriptor_lint_creation
                         zr_descriptor_lint)
   add_executable(content_lint ${CMAKE_SOURCE_DIR}/tools/content_lint/main.cpp)
   target_link_libraries(content_lint PRIVATE zr_content_lint)
-  # Its resources are those of the program, given where the test area sets up its own.
+  # It checks with the program's resource tables, linked where the test area links its own.
 endif()

@@ -115,7 +115,7 @@ class Document:
                 {"name": part, "offsetRight": 0, "offsetTop": 0, "offsetBottom": 0, "width": width},
                 {"name": part, "offsetLeft": width, "offsetTop": 0, "offsetRight": -width,
                  "height": width},
-                {"name": part, "offsetLeft": width, "offsetRight": 0 - width, "offsetBottom": 0,
+                {"name": part, "offsetLeft": width, "offsetRight": -width, "offsetBottom": 0,
                  "height": width},
             ],
         })

@@ -3,10 +3,9 @@
 A dialog's "LABEL" is its window's title; its looks carry no text. Each is centred on the main
 window, and the global settings take the height of their open sections."""
 
-from builders import (axis, child, extent, fixed, label, position, rows, strings, toggle)
+from builders import axis, child, extent, fixed, label, position, rows, toggle
 from skins import (BUTTON, CAPTION_SKIN, CENTRE_LABEL_SKIN, COMBO_BOX, COMBO_SKIN,
-                   DIALOG_BUTTON_SKIN, LABEL, LEFT_LABEL_SKIN, TITLE_SKIN, TOGGLE_SKIN,
-                   WRAPPING_LABEL_SKIN)
+                   DIALOG_BUTTON_SKIN, LABEL, TITLE_SKIN, TOGGLE_SKIN, WRAPPING_LABEL_SKIN)
 from texts import CHANNELS, CV_SOURCES, SLOTS
 
 
@@ -26,7 +25,7 @@ def centred(width, height, minimum=None, maximum=None):
 
 def dialog(name, cls, skin, title, width, height, minimum=None, maximum=None):
     x, y = centred(extent("self", 0.0, width), extent("self", 0.0, height), minimum, maximum)
-    return child(name, cls, skin, x, y, z=0, l=0, tab=0, strings=label(title))
+    return child(name, cls, skin, x, y, strings=label(title))
 
 
 def transfer_dialog(doc, name, cls, title, header, action, action_text):

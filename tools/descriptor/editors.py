@@ -5,7 +5,7 @@ from builders import (axis, child, extent, filling, fixed, label, position, rows
                       toggle)
 from skins import (BUTTON, CAPTION_SKIN, COMBO_BOX, COMBO_SKIN, LABEL, LEFT_LABEL_SKIN,
                    NUMBER_BOX, NUMBER_BOX_SKIN, SLIDER, TEXT_BOX, TEXT_BOX_SKIN, TITLE_SKIN,
-                   TOGGLE_SKIN, glyph_button_looks)
+                   TOGGLE_SKIN)
 from texts import CHANNELS, NOTES, OCTAVES, SCALES, controller_names
 
 PICKER = "PresetEditor.ColorPickerPanel"
@@ -39,7 +39,7 @@ def palette_view(doc):
     doc.control(SLIDER, hue, [doc.look("SolidColor.AlmostTransparent",
                                        doc.fill("AlmostTransparent"))] * 3, [
         child("thumbStart", BUTTON, thumb, filling(),
-              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 7)), visible=True),
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 7))),
         child("thumbEnd", BUTTON, thumb, filling(), fixed(0, 7)),
     ])
     doc.control(PALETTE, PALETTE_SKIN, [doc.look("SolidColor.Black", doc.fill("Black"))], [

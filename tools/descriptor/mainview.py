@@ -1,7 +1,7 @@
 """The main window: the menu bar over the device view with the fader strip, the pad grid, the
 preset labels and the editors' view; the group buttons and the droppers made on a drag."""
 
-from builders import (axis, child, extent, filling, fixed, label, position, strings)
+from builders import axis, child, extent, filling, fixed, label, position
 from skins import (BUTTON, BUTTON_STATES, LABEL, MAIN_MENU, MENU_BAR_SKIN, TEXT_BUTTON_SKIN)
 from texts import menu_strings
 
@@ -33,14 +33,16 @@ def sprite_looks(doc, prefix, file, width, height, row=0):
     return looks
 
 
-def group_looks(doc, prefix, file, width, height):
-    """A group button's looks from its three cells: off, hover and on (pressed shows on)."""
+def group_looks(doc, prefix, file, width, height, band):
+    """A group button's looks from its three cells: off, hover and on (pressed shows on); the
+    caption goes into the band along the image's bottom edge."""
+    caption = doc.text("Text", 0.5, box=((4, width - 4), (height - band, height)))
     looks = []
     for index in range(14):
         state = BUTTON_STATES[index % 7]
         cell = 2 if index >= 7 or "Pressed" in state else 1 if "Hover" in state else 0
         name = "%s.%s%s" % (prefix, "On" if index >= 7 else "Off", state)
-        looks.append(doc.look(name, doc.image(file, width, height, cell)))
+        looks.append(doc.look(name, doc.image(file, width, height, cell), text=caption))
     return looks
 
 
@@ -158,14 +160,15 @@ def main_control(doc, editors_skin):
                            "strings": [{"lcid": 9, "text": "Tavik"}]}])
 
 
-# Group buttons: top-level name, skin, image, cell size, caption.
+# Group buttons: top-level name, skin, image, cell size, caption, look names, height of the
+# image's caption band.
 GROUPS = [
     ("padPresetDrumPadButton", "PresetEditor.PresetButton.DrumPad", "group_drum.png",
-     (208, 208), "DRUM GROUP", "GroupDrum"),
+     (208, 208), "DRUM GROUP", "GroupDrum", 16),
     ("padPresetScaledKeyboardButton", "PresetEditor.PresetButton.ScaleGroup", "group_scale.png",
-     (423, 47), "SCALE GROUP", "GroupScale"),
+     (423, 47), "SCALE GROUP", "GroupScale", 12),
     ("padPresetChromaticKeyboardButton", "PresetEditor.PresetButton.ChromaticKeyboard",
-     "group_chromatic.png", (425, 100), "CHROMATIC GROUP", "GroupChromatic"),
+     "group_chromatic.png", (425, 100), "CHROMATIC GROUP", "GroupChromatic", 12),
 ]
 
 # Droppers: top-level name, skin (the scaled one is spelt as the code asks for it), image and
@@ -183,14 +186,15 @@ DROPPERS = [
 def drag_controls(doc):
     """The top-level controls made while presets are dragged and dropped on the pads."""
     result = []
-    for name, skin, file, (width, height), caption, prefix in GROUPS:
-        doc.control(BUTTON, skin, group_looks(doc, prefix, file, width, height))
+    for name, skin, file, (width, height), caption, prefix, band in GROUPS:
+        doc.control(BUTTON, skin, group_looks(doc, prefix, file, width, height, band))
         size = extent("self", 0.0, width), extent("self", 0.0, height)
         # Placed by code on its anchor pad.
         result.append(child(name, BUTTON, skin,
                             axis(position("parent"), size[0], size[0], size[0]),
                             axis(position("parent"), size[1], size[1], size[1]),
-                            z=99, l=99, tab=99, strings=label(caption, caption)))
+                            z=99, l=99, tab=99, font={"sizeIsRelative": True, "size": 0.8},
+                            strings=label(caption, caption)))
     for name, skin, file, (width, height), (shown_width, shown_height) in DROPPERS:
         doc.control("Framework.Dropper", skin,
                     [doc.look("Dropper." + name, doc.image(file, width, height))])

@@ -2,8 +2,7 @@
 and their lists, scroll bars, text and number boxes, the menu bar and its menus, the tool tip
 and the colour picker's parts."""
 
-from builders import (axis, child, extent, filling, fixed, label, not_focusable, position,
-                      toggle)
+from builders import axis, child, extent, filling, fixed, not_focusable, position, toggle
 
 BUTTON = "Framework.Button"
 LABEL = "Framework.Label"
@@ -45,13 +44,15 @@ TOOL_TIP_SKIN = "PresetEditor.ToolTip"
 
 ROW_HEIGHT = 25
 BAR_WIDTH = 14
+# Twelve rows inside the list's one-pixel frame.
+LIST_HEIGHT = 12 * ROW_HEIGHT + 2
 
 
 def text_button_looks(doc):
     """Fourteen looks of a button with a centred label: a framed face, lit when on."""
     looks = []
     for on in (False, True):
-        for index, state in enumerate(BUTTON_STATES):
+        for state in BUTTON_STATES:
             hover = "Hover" in state
             pressed = "Pressed" in state
             focused = "Focused" in state
@@ -148,7 +149,8 @@ def scroll_bar(doc):
 def scrolling_children(doc):
     """The corner and vertical bar of a scrolling list, docked to its right edge."""
     bar = scroll_bar(doc)
-    doc.control(PANEL, "PresetEditor.ScrollCorner", [doc.look("ScrollCorner", doc.fill("ListBack"))])
+    doc.control(PANEL, "PresetEditor.ScrollCorner",
+                [doc.look("ScrollCorner", doc.fill("ListBack"))])
     return [
         child("corner", PANEL, "PresetEditor.ScrollCorner",
               axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
@@ -193,7 +195,7 @@ def list_boxes(doc):
 
 def combo_boxes(doc):
     """The read-only combo box: a framed field with an arrow at its right end and a list that
-    drops below it."""
+    drops below it, twelve rows high at most (a row set of notes shows without a scroll bar)."""
     looks = []
     states = [("Closed", "Border", "Face", "Text"),
               ("ClosedFocused", "Accent", "Face", "Text"),
@@ -217,8 +219,8 @@ def combo_boxes(doc):
     doc.control(COMBO_BOX, COMBO_SKIN, looks, [
         child("listBox", LIST_BOX, LIST_SKIN,
               axis(position("parent"), extent("self", 0.0, 0)),
-              axis(position("parent", 1.0), extent("self", 0.0, 300),
-                   maximum=extent("self", 0.0, 300)),
+              axis(position("parent", 1.0), extent("self", 0.0, LIST_HEIGHT),
+                   maximum=extent("self", 0.0, LIST_HEIGHT)),
               z=100, clip=False, visible=False),
     ])
 
