@@ -1,7 +1,8 @@
 // Every top-level control of the program's descriptor made headlessly, as the program makes its
 // windows, at 96 and 144 DPI with the program's control classes: nothing raised while it is
-// made, laid out and painted, nothing written to the debug output, and every child that the
-// editor's code and the framework's controls look up there under its name with its class.
+// made, laid out and painted, nothing written to the debug output, every child that the
+// editor's code and the framework's controls look up there under its name with its class, and
+// no shown control without a look for its state.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -185,6 +186,9 @@ TEST_P(HeadlessCreationTest, MakesLaysOutAndPaintsTheControlWithEveryChildLooked
   std::vector<std::string> problems;
   CheckLookups(*root, problems);
   EXPECT_TRUE(problems.empty()) << Lines(problems);
+  std::string withoutLook;
+  FindControlsWithoutLook(*root, withoutLook);
+  EXPECT_EQ(withoutLook, "");
 
   EXPECT_NO_THROW(PaintToPng(name + "_" + std::to_string(c.dpi)));
   EXPECT_EQ(DebugText(), "");

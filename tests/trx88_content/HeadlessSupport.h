@@ -171,6 +171,19 @@ inline uint32_t StackedColourAt(const LControl &leaf, PointT<int32_t> windowPoin
   return colour;
 }
 
+// Every shown control of the tree that has no look for its current state, one line each.
+inline void FindControlsWithoutLook(const LControl &control, std::string &out) {
+  if (!control.IsShown(false)) return;
+  if (control.GetActiveLookIndex() < 0) {
+    out += ControlPath(control) + ": no look\n";
+  }
+  for (int32_t i = 0; i < control.GetChildCount(); ++i) {
+    const RCPtr<LControl> &child =
+        control.GetChildList().GetConstAt(static_cast<uint32_t>(i), kOrderInsertion);
+    if (!child.IsNull()) FindControlsWithoutLook(*child, out);
+  }
+}
+
 // The program's descriptor from the embedded resources, the program's classes, and root windows
 // over fake native windows drawn by the cairo renderer. Debug output written while a test runs
 // is caught; DebugText() hands it over.

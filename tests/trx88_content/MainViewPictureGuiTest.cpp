@@ -124,18 +124,6 @@ TEST_F(MainViewPictureGuiTest, TheProgramsWindowShowsTheHeadlessPictureAtTheChos
   EXPECT_EQ(FrameworkReports(editor.ReadLog()), "") << editor.ReadLog();
 }
 
-// What a shown control of the tree lacks: a look at its current state.
-void FindControlsWithoutLook(const LControl &control, std::string &out) {
-  if (!control.IsShown(false)) return;
-  if (control.GetLook(control.GetActiveLookIndex()).IsNull()) {
-    out += ControlPath(control) + ": no look\n";
-  }
-  for (int32_t i = 0; i < control.GetChildCount(); ++i) {
-    const RCPtr<LControl> &child = control.GetChildList().GetConstAt(static_cast<uint32_t>(i), kOrderInsertion);
-    if (!child.IsNull()) FindControlsWithoutLook(*child, out);
-  }
-}
-
 gboolean CountDraw(GtkWidget *, cairo_t *, gpointer count) {
   ++*static_cast<int *>(count);
   return FALSE;
