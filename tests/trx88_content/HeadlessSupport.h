@@ -150,27 +150,6 @@ inline uint32_t LookColourAt(const LControl &control, PointT<int32_t> point) {
   return look->GetColorAtPoint(point);
 }
 
-// The colour a window point shows where `leaf` is the topmost control: the looks of the leaf's
-// ancestors and of the leaf laid over each other from the root down. `leafColour`, when given,
-// replaces what the leaf's look says (a colour the test takes from elsewhere).
-inline uint32_t StackedColourAt(const LControl &leaf, PointT<int32_t> windowPoint,
-                                const uint32_t *leafColour = nullptr) {
-  std::vector<const LControl *> chain;
-  for (const LControl *control = &leaf; control != nullptr; control = control->GetParent().Get()) {
-    chain.insert(chain.begin(), control);
-  }
-  uint32_t colour = 0;
-  for (const LControl *control : chain) {
-    const PointT<double> origin = control->GetRootPosition();
-    const PointT<int32_t> local{windowPoint.x - static_cast<int32_t>(origin.x),
-                                windowPoint.y - static_cast<int32_t>(origin.y)};
-    const uint32_t layer =
-        control == &leaf && leafColour != nullptr ? *leafColour : LookColourAt(*control, local);
-    colour = CompositeOver(layer, colour);
-  }
-  return colour;
-}
-
 // Every shown control of the tree that has no look for its current state, one line each.
 inline void FindControlsWithoutLook(const LControl &control, std::string &out) {
   if (!control.IsShown(false)) return;

@@ -81,7 +81,8 @@ inline int32_t OffTextX(const LControl &control) {
     for (int32_t i = 0; i < label->GetLineCount(); ++i) {
       const RectT<float> line = label->GetLineRect(i);
       if (line.width <= 0) continue;
-      // Lines may be kept relative to the label box or to the control: both count.
+      // A line's rectangle lies in the label box, which sits at the text origin: the ink is
+      // kept clear of in both places.
       inked.push_back({line.x, line.x + line.width});
       inked.push_back({origin.x + line.x, origin.x + line.x + line.width});
     }
@@ -132,9 +133,8 @@ inline std::vector<SPicturePoint> ChooseMainViewPoints(const RCPtr<LControl> &ro
   add("the menu bar", *menuBar,
       {static_cast<int32_t>(menuBar->GetRect().width) - 6,
        static_cast<int32_t>(menuBar->GetRect().height) / 2});
-  const auto *bar = dynamic_cast<const LMainMenu *>(menuBar.Get());
-  const RCPtr<LComboMenu> file =
-      bar == nullptr ? nullptr : const_cast<LMainMenu *>(bar)->GetComboMenuAt(0);
+  auto *bar = dynamic_cast<LMainMenu *>(menuBar.Get());
+  const RCPtr<LComboMenu> file = bar == nullptr ? nullptr : bar->GetComboMenuAt(0);
   if (file.IsNull() || Narrow(file->GetText()) != "File") {
     ADD_FAILURE() << "the menu bar's first menu is not \"File\"";
   } else {
