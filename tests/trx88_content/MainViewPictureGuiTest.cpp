@@ -45,9 +45,9 @@ using Platform::Testing::TempFolder;
 // descriptor it could not read, a child that could not join its parent, a list or menu entry
 // it skipped.
 std::string FrameworkReports(const std::string &output) {
-  static const char *const kMarkers[] = {"Error :",      "Failed Result", "OSWindow ",
-                                         "start-up:",    "JSON descriptor", "LControl::",
-                                         "LListBox::",   "LMainMenu::"};
+  static const char *const kMarkers[] = {
+      "Error :",   "Failed Result", "OSWindow ", "start-up:", "JSON descriptor",
+      "LControl::", "LListBox::",   "LMainMenu::"};
   std::istringstream lines(output);
   std::string line;
   std::string reports;
@@ -109,15 +109,16 @@ TEST_F(MainViewPictureGuiTest, TheProgramsWindowShowsTheHeadlessPictureAtTheChos
   const unsigned long window = x11.WaitForViewable(editor.GetPid(), std::chrono::seconds(20));
   ASSERT_NE(window, 0u) << editor.ReadLog();
 
+  // Read again whenever the window's contents change, until they equal the picture.
   std::vector<uint32_t> shown;
-  const bool same =
-      WaitForWindowPixels(window, points, headless, 0, std::chrono::seconds(20), shown);
-  for (size_t i = 0; i < chosen.size(); ++i) {
-    EXPECT_EQ(RgbText(shown[i]), RgbText(headless[i]))
-        << chosen[i].what << " (" << chosen[i].control << ") at " << chosen[i].at.x << ", "
-        << chosen[i].at.y;
+  if (!WaitForWindowPixels(window, points, headless, 0, std::chrono::seconds(20), shown)) {
+    for (size_t i = 0; i < chosen.size(); ++i) {
+      EXPECT_EQ(RgbText(shown[i]), RgbText(headless[i]))
+          << chosen[i].what << " (" << chosen[i].control << ") at " << chosen[i].at.x << ", "
+          << chosen[i].at.y;
+    }
+    ADD_FAILURE() << "the window did not show the headless picture's colours in time";
   }
-  EXPECT_TRUE(same);
 
   ASSERT_TRUE(x11.SendDeleteWindow(window));
   EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor.ReadLog();
