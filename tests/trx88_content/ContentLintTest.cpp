@@ -240,6 +240,53 @@ const std::vector<Mutation> &Mutations() {
          At(d, "/locales") = Json::array({9, 7});
          return std::string("/locales");
        }},
+      {"a dialog placed at the window's corner", "dialog-root",
+       [](Json &d) {
+         const std::string dialog = TopLevel(d, "dialogAbout");
+         At(d, dialog + "/layout/xPlacement/position/relOffset") = 0.0;
+         return dialog + "/layout/xPlacement/position";
+       }},
+      {"the device view below the menu bar", "view-origin",
+       [](Json &d) {
+         const std::string view = Child(d, SkinOf(d, TopLevel(d, "mainControl")), "viewDevice");
+         At(d, view + "/layout/yPlacement/position/absOffset") = 24;
+         return view + "/layout/yPlacement/position";
+       }},
+      {"a fader button that cannot take the focus", "orders",
+       [](Json &d) {
+         const std::string fader = Child(d, ControlSkin(d, "VXEL.CustomFadersPanel"), "fader3Button");
+         At(d, fader + "/layout/tabStop") = -1;
+         return fader + "/layout/tabStop";
+       }},
+      {"a combo box skin with too few looks", "look-list",
+       [](Json &d) {
+         const std::string combo = ControlSkin(d, "Framework.ComboBox");
+         At(d, combo + "/lookList").erase(6);
+         return combo + "/lookList";
+       }},
+      {"a number beyond 32 bits", "number-range",
+       [](Json &d) {
+         const std::string pad = Child(d, ControlSkin(d, "VXEL.CustomPadsPanel"), "pad7");
+         At(d, pad + "/layout/xPlacement/size/absOffset") = 4294967296LL;
+         return pad + "/layout/xPlacement/size/absOffset";
+       }},
+      {"a hot key that names no key", "hot-key",
+       [](Json &d) {
+         Json &table = At(d, "/skins/0/stringTable");
+         for (size_t i = 0; i < table.size(); ++i) {
+           if (table[i].value("id", "") == "GHK_WIN.NID_EDIT_COPY_REQ") {
+             table[i]["strings"][0]["text"] = "Ctrl+VKEY_COPY";
+             return "/skins/0/stringTable/" + std::to_string(i) + "/strings/0/text";
+           }
+         }
+         return std::string("/skins/0/stringTable/-");
+       }},
+      {"a hot key for another desktop", "hot-key",
+       [](Json &d) {
+         At(d, "/skins/0/stringTable").push_back(
+             {{"id", "GHK_MAC.NID_EDIT_COPY_REQ"}, {"strings", {{{"lcid", 9}, {"text", "Cmd+VKEY_C"}}}}});
+         return "/skins/0/stringTable/" + std::to_string(At(d, "/skins/0/stringTable").size() - 1) + "/id";
+       }},
       {"menu titles without their menus", "positional-strings",
        [](Json &d) {
          const std::string menu = Child(d, SkinOf(d, TopLevel(d, "mainControl")), "mainMenu");

@@ -557,8 +557,14 @@ class CDocumentRules {
   void CheckStringIds() {
     const Located appSkin = mIndex.AppSkin();
     if (!appSkin) return;
-    // The host reads the skin's table first, then the framework's built-in one.
     const std::vector<std::string> ids = CDocumentIndex::StringIds(*appSkin.value);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i].rfind("GHK_MAC.", 0) == 0 || ids[i].rfind("LHK.", 0) == 0) {
+        Add(DescriptorLint::kHotKeyRule, At(At(At(appSkin.pointer, JsonKey::kStringTable), i), JsonKey::kId),
+            "'" + ids[i] + "': this program loads only the \"GHK\" and \"GHK_WIN\" hot keys");
+      }
+    }
+    // The host reads the skin's table first, then the framework's built-in one.
     std::set<std::string> held(ids.begin(), ids.end());
     RCPtr<LStringTable> builtIn;
     GetFrameworkStringTable(builtIn);

@@ -1,6 +1,9 @@
 // The content lint's rules that need the program's control classes: what a child's class makes,
 // and what the looks of controls show at each pixel once the windows are laid out.
+#include <algorithm>
 #include <exception>
+#include <optional>
+#include <tuple>
 #include <set>
 
 #include "Panel/UI/DescriptorNames.h"
@@ -169,7 +172,7 @@ class CLiveRules {
     if (registerClasses) registerClasses(*mFactory);
     mFactory->SetCurrentSkinIndex(0);
     CheckChildClasses(skins);
-    CheckPixels(descriptor);
+    CreateAndCheckWindows();
     mFactory = nullptr;
   }
 
@@ -235,26 +238,30 @@ class CLiveRules {
 
   // ---- Pixels of the looks ----
 
-  void CheckPixels(const RCPtr<LApplicationDescriptor> &) {
-    for (const auto &topLevel : DescriptorNames::kTopLevelControls) {
-      const Located located = mIndex.FindTopLevel(Narrow(topLevel.name));
-      if (!located) continue;
+  // Every top-level control is made as its window makes it, with the children made on demand,
+  // and laid out in a window of the main window's size: a control that cannot be made is a
+  // finding of the creation rule; the controls that are made have their looks checked.
+  void CreateAndCheckWindows() {
+    const Located appSkin = mIndex.AppSkin();
+    const Json *topLevel = appSkin ? FindMember(*appSkin.value, JsonKey::kSubControls) : nullptr;
+    if (topLevel == nullptr || !topLevel->is_array()) return;
+    for (size_t i = 0; i < topLevel->size(); ++i) {
+      const std::string pointer = At(At(appSkin.pointer, JsonKey::kSubControls), i);
+      const StringT<wchar_t, char> name = FromAscii(TextMember((*topLevel)[i], JsonKey::kName));
       CHeadlessWindow native(kMainClientSize);
       const RCPtr<LRootWindow> window = LRootWindow::Create(RCPtr<LRenderer>(), &native);
       try {
-        const RCPtr<LControlDescriptor> descriptor = mFactory->FindDescriptor(topLevel.name, nullptr);
-        ResolveTree(*mFactory, descriptor);
+        ResolveTree(*mFactory, mFactory->FindDescriptor(name, nullptr));
         RCPtr<LControl> root;
-        mFactory->CreateRootControl(root, topLevel.name, window, nullptr);
+        mFactory->CreateRootControl(root, name, window, nullptr);
         if (!root.IsNull()) {
           window->SetRootControl(root);
           CreateDeferredChildren(root);
           window->ProcessLayoutQueue(INT32_MAX);
-          WalkControl(root, nullptr, located.pointer);
+          WalkControl(root, nullptr, pointer);
         }
       } catch (const std::exception &error) {
-        // The creation check reports controls that cannot be made.
-        (void)error;
+        Add(DescriptorLint::kCreationRule, pointer, error.what());
       }
       window->ReleaseInternalReferences();
     }
@@ -314,73 +321,77 @@ class CLiveRules {
     }
   }
 
-  // Every look the control's class uses, at every pixel of the control.
-  template <class Visit>
-  void ForEachPixel(const LControl &control, Visit visit) {
+  // What a pixel check wants of a look: alpha above 0 everywhere (a press target) or alpha 0
+  // everywhere (a control that lets presses through).
+  enum class EWanted { kOpaque, kClear };
+
+  // Checks every look the control's class uses at every pixel of the control (the excepted
+  // rectangles aside) and reports the first pixel of each look that breaks the rule. Controls
+  // of one skin at one size show the same looks, so each (skin, look, size) is checked once.
+  void CheckLooks(const LControl &control, const std::string &pointer, EWanted wanted,
+                  const std::vector<RectT<int32_t>> &excepted) {
+    const std::string name = ToNarrow(control.GetName());
     const int32_t width = static_cast<int32_t>(control.GetSize().width + 0.5);
     const int32_t height = static_cast<int32_t>(control.GetSize().height + 0.5);
-    const std::string framework = [&] {
-      const auto found = mClasses.find(ClassOf(&control));
-      return found == mClasses.end() ? std::string() : found->second;
-    }();
-    const int32_t looks = std::min(control.GetLookCount(), std::max(LooksUsedBy(framework), 1));
+    const auto framework = mClasses.find(ClassOf(&control));
+    const int32_t used = LooksUsedBy(framework == mClasses.end() ? std::string() : framework->second);
+    const int32_t looks = std::min(control.GetLookCount(), used);
+    const std::string skin = SkinPointer(control);
+    const char *rule = wanted == EWanted::kOpaque ? kPressAlphaRule : kPassThroughRule;
     for (int32_t look = 0; look < looks; ++look) {
       const RCPtr<LLook> &drawn = control.GetLook(look);
       if (drawn.IsNull()) continue;
-      for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-          if (!visit(look, x, y, drawn->GetColorAtPoint(PointT<int32_t>{x, y}))) return;
-        }
+      const std::string lookPointer = skin.empty() ? pointer : At(At(skin, JsonKey::kLookList), static_cast<size_t>(look));
+      // Entries of one name are one look.
+      const ConstRCPtr<LLookDescriptor> &entry = drawn->GetDescriptor();
+      const bool plain = !entry.IsNull() && !entry->GetBase().IsNull() && entry->GetClientPartOverride().IsNull() &&
+                         entry->GetNonClientListOverride().IsNull() && entry->GetTextOverride().IsNull();
+      const std::string lookName = plain ? "look " + ToNarrow(entry->GetBase()->GetName()) : lookPointer;
+      const auto key = std::make_tuple(lookName, width, height, static_cast<int32_t>(wanted), excepted.size());
+      if (!mCheckedLooks.insert(key).second) continue;
+      try {
+        const auto bad = FindBadPixel(*drawn, width, height, wanted, excepted);
+        if (!bad) continue;
+        Add(rule, lookPointer,
+            "'" + name + "' " + (wanted == EWanted::kOpaque ? "lets a press through" : "takes presses") + " at " +
+                std::to_string(bad->x) + ", " + std::to_string(bad->y) + " in look " + std::to_string(look) +
+                (wanted == EWanted::kOpaque ? ": alpha 0 where it must take presses (0x01 looks transparent)"
+                                            : ": the controls below it must get them (alpha 0)"));
+      } catch (const std::exception &error) {
+        Add(rule, lookPointer, "'" + name + "' cannot answer the colour at a point: " + error.what());
       }
     }
   }
 
-  std::string LookPointer(const LControl &control, int32_t look) const {
-    const std::string skin = SkinPointer(control);
-    return skin.empty() ? std::string() : At(At(skin, JsonKey::kLookList), static_cast<size_t>(look));
+  static std::optional<PointT<int32_t>> FindBadPixel(const LLook &look, int32_t width, int32_t height, EWanted wanted,
+                                                     const std::vector<RectT<int32_t>> &excepted) {
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const bool clear = (look.GetColorAtPoint(PointT<int32_t>{x, y}) >> 24) == 0;
+        if (clear == (wanted == EWanted::kClear)) continue;
+        const bool skipped = std::any_of(excepted.begin(), excepted.end(), [&](const RectT<int32_t> &rect) {
+          return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+        });
+        if (!skipped) return PointT<int32_t>{x, y};
+      }
+    }
+    return std::nullopt;
   }
 
   void CheckPress(const LControl &control, const std::string &pointer, const std::vector<RectT<int32_t>> &excepted) {
-    const std::string name = ToNarrow(control.GetName());
-    std::set<int32_t> reported;
-    try {
-      ForEachPixel(control, [&](int32_t look, int32_t x, int32_t y, uint32_t color) {
-        if ((color >> 24) != 0 || reported.count(look) != 0) return true;
-        for (const RectT<int32_t> &rect : excepted) {
-          if (x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height) return true;
-        }
-        reported.insert(look);
-        const std::string lookPointer = LookPointer(control, look);
-        Add(kPressAlphaRule, lookPointer.empty() ? pointer : lookPointer,
-            "'" + name + "' lets a press through at " + std::to_string(x) + ", " + std::to_string(y) + " in look " +
-                std::to_string(look) + ": alpha 0 where it must take presses (0x01 looks transparent)");
-        return true;
-      });
-    } catch (const std::exception &error) {
-      Add(kPressAlphaRule, pointer, "'" + name + "' cannot answer the colour at a point: " + error.what());
-    }
+    CheckLooks(control, pointer, EWanted::kOpaque, excepted);
   }
 
   void CheckPassThrough(const LControl &control, const std::string &pointer) {
-    const std::string name = ToNarrow(control.GetName());
-    try {
-      ForEachPixel(control, [&](int32_t look, int32_t x, int32_t y, uint32_t color) {
-        if ((color >> 24) == 0) return true;
-        const std::string lookPointer = LookPointer(control, look);
-        Add(kPassThroughRule, lookPointer.empty() ? pointer : lookPointer,
-            "'" + name + "' takes presses at " + std::to_string(x) + ", " + std::to_string(y) +
-                ": the controls below it must get them (alpha 0)");
-        return false;
-      });
-    } catch (const std::exception &error) {
-      Add(kPassThroughRule, pointer, "'" + name + "' cannot answer the colour at a point: " + error.what());
-    }
+    CheckLooks(control, pointer, EWanted::kClear, {});
   }
 
   const CDocumentIndex &mIndex;
   const ClassMap &mClasses;
   std::vector<Finding> &mFindings;
   ControlFactoryRCPtr mFactory;
+  // (look, width, height, rule, exceptions) already checked.
+  std::set<std::tuple<std::string, int32_t, int32_t, int32_t, size_t>> mCheckedLooks;
 };
 
 }  // namespace
