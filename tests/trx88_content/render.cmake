@@ -9,7 +9,7 @@ list(APPEND ZR_TEST_SOURCES
 list(APPEND ZR_TEST_LIBS trx88_editor zr_render zr_artwork_drawing)
 add_compile_definitions(
   ZR_CONTENT_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}/output"
-  ZR_CONTENT_ARTWORK_TABLE="${CMAKE_SOURCE_DIR}/tools/artwork/Artwork.json")
+  ZR_CONTENT_ARTWORK_TABLE="${ZR_ARTWORK_TABLE}")
 
 # The program's main window against the headless picture, and the program's application object
 # opening its dialogs and droppers, on an X server (Xvfb).
