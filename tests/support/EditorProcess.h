@@ -1,0 +1,40 @@
+#pragma once
+// The program itself (trx88-editor) as a child process for tests on an X server: its own
+// folders under a temporary home, no desktop services a test server lacks, a MIDI backend that
+// finds no server, and its standard output and error (where its debug output goes) in a file.
+// The process is killed when the object goes while it still runs.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ZR::Testing {
+
+class CEditorProcess {
+ public:
+  // Starts the program with the arguments; HOME and the XDG folders lie below home (which must
+  // hold a "runtime" folder of mode 0700), the log is home/logName.
+  CEditorProcess(const std::string &program, const std::string &home,
+                 const std::vector<std::string> &arguments, const std::string &logName);
+  ~CEditorProcess();
+  CEditorProcess(const CEditorProcess &) = delete;
+  CEditorProcess &operator=(const CEditorProcess &) = delete;
+
+  pid_t GetPid() const { return mPid; }
+
+  // The exit code once the process ended within the time; nothing when it did not (it is then
+  // killed by the destructor) or did not exit normally.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+
+  // What the program wrote so far.
+  std::string ReadLog() const;
+
+ private:
+  pid_t mPid = -1;
+  bool mEnded = false;
+  std::string mLog;
+};
+
+}  // namespace ZR::Testing
