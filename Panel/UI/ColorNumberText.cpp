@@ -10,7 +10,8 @@ namespace ZR {
 
 uint32_t ColorNumberFromUserValue(double userValue) {
   if (!std::isfinite(userValue)) return 0;
-  const double rounded = userValue < 0 ? -std::floor(-userValue + 0.5) : std::floor(userValue + 0.5);
+  const double rounded =
+      userValue < 0 ? -std::floor(-userValue + 0.5) : std::floor(userValue + 0.5);
   // Control values are clamped to the range, so this only guards against a caller's mistake.
   if (rounded <= 0) return 0;
   if (rounded >= 4294967295.0) return 0xFFFFFFFFu;

@@ -1,6 +1,7 @@
 #include "Panel/UI/ColorPaletteView.h"
 
 #include "Panel/UI/ColorNumberText.h"
+#include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/Label.h"
@@ -68,12 +69,14 @@ ZRRESULT LColorPaletteView::Initialize() {
   const ZRRESULT result = LScrollView::Initialize();
   if (result < 0) return result;
   mHandlerTable = new LNotificationHandler<LColorPaletteView>(this);
-  // The line of each child is part of the error text callers see.
-  mValueLabel = RequirePaletteChild<LLabel>(*this, L"colorValueLabel", 37);
-  mValueTextBox = RequirePaletteChild<LTextBox>(*this, L"colorValueTextBox", 38);
-  mMarker = RequirePaletteChild<LButton>(*this, L"colorSelectionButton", 40);
-  mSquare = RequirePaletteChild<LLabel>(*this, L"colorLocationLabel", 42);
-  mHueSlider = RequirePaletteChild<LSlider>(*this, L"hueSlider", 43);
+  // The children in the order of the names' table; the line of each is part of the error text
+  // callers see.
+  const auto &names = DescriptorNames::kColorPaletteViewChildren;
+  mValueLabel = RequirePaletteChild<LLabel>(*this, names[0].name, 37);
+  mValueTextBox = RequirePaletteChild<LTextBox>(*this, names[1].name, 38);
+  mMarker = RequirePaletteChild<LButton>(*this, names[2].name, 40);
+  mSquare = RequirePaletteChild<LLabel>(*this, names[3].name, 42);
+  mHueSlider = RequirePaletteChild<LSlider>(*this, names[4].name, 43);
 
   // Presses and drags on the marker belong to the square under it.
   mMarker->SetIndicatorOnly(true);
@@ -81,7 +84,8 @@ ZRRESULT LColorPaletteView::Initialize() {
 
   const NotificationDistributorRCPtr textBox(mValueTextBox.Get());
   mHandlerTable->AddHandler(&LColorPaletteView::OnTextBoxValidated, textBox, kNidTextBoxValidated);
-  mHandlerTable->AddHandler(&LColorPaletteView::OnTextBoxValidating, textBox, kNidTextBoxValidating);
+  mHandlerTable->AddHandler(&LColorPaletteView::OnTextBoxValidating, textBox,
+                            kNidTextBoxValidating);
   mHandlerTable->AddHandler(&LColorPaletteView::OnHueSliderValueChange,
                             NotificationDistributorRCPtr(mHueSlider.Get()), kNidValueChange);
   const NotificationDistributorRCPtr square(mSquare.Get());
@@ -143,7 +147,8 @@ ConstRCPtr<LBitmap> LColorPaletteView::RenderHueStripBitmap() {
 }
 
 void LColorPaletteView::UpdatePaletteBitmap() {
-  mPaletteBitmap = RenderPaletteBitmap(static_cast<float>(mHueSlider->NormalizedToRange(mHueSlider->GetValue())));
+  mPaletteBitmap = RenderPaletteBitmap(
+      static_cast<float>(mHueSlider->NormalizedToRange(mHueSlider->GetValue())));
   mSquare->UpdateAllLookParts(mPaletteBitmap, kResizeStretch, true);
 }
 
@@ -244,7 +249,8 @@ NHRESULT LColorPaletteView::OnHueSliderValueChange(const NotificationDistributor
 NHRESULT LColorPaletteView::OnPaletteMouse(const NotificationDistributorRCPtr &,
                                            const ConstNotificationRCPtr &notification) {
   if (notification.IsNull()) return 1;
-  const auto *point = dynamic_cast<const LPointWithModifiersParam *>(notification->GetPayload().Get());
+  const auto *point =
+      dynamic_cast<const LPointWithModifiersParam *>(notification->GetPayload().Get());
   if (point == nullptr) return 1;
   const RCPtr<LControl> self(this);
   if (notification->GetName() == String(kNidMouseMove)) {

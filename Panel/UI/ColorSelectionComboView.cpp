@@ -2,6 +2,7 @@
 
 #include "Panel/UI/ColorNumberText.h"
 #include "Panel/UI/ColorPaletteView.h"
+#include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
@@ -48,7 +49,8 @@ ZRRESULT LColorSelectionComboView::Initialize() {
   const ZRRESULT result = LComboView::Initialize();
   if (result < 0) return result;
   mHandlerTable = new LNotificationHandler<LColorSelectionComboView>(this);
-  mPalette = RCPtr<LColorPaletteView>(dynamic_cast<LColorPaletteView *>(GetChild(L"view").Get()));
+  mPalette = RCPtr<LColorPaletteView>(dynamic_cast<LColorPaletteView *>(
+      GetChild(DescriptorNames::kColorComboViewChildren[0].name).Get()));
   if (mPalette.IsNull()) {
     // The line is part of the error text callers see.
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Child Control Not Found",

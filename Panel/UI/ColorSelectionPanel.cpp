@@ -3,6 +3,7 @@
 #include "Panel/UI/ColorNumberText.h"
 #include "Panel/UI/ColorPaletteView.h"
 #include "Panel/UI/ColorSelectionComboView.h"
+#include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/TextBox.h"
@@ -61,10 +62,12 @@ ZRRESULT LColorSelectionPanel::Initialize() {
   const ZRRESULT result = LPanel::Initialize();
   if (result < 0) return result;
   mHandlerTable = new LNotificationHandler<LColorSelectionPanel>(this);
-  // The line of each child is part of the error text callers see.
-  mPoundLabel = RequirePickerChild<LLabel>(*this, L"poundAndColorLabel", 37);
-  mTextBox = RequirePickerChild<LTextBox>(*this, L"textBox", 38);
-  mSwatch = RequirePickerChild<LColorSelectionComboView>(*this, L"colorComboView", 39);
+  // The children in the order of the names' table; the line of each is part of the error text
+  // callers see.
+  const auto &names = DescriptorNames::kColorPickerPanelChildren;
+  mPoundLabel = RequirePickerChild<LLabel>(*this, names[0].name, 37);
+  mTextBox = RequirePickerChild<LTextBox>(*this, names[1].name, 38);
+  mSwatch = RequirePickerChild<LColorSelectionComboView>(*this, names[2].name, 39);
 
   mHandlerTable->AddHandler(&LColorSelectionPanel::OnComboValueChange,
                             NotificationDistributorRCPtr(mSwatch.Get()), kNidValueChange);
@@ -89,7 +92,7 @@ RCPtr<LControl> LColorSelectionPanel::FindPaletteHeader() const {
   // The palette's descriptor always gives the header; a descriptor without one just has no
   // caption in its drop-down.
   if (mSwatch.IsNull() || mSwatch->GetPaletteView().IsNull()) return nullptr;
-  return mSwatch->GetPaletteView()->GetChild(L"headerLabel");
+  return mSwatch->GetPaletteView()->GetChild(DescriptorNames::kColorPaletteViewChildren[5].name);
 }
 
 ZRRESULT LColorSelectionPanel::SetText(const String &text) {

@@ -36,8 +36,7 @@ ZRRESULT MakeScaledGroupPadList(unsigned char anchor, PadList &list) {
 }
 
 ZRRESULT MakeDrumGroupPadList(unsigned char anchor, PadList &list) {
-  static constexpr uint8_t kOffsets[] = {0,  1,  2,  3,  8,  9,  10, 11,
-                                         16, 17, 18, 19, 24, 25, 26, 27};
+  static constexpr uint8_t kOffsets[] = {0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27};
   return FillPadShape(anchor, kOffsets, 16, list);
 }
 

@@ -22,7 +22,8 @@ class ColourPaletteTest : public ColourPickerTestBase {
     LoadColourFixture("colours");
     mForm = OpenColourRoot(L"form");
     ASSERT_FALSE(mForm.IsNull());
-    mPicker = RCPtr<LColorSelectionPanel>(dynamic_cast<LColorSelectionPanel *>(mForm->GetChild(L"picker").Get()));
+    mPicker = RCPtr<LColorSelectionPanel>(
+        dynamic_cast<LColorSelectionPanel *>(mForm->GetChild(L"picker").Get()));
     ASSERT_FALSE(mPicker.IsNull());
     mSwatch = mPicker->GetSwatch();
     mPalette = mSwatch->GetPaletteView();
@@ -30,7 +31,8 @@ class ColourPaletteTest : public ColourPickerTestBase {
     mSquare = mPalette->GetChild(L"colorLocationLabel");
     mHue = mPalette->GetChild(L"hueSlider");
     mMarker = mPalette->GetChild(L"colorSelectionButton");
-    mText = RCPtr<LTextBox>(dynamic_cast<LTextBox *>(mPalette->GetChild(L"colorValueTextBox").Get()));
+    mText =
+        RCPtr<LTextBox>(dynamic_cast<LTextBox *>(mPalette->GetChild(L"colorValueTextBox").Get()));
     ASSERT_EQ(mSwatch->ShowDropDown(true), S_OK);
     Layout();
     ASSERT_EQ(mSquare->GetRect().width, 256);
@@ -75,7 +77,7 @@ TEST_F(ColourPaletteTest, APressOnTheSquarePicksTheColourOfThatPoint) {
     uint32_t color;
     const char *text;
   } cases[] = {
-      {0.5, {0, 0}, 0xFFFFFFFF, "FFFFFF"},      // white whatever the hue
+      {0.5, {0, 0}, 0xFFFFFFFF, "FFFFFF"},  // white whatever the hue
       {0.0, {0, 0}, 0xFFFFFFFF, "FFFFFF"},
       {0.0, {255, 0}, 0xFFFF0101, "FF0101"},    // the nearly saturated hue
       {0.0, {128, 128}, 0xFF804040, "804040"},  // half saturation, half brightness
@@ -104,7 +106,7 @@ TEST_F(ColourPaletteTest, AValueMovesTheMarkerAndTheHueAndRewritesTheText) {
     double hue;
     const char *text;
   } cases[] = {
-      {0xFFFF0000, {256, 0}, 0.0, "FF0000"},              // the right edge of the top row
+      {0xFFFF0000, {256, 0}, 0.0, "FF0000"},  // the right edge of the top row
       {0xFF0000FF, {256, 0}, 2.0 / 3, "0000FF"},
       {0xFF00FF00, {256, 0}, 1.0 / 3, "00FF00"},
       {0xFF808080, {0, 256 - 256 * 128.0 / 255}, 0.0, "808080"},  // a grey: the left edge
@@ -194,7 +196,7 @@ TEST_F(ColourPaletteTest, EnteredDigitsBecomeTheValueInUpperCase) {
     const char *text;
   } cases[] = {
       {L"00ff00", 0xFF00FF00, "00FF00"},
-      {L"12ab", 0x00FF12AB, "FF12AB"},  // four digits: red FF, alpha 0
+      {L"12ab", 0x00FF12AB, "FF12AB"},       // four digits: red FF, alpha 0
       {L"12g3x4567", 0xFF123456, "123456"},  // only hexadecimal digits, and at most six, reach it
       {L"7", 0x00000000, "000000"},
   };

@@ -23,7 +23,8 @@ class ColourPickerTest : public ColourPickerTestBase {
     LoadColourFixture("colours");
     mForm = OpenColourRoot(L"form");
     ASSERT_FALSE(mForm.IsNull());
-    mPicker = RCPtr<LColorSelectionPanel>(dynamic_cast<LColorSelectionPanel *>(mForm->GetChild(L"picker").Get()));
+    mPicker = RCPtr<LColorSelectionPanel>(
+        dynamic_cast<LColorSelectionPanel *>(mForm->GetChild(L"picker").Get()));
     ASSERT_FALSE(mPicker.IsNull());
     mSwatch = mPicker->GetSwatch();
     mText = mPicker->GetTextBox();
@@ -123,18 +124,18 @@ TEST_F(ColourPickerTest, EntriesOfEveryLengthGiveTheColourTheyProduce) {
     uint32_t before;
     std::wstring typed;
     uint32_t color;
-    const char *text;       // shown afterwards
+    const char *text;        // shown afterwards
     std::vector<int> bytes;  // what a parent stores
   } cases[] = {
       {0xFF000000, L"ff8000", 0xFFFF8000, "FF8000", {0xFF, 0x80, 0}},   // upper case, opaque
       {0xFF123456, L"12AB", 0x00FF12AB, "FF12AB", {0xFF, 0x12, 0xAB}},  // alpha 0
       {0xFF123456, L"", 0xFF000000, "000000", {0, 0, 0}},               // opaque black
-      {0xFF000000, L"", 0xFF000000, "", {0, 0, 0}},        // no change: the box stays empty
+      {0xFF000000, L"", 0xFF000000, "", {0, 0, 0}},  // no change: the box stays empty
       {0xFF123456, L"123", 0, "000000", {0, 0, 0}},
-      {0, L"123", 0, "123", {0, 0, 0}},                    // no change: the entry stays
+      {0, L"123", 0, "123", {0, 0, 0}},  // no change: the entry stays
       {0xFF123456, L"5", 0, "000000", {0, 0, 0}},
       {0xFF123456, L"12345", 0, "000000", {0, 0, 0}},
-      {0xFF000000, L"a1b2c3d4", 0xFFA1B2C3, "A1B2C3", {0xA1, 0xB2, 0xC3}},  // six at most
+      {0xFF000000, L"a1b2c3d4", 0xFFA1B2C3, "A1B2C3", {0xA1, 0xB2, 0xC3}},    // six at most
       {0xFF000000, L"xyz-0a0b0c", 0xFF0A0B0C, "0A0B0C", {0x0A, 0x0B, 0x0C}},  // digits only
   };
   for (const auto &c : cases) {
@@ -199,8 +200,8 @@ class ColourFaultsTest : public ColourPickerTestBase {};
 TEST_F(ColourFaultsTest, EachClassNamesTheFirstChildItMisses) {
   const std::string text = ColourFixtureText("colourFaults");
   std::map<std::string, std::string> found;
-  for (const DescriptorLint::Finding &finding :
-       DescriptorLint::CheckCreation(text, [](LControlFactory &factory) { RegisterColourClasses(factory); })) {
+  for (const DescriptorLint::Finding &finding : DescriptorLint::CheckCreation(
+           text, [](LControlFactory &factory) { RegisterColourClasses(factory); })) {
     found[finding.pointer] = finding.message;
   }
   const char *const missing = "Runtime Error : Null Pointer : Child Control Not Found : ";
@@ -214,8 +215,10 @@ TEST_F(ColourFaultsTest, EachClassNamesTheFirstChildItMisses) {
       {3, "ZR::LColorPaletteView::Initialize : Panel/UI/ColorPaletteView.cpp : Line 42"},
       {4, "ZR::LColorPaletteView::Initialize : Panel/UI/ColorPaletteView.cpp : Line 43"},
       // Without a view, and with a view of another class.
-      {5, "ZR::LColorSelectionComboView::Initialize : Panel/UI/ColorSelectionComboView.cpp : Line 37"},
-      {6, "ZR::LColorSelectionComboView::Initialize : Panel/UI/ColorSelectionComboView.cpp : Line 37"},
+      {5,
+       "ZR::LColorSelectionComboView::Initialize : Panel/UI/ColorSelectionComboView.cpp : Line 37"},
+      {6,
+       "ZR::LColorSelectionComboView::Initialize : Panel/UI/ColorSelectionComboView.cpp : Line 37"},
       {7, "ZR::LColorSelectionPanel::Initialize : Panel/UI/ColorSelectionPanel.cpp : Line 37"},
       {8, "ZR::LColorSelectionPanel::Initialize : Panel/UI/ColorSelectionPanel.cpp : Line 38"},
       {9, "ZR::LColorSelectionPanel::Initialize : Panel/UI/ColorSelectionPanel.cpp : Line 39"},
@@ -229,9 +232,10 @@ TEST_F(ColourFaultsTest, EachClassNamesTheFirstChildItMisses) {
   EXPECT_TRUE(found.empty()) << found.begin()->first << ": " << found.begin()->second;
 
   // And the sound fixture creates without a finding.
-  EXPECT_TRUE(DescriptorLint::CheckCreation(ColourFixtureText("colours"), [](LControlFactory &factory) {
-                RegisterColourClasses(factory);
-              }).empty());
+  EXPECT_TRUE(
+      DescriptorLint::CheckCreation(ColourFixtureText("colours"), [](LControlFactory &factory) {
+        RegisterColourClasses(factory);
+      }).empty());
 }
 
 TEST_F(ColourFaultsTest, APickerWhosePaletteHasNoHeaderStillWorks) {

@@ -102,7 +102,9 @@ class ColourPickerTestBase : public TControlBaseTest<CControlsServicesDouble> {
     PointerUp(point);
   }
   // Keys as the native window hands them on: a virtual key pressed, or typed characters.
-  void KeyDown(uint32_t virtualKey) { Window().DispatchKey(KeyCode::FromVirtualKey(virtualKey, 0)); }
+  void KeyDown(uint32_t virtualKey) {
+    Window().DispatchKey(KeyCode::FromVirtualKey(virtualKey, 0));
+  }
   void Type(const std::wstring &text) {
     for (wchar_t character : text) {
       Window().DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));

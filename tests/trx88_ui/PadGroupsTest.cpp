@@ -19,7 +19,9 @@ namespace {
 // The engine, recording the ids written through it in order.
 class LRecordingPadEngine : public LPresetEditorAppEngine {
  public:
-  static RCPtr<LRecordingPadEngine> Make() { return RCPtr<LRecordingPadEngine>(new LRecordingPadEngine()); }
+  static RCPtr<LRecordingPadEngine> Make() {
+    return RCPtr<LRecordingPadEngine>(new LRecordingPadEngine());
+  }
   int32_t SetParamValue(const ParamDescriptor &descriptor, const Variant &value) override {
     mWrittenIds.push_back(descriptor.id);
     return LPresetEditorAppEngine::SetParamValue(descriptor, value);
@@ -126,7 +128,9 @@ TEST(PadGroupShapes, EveryAnchorThePlacementRuleGivesKeepsTheShapeInsideTheGridA
       }
     }
     // Keyboards anywhere but a chromatic one on the top row; drum groups on a 5 x 5 corner.
-    const int expected = k.kind == kPadPresetChromaticKeyboard ? 56 : k.kind == kPadPresetDrum ? 25 : 64;
+    const int expected = k.kind == kPadPresetChromaticKeyboard ? 56
+                         : k.kind == kPadPresetDrum            ? 25
+                                                               : 64;
     EXPECT_EQ(placed, expected) << "kind " << k.kind;
   }
 
@@ -136,10 +140,14 @@ TEST(PadGroupShapes, EveryAnchorThePlacementRuleGivesKeepsTheShapeInsideTheGridA
     bool placed;
     unsigned char anchor;
   } cases[] = {
-      {kPadPresetChromaticKeyboard, 13, true, 8},  {kPadPresetChromaticKeyboard, 56, false, 0},
-      {kPadPresetScaledKeyboard, 63, true, 56},    {kPadPresetDrum, 36, true, 36},
-      {kPadPresetDrum, 37, false, 0},              {kPadPresetDrum, 44, false, 0},
-      {kPadPresetNone, 0, false, 0},               {kPadPresetDrum, 64, false, 0},
+      {kPadPresetChromaticKeyboard, 13, true, 8},
+      {kPadPresetChromaticKeyboard, 56, false, 0},
+      {kPadPresetScaledKeyboard, 63, true, 56},
+      {kPadPresetDrum, 36, true, 36},
+      {kPadPresetDrum, 37, false, 0},
+      {kPadPresetDrum, 44, false, 0},
+      {kPadPresetNone, 0, false, 0},
+      {kPadPresetDrum, 64, false, 0},
       {kPadPresetScaledKeyboard, -1, false, 0},
   };
   for (const auto &c : cases) {
@@ -160,7 +168,8 @@ TEST_F(PadGroupsTest, FindsTheLowestGroupNumberNoPadCarries) {
 
   // Numbers are shared by the kinds; when all 31 are in use the number stays untouched.
   for (int pad = 1; pad < 31; ++pad) {
-    SetGroupByte(pad, MakeGroupByte(static_cast<PadPresetType>(1 + pad % 3), static_cast<uint8_t>(pad)));
+    SetGroupByte(pad,
+                 MakeGroupByte(static_cast<PadPresetType>(1 + pad % 3), static_cast<uint8_t>(pad)));
   }
   uint8_t number = 0xEE;
   EXPECT_EQ(FindFreePadGroupNumber(number), E_FAIL);
@@ -226,8 +235,11 @@ TEST(PadColours, ReadEveryComponentAsAByteWhateverAFileOrTheControllerStored) {
     uint32_t number;
   } cases[] = {
       // A wider blue must not spill into green and red.
-      {"wide blue", ColourOf({Variant::FromByte(1), Variant::FromByte(2), Variant(uint32_t{0x1FF})}), 0xFF0102FF},
-      {"wide red", ColourOf({Variant(uint32_t{0x180}), Variant::FromByte(0), Variant::FromByte(0)}), 0xFF800000},
+      {"wide blue",
+       ColourOf({Variant::FromByte(1), Variant::FromByte(2), Variant(uint32_t{0x1FF})}),
+       0xFF0102FF},
+      {"wide red", ColourOf({Variant(uint32_t{0x180}), Variant::FromByte(0), Variant::FromByte(0)}),
+       0xFF800000},
       {"two components", ColourOf({Variant::FromByte(0x10), Variant::FromByte(0x20)}), 0xFF102000},
       {"no array", Variant::FromByte(0x55), 0xFF000000},
       {"empty", Variant(), 0xFF000000},
