@@ -15,16 +15,16 @@ namespace ZR {
 namespace {
 
 constexpr const char *kPaletteInitialize = "ZR::LColorPaletteView::Initialize";
-constexpr const char *kChildNotFound = "Null Pointer : Child Control Not Found";
-constexpr const wchar_t *kHexDigits = L"0123456789ABCDEFabcdef";
-constexpr double kLargestColorNumber = 4294967295.0;
-constexpr double kOpaqueBlack = 4278190080.0;  // 0xFF000000
+constexpr const char *kPaletteChildNotFound = "Null Pointer : Child Control Not Found";
+constexpr const wchar_t *kPaletteHexDigits = L"0123456789ABCDEFabcdef";
+constexpr double kPaletteLargestColor = 4294967295.0;
+constexpr double kPaletteOpaqueBlack = 4278190080.0;  // 0xFF000000
 
 // The named child as the class, or a raised "Child Control Not Found" at the line.
 template <class T>
 RCPtr<T> RequirePaletteChild(const LControl &view, const wchar_t *name, int line) {
   RCPtr<T> child(dynamic_cast<T *>(view.GetChild(name).Get()));
-  if (child.IsNull()) ZR_RAISE_AT_LINE(Runtime, kChildNotFound, kPaletteInitialize, line);
+  if (child.IsNull()) ZR_RAISE_AT_LINE(Runtime, kPaletteChildNotFound, kPaletteInitialize, line);
   return child;
 }
 
@@ -92,12 +92,12 @@ ZRRESULT LColorPaletteView::Initialize() {
   mHandlerTable->AddHandler(&LColorPaletteView::OnPaletteMouse, square, kNidMouseDown);
   mHandlerTable->AddHandler(&LColorPaletteView::OnPaletteMouse, square, kNidMouseMove);
 
-  mValueTextBox->characterFilter = kHexDigits;
+  mValueTextBox->characterFilter = kPaletteHexDigits;
   mValueTextBox->filterAccepts = true;
   mValueTextBox->SetMaxLength(6);
 
-  SetRange(0, kLargestColorNumber, 0);
-  SetRealValue(kOpaqueBlack);
+  SetRange(0, kPaletteLargestColor, 0);
+  SetRealValue(kPaletteOpaqueBlack);
   return S_OK;
 }
 
