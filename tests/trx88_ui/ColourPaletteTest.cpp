@@ -113,6 +113,8 @@ TEST_F(ColourPaletteTest, AValueMovesTheMarkerAndTheHueAndRewritesTheText) {
       {0xFFFFFFFF, {0, 0}, 0.0, "FFFFFF"},
       {0xFF000000, {0, 256}, 0.0, "000000"},
       {0x00123456, {256 * (1 - 0x12 / 86.0), 256 - 256 * 0x56 / 255.0}, 7.0 / 12, "123456"},
+      {0xFFFF8000, {256, 0}, 128.0 / 255 / 6, "FF8000"},
+      {0xFF7F3F1F, {256 * (1 - 0x1F / 127.0), 256 - 256 * 0x7F / 255.0}, 32.0 / 96 / 6, "7F3F1F"},
   };
   for (const auto &c : cases) {
     ShowColour(*mPalette, c.color);
@@ -120,6 +122,8 @@ TEST_F(ColourPaletteTest, AValueMovesTheMarkerAndTheHueAndRewritesTheText) {
     EXPECT_NEAR(Marker().x, c.marker.x, 1e-3) << c.text;
     EXPECT_NEAR(Marker().y, c.marker.y, 1e-3) << c.text;
     EXPECT_NEAR(mHue->GetValue(), c.hue, 1e-6) << c.text;
+    // The point and hue give the colour back, opaque.
+    EXPECT_EQ(mPalette->GetSelectedColor(), c.color | 0xFF000000u) << c.text;
     // Reaching the swatch and the picker, whose text shows it too.
     EXPECT_EQ(mPicker->GetColorNumber(), c.color);
     EXPECT_EQ(Narrow(mPicker->GetTextBox()->GetText()), c.text);

@@ -151,6 +151,20 @@ TEST_F(ColourPickerTest, EntriesOfEveryLengthGiveTheColourTheyProduce) {
   }
 }
 
+TEST_F(ColourPickerTest, LeavingTheEmptiedBoxEntersOpaqueBlack) {
+  ShowColour(*mPicker, 0xFF123456);
+  ClickAt(CentreOf(*mText));
+  ASSERT_TRUE(mText->HasFocus());
+  mText->SelectRange(0, -1);
+  KeyDown(kColourKeyBack);
+  const int before = Changes();
+  ClickAt(CentreOf(*mForm->GetChild(L"other")));
+  EXPECT_EQ(FocusedName(), "other");
+  EXPECT_EQ(mPicker->GetColorNumber(), 0xFF000000u);
+  EXPECT_EQ(Text(), "000000");
+  EXPECT_EQ(Changes() - before, 1);
+}
+
 TEST_F(ColourPickerTest, TheSwatchPaintsItsColourOpaqueInsideItsLook) {
   ShowColour(*mPicker, 0x00FF12AB);
   const std::vector<LRecordingRenderer::Drawing> fills = SwatchFills();
