@@ -1,5 +1,8 @@
 #include "Panel/Main/ApplicationClasses.h"
 
+#include "Panel/UI/ColorPaletteView.h"
+#include "Panel/UI/ColorSelectionComboView.h"
+#include "Panel/UI/ColorSelectionPanel.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 
 namespace {
@@ -15,12 +18,15 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"VXEL.ParameterEditView.FaderEditPanel", nullptr, L"LPanel"},
     {L"PresetEditor.CCSelector", nullptr, L"LPanel"},
     {L"VXEL.CustomPadsPanel", nullptr, L"LPanel"},
-    {L"PresetEditor.ColorComboView", nullptr, L"LComboView"},
-    {L"PresetEditor.ColorComboView.View", nullptr, L"LScrollView"},
+    {L"PresetEditor.ColorComboView", &ZR::LControl::Create<ZR::LColorSelectionComboView>,
+     L"LComboView"},
+    {L"PresetEditor.ColorComboView.View", &ZR::LControl::Create<ZR::LColorPaletteView>,
+     L"LScrollView"},
     {L"VXEL.GetPresetDialog", nullptr, L"LDialog"},
     {L"PresetEditor.Panel.PresetSlot", nullptr, L"LPanel"},
     {L"VXEL.SendPresetDialog", nullptr, L"LDialog"},
-    {L"PresetEditor.ColorPickerPanel", nullptr, L"LPanel"},
+    {L"PresetEditor.ColorPickerPanel", &ZR::LControl::Create<ZR::LColorSelectionPanel>,
+     L"LPanel"},
     {L"VXEL.ParameterEditView.ChormaticKeyboardGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.DrumGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.ScaledKeyboardGroupEditPanel", nullptr, L"LPanel"},

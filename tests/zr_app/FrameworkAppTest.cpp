@@ -110,9 +110,11 @@ TEST_F(FrameworkAppTest, TheApplicationRegistersItsOwnClassesWithStandIns) {
   application->RegisterControlClasses(factory);
   ASSERT_EQ(GetApplicationControlClasses().size(), 31u);
   for (const SApplicationControlClass &entry : GetApplicationControlClasses()) {
-    EXPECT_EQ(CreatorOf(factory, entry.className), ResolveFrameworkCreator(entry.standIn))
+    EXPECT_EQ(CreatorOf(factory, entry.className), ResolveApplicationCreator(entry))
         << ToUtf8(String(entry.className));
   }
+  // A class in the program is made by its own creator, not its stand-in's.
+  EXPECT_NE(CreatorOf(factory, L"PresetEditor.ColorPickerPanel"), ResolveFrameworkCreator(L"LPanel"));
   // A second registration keeps the first creators.
   factory.RegisterControlClass(L"VXEL.VelocityCurvePanel", &CreateEditorStandIn);
   application->RegisterControlClasses(factory);
