@@ -1,11 +1,14 @@
 #include "Panel/Main/ApplicationClasses.h"
 
+#include "Panel/UI/PresetEditorCommon/AboutDlg.h"
+#include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
+#include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 
 namespace {
 
 constexpr SApplicationControlClass kClasses[] = {
-    {L"PresetEditor.DialogAbout", nullptr, L"LDialog"},
+    {L"PresetEditor.DialogAbout", &ZR::LControl::Create<LAboutDlg>, L"LDialog"},
     {L"PresetEditor.MainControl", nullptr, L"LControl"},
     {L"PresetEditor.MainControl.DeviceView", nullptr, L"LScrollView"},
     {L"VXEL.PadPresetsPanel", nullptr, L"LPanel"},
@@ -17,9 +20,9 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"VXEL.CustomPadsPanel", nullptr, L"LPanel"},
     {L"PresetEditor.ColorComboView", nullptr, L"LComboView"},
     {L"PresetEditor.ColorComboView.View", nullptr, L"LScrollView"},
-    {L"VXEL.GetPresetDialog", nullptr, L"LDialog"},
+    {L"VXEL.GetPresetDialog", &ZR::LControl::Create<LGetPresetFromMidiDeviceDlg>, L"LDialog"},
     {L"PresetEditor.Panel.PresetSlot", nullptr, L"LPanel"},
-    {L"VXEL.SendPresetDialog", nullptr, L"LDialog"},
+    {L"VXEL.SendPresetDialog", &ZR::LControl::Create<LSendPresetToMidiDeviceDlg>, L"LDialog"},
     {L"PresetEditor.ColorPickerPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.ChormaticKeyboardGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.DrumGroupEditPanel", nullptr, L"LPanel"},

@@ -110,8 +110,11 @@ TEST_F(FrameworkAppTest, TheApplicationRegistersItsOwnClassesWithStandIns) {
   application->RegisterControlClasses(factory);
   ASSERT_EQ(GetApplicationControlClasses().size(), 31u);
   for (const SApplicationControlClass &entry : GetApplicationControlClasses()) {
-    EXPECT_EQ(CreatorOf(factory, entry.className), ResolveFrameworkCreator(entry.standIn))
+    // A class in the program makes itself; the others their stand-in.
+    EXPECT_EQ(CreatorOf(factory, entry.className),
+              entry.create != nullptr ? entry.create : ResolveFrameworkCreator(entry.standIn))
         << ToUtf8(String(entry.className));
+    EXPECT_NE(entry.standIn, nullptr) << ToUtf8(String(entry.className));
   }
   // A second registration keeps the first creators.
   factory.RegisterControlClass(L"VXEL.VelocityCurvePanel", &CreateEditorStandIn);
