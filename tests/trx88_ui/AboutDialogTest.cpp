@@ -29,8 +29,8 @@ class AboutDialogTest : public DialogsTest {
  protected:
   void SetUp() override {
     DialogsTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadFixture("dialogs"));
-    ASSERT_NO_FATAL_FAILURE(OpenOwner());
+    ASSERT_NO_FATAL_FAILURE(LoadProgramDescriptor());
+    ASSERT_NO_FATAL_FAILURE(OpenOwner(DescriptorNames::kMainControlName));
     auto launcher = std::make_unique<CFakeUriLauncher>();
     mLauncher = launcher.get();
     Platform::SetUriLauncher(std::move(launcher));
@@ -50,7 +50,7 @@ class AboutDialogTest : public DialogsTest {
 };
 
 TEST_F(AboutDialogTest, ShowsTheTitleAndTheVersionBlocksTexts) {
-  const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(L"dialogAbout");
+  const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(DescriptorNames::kDialogAboutName);
   ASSERT_FALSE(dialog.IsNull());
   EXPECT_EQ(mServices.mNativesByName.back()->mTitle, L"About Tavik TRX88 Project Editor");
   EXPECT_EQ(Narrow(String(TextOf(*dialog, L"labelProduct").c_str())),
@@ -60,7 +60,7 @@ TEST_F(AboutDialogTest, ShowsTheTitleAndTheVersionBlocksTexts) {
 }
 
 TEST_F(AboutDialogTest, TheSupportButtonOpensTheSupportAddressOnceAndTheDialogStaysOpen) {
-  const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(L"dialogAbout");
+  const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(DescriptorNames::kDialogAboutName);
   ASSERT_FALSE(dialog.IsNull());
   CFakeWindowServices &native = DialogNative();
   native.mModalStep = [&] { ClickIn(*dialog, L"buttonSupport"); };
@@ -98,7 +98,7 @@ TEST_F(AboutDialogTest, TheSupportAddressOpensOnlyAsAWebOrMailAddress) {
     mLauncher->mLaunched.clear();
     mLauncher->mSucceeds = c.launcherSucceeds;
     mServices.mTextOverrides[L"URL_SUPPORT"] = c.address;
-    const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(L"dialogAbout");
+    const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(DescriptorNames::kDialogAboutName);
     ASSERT_FALSE(dialog.IsNull());
     DialogNative().mModalStep = [&] { ClickIn(*dialog, L"buttonSupport"); };
     EXPECT_EQ(dialog->RunModal(), CFakeWindowServices::kModalLoopNotEnded);
@@ -108,7 +108,12 @@ TEST_F(AboutDialogTest, TheSupportAddressOpensOnlyAsAWebOrMailAddress) {
   EXPECT_TRUE(mServices.mApplication.GetMessageBoxes().empty());
 }
 
-TEST_F(AboutDialogTest, AMissingSupportButtonIsARuntimeError) {
+// A small descriptor whose about box has a label under the support button's name.
+class BrokenAboutDialogTest : public DialogsTest {};
+
+TEST_F(BrokenAboutDialogTest, ASupportButtonThatIsNoButtonIsARuntimeError) {
+  ASSERT_NO_FATAL_FAILURE(LoadFixture("brokenDialogs"));
+  ASSERT_NO_FATAL_FAILURE(OpenOwner(L"owner"));
   try {
     LDialog::CreateDialog(L"aboutLabelForButton");
     ADD_FAILURE() << "the dialog was made";

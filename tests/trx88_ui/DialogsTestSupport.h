@@ -3,7 +3,8 @@
 // the application's texts from the loaded descriptor, the engine and the MIDI manager), a clock
 // that records the pauses of the user-interface thread, a MIDI manager that counts its transfers
 // and can answer from a script, and a fixture that loads a descriptor with the program's class
-// registrations, opens an owner window and drives dialogs through their windows' pointer and key
+// registrations (the program's own, or a small one under fixtures/ with what the program's
+// lacks on purpose), opens an owner window and drives dialogs through their windows' pointer and key
 // entry points, with the controller emulator on a loopback MIDI backend behind the manager.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,10 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorAppEngine.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
+#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "Panel/Main/ApplicationClasses.h"
+#include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/Dialog.h"
@@ -161,8 +165,8 @@ class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
     StopMidi();
   }
 
-  // Loads fixtures/<name> (or the file) as the application descriptor (English), with the
-  // standard classes and the editor's own, as the application registers them.
+  // Loads the application descriptor of the folder (English), with the standard classes and the
+  // editor's own, as the application registers them.
   void LoadDescriptorFolder(const std::string &folder) {
     LControlFactory::Create(mFactory, L"Tests");
     ASSERT_EQ(mFactory->LoadApplicationDescriptor(FromUtf8(folder), kStringTableEnglish), S_OK)
@@ -176,9 +180,19 @@ class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
   void LoadFixture(const std::string &name) {
     LoadDescriptorFolder(std::string(ZR_TRX88_UI_FIXTURES) + "/" + name);
   }
+  // The program's own descriptor from its resources, as the application loads it.
+  void LoadProgramDescriptor() {
+    static const bool registered = [] {
+      RegisterEmbeddedResources_trx88_editor();
+      RegisterEmbeddedResources_trx88_editor_artwork();
+      return true;
+    }();
+    (void)registered;
+    LoadDescriptorFolder("::");
+  }
 
   // The main window the dialogs are opened over.
-  void OpenOwner(const wchar_t *name = L"owner") {
+  void OpenOwner(const wchar_t *name) {
     const RCPtr<LRootWindow> window = MakeRootWindow({800, 600});
     ASSERT_GE(window->CreateRootControl(name), 0);
     window->ProcessLayoutQueue(INT32_MAX);

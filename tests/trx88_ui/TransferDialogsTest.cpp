@@ -34,12 +34,13 @@ enum class Kind { kGet, kSend };
 
 const char *KindName(Kind kind) { return kind == Kind::kGet ? "get" : "send"; }
 
+// The program's descriptor, over its main window.
 class TransferDialogsTest : public DialogsTest {
  protected:
   void SetUp() override {
     DialogsTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadFixture("dialogs"));
-    ASSERT_NO_FATAL_FAILURE(OpenOwner());
+    ASSERT_NO_FATAL_FAILURE(LoadProgramDescriptor());
+    ASSERT_NO_FATAL_FAILURE(OpenOwner(DescriptorNames::kMainControlName));
     ASSERT_NO_FATAL_FAILURE(StartMidi());
   }
 
@@ -47,12 +48,12 @@ class TransferDialogsTest : public DialogsTest {
   RCPtr<LDialog> Open(Kind kind, const wchar_t *name = nullptr, bool deviceViewRetries = true) {
     if (kind == Kind::kGet) {
       const RCPtr<LGetPresetFromMidiDeviceDlg> dialog =
-          Create<LGetPresetFromMidiDeviceDlg>(name != nullptr ? name : L"getPresetDialog");
+          Create<LGetPresetFromMidiDeviceDlg>(name != nullptr ? name : DescriptorNames::kGetPresetDialogName);
       if (!dialog.IsNull() && deviceViewRetries) dialog->SetRetryParams(4, 250);
       return RCPtr<LDialog>(dialog.Get());
     }
     const RCPtr<LSendPresetToMidiDeviceDlg> dialog =
-        Create<LSendPresetToMidiDeviceDlg>(name != nullptr ? name : L"sendPresetDialog");
+        Create<LSendPresetToMidiDeviceDlg>(name != nullptr ? name : DescriptorNames::kSendPresetDialogName);
     if (!dialog.IsNull() && deviceViewRetries) dialog->SetRetryParams(4, 250);
     return RCPtr<LDialog>(dialog.Get());
   }
@@ -219,26 +220,13 @@ TEST_F(TransferDialogsTest, TheRowIsTheSlotAndAnUntouchedListAsksForRam) {
 }
 
 // No slot is no transfer: no call, no box, the dialog stays open.
-TEST_F(TransferDialogsTest, WithoutASlotNothingIsTransferred) {
-  const struct {
-    Kind kind;
-    const wchar_t *dialog;
-    bool clearRow;
-  } cases[] = {
-      {Kind::kGet, L"getPresetDialog", true},
-      {Kind::kGet, L"getDialogWithoutSlot", false},
-      {Kind::kSend, L"sendPresetDialog", true},
-      {Kind::kSend, L"sendDialogWithoutSlot", false},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(Narrow(c.dialog));
-    const RCPtr<LDialog> dialog = Open(c.kind, c.dialog);
+TEST_F(TransferDialogsTest, WithoutASelectedRowNothingIsTransferred) {
+  for (Kind kind : {Kind::kGet, Kind::kSend}) {
+    const RCPtr<LDialog> dialog = Open(kind);
     ASSERT_FALSE(dialog.IsNull());
-    if (c.clearRow) {
-      ASSERT_FALSE(SlotList(*dialog).IsNull());
-      SlotList(*dialog)->SetSelectedIndex(-1);
-    }
-    EXPECT_EQ(RunAndPress(c.kind, *dialog, -1), kStaysOpen);
+    ASSERT_FALSE(SlotList(*dialog).IsNull());
+    SlotList(*dialog)->SetSelectedIndex(-1);
+    EXPECT_EQ(RunAndPress(kind, *dialog, -1), kStaysOpen) << KindName(kind);
   }
   EXPECT_TRUE(mManager->mCalls.empty());
   EXPECT_TRUE(Boxes().empty());
@@ -320,9 +308,37 @@ TEST_F(TransferDialogsTest, WithoutAMidiManagerTheControllerIsNotConnected) {
   EXPECT_TRUE(mSleeper.TakeSleeps().empty());
 }
 
-// ---- Set-up ----
+// ---- Dialogs the program's descriptor does not describe ----
 
-TEST_F(TransferDialogsTest, AMissingActionButtonIsARuntimeError) {
+// A small descriptor with dialogs that lack what the program's have.
+class BrokenTransferDialogsTest : public TransferDialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadFixture("brokenDialogs"));
+    ASSERT_NO_FATAL_FAILURE(OpenOwner(L"owner"));
+    ASSERT_NO_FATAL_FAILURE(StartMidi());
+  }
+};
+
+TEST_F(BrokenTransferDialogsTest, WithoutASlotListNothingIsTransferred) {
+  const struct {
+    Kind kind;
+    const wchar_t *dialog;
+  } cases[] = {
+      {Kind::kGet, L"getDialogWithoutSlot"},
+      {Kind::kSend, L"sendDialogWithoutSlot"},
+  };
+  for (const auto &c : cases) {
+    const RCPtr<LDialog> dialog = Open(c.kind, c.dialog);
+    ASSERT_FALSE(dialog.IsNull());
+    EXPECT_EQ(RunAndPress(c.kind, *dialog, -1), kStaysOpen) << Narrow(c.dialog);
+  }
+  EXPECT_TRUE(mManager->mCalls.empty());
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BrokenTransferDialogsTest, AnActionButtonThatIsNoButtonIsARuntimeError) {
   const struct {
     const wchar_t *dialog;
     const char *text;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Panel/UI/PresetEditorCommon/ApplicationText.h"
+#include "Panel/UI/PresetEditorCommon/DescriptorNameChecks.h"
 #include "ZRFramework/Application/Version.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -20,6 +21,18 @@ struct AboutDialogErrorLines {
 };
 
 constexpr const char kAboutInitialize[] = "LAboutDlg::Initialize";
+
+constexpr const wchar_t kSupportButtonName[] = L"buttonSupport";
+constexpr const wchar_t kProductLabelName[] = L"labelProduct";
+constexpr const wchar_t kCopyrightLabelName[] = L"labelCopyright";
+constexpr const wchar_t kSupportAddressId[] = L"URL_SUPPORT";
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kDialogAboutChildren,
+                                               kSupportButtonName, DescriptorNames::kButton));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kDialogAboutChildren,
+                                               kProductLabelName, DescriptorNames::kLabel));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kDialogAboutChildren,
+                                               kCopyrightLabelName, DescriptorNames::kLabel));
+static_assert(DescriptorNameChecks::ListsApplicationText(kSupportAddressId));
 
 // Whether the text starts with one of the schemes a support address may have (in any case).
 bool IsWebOrMailAddress(const ZR::StringT<wchar_t, char> &text) {
@@ -59,17 +72,17 @@ ZRRESULT LAboutDlg::Initialize() {
   if (result < 0) return result;
 
   const ZR::Version version;
-  if (const ZR::RCPtr<ZR::LControl> &label = GetChild(L"labelProduct"); !label.IsNull()) {
+  if (const ZR::RCPtr<ZR::LControl> &label = GetChild(kProductLabelName); !label.IsNull()) {
     label->SetText(version.GetStringFileInfo(L"ProductVersion"));
   }
-  if (const ZR::RCPtr<ZR::LControl> &label = GetChild(L"labelCopyright"); !label.IsNull()) {
+  if (const ZR::RCPtr<ZR::LControl> &label = GetChild(kCopyrightLabelName); !label.IsNull()) {
     label->SetText(version.GetStringFileInfo(L"LegalCopyright"));
   }
 
   mHandlerTable = new (std::nothrow) ZR::LNotificationHandler<LAboutDlg>(this);
   if (mHandlerTable.IsNull()) return E_OUTOFMEMORY;
   mSupportButton =
-      ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(L"buttonSupport").Get()));
+      ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kSupportButtonName).Get()));
   if (mSupportButton.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : LSupportPanel couldn't find buttonSupport",
                      kAboutInitialize, AboutDialogErrorLines::kSupportButton);
@@ -91,7 +104,7 @@ ZR::NHRESULT LAboutDlg::OnSupportClicked(const ZR::NotificationDistributorRCPtr 
   if (sender.Get() != mSupportButton.Get()) return 1;
   // Only a web or mail address: a string table must not make the support button open a file
   // or start anything else.
-  const ZR::StringT<wchar_t, char> address = LookUpApplicationText(*this, L"URL_SUPPORT");
+  const ZR::StringT<wchar_t, char> address = LookUpApplicationText(*this, kSupportAddressId);
   if (IsWebOrMailAddress(address)) ZR::ShellOpen(address);
   return 1;
 }

@@ -26,6 +26,12 @@ constexpr SPresetTransferTextIds kGetTexts = {
     L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
 };
 
+static_assert(kGetTexts.AreListed());
+
+constexpr const wchar_t kGetButtonName[] = L"getButton";
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kGetPresetDialogChildren, kGetButtonName,
+                                               DescriptorNames::kButton));
+
 constexpr const char kGetInitialize[] = "LGetPresetFromMidiDeviceDlg::Initialize";
 
 }  // namespace
@@ -56,7 +62,7 @@ ZRRESULT LGetPresetFromMidiDeviceDlg::Initialize() {
   if (mHandlerTable.IsNull()) {
     ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kGetInitialize, GetDialogErrorLines::kHandlerTable);
   }
-  mActionButton = ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(L"getButton").Get()));
+  mActionButton = ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kGetButtonName).Get()));
   if (mActionButton.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Cannot find child getButton", kGetInitialize,
                      GetDialogErrorLines::kActionButton);

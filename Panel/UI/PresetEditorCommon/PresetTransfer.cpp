@@ -4,6 +4,7 @@
 
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/PresetEditorCommon/ApplicationText.h"
+#include "Panel/UI/PresetEditorCommon/DescriptorNameChecks.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/System/ApplicationServices.h"
@@ -12,10 +13,25 @@
 
 using String = ZR::StringT<wchar_t, char>;
 
+namespace {
+
+constexpr const wchar_t kPresetSlotName[] = L"presetSlot";
+constexpr const wchar_t kSlotListName[] = L"comboBox";
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kGetPresetDialogChildren,
+                                               kPresetSlotName,
+                                               DescriptorNames::kPresetSlotClass));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kSendPresetDialogChildren,
+                                               kPresetSlotName,
+                                               DescriptorNames::kPresetSlotClass));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kPresetSlotChildren,
+                                               kSlotListName, DescriptorNames::kComboBox));
+
+}  // namespace
+
 int32_t ReadPresetSlot(const ZR::LControl &dialog) {
-  const ZR::RCPtr<ZR::LControl> &slotPanel = dialog.GetChild(L"presetSlot");
+  const ZR::RCPtr<ZR::LControl> &slotPanel = dialog.GetChild(kPresetSlotName);
   if (slotPanel.IsNull()) return -1;
-  const auto *combo = dynamic_cast<const ZR::LComboBox *>(slotPanel->GetChild(L"comboBox").Get());
+  const auto *combo = dynamic_cast<const ZR::LComboBox *>(slotPanel->GetChild(kSlotListName).Get());
   if (combo == nullptr) return -1;
   return combo->GetSelectedIndex();
 }

@@ -6,11 +6,15 @@
 #include <functional>
 
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "Panel/UI/PresetEditorCommon/DescriptorNameChecks.h"
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 // The string-table ids of the texts that report a transfer's outcome.
 struct SPresetTransferTextIds {
+  // Whether the application's string table is checked for every id.
+  constexpr bool AreListed() const;
+
   const wchar_t *successCaption;
   const wchar_t *successText;
   const wchar_t *failedCaption;
@@ -21,6 +25,14 @@ struct SPresetTransferTextIds {
   // MIDI manager refused.
   const wchar_t *midiErrorText;
 };
+
+constexpr bool SPresetTransferTextIds::AreListed() const {
+  for (const wchar_t *id : {successCaption, successText, failedCaption, notConnectedText,
+                            portNotAvailableText, firmwareText, midiErrorText}) {
+    if (!DescriptorNameChecks::ListsApplicationText(id)) return false;
+  }
+  return true;
+}
 
 // The row picked in the dialog's "presetSlot" -> "comboBox", which is the slot number (0 "Ram",
 // 1 to 24 "Project 1" to "Project 24"); -1 when no row is selected or either child is missing.

@@ -26,6 +26,12 @@ constexpr SPresetTransferTextIds kSendTexts = {
     L"LABEL_SEND_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
 };
 
+static_assert(kSendTexts.AreListed());
+
+constexpr const wchar_t kSendButtonName[] = L"send";
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kSendPresetDialogChildren, kSendButtonName,
+                                               DescriptorNames::kButton));
+
 constexpr const char kSendInitialize[] = "LSendPresetToMidiDeviceDlg::Initialize";
 
 }  // namespace
@@ -56,7 +62,7 @@ ZRRESULT LSendPresetToMidiDeviceDlg::Initialize() {
   if (mHandlerTable.IsNull()) {
     ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kSendInitialize, SendDialogErrorLines::kHandlerTable);
   }
-  mActionButton = ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(L"send").Get()));
+  mActionButton = ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kSendButtonName).Get()));
   if (mActionButton.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Cannot find child send", kSendInitialize,
                      SendDialogErrorLines::kActionButton);
