@@ -53,8 +53,7 @@ TEST_F(AboutDialogTest, ShowsTheTitleAndTheVersionBlocksTexts) {
   const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(DescriptorNames::kDialogAboutName);
   ASSERT_FALSE(dialog.IsNull());
   EXPECT_EQ(mServices.mNativesByName.back()->mTitle, L"About Tavik TRX88 Project Editor");
-  EXPECT_EQ(Narrow(String(TextOf(*dialog, L"labelProduct").c_str())),
-            ZR_TRX88_UI_PRODUCT_VERSION);
+  EXPECT_EQ(Narrow(String(TextOf(*dialog, L"labelProduct").c_str())), ZR_TRX88_UI_PRODUCT_VERSION);
   EXPECT_EQ(TextOf(*dialog, L"labelCopyright"), BuiltVersionText(L"LegalCopyright"));
   EXPECT_FALSE(TextOf(*dialog, L"labelCopyright").empty());
 }

@@ -4,8 +4,8 @@
 // that records the pauses of the user-interface thread, a MIDI manager that counts its transfers
 // and can answer from a script, and a fixture that loads a descriptor with the program's class
 // registrations (the program's own, or a small one under fixtures/ with what the program's
-// lacks on purpose), opens an owner window and drives dialogs through their windows' pointer and key
-// entry points, with the controller emulator on a loopback MIDI backend behind the manager.
+// lacks on purpose), opens an owner window and drives dialogs through their windows' pointer and
+// key entry points, with the controller emulator on a loopback MIDI backend behind the manager.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
+#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorAppEngine.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
-#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
-#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "Panel/Main/ApplicationClasses.h"
 #include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
@@ -108,8 +108,8 @@ class CRecordingSleepClock final : public IClock {
   CManualClock &mTime;
   CSystemClock mReal;
   const std::thread::id mRecordedThread = std::this_thread::get_id();
-  std::mutex mMutex;               // guards mSleeps
-  std::vector<uint32_t> mSleeps;   // guarded by mMutex
+  std::mutex mMutex;              // guards mSleeps
+  std::vector<uint32_t> mSleeps;  // guarded by mMutex
 };
 
 // A MIDI manager on the process's comm object that records the slot of every transfer and

@@ -26,6 +26,7 @@ const wchar_t kFirmware[] =
     L"the latest firmware updates.";
 const wchar_t kGetMidiError[] =
     L"Error retrieving Project from device.  Connect controller and try again.";
+const wchar_t kRetrieved[] = L"The Project has been successfully retrieved.";
 const wchar_t kSendMidiError[] =
     L"Error connecting to device. Verify your Tavik TRX88 is connected to the computer and try "
     L"again.";
@@ -47,13 +48,13 @@ class TransferDialogsTest : public DialogsTest {
   // The dialog as the device view makes it: by descriptor name, then 4 tries 250 ms apart.
   RCPtr<LDialog> Open(Kind kind, const wchar_t *name = nullptr, bool deviceViewRetries = true) {
     if (kind == Kind::kGet) {
-      const RCPtr<LGetPresetFromMidiDeviceDlg> dialog =
-          Create<LGetPresetFromMidiDeviceDlg>(name != nullptr ? name : DescriptorNames::kGetPresetDialogName);
+      const RCPtr<LGetPresetFromMidiDeviceDlg> dialog = Create<LGetPresetFromMidiDeviceDlg>(
+          name != nullptr ? name : DescriptorNames::kGetPresetDialogName);
       if (!dialog.IsNull() && deviceViewRetries) dialog->SetRetryParams(4, 250);
       return RCPtr<LDialog>(dialog.Get());
     }
-    const RCPtr<LSendPresetToMidiDeviceDlg> dialog =
-        Create<LSendPresetToMidiDeviceDlg>(name != nullptr ? name : DescriptorNames::kSendPresetDialogName);
+    const RCPtr<LSendPresetToMidiDeviceDlg> dialog = Create<LSendPresetToMidiDeviceDlg>(
+        name != nullptr ? name : DescriptorNames::kSendPresetDialogName);
     if (!dialog.IsNull() && deviceViewRetries) dialog->SetRetryParams(4, 250);
     return RCPtr<LDialog>(dialog.Get());
   }
@@ -115,9 +116,9 @@ const OutcomeCase kOutcomes[] = {
      {E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG}, 4, 4, L"Retrieve Project Error",
      kGetMidiError, kStaysOpen},
     {"get, no reply then the project", Kind::kGet, Controller::kPlugged, {-3}, 2, 1,
-     L"Retrieve Project", L"The Project has been successfully retrieved.", 0},
+     L"Retrieve Project", kRetrieved, 0},
     {"get, a refusal then the project", Kind::kGet, Controller::kPlugged, {E_INVALIDARG}, 2, 1,
-     L"Retrieve Project", L"The Project has been successfully retrieved.", 0},
+     L"Retrieve Project", kRetrieved, 0},
     {"send, controller unplugged", Kind::kSend, Controller::kUnplugged, {}, 1, 0,
      L"Send Project Error", kNotConnected, kStaysOpen},
     {"send, firmware 11.12", Kind::kSend, Controller::kFirmware1112, {}, 1, 0,
@@ -174,7 +175,7 @@ TEST_F(TransferDialogsTest, GettingProject3PutsSlot3IntoTheEngineAndCloses) {
   EXPECT_EQ(mManager->mCalls, std::vector<std::string>{"get 3"});
   EXPECT_EQ(EngineProject(), Emulator().GetSlot(3));
   EXPECT_EQ(Boxes(), std::vector<std::string>{
-                         Box(L"Retrieve Project", L"The Project has been successfully retrieved.")});
+                         Box(L"Retrieve Project", kRetrieved)});
   EXPECT_TRUE(mSleeper.TakeSleeps().empty());
   // The box came while the busy indicator showed; the status went back once it was dismissed.
   ASSERT_EQ(mServices.mStatusAtBoxes.size(), 1u);
@@ -281,7 +282,7 @@ TEST_F(TransferDialogsTest, AfterAFailureTheUserCanTryAgain) {
   EXPECT_EQ(EngineProject(), Emulator().GetSlot(6));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
                          Box(L"Retrieve Project Error", kNotConnected),
-                         Box(L"Retrieve Project", L"The Project has been successfully retrieved.")}));
+                         Box(L"Retrieve Project", kRetrieved)}));
 }
 
 TEST_F(TransferDialogsTest, CancelClosesWithoutATransfer) {

@@ -29,8 +29,8 @@ constexpr SPresetTransferTextIds kGetTexts = {
 static_assert(kGetTexts.AreListed());
 
 constexpr const wchar_t kGetButtonName[] = L"getButton";
-static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kGetPresetDialogChildren, kGetButtonName,
-                                               DescriptorNames::kButton));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kGetPresetDialogChildren,
+                                               kGetButtonName, DescriptorNames::kButton));
 
 constexpr const char kGetInitialize[] = "LGetPresetFromMidiDeviceDlg::Initialize";
 
@@ -60,17 +60,18 @@ ZRRESULT LGetPresetFromMidiDeviceDlg::Initialize() {
   if (result < 0) return result;
   mHandlerTable = new (std::nothrow) ZR::LNotificationHandler<LGetPresetFromMidiDeviceDlg>(this);
   if (mHandlerTable.IsNull()) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kGetInitialize, GetDialogErrorLines::kHandlerTable);
+    ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kGetInitialize,
+                                   GetDialogErrorLines::kHandlerTable);
   }
-  mActionButton = ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kGetButtonName).Get()));
+  mActionButton =
+      ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kGetButtonName).Get()));
   if (mActionButton.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Cannot find child getButton", kGetInitialize,
                      GetDialogErrorLines::kActionButton);
   }
-  const ZRRESULT registered =
-      mHandlerTable->AddHandler(&LGetPresetFromMidiDeviceDlg::OnGetClicked,
-                                ZR::NotificationDistributorRCPtr(mActionButton.Get()),
-                                ZR::kNidLeftClick);
+  const ZRRESULT registered = mHandlerTable->AddHandler(
+      &LGetPresetFromMidiDeviceDlg::OnGetClicked,
+      ZR::NotificationDistributorRCPtr(mActionButton.Get()), ZR::kNidLeftClick);
   if (registered < 0) {
     ZR_RAISE_FAILED_RESULT_AT_LINE(registered, kGetInitialize, GetDialogErrorLines::kRegister);
   }
@@ -94,8 +95,7 @@ ZR::NHRESULT LGetPresetFromMidiDeviceDlg::OnGetClicked(const ZR::NotificationDis
 }
 
 int32_t LGetPresetFromMidiDeviceDlg::GetPresetFromDevice(int32_t slot) {
-  return RunPresetTransfer(*this, kGetTexts, mRetryCount, mRetryDelay,
-                           [slot](ZR::LMidiManager &manager) {
-                             return manager.GetPresetFromMidiDevice(slot);
-                           });
+  return RunPresetTransfer(
+      *this, kGetTexts, mRetryCount, mRetryDelay,
+      [slot](ZR::LMidiManager &manager) { return manager.GetPresetFromMidiDevice(slot); });
 }

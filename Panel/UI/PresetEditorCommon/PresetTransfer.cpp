@@ -18,13 +18,11 @@ namespace {
 constexpr const wchar_t kPresetSlotName[] = L"presetSlot";
 constexpr const wchar_t kSlotListName[] = L"comboBox";
 static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kGetPresetDialogChildren,
-                                               kPresetSlotName,
-                                               DescriptorNames::kPresetSlotClass));
+                                               kPresetSlotName, DescriptorNames::kPresetSlotClass));
 static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kSendPresetDialogChildren,
-                                               kPresetSlotName,
-                                               DescriptorNames::kPresetSlotClass));
-static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kPresetSlotChildren,
-                                               kSlotListName, DescriptorNames::kComboBox));
+                                               kPresetSlotName, DescriptorNames::kPresetSlotClass));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kPresetSlotChildren, kSlotListName,
+                                               DescriptorNames::kComboBox));
 
 }  // namespace
 

@@ -29,15 +29,15 @@ constexpr SPresetTransferTextIds kSendTexts = {
 static_assert(kSendTexts.AreListed());
 
 constexpr const wchar_t kSendButtonName[] = L"send";
-static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kSendPresetDialogChildren, kSendButtonName,
-                                               DescriptorNames::kButton));
+static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kSendPresetDialogChildren,
+                                               kSendButtonName, DescriptorNames::kButton));
 
 constexpr const char kSendInitialize[] = "LSendPresetToMidiDeviceDlg::Initialize";
 
 }  // namespace
 
 LSendPresetToMidiDeviceDlg::LSendPresetToMidiDeviceDlg(const ZR::RCPtr<ZR::LControl> &parent,
-                                                         const String &name)
+                                                       const String &name)
     : ZR::LDialog(parent, name) {}
 
 LSendPresetToMidiDeviceDlg::~LSendPresetToMidiDeviceDlg() = default;
@@ -60,17 +60,18 @@ ZRRESULT LSendPresetToMidiDeviceDlg::Initialize() {
   if (result < 0) return result;
   mHandlerTable = new (std::nothrow) ZR::LNotificationHandler<LSendPresetToMidiDeviceDlg>(this);
   if (mHandlerTable.IsNull()) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kSendInitialize, SendDialogErrorLines::kHandlerTable);
+    ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kSendInitialize,
+                                   SendDialogErrorLines::kHandlerTable);
   }
-  mActionButton = ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kSendButtonName).Get()));
+  mActionButton =
+      ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kSendButtonName).Get()));
   if (mActionButton.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Cannot find child send", kSendInitialize,
                      SendDialogErrorLines::kActionButton);
   }
-  const ZRRESULT registered =
-      mHandlerTable->AddHandler(&LSendPresetToMidiDeviceDlg::OnSendClicked,
-                                ZR::NotificationDistributorRCPtr(mActionButton.Get()),
-                                ZR::kNidLeftClick);
+  const ZRRESULT registered = mHandlerTable->AddHandler(
+      &LSendPresetToMidiDeviceDlg::OnSendClicked,
+      ZR::NotificationDistributorRCPtr(mActionButton.Get()), ZR::kNidLeftClick);
   if (registered < 0) {
     ZR_RAISE_FAILED_RESULT_AT_LINE(registered, kSendInitialize, SendDialogErrorLines::kRegister);
   }
@@ -94,8 +95,7 @@ ZR::NHRESULT LSendPresetToMidiDeviceDlg::OnSendClicked(const ZR::NotificationDis
 }
 
 int32_t LSendPresetToMidiDeviceDlg::SendPresetToDevice(int32_t slot) {
-  return RunPresetTransfer(*this, kSendTexts, mRetryCount, mRetryDelay,
-                           [slot](ZR::LMidiManager &manager) {
-                             return manager.SendPresetToMidiDevice(slot);
-                           });
+  return RunPresetTransfer(
+      *this, kSendTexts, mRetryCount, mRetryDelay,
+      [slot](ZR::LMidiManager &manager) { return manager.SendPresetToMidiDevice(slot); });
 }
