@@ -287,6 +287,19 @@ const std::vector<Mutation> &Mutations() {
              {{"id", "GHK_MAC.NID_EDIT_COPY_REQ"}, {"strings", {{{"lcid", 9}, {"text", "Cmd+VKEY_C"}}}}});
          return "/skins/0/stringTable/" + std::to_string(At(d, "/skins/0/stringTable").size() - 1) + "/id";
        }},
+      {"a pad that keeps its own value", "toggle",
+       [](Json &d) {
+         const std::string pad = Child(d, ControlSkin(d, "VXEL.CustomPadsPanel"), "pad9");
+         At(d, pad)["createParams"] = {{{"id", "AUTO_VALUE_SET"}, {"type", "bool"}, {"value", "True"}}};
+         return pad + "/createParams";
+       }},
+      {"a dropper skin spelt otherwise than the code spells it", "top-level",
+       [](Json &d) {
+         const std::string dropper = TopLevel(d, "scaledKeyboardDropper");
+         At(d, SkinOf(d, dropper) + "/skin") = "Framework.Dropper.ScaledKeyboard";
+         At(d, dropper + "/skin") = "Framework.Dropper.ScaledKeyboard";
+         return dropper + "/skin";
+       }},
       {"menu titles without their menus", "positional-strings",
        [](Json &d) {
          const std::string menu = Child(d, SkinOf(d, TopLevel(d, "mainControl")), "mainMenu");

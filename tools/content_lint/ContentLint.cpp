@@ -98,8 +98,6 @@ std::vector<Finding> Lint(const std::string &document, const Inputs &inputs) {
       return false;
     }
   });
-  const std::vector<Finding> creation = DescriptorLint::CheckCreation(document, inputs.registerClasses);
-  findings.insert(findings.end(), creation.begin(), creation.end());
 
   for (const auto &[type, name] : inputs.resources) {
     if (!Platform::FindEmbeddedResource(type, name)) {

@@ -1,8 +1,9 @@
 #pragma once
 // The content lint: proves that the program's application descriptor holds what the editor's
 // code looks up, in the form the code expects. It runs the descriptor lint's checks (format,
-// images, references, hot keys, creation of every top-level control) and adds the program's
-// own rules:
+// images, references, hot keys) and adds the program's own rules:
+// - every top-level control can be made, with its children, in a window of the main window's
+//   size, with the program's control classes (the "creation" rule);
 // - every top-level control and every child the code finds by name exists where it looks, made
 //   as a class derived from the one the code expects (DescriptorNames.h);
 // - controls that must take a press are never fully transparent, those that must let presses

@@ -172,7 +172,7 @@ class CLiveRules {
     if (registerClasses) registerClasses(*mFactory);
     mFactory->SetCurrentSkinIndex(0);
     CheckChildClasses(skins);
-    CheckPixels(descriptor);
+    CreateAndCheckWindows();
     mFactory = nullptr;
   }
 
@@ -238,26 +238,30 @@ class CLiveRules {
 
   // ---- Pixels of the looks ----
 
-  void CheckPixels(const RCPtr<LApplicationDescriptor> &) {
-    for (const auto &topLevel : DescriptorNames::kTopLevelControls) {
-      const Located located = mIndex.FindTopLevel(Narrow(topLevel.name));
-      if (!located) continue;
+  // Every top-level control is made as its window makes it, with the children made on demand,
+  // and laid out in a window of the main window's size: a control that cannot be made is a
+  // finding of the creation rule; the controls that are made have their looks checked.
+  void CreateAndCheckWindows() {
+    const Located appSkin = mIndex.AppSkin();
+    const Json *topLevel = appSkin ? FindMember(*appSkin.value, JsonKey::kSubControls) : nullptr;
+    if (topLevel == nullptr || !topLevel->is_array()) return;
+    for (size_t i = 0; i < topLevel->size(); ++i) {
+      const std::string pointer = At(At(appSkin.pointer, JsonKey::kSubControls), i);
+      const StringT<wchar_t, char> name = FromAscii(TextMember((*topLevel)[i], JsonKey::kName));
       CHeadlessWindow native(kMainClientSize);
       const RCPtr<LRootWindow> window = LRootWindow::Create(RCPtr<LRenderer>(), &native);
       try {
-        const RCPtr<LControlDescriptor> descriptor = mFactory->FindDescriptor(topLevel.name, nullptr);
-        ResolveTree(*mFactory, descriptor);
+        ResolveTree(*mFactory, mFactory->FindDescriptor(name, nullptr));
         RCPtr<LControl> root;
-        mFactory->CreateRootControl(root, topLevel.name, window, nullptr);
+        mFactory->CreateRootControl(root, name, window, nullptr);
         if (!root.IsNull()) {
           window->SetRootControl(root);
           CreateDeferredChildren(root);
           window->ProcessLayoutQueue(INT32_MAX);
-          WalkControl(root, nullptr, located.pointer);
+          WalkControl(root, nullptr, pointer);
         }
       } catch (const std::exception &error) {
-        // The creation check reports controls that cannot be made.
-        (void)error;
+        Add(DescriptorLint::kCreationRule, pointer, error.what());
       }
       window->ReleaseInternalReferences();
     }
@@ -338,7 +342,12 @@ class CLiveRules {
       const RCPtr<LLook> &drawn = control.GetLook(look);
       if (drawn.IsNull()) continue;
       const std::string lookPointer = skin.empty() ? pointer : At(At(skin, JsonKey::kLookList), static_cast<size_t>(look));
-      const auto key = std::make_tuple(lookPointer, width, height, static_cast<int32_t>(wanted), excepted.size());
+      // Entries of one name are one look.
+      const ConstRCPtr<LLookDescriptor> &entry = drawn->GetDescriptor();
+      const bool plain = !entry.IsNull() && !entry->GetBase().IsNull() && entry->GetClientPartOverride().IsNull() &&
+                         entry->GetNonClientListOverride().IsNull() && entry->GetTextOverride().IsNull();
+      const std::string lookName = plain ? "look " + ToNarrow(entry->GetBase()->GetName()) : lookPointer;
+      const auto key = std::make_tuple(lookName, width, height, static_cast<int32_t>(wanted), excepted.size());
       if (!mCheckedLooks.insert(key).second) continue;
       try {
         const auto bad = FindBadPixel(*drawn, width, height, wanted, excepted);
@@ -381,7 +390,7 @@ class CLiveRules {
   const ClassMap &mClasses;
   std::vector<Finding> &mFindings;
   ControlFactoryRCPtr mFactory;
-  // (look pointer, width, height, rule, exceptions) already checked.
+  // (look, width, height, rule, exceptions) already checked.
   std::set<std::tuple<std::string, int32_t, int32_t, int32_t, size_t>> mCheckedLooks;
 };
 

@@ -7,11 +7,6 @@ if(NOT TARGET zr_descriptor_lint)
   add_executable(descriptor_lint ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/main.cpp)
   target_link_libraries(descriptor_lint PRIVATE zr_descriptor_lint)
 endif()
-if(NOT TARGET zr_descriptor_lint_creation)
-  add_library(zr_descriptor_lint_creation STATIC
-    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
-  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
-endif()
 if(NOT TARGET zr_content_lint)
   add_library(zr_content_lint STATIC
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentLint.cpp
@@ -19,8 +14,7 @@ if(NOT TARGET zr_content_lint)
     ${CMAKE_SOURCE_DIR}/tools/content_lint/DocumentIndex.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/HeadlessServices.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/LiveRules.cpp)
-  target_link_libraries(zr_content_lint PUBLIC zr_options trx88_editor zr_descriptor_lint_creation
-                        zr_descriptor_lint)
+  target_link_libraries(zr_content_lint PUBLIC zr_options trx88_editor zr_descriptor_lint)
   add_executable(content_lint ${CMAKE_SOURCE_DIR}/tools/content_lint/main.cpp)
   target_link_libraries(content_lint PRIVATE zr_content_lint)
   # It checks with the program's resource tables, linked where the test area links its own.
