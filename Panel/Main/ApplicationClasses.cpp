@@ -3,12 +3,15 @@
 #include "Panel/UI/ColorPaletteView.h"
 #include "Panel/UI/ColorSelectionComboView.h"
 #include "Panel/UI/ColorSelectionPanel.h"
+#include "Panel/UI/PresetEditorCommon/AboutDlg.h"
+#include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
+#include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 
 namespace {
 
 constexpr SApplicationControlClass kClasses[] = {
-    {L"PresetEditor.DialogAbout", nullptr, L"LDialog"},
+    {L"PresetEditor.DialogAbout", &ZR::LControl::Create<LAboutDlg>, L"LDialog"},
     {L"PresetEditor.MainControl", nullptr, L"LControl"},
     {L"PresetEditor.MainControl.DeviceView", nullptr, L"LScrollView"},
     {L"VXEL.PadPresetsPanel", nullptr, L"LPanel"},
@@ -22,9 +25,9 @@ constexpr SApplicationControlClass kClasses[] = {
      L"LComboView"},
     {L"PresetEditor.ColorComboView.View", &ZR::LControl::Create<ZR::LColorPaletteView>,
      L"LScrollView"},
-    {L"VXEL.GetPresetDialog", nullptr, L"LDialog"},
+    {L"VXEL.GetPresetDialog", &ZR::LControl::Create<LGetPresetFromMidiDeviceDlg>, L"LDialog"},
     {L"PresetEditor.Panel.PresetSlot", nullptr, L"LPanel"},
-    {L"VXEL.SendPresetDialog", nullptr, L"LDialog"},
+    {L"VXEL.SendPresetDialog", &ZR::LControl::Create<LSendPresetToMidiDeviceDlg>, L"LDialog"},
     {L"PresetEditor.ColorPickerPanel", &ZR::LControl::Create<ZR::LColorSelectionPanel>,
      L"LPanel"},
     {L"VXEL.ParameterEditView.ChormaticKeyboardGroupEditPanel", nullptr, L"LPanel"},

@@ -9,6 +9,7 @@ inline constexpr ZRRESULT S_FALSE = 1;
 inline constexpr ZRRESULT E_FAIL = static_cast<ZRRESULT>(0x80004005u);
 inline constexpr ZRRESULT E_INVALIDARG = static_cast<ZRRESULT>(0x80070057u);
 inline constexpr ZRRESULT E_NOTIMPL = static_cast<ZRRESULT>(0x80004001u);
+inline constexpr ZRRESULT E_OUTOFMEMORY = static_cast<ZRRESULT>(0x8007000Eu);
 
 namespace ZR {
 constexpr bool Succeeded(ZRRESULT result) { return result >= 0; }

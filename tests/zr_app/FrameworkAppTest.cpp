@@ -110,8 +110,10 @@ TEST_F(FrameworkAppTest, TheApplicationRegistersItsOwnClassesWithStandIns) {
   application->RegisterControlClasses(factory);
   ASSERT_EQ(GetApplicationControlClasses().size(), 31u);
   for (const SApplicationControlClass &entry : GetApplicationControlClasses()) {
+    // A class in the program makes itself; the others their stand-in.
     EXPECT_EQ(CreatorOf(factory, entry.className), ResolveApplicationCreator(entry))
         << ToUtf8(String(entry.className));
+    EXPECT_NE(entry.standIn, nullptr) << ToUtf8(String(entry.className));
   }
   // A class in the program is made by its own creator, not its stand-in's.
   EXPECT_NE(CreatorOf(factory, L"PresetEditor.ColorPickerPanel"), ResolveFrameworkCreator(L"LPanel"));

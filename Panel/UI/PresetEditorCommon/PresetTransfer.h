@@ -1,0 +1,52 @@
+#pragma once
+// What the get-project and send-project dialogs share: the slot the user picked, the transfer
+// tried a bounded number of times on the user-interface thread, and the one message box that
+// tells the user how it ended.
+#include <cstdint>
+#include <functional>
+
+#include "Panel/Engine/PresetEditorCommon/MidiManager.h"
+#include "Panel/UI/PresetEditorCommon/DescriptorNameChecks.h"
+#include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+// The string-table ids of the texts that report a transfer's outcome.
+struct SPresetTransferTextIds {
+  // Whether the application's string table is checked for every id.
+  constexpr bool AreListed() const;
+
+  const wchar_t *successCaption;
+  const wchar_t *successText;
+  const wchar_t *failedCaption;
+  const wchar_t *notConnectedText;      // -1
+  const wchar_t *portNotAvailableText;  // -4
+  const wchar_t *firmwareText;          // -2
+  // Every other failure once the tries are used up: no reply, a MIDI error, an argument the
+  // MIDI manager refused.
+  const wchar_t *midiErrorText;
+};
+
+constexpr bool SPresetTransferTextIds::AreListed() const {
+  for (const wchar_t *id : {successCaption, successText, failedCaption, notConnectedText,
+                            portNotAvailableText, firmwareText, midiErrorText}) {
+    if (!DescriptorNameChecks::ListsApplicationText(id)) return false;
+  }
+  return true;
+}
+
+// The row picked in the dialog's "presetSlot" -> "comboBox", which is the slot number (0 "Ram",
+// 1 to 24 "Project 1" to "Project 24"); -1 when no row is selected or either child is missing.
+int32_t ReadPresetSlot(const ZR::LControl &dialog);
+
+// Runs transfer with the application's MIDI manager up to retryCount times while the busy
+// indicator shows. A success (0 or more) and the failures that another try cannot mend (-1 no
+// controller, -2 firmware too old, -4 ports not available) end the tries at once; after any
+// other result the user-interface thread sleeps retryDelay milliseconds (also after the last
+// try; a delay of 0 or less is no pause) and tries again. Then one message box (OK only)
+// reports the last result with the texts of ids; a text that is missing from the string tables
+// shows no box. Without a MIDI manager nothing is tried and the controller counts as not
+// connected. The last result of transfer (-1 without a manager; 1, with no box, when
+// retryCount is 0).
+int32_t RunPresetTransfer(const ZR::LControl &dialog, const SPresetTransferTextIds &ids,
+                          uint32_t retryCount, int32_t retryDelay,
+                          const std::function<int32_t(ZR::LMidiManager &)> &transfer);
