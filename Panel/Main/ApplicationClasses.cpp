@@ -1,5 +1,6 @@
 #include "Panel/Main/ApplicationClasses.h"
 
+#include "Panel/UI/GlobalSettingsDialog.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"VXEL.ParameterEditView.ChormaticKeyboardGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.DrumGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.ScaledKeyboardGroupEditPanel", nullptr, L"LPanel"},
-    {L"VXEL.GlobalSettingsDialog", nullptr, L"LDialog"},
+    {L"VXEL.GlobalSettingsDialog", &ZR::LControl::Create<ZR::LGlobalSettingsDialog>, L"LDialog"},
     {L"VXEL.VelocityCurvePanel", nullptr, L"LPanel"},
     {L"VXEL.GlobalSettings.CurrentMode", nullptr, L"LPanel"},
     {L"VXEL.GlobalSettings.SyncSource", nullptr, L"LPanel"},
