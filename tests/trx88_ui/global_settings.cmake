@@ -6,3 +6,12 @@ list(APPEND ZR_TEST_SOURCES
   GlobalSettingsBlockTest.cpp
 )
 list(APPEND ZR_TEST_LIBS trx88_ui trx88_emulator)
+
+# The receiver of dumps on the MIDI thread, with the real MIDI manager and the loopback emulator:
+# an executable of its own that the thread sanitizer runs too.
+zr_add_test_area(trx88_ui_settings_capture_tests LABELS trx88_ui THREADED
+  SOURCES GlobalSettingsCaptureTest.cpp
+  LIBS trx88_ui trx88_emulator)
+
+zr_add_fuzz_target(global_settings_capture SOURCE ${CMAKE_SOURCE_DIR}/fuzz/global_settings_capture.cpp
+  LIBS trx88_ui LABELS trx88_ui)
