@@ -114,8 +114,16 @@ class CEmulatedController {
       EXPECT_LE(comm->GetRefCount() - comm->GetInternalRefCount(), 1)
           << "something still holds the comm object";
     }
+    mManager.Reset();
     mTrx88.reset();
     ZR::SetMidiCommBackend(nullptr);
+  }
+
+  // Lets the manager go and starts again with a new backend and a new emulator, plugged in.
+  void Renew() {
+    Release();
+    mBackend = std::make_shared<ZR::LLoopbackMidiBackend>();
+    mTrx88 = std::make_unique<ZR::LTrx88LoopbackEmulator>(mBackend);
   }
 
   ZR::LTrx88Emulator &Emulator() { return mTrx88->Emulator(); }

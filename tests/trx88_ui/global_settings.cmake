@@ -4,8 +4,10 @@
 # records the pauses.
 list(APPEND ZR_TEST_SOURCES
   GlobalSettingsBlockTest.cpp
+  GlobalSettingsDialogTest.cpp
 )
-list(APPEND ZR_TEST_LIBS trx88_ui trx88_emulator)
+list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_emulator)
+add_compile_definitions(ZR_TRX88_UI_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
 # The receiver of dumps on the MIDI thread, with the real MIDI manager and the loopback emulator:
 # an executable of its own that the thread sanitizer runs too.
