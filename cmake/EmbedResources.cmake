@@ -2,11 +2,16 @@
 # generated table (tools/embed_resources) that ZRFramework/Platform/EmbeddedResources.h looks up.
 include_guard(GLOBAL)
 
-# The generator runs on the build machine; it shares the resource-name rule with the lookup.
-add_executable(zr_embed_resources_tool
-  ${CMAKE_SOURCE_DIR}/tools/embed_resources/EmbedResources.cpp
+# The writer of a generated table, shared by every build-time tool that makes one (this one and
+# tools/artwork). It shares the resource-name rule with the lookup.
+add_library(zr_resource_table_writer STATIC
+  ${CMAKE_SOURCE_DIR}/tools/embed_resources/ResourceTableWriter.cpp
   ${CMAKE_SOURCE_DIR}/ZRFramework/Platform/EmbeddedResources.cpp)
-target_link_libraries(zr_embed_resources_tool PRIVATE zr_options)
+target_link_libraries(zr_resource_table_writer PUBLIC zr_options)
+
+# The generator runs on the build machine.
+add_executable(zr_embed_resources_tool ${CMAKE_SOURCE_DIR}/tools/embed_resources/EmbedResources.cpp)
+target_link_libraries(zr_embed_resources_tool PRIVATE zr_options zr_resource_table_writer)
 
 # zr_embed_resources(<target> <folder> [FUNCTION <name>])
 # Adds to <target> a generated source holding every file below <folder> (hidden files and

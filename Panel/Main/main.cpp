@@ -3,12 +3,14 @@
 #include <exception>
 
 #include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
+#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "Panel/Main/Application.h"
 #include "ZRFramework/Application/FrameworkHost.h"
 #include "ZRFramework/Platform/UserLanguage.h"
 
 int main(int argc, char **argv) {
   ::RegisterEmbeddedResources_trx88_editor();
+  ::RegisterEmbeddedResources_trx88_editor_artwork();
   ZR::MFCFrameworkApp<LApplication> host;
   if (host.InitWindowing(argc, argv)) {
     host.SetUserLanguage(ZR::Platform::GetUserDefaultLanguageId());

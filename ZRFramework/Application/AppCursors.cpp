@@ -57,8 +57,12 @@ const char *GetThemeCursorName(const String &name) {
 }
 
 CursorHandle GetAppCursor(const String &name, ICursorSource &source) {
-  if (IsConstant(name, UI_CURSOR_DROP_MOVE)) return source.GetResourceCursor("102.png");
-  if (IsConstant(name, UI_CURSOR_DROP_COPY)) return source.GetResourceCursor("103.png");
+  if (IsConstant(name, UI_CURSOR_DROP_MOVE)) {
+    return source.GetResourceCursor("cursor_drop_move.png");
+  }
+  if (IsConstant(name, UI_CURSOR_DROP_COPY)) {
+    return source.GetResourceCursor("cursor_drop_copy.png");
+  }
   for (const String *none : {&UI_CURSOR_SPLIT_V, &UI_CURSOR_SPLIT_H, &UI_CURSOR_ROTATE,
                              &UI_CURSOR_MAG, &UI_CURSOR_MAG_PLUS, &UI_CURSOR_MAG_MINUS}) {
     if (IsConstant(name, *none)) return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The application's cursors by the names controls pass (CursorNames.h). The desktop theme gives
-// the standard ones; the program's own drop cursors come from its "CURSOR" resources "102"
-// (drop move) and "103" (drop copy); a few names have no cursor. Every cursor is made once by
-// the source and let go at shut-down (Platform::ReleaseCursors).
+// the standard ones; the program's own drop cursors come from its "CURSOR" resources
+// "cursor_drop_move.png" and "cursor_drop_copy.png"; a few names have no cursor. Every cursor
+// is made once by the source and let go at shut-down (Platform::ReleaseCursors).
 #include <string>
 
 #include "ZRFramework/System/WindowOSServices.h"

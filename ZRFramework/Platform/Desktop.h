@@ -35,8 +35,8 @@ bool GetDesktopUiFont(std::string &face, float &points, uint32_t &style);
 // first window is made.
 void SetProgramName(const char *name);
 
-// Gives every window of the program the icons of the "ICON" resources named "<size>.png" (16,
-// 32, 48, 256). The number of icons found.
+// Gives every window of the program the icons of the "ICON" resources named
+// "app_icon_<size>.png" (16, 32, 48, 256). The number of icons found.
 int SetDefaultWindowIcons();
 
 }  // namespace ZR::Platform

@@ -54,8 +54,8 @@ TEST(AppCursorsTest, EachNameGivesItsCursor) {
       {UI_CURSOR_HAND, "theme:pointer"},
       {UI_CURSOR_APP_STARTING, "theme:progress"},
       {UI_CURSOR_HELP, "theme:help"},
-      {UI_CURSOR_DROP_MOVE, "resource:102.png"},
-      {UI_CURSOR_DROP_COPY, "resource:103.png"},
+      {UI_CURSOR_DROP_MOVE, "resource:cursor_drop_move.png"},
+      {UI_CURSOR_DROP_COPY, "resource:cursor_drop_copy.png"},
       {UI_CURSOR_SPLIT_V, "none"},
       {UI_CURSOR_SPLIT_H, "none"},
       {UI_CURSOR_ROTATE, "none"},
@@ -69,7 +69,7 @@ TEST(AppCursorsTest, EachNameGivesItsCursor) {
 TEST(AppCursorsTest, TheProgramsOwnCursorsAnswerOnlyToTheConstantsThemselves) {
   // A copy shares the constant's buffer; an equal text built elsewhere does not.
   const String sharedCopy = UI_CURSOR_DROP_MOVE;
-  EXPECT_EQ(Asked(sharedCopy), "resource:102.png");
+  EXPECT_EQ(Asked(sharedCopy), "resource:cursor_drop_move.png");
   EXPECT_EQ(Asked(String(L"UI_CURSOR_DROP_MOVE")), "theme:default");
   EXPECT_EQ(Asked(String(L"UI_CURSOR_MAG")), "theme:default");
   // The standard names answer to their text too.

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostDescriptorTest,
 TEST(HostTest, ASoundDescriptorStartsAsTheFirstInstanceOrAlone) {
   CTestFolders folders;
   CTempFolder descriptorFolder;
-  std::ofstream(descriptorFolder / "Application.dsc") << MakeTestDescriptor(1).dump();
+  WriteTestDescriptor(descriptorFolder.Path(), MakeTestDescriptor(1));
   CTestHost host(descriptorFolder.Path());
   EXPECT_TRUE(host.InitApplication());
   EXPECT_FALSE(host.GetFrameworkStrings().IsNull());

@@ -4,6 +4,7 @@
 // over a control factory loaded from a descriptor written into a temporary folder. The
 // descriptor is the program's own (Resources/ZRJSON/Application.dsc), with as many skins and
 // such string-table entries as a test asks for.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -48,23 +49,17 @@ class LTestApplication : public LApplicationBase<LTestApplication> {
 };
 
 // The program's descriptor with `skins` copies of its skin (named "Default", "Skin1", ...) and
-// the extra entries in the first skin's string table.
+// the extra entries in the first skin's string table. Every copy uses the program's control
+// skins.
 inline nlohmann::ordered_json MakeTestDescriptor(
     int skins, const std::vector<std::pair<std::string, std::string>> &entries = {}) {
   std::ifstream in(ZR_TEST_PROGRAM_DESCRIPTOR);
   nlohmann::ordered_json descriptor = nlohmann::ordered_json::parse(in);
   nlohmann::ordered_json skin = descriptor["skins"][0];
-  const nlohmann::ordered_json controls = descriptor["controls"];
   descriptor["skins"] = nlohmann::ordered_json::array();
-  descriptor["controls"] = nlohmann::ordered_json::array();
   for (int i = 0; i < skins; ++i) {
     nlohmann::ordered_json copy = skin;
     copy["name"] = i == 0 ? std::string("Default") : "Skin" + std::to_string(i);
-    for (auto &control : copy["subControls"]) control["skin"] = copy["name"];
-    for (nlohmann::ordered_json control : controls) {
-      control["skin"] = copy["name"];
-      descriptor["controls"].push_back(control);
-    }
     if (i == 0) {
       for (const auto &[id, text] : entries) {
         copy["stringTable"].push_back({{"id", id}, {"strings", {{{"lcid", 9}, {"text", text}}}}});
@@ -75,12 +70,24 @@ inline nlohmann::ordered_json MakeTestDescriptor(
   return descriptor;
 }
 
+// Writes the descriptor as "Application.dsc" into a folder, with a small image under the name
+// of every image it names: read from a folder (not from the program's resources), a descriptor
+// naming an image that is not there does not load.
+inline void WriteTestDescriptor(const std::string &folder, const nlohmann::ordered_json &descriptor) {
+  std::ofstream(folder + "/Application.dsc") << descriptor.dump(1, '\t');
+  for (const auto &part : descriptor.value("parts", nlohmann::ordered_json::array())) {
+    if (!part.contains("imageFile")) continue;
+    const std::filesystem::path image = folder + "/" + part["imageFile"].get<std::string>();
+    if (!std::filesystem::exists(image)) std::filesystem::copy_file(ZR_TEST_SAMPLE_IMAGE, image);
+  }
+}
+
 // A factory with the descriptor loaded from a folder of its own (null when it did not load).
 class CTestFactory {
  public:
   explicit CTestFactory(const nlohmann::ordered_json &descriptor) {
     RegisterGDIRenderer();
-    std::ofstream(mFolder / "Application.dsc") << descriptor.dump(1, '\t');
+    WriteTestDescriptor(mFolder.Path(), descriptor);
     LControlFactory::Create(mFactory, L"TRX88 Project Editor");
     if (mFactory->LoadApplicationDescriptor(FromUtf8(mFolder.Path()), 9) < 0) mFactory = nullptr;
     if (!mFactory.IsNull()) mFactory->GetFrameworkStrings(mStrings);

@@ -169,7 +169,8 @@ int SetDefaultWindowIcons() {
   if (!StartGtk()) return 0;
   GList *icons = nullptr;
   int count = 0;
-  for (const char *name : {"16.png", "32.png", "48.png", "256.png"}) {
+  for (const char *name :
+       {"app_icon_16.png", "app_icon_32.png", "app_icon_48.png", "app_icon_256.png"}) {
     const std::optional<std::span<const uint8_t>> png = FindEmbeddedResource("ICON", name);
     if (!png) continue;
     if (GdkPixbuf *pixbuf = PixbufFromPng(*png)) {
