@@ -1,10 +1,13 @@
 #include "Panel/UI/GlobalSettingsDialog.h"
 
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/MidiNoteNames.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "Panel/UI/DescriptorNames.h"
 #include "Panel/UI/EditorUIServices.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/ControlParams.h"
@@ -75,6 +78,48 @@ constexpr int32_t kUserSettingsFile = 1;
 constexpr int32_t kUserPresetsFolder = 7;
 
 using String = StringT<wchar_t, char>;
+
+// The names of the children looked up, taken from the descriptor's table of names, so that the
+// content lint checks the very names the code uses: a name missing from the table does not
+// compile.
+constexpr const wchar_t *ChildName(std::span<const DescriptorNames::SChildName> children,
+                                   std::wstring_view name) {
+  for (const DescriptorNames::SChildName &child : children) {
+    if (std::wstring_view(child.name) == name) return child.name;
+  }
+  throw "a child the descriptor's table of names does not list";
+}
+
+namespace Names = DescriptorNames;
+constexpr const wchar_t *kButtonOKName = ChildName(Names::kGlobalSettingsDialogChildren, L"buttonOK");
+constexpr const wchar_t *kVelocityCurvePanelName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"velocityCurvePanel");
+constexpr const wchar_t *kLedBrightnessName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"ledBrightness");
+constexpr const wchar_t *kCurrentModeName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"currentMode");
+constexpr const wchar_t *kSyncSourceName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"syncSource");
+constexpr const wchar_t *kSyncDestinationsName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"syncDestinations");
+constexpr const wchar_t *kShowCVSettingsName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"showCVSettingsButton");
+constexpr const wchar_t *kCVSourcesName = ChildName(Names::kGlobalSettingsDialogChildren, L"cvSources");
+constexpr const wchar_t *kShowDrumSettingsName =
+    ChildName(Names::kGlobalSettingsDialogChildren, L"showDrumSettingsButton");
+constexpr const wchar_t *kDrumNotesName = ChildName(Names::kGlobalSettingsDialogChildren, L"drumNotes");
+constexpr const wchar_t *kButtonSendName = ChildName(Names::kGlobalSettingsDialogChildren, L"buttonSend");
+constexpr const wchar_t *kButtonGetName = ChildName(Names::kGlobalSettingsDialogChildren, L"buttonGet");
+constexpr const wchar_t *kButtonSaveName = ChildName(Names::kGlobalSettingsDialogChildren, L"buttonSave");
+constexpr const wchar_t *kButtonLoadName = ChildName(Names::kGlobalSettingsDialogChildren, L"buttonLoad");
+constexpr const wchar_t *kSettingListName = ChildName(Names::kSettingPanelChildren, L"comboBox");
+constexpr const wchar_t *kSendToMidiName = ChildName(Names::kSyncDestinationsChildren, L"sendToMIDIButton");
+constexpr const wchar_t *kSendToUsbName = ChildName(Names::kSyncDestinationsChildren, L"sendToUSBButton");
+constexpr const wchar_t *kCVRowLabelName = ChildName(Names::kCvSourceChildren, L"label");
+constexpr const wchar_t *kCVSourceListName = ChildName(Names::kCvSourceChildren, L"sourceComboBox");
+constexpr const wchar_t *kCVChannelListName = ChildName(Names::kCvSourceChildren, L"channelComboBox");
+constexpr const wchar_t *kDrumRowLabelName = ChildName(Names::kDrumNoteChildren, L"label");
+constexpr const wchar_t *kDrumNoteListName = ChildName(Names::kDrumNoteChildren, L"comboBox");
 
 [[noreturn]] void RaiseChildNotFound(int line) {
   ZR_RAISE_AT_LINE(Runtime, kChildNotFound, kInitialize, line);
@@ -178,20 +223,20 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
   mHandlerTable = new LNotificationHandler<LGlobalSettingsDialog>(this);
   if (mHandlerTable.IsNull()) return baseResult;
 
-  mButtonOK = AsButton(GetChild(L"buttonOK"));
+  mButtonOK = AsButton(GetChild(kButtonOKName));
   if (mButtonOK.IsNull()) RaiseChildNotFound(Lines::kButtonOK);
-  mVelocityCurvePanel = GetChild(L"velocityCurvePanel");
+  mVelocityCurvePanel = GetChild(kVelocityCurvePanelName);
   if (mVelocityCurvePanel.IsNull()) RaiseChildNotFound(Lines::kVelocityCurvePanel);
-  mVelocityCurveList = AsComboBox(mVelocityCurvePanel->GetChild(L"comboBox"));
+  mVelocityCurveList = AsComboBox(mVelocityCurvePanel->GetChild(kSettingListName));
   if (mVelocityCurveList.IsNull()) RaiseChildNotFound(Lines::kVelocityCurveList);
-  mLedBrightnessList = AsComboBox(GrandChild(*this, L"ledBrightness", L"comboBox"));
+  mLedBrightnessList = AsComboBox(GrandChild(*this, kLedBrightnessName, kSettingListName));
   if (mLedBrightnessList.IsNull()) RaiseChildNotFound(Lines::kLedBrightnessList);
-  mCurrentModeList = AsComboBox(GrandChild(*this, L"currentMode", L"comboBox"));
+  mCurrentModeList = AsComboBox(GrandChild(*this, kCurrentModeName, kSettingListName));
   if (mCurrentModeList.IsNull()) RaiseChildNotFound(Lines::kCurrentModeList);
-  mSyncSourceList = AsComboBox(GrandChild(*this, L"syncSource", L"comboBox"));
+  mSyncSourceList = AsComboBox(GrandChild(*this, kSyncSourceName, kSettingListName));
   if (mSyncSourceList.IsNull()) RaiseChildNotFound(Lines::kSyncSourceList);
-  mSendToMidiButton = AsButton(GrandChild(*this, L"syncDestinations", L"sendToMIDIButton"));
-  mSendToUsbButton = AsButton(GrandChild(*this, L"syncDestinations", L"sendToUSBButton"));
+  mSendToMidiButton = AsButton(GrandChild(*this, kSyncDestinationsName, kSendToMidiName));
+  mSendToUsbButton = AsButton(GrandChild(*this, kSyncDestinationsName, kSendToUsbName));
 
   // Captured MIDI reaches a receiver of its own, never the dialog (see the header).
   IWindowAppServices *windowServices = GetWindowAppServices();
@@ -225,52 +270,52 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
   add(&Self::OnSyncSourceChanged, mSyncSourceList.Get(), kNidSelectionChange,
       Lines::kSyncSourceChange);
 
-  mCVSourcesPanel = GetChild(L"cvSources");
+  mCVSourcesPanel = GetChild(kCVSourcesName);
   if (!mCVSourcesPanel.IsNull()) {
     for (int32_t i = 0; i < mCVSourcesPanel->GetChildCount(); ++i) {
       const RCPtr<LControl> row = mCVSourcesPanel->GetChildAt(static_cast<uint32_t>(i));
-      const RCPtr<LComboBox> source = AsComboBox(row->GetChild(L"sourceComboBox"));
+      const RCPtr<LComboBox> source = AsComboBox(row->GetChild(kCVSourceListName));
       mCVSourceLists.AddItem(source);
       add(&Self::OnCVSourceChanged, source.Get(), kNidSelectionChange, Lines::kCVSourceChange);
-      const RCPtr<LComboBox> channel = AsComboBox(row->GetChild(L"channelComboBox"));
+      const RCPtr<LComboBox> channel = AsComboBox(row->GetChild(kCVChannelListName));
       mCVChannelLists.AddItem(channel);
       add(&Self::OnCVChannelChanged, channel.Get(), kNidSelectionChange, Lines::kCVChannelChange);
-      if (const RCPtr<LControl> &label = row->GetChild(L"label"); !label.IsNull()) {
+      if (const RCPtr<LControl> &label = row->GetChild(kCVRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
     }
   }
-  mShowCVSettingsButton = AsButton(GetChild(L"showCVSettingsButton"));
+  mShowCVSettingsButton = AsButton(GetChild(kShowCVSettingsName));
   add(&Self::OnShowCVSettingsChanged, mShowCVSettingsButton.Get(), kNidValueChange,
       Lines::kShowCVSettingsChange);
   mShowCVSettingsButton->SetChecked(true);
 
-  mDrumNotesPanel = GetChild(L"drumNotes");
+  mDrumNotesPanel = GetChild(kDrumNotesName);
   if (!mDrumNotesPanel.IsNull()) {
     for (int32_t i = 0; i < mDrumNotesPanel->GetChildCount(); ++i) {
       const RCPtr<LControl> row = mDrumNotesPanel->GetChildAt(static_cast<uint32_t>(i), kOrderDrawing);
-      const RCPtr<LComboBox> notes = AsComboBox(row->GetChild(L"comboBox"));
+      const RCPtr<LComboBox> notes = AsComboBox(row->GetChild(kDrumNoteListName));
       mDrumNoteLists.AddItem(notes);
       add(&Self::OnDrumNoteChanged, notes.Get(), kNidSelectionChange, Lines::kDrumNoteChange);
-      if (const RCPtr<LControl> &label = row->GetChild(L"label"); !label.IsNull()) {
+      if (const RCPtr<LControl> &label = row->GetChild(kDrumRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
       for (int32_t note = 0; note < kNoteCount; ++note) notes->AddItem(NoteText(note));
       notes->SetSelectedIndex(0);
     }
   }
-  mShowDrumSettingsButton = AsButton(GetChild(L"showDrumSettingsButton"));
+  mShowDrumSettingsButton = AsButton(GetChild(kShowDrumSettingsName));
   add(&Self::OnShowDrumSettingsChanged, mShowDrumSettingsButton.Get(), kNidValueChange,
       Lines::kShowDrumSettingsChange);
   mShowDrumSettingsButton->SetChecked(true);
 
-  mButtonSend = GetChild(L"buttonSend");
+  mButtonSend = GetChild(kButtonSendName);
   add(&Self::OnSendClicked, mButtonSend.Get(), kNidLeftClick, Lines::kSendClick);
-  mButtonGet = GetChild(L"buttonGet");
+  mButtonGet = GetChild(kButtonGetName);
   add(&Self::OnGetClicked, mButtonGet.Get(), kNidLeftClick, Lines::kGetClick);
-  mButtonSave = GetChild(L"buttonSave");
+  mButtonSave = GetChild(kButtonSaveName);
   add(&Self::OnSaveClicked, mButtonSave.Get(), kNidLeftClick, Lines::kSaveClick);
-  mButtonLoad = GetChild(L"buttonLoad");
+  mButtonLoad = GetChild(kButtonLoadName);
   add(&Self::OnLoadClicked, mButtonLoad.Get(), kNidLeftClick, Lines::kLoadClick);
 
   mPresetManager = LPresetManager::Create();

@@ -1,12 +1,14 @@
 # The global settings: the block, its packing and messages against the controller emulator's
-# independent wire helpers; the dialog from a fixture descriptor over fake windows, with the
+# independent wire helpers; the dialog from the program's descriptor (and a fixture that makes
+# its drum rows out of order, changed where a child goes missing) over fake windows, with the
 # loopback emulator, the MIDI manager, scripted file dialogs and message boxes and a clock that
 # records the pauses.
 list(APPEND ZR_TEST_SOURCES
   GlobalSettingsBlockTest.cpp
   GlobalSettingsDialogTest.cpp
 )
-list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_emulator)
+list(APPEND ZR_TEST_LIBS trx88_editor trx88_editor_resources trx88_editor_artwork trx88_ui
+     trx88_emulator)
 add_compile_definitions(ZR_TRX88_UI_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
 # The receiver of dumps on the MIDI thread, with the real MIDI manager and the loopback emulator:
