@@ -199,7 +199,8 @@ LGlobalSettingsDialog::LGlobalSettingsDialog(const RCPtr<LControl> &parent, cons
     : LDialog(parent, name), IGlobalSettings(kGlobalSettingsParamCount) {}
 
 LGlobalSettingsDialog::~LGlobalSettingsDialog() {
-  StopReceiving();
+  // Normally stopped when the dialog closed or was released; never a delivery after this.
+  if (!mCapture.IsNull()) mCapture->Detach();
   ReleaseChildren(mCVSourceModules);
   ReleaseChildren(mDrumNoteModules);
   ReleaseChildren(mCVChannelModules);

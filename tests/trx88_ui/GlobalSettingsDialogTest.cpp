@@ -371,7 +371,10 @@ TEST_F(GlobalSettingsDialogTest, AMissingChildOrRegistrationStopsItWithTheLineOf
 }
 
 TEST_F(GlobalSettingsDialogTest, OpenDialogShowsItsRowsLabelsAndSections) {
+  SetSettings(Wire::PatternSettingsValues(8));
   ASSERT_NO_FATAL_FAILURE(Open());
+  // Filling and selecting its lists wrote nothing into the engine.
+  EXPECT_EQ(Settings(), Wire::PatternSettingsValues(8));
   const RCPtr<LComboBox> drum1 = List({L"drumNotes", L"drum1Note", L"comboBox"});
   ASSERT_FALSE(drum1.IsNull());
   ASSERT_EQ(drum1->GetListBox()->GetItemCount(), 128);
@@ -564,7 +567,7 @@ TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
   struct Case {
     const char *name;
     bool send;
-    bool plugged;
+    bool unplug;                            // the controller goes away first (for good)
     const char *firmwareVersion;            // the emulator's
     std::optional<int32_t> firmwareAnswer;  // scripted in place of the manager's
     std::optional<int32_t> sendAnswer;
@@ -576,42 +579,42 @@ TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
   };
   const std::vector<uint32_t> four = {250, 250, 250, 250};
   const Case cases[] = {
-      {"send, no controller", true, false, "11.13", {}, {}, 4, four, E_FAIL,
-       {{L"Send Project Error", midiSend}}, false},
-      {"send, firmware 11.12", true, true, "11.12", {}, {}, 1, {}, -2,
-       {{L"Send Global Settings Error", firmware}}, false},
-      {"send, no reply", true, true, "11.13", -3, {}, 4, four, E_FAIL,
-       {{L"Send Project Error", midiSend}}, false},
-      {"send, bad argument", true, true, "11.13", E_INVALIDARG, {}, 4, four, E_FAIL,
-       {{L"Send Project Error", midiSend}}, false},
-      {"send, the dump not sent", true, true, "11.13", {}, -1, 1, {}, -1,
-       {{L"Send Project Error", midiSend}}, true},
       // A sent dump answers its byte count.
-      {"send", true, true, "11.13", {}, {}, 1, {}, 72, {}, true},
-      {"get, no controller", false, false, "11.13", {}, {}, 4, four, E_FAIL,
-       {{L"Retrieve Project Error", midiGet}}, false},
-      {"get, firmware 11.12", false, true, "11.12", {}, {}, 1, {}, E_FAIL,
+      {"send", true, false, "11.13", {}, {}, 1, {}, 72, {}, true},
+      {"get", false, false, "11.13", {}, {}, 1, {}, E_FAIL, {}, true},
+      {"send, firmware 11.12", true, false, "11.12", {}, {}, 1, {}, -2,
+       {{L"Send Global Settings Error", firmware}}, false},
+      {"get, firmware 11.12", false, false, "11.12", {}, {}, 1, {}, E_FAIL,
        {{L"Retrieve Global Settings Error", firmware}}, false},
-      {"get, the request not sent", false, true, "11.13", {}, -1, 1, {}, E_FAIL,
+      {"send, no reply", true, false, "11.13", -3, {}, 4, four, E_FAIL,
+       {{L"Send Project Error", midiSend}}, false},
+      {"send, bad argument", true, false, "11.13", E_INVALIDARG, {}, 4, four, E_FAIL,
+       {{L"Send Project Error", midiSend}}, false},
+      {"send, the dump not sent", true, false, "11.13", {}, -1, 1, {}, -1,
+       {{L"Send Project Error", midiSend}}, true},
+      {"get, the request not sent", false, false, "11.13", {}, -1, 1, {}, E_FAIL,
        {{L"Retrieve Project Error", midiGet}}, true},
-      {"get", false, true, "11.13", {}, {}, 1, {}, E_FAIL, {}, true},
+      {"send, no controller", true, true, "11.13", {}, {}, 4, four, E_FAIL,
+       {{L"Send Project Error", midiSend}}, false},
+      {"get, no controller", false, true, "11.13", {}, {}, 4, four, E_FAIL,
+       {{L"Retrieve Project Error", midiGet}}, false},
   };
-  ASSERT_NO_FATAL_FAILURE(LoadDescriptor(ProgramDescriptorFolder()));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  SetSettings(Wire::PatternSettingsValues(4));
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    if (!mDialog.IsNull()) mDialog->EndDialog(2);
-    mDialog.Reset();
-    mServices.mMidiManager.Reset();
-    mController.Renew();
     mController.Emulator().SetFirmware(*Wire::FirmwareVersion::Parse(c.firmwareVersion));
-    if (!c.plugged) mController.Device().Unplug();
-    mServices.mMidiManager = mController.CreateManager();
+    if (c.unplug && mController.Device().IsPlugged()) {
+      mController.Device().Unplug();
+      Manager().ClosePorts();
+    }
     Manager().mFirmwareAnswer = c.firmwareAnswer;
     Manager().mSendAnswer = c.sendAnswer;
-    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    Manager().mFirmwareChecks = 0;
+    Manager().mSent.clear();
+    mController.Emulator().ClearReceived();
     mRecordingClock.TakeSleeps();
     const size_t boxesBefore = mServices.mApplication.GetMessageBoxes().size();
-    SetSettings(Wire::PatternSettingsValues(4));
 
     const int32_t result = c.send ? mDialog->SendSettingsToDevice() : mDialog->GetSettingsFromDevice();
     EXPECT_EQ(result, c.result);
@@ -632,12 +635,16 @@ TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
       EXPECT_EQ(Manager().mSent[0], expected);
     }
     if (c.send && c.result >= 0) {
-      // The emulator stored what it was sent.
-      ASSERT_TRUE(mController.Device().WaitUntilIdle(10s));
+      // The emulator stored what it was sent: the inquiry, then the dump.
       ASSERT_TRUE(mController.Emulator().WaitForReceived(2, 10s));
       EXPECT_EQ(mController.Emulator().GetSettings(),
                 Wire::MakeSettingsBlock(Wire::PatternSettingsValues(4)));
     }
+    // The controller's answer to a request is taken before the next case.
+    if (!c.send && c.sent && !c.sendAnswer) {
+      ASSERT_TRUE(mServices.mWakes.WaitFor(1));
+    }
+    IdleAll();
     // The dialog stays open either way.
     EXPECT_TRUE(mDialog->GetCapture()->IsAttached());
   }
