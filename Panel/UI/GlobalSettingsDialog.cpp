@@ -246,11 +246,15 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
   });
   const RCPtr<LMidiManager> manager = GetMidiManager();
   const RCPtr<LMidiCommInterface> comm = manager.IsNull() ? nullptr : manager->GetMidiComm();
-  Check(mCapture->Attach(NotificationDistributorRCPtr(comm.Get())), Lines::kMidiCapture);
-  mReceiving = true;
-  // The idle pass that takes a received block is asked for here, on this thread, for as long
-  // as the dialog receives.
-  BeginIdleProcessing();
+  // Without a MIDI manager (a program that has none, such as a check of the descriptor) there is
+  // nothing to receive, and the values and files can still be edited.
+  if (!comm.IsNull()) {
+    Check(mCapture->Attach(NotificationDistributorRCPtr(comm.Get())), Lines::kMidiCapture);
+    mReceiving = true;
+    // The idle pass that takes a received block is asked for here, on this thread, for as long
+    // as the dialog receives.
+    BeginIdleProcessing();
+  }
 
   using Self = LGlobalSettingsDialog;
   auto add = [this](NHRESULT (Self::*method)(const NotificationDistributorRCPtr &,

@@ -650,6 +650,23 @@ TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
   }
 }
 
+TEST_F(GlobalSettingsDialogTest, WithoutAMidiManagerItOpensReceivesNothingAndTransfersFail) {
+  ASSERT_NO_FATAL_FAILURE(LoadDescriptor(ProgramDescriptorFolder()));
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  EXPECT_FALSE(mDialog->GetCapture()->IsAttached());
+  EXPECT_EQ(mDialog->GetIdleRequestCount(), 0);
+  EXPECT_FALSE(Find({L"buttonSend"})->IsEnabled(true));
+  EXPECT_EQ(mDialog->SendSettingsToDevice(), E_FAIL);
+  EXPECT_EQ(mDialog->GetSettingsFromDevice(), E_FAIL);
+  const std::vector<Box> boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, L"Send Project Error");
+  EXPECT_EQ(boxes[1].caption, L"Retrieve Project Error");
+  // Editing goes on.
+  List({L"velocityCurvePanel", L"comboBox"})->SetSelectedIndex(2);
+  EXPECT_EQ(Value(597), 2);
+}
+
 TEST_F(GlobalSettingsDialogTest, GetAppliesTheControllersSettingsInTheNextIdlePass) {
   ASSERT_NO_FATAL_FAILURE(Open());
   mController.Emulator().SetSettings(Wire::MakeSettingsBlock(Wire::PatternSettingsValues(9)));

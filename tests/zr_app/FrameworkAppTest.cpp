@@ -109,9 +109,12 @@ TEST_F(FrameworkAppTest, TheApplicationRegistersItsOwnClassesWithStandIns) {
   LControlFactory &factory = *mFactory->mFactory;
   application->RegisterControlClasses(factory);
   ASSERT_EQ(GetApplicationControlClasses().size(), 31u);
+  // A class in the program registers its own creator, the others their stand-ins'.
   for (const SApplicationControlClass &entry : GetApplicationControlClasses()) {
-    EXPECT_EQ(CreatorOf(factory, entry.className), ResolveFrameworkCreator(entry.standIn))
-        << ToUtf8(String(entry.className));
+    const ControlCreateFunction expected =
+        entry.create != nullptr ? entry.create : ResolveFrameworkCreator(entry.standIn);
+    EXPECT_EQ(CreatorOf(factory, entry.className), expected) << ToUtf8(String(entry.className));
+    EXPECT_NE(expected, nullptr) << ToUtf8(String(entry.className));
   }
   // A second registration keeps the first creators.
   factory.RegisterControlClass(L"VXEL.VelocityCurvePanel", &CreateEditorStandIn);
