@@ -16,6 +16,7 @@
 #include "ZRFramework/Midi/MidiDeviceStatusChecker.h"
 #include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
 #include "ZRFramework/System/IniFileManager.h"
@@ -305,7 +306,12 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
       if (const RCPtr<LControl> &label = row->GetChild(kDrumRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
-      for (int32_t note = 0; note < kNoteCount; ++note) notes->AddItem(NoteText(note));
+      // All rows at once: one list update rather than one per row.
+      const RCPtr<LComboBox::DataArray> rows(new LComboBox::DataArray());
+      for (int32_t note = 0; note < kNoteCount; ++note) {
+        rows->AddItem(RCPtr<LTaggableObject>(LStringableString::Create(NoteText(note))));
+      }
+      notes->SetItemsFromArray(rows);
       notes->SetSelectedIndex(0);
     }
   }
