@@ -9,12 +9,13 @@
 #include "Panel/UI/GlobalSettingsBlock.h"
 #include "ZRFramework/Utilities/Storage/Array.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
+#include "tests/trx88_ui/GlobalSettingsTestSupport.h"
 
-namespace ZR {
+namespace trx88_ui_settings_test {
 namespace {
 
+using namespace ZR;
 namespace Wire = Trx88Wire;
-using Bytes = std::vector<uint8_t>;
 
 Bytes BytesOfMessage(const MidiMessage &message) {
   const auto *first = reinterpret_cast<const uint8_t *>(message.GetConstData());
@@ -256,4 +257,4 @@ TEST(GlobalSettingsBlockTest, OnlyTheDumpsExactFrameIsTakenForADump) {
 }
 
 }  // namespace
-}  // namespace ZR
+}  // namespace trx88_ui_settings_test
