@@ -6,9 +6,12 @@
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorAppEngine.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "Panel/UI/EditorUIServices.h"
 #include "ZRFramework/Application/ApplicationBase.h"
 
-class LApplication : public ZR::LApplicationBase<LApplication>, public ZR::IPresetEditorServices {
+class LApplication : public ZR::LApplicationBase<LApplication>,
+                     public ZR::IPresetEditorServices,
+                     public ZR::IEditorUIServices {
  public:
   LApplication(const ZR::RCPtr<ZR::LControlFactory> &factory,
                const ZR::RCPtr<ZR::LStringTable> &frameworkStrings, const String &commandLine);
@@ -31,6 +34,9 @@ class LApplication : public ZR::LApplicationBase<LApplication>, public ZR::IPres
   String GetAppSettingString(const String &id) override;
   ZR::RCPtr<ZR::LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
   ZR::RCPtr<ZR::LMidiManager> GetMidiManager() override { return mMidiManager; }
+
+  // ---- IEditorUIServices ----
+  String GetFolder(int32_t id) override { return LApplicationBase<LApplication>::GetFolder(id); }
 
  protected:
   // Stops and lets go of the MIDI manager, then the engine.

@@ -3,6 +3,7 @@
 #include "Panel/UI/ColorPaletteView.h"
 #include "Panel/UI/ColorSelectionComboView.h"
 #include "Panel/UI/ColorSelectionPanel.h"
+#include "Panel/UI/GlobalSettingsDialog.h"
 #include "Panel/UI/PresetEditorCommon/AboutDlg.h"
 #include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
@@ -33,7 +34,7 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"VXEL.ParameterEditView.ChormaticKeyboardGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.DrumGroupEditPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.ScaledKeyboardGroupEditPanel", nullptr, L"LPanel"},
-    {L"VXEL.GlobalSettingsDialog", nullptr, L"LDialog"},
+    {L"VXEL.GlobalSettingsDialog", &ZR::LControl::Create<ZR::LGlobalSettingsDialog>, L"LDialog"},
     {L"VXEL.VelocityCurvePanel", nullptr, L"LPanel"},
     {L"VXEL.GlobalSettings.CurrentMode", nullptr, L"LPanel"},
     {L"VXEL.GlobalSettings.SyncSource", nullptr, L"LPanel"},

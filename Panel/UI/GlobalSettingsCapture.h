@@ -1,0 +1,69 @@
+#pragma once
+// Takes the controller's global-settings dumps off the MIDI thread for the global settings
+// dialog. The MIDI thread pool delivers captured messages straight to this receiver; it only
+// recognises a dump, keeps its block with a pending flag under its own lock and wakes the
+// user-interface thread. Everything that touches controls or the engine happens there, when the
+// dialog takes the block in its idle pass.
+//
+// The receiver is an object of its own, not the dialog: a delivery in progress holds a reference
+// on its receiver, and the dialog must never be released, nor its handler table read, on the
+// MIDI thread.
+//
+// Threads: OnMidiDataCaptured on the MIDI thread pool's worker; the rest on the user-interface
+// thread.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+
+#include "Panel/UI/GlobalSettingsBlock.h"
+#include "ZRFramework/Notification/NotificationClient.h"
+#include "ZRFramework/Notification/NotificationDistributor.h"
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/ObjectBase/ResultCodes.h"
+
+namespace ZR {
+
+class LGlobalSettingsCapture : public LNotificationClient {
+ public:
+  // Asks the user-interface thread for an idle pass; called on the MIDI thread, so it must be
+  // safe on any thread.
+  using WakeFunction = std::function<void()>;
+
+  static RCPtr<LGlobalSettingsCapture> Create(WakeFunction wake);
+
+  // Registers for "NID_MIDI_DATA_CAPTURED" with the MIDI port object's distributor and starts
+  // taking dumps. The registration's result.
+  ZRRESULT Attach(const NotificationDistributorRCPtr &distributor);
+  // Stops taking dumps for good: leaves every distributor, then waits for a delivery that is
+  // storing a block at this moment. Nothing is kept or woken afterwards, and a pending block is
+  // dropped.
+  void Detach();
+  bool IsAttached();
+
+  // The block of the last dump received since the previous call, if one came; the pending flag
+  // is cleared.
+  bool TakeReceivedBlock(GlobalSettingsBlock &block);
+
+  // The captured bytes: a settings dump (exactly its frame) becomes the pending block and wakes
+  // the user-interface thread; anything else is ignored. True when the bytes were taken.
+  bool OnMidiDataCaptured(std::span<const uint8_t> bytes);
+
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override;
+
+ protected:
+  explicit LGlobalSettingsCapture(WakeFunction wake) : mWake(std::move(wake)) {}
+  ~LGlobalSettingsCapture() override = default;
+
+ private:
+  const WakeFunction mWake;
+  // Held while a delivery stores a block and wakes the user-interface thread, while the
+  // user-interface thread takes the block, and while Detach ends the receiving.
+  std::mutex mLock;
+  bool mAttached = false;         // guarded by mLock
+  bool mPending = false;          // guarded by mLock
+  GlobalSettingsBlock mReceived;  // guarded by mLock
+};
+
+}  // namespace ZR
