@@ -17,12 +17,14 @@
 #include "ZRFramework/System/FileDialog.h"
 #include "ZRFramework/Utilities/Storage/RCPtrArray.h"
 
+namespace ZR {
 class LPadEditPanel;
 class LFaderEditPanel;
 class LDrumGroupEditPanel;
 class LScaledKeyboardEditPanel;
 class LChromaticKeyboardEditPanel;
 class LGlobalSettingsDialog;
+}  // namespace ZR
 
 // What the view tells about itself to a status line; nothing so far.
 class LStatusView : public virtual ZR::LRefCountedObject {};
@@ -105,13 +107,13 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
                                       const ZR::ConstNotificationRCPtr &notification);
 
   // The editors found at set-up (null without a parameter edit view).
-  const ZR::RCPtr<LPadEditPanel> &GetPadEditor() const { return mPadEditor; }
-  const ZR::RCPtr<LFaderEditPanel> &GetFaderEditor() const { return mFaderEditor; }
-  const ZR::RCPtr<LDrumGroupEditPanel> &GetDrumGroupEditor() const { return mDrumGroupEditor; }
-  const ZR::RCPtr<LScaledKeyboardEditPanel> &GetScaledKeyboardEditor() const {
+  const ZR::RCPtr<ZR::LPadEditPanel> &GetPadEditor() const { return mPadEditor; }
+  const ZR::RCPtr<ZR::LFaderEditPanel> &GetFaderEditor() const { return mFaderEditor; }
+  const ZR::RCPtr<ZR::LDrumGroupEditPanel> &GetDrumGroupEditor() const { return mDrumGroupEditor; }
+  const ZR::RCPtr<ZR::LScaledKeyboardEditPanel> &GetScaledKeyboardEditor() const {
     return mScaledKeyboardEditor;
   }
-  const ZR::RCPtr<LChromaticKeyboardEditPanel> &GetChromaticKeyboardEditor() const {
+  const ZR::RCPtr<ZR::LChromaticKeyboardEditPanel> &GetChromaticKeyboardEditor() const {
     return mChromaticKeyboardEditor;
   }
 
@@ -128,11 +130,11 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
   ZR::RCPtrArray<ICustomPad, 1, 0> mPadModules;
   ZR::RCPtrArray<ICustomFader, 1, 0> mFaderModules;
   ZR::RCPtr<IGlobalSettings> mGlobalSettingsModule;
-  ZR::RCPtr<LDrumGroupEditPanel> mDrumGroupEditor;
-  ZR::RCPtr<LChromaticKeyboardEditPanel> mChromaticKeyboardEditor;
-  ZR::RCPtr<LScaledKeyboardEditPanel> mScaledKeyboardEditor;
-  ZR::RCPtr<LPadEditPanel> mPadEditor;
-  ZR::RCPtr<LFaderEditPanel> mFaderEditor;
+  ZR::RCPtr<ZR::LDrumGroupEditPanel> mDrumGroupEditor;
+  ZR::RCPtr<ZR::LChromaticKeyboardEditPanel> mChromaticKeyboardEditor;
+  ZR::RCPtr<ZR::LScaledKeyboardEditPanel> mScaledKeyboardEditor;
+  ZR::RCPtr<ZR::LPadEditPanel> mPadEditor;
+  ZR::RCPtr<ZR::LFaderEditPanel> mFaderEditor;
   // Set only while the global settings dialog runs.
-  ZR::RCPtr<LGlobalSettingsDialog> mGlobalSettingsDialog;
+  ZR::RCPtr<ZR::LGlobalSettingsDialog> mGlobalSettingsDialog;
 };
