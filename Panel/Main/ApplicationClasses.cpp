@@ -3,6 +3,8 @@
 #include "Panel/UI/ColorPaletteView.h"
 #include "Panel/UI/ColorSelectionComboView.h"
 #include "Panel/UI/ColorSelectionPanel.h"
+#include "Panel/UI/CustomPadsPanel.h"
+#include "Panel/UI/PadEditPanel.h"
 #include "Panel/UI/PresetEditorCommon/AboutDlg.h"
 #include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
@@ -16,11 +18,12 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"PresetEditor.MainControl.DeviceView", nullptr, L"LScrollView"},
     {L"VXEL.PadPresetsPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView", nullptr, L"LScrollView"},
-    {L"VXEL.ParameterEditView.PadEditPanel", nullptr, L"LPanel"},
+    {L"VXEL.ParameterEditView.PadEditPanel", &ZR::LControl::Create<ZR::LPadEditPanel>,
+     L"LPanel"},
     {L"VXEL.CustomFadersPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView.FaderEditPanel", nullptr, L"LPanel"},
     {L"PresetEditor.CCSelector", nullptr, L"LPanel"},
-    {L"VXEL.CustomPadsPanel", nullptr, L"LPanel"},
+    {L"VXEL.CustomPadsPanel", &ZR::LControl::Create<ZR::LCustomPadsPanel>, L"LPanel"},
     {L"PresetEditor.ColorComboView", &ZR::LControl::Create<ZR::LColorSelectionComboView>,
      L"LComboView"},
     {L"PresetEditor.ColorComboView.View", &ZR::LControl::Create<ZR::LColorPaletteView>,
