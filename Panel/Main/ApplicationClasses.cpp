@@ -5,11 +5,13 @@
 #include "Panel/UI/ColorSelectionComboView.h"
 #include "Panel/UI/ColorSelectionPanel.h"
 #include "Panel/UI/CustomFadersPanel.h"
+#include "Panel/UI/CustomPadsPanel.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/DrumGroupEditPanel.h"
 #include "Panel/UI/FaderEditPanel.h"
 #include "Panel/UI/GlobalSettingsDialog.h"
 #include "Panel/UI/MainControl.h"
+#include "Panel/UI/PadEditPanel.h"
 #include "Panel/UI/PresetEditorCommon/AboutDlg.h"
 #include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
@@ -25,12 +27,13 @@ constexpr SApplicationControlClass kClasses[] = {
      L"LScrollView"},
     {L"VXEL.PadPresetsPanel", nullptr, L"LPanel"},
     {L"VXEL.ParameterEditView", nullptr, L"LScrollView"},
-    {L"VXEL.ParameterEditView.PadEditPanel", nullptr, L"LPanel"},
+    {L"VXEL.ParameterEditView.PadEditPanel", &ZR::LControl::Create<ZR::LPadEditPanel>,
+     L"LPanel"},
     {L"VXEL.CustomFadersPanel", &ZR::LControl::Create<ZR::LCustomFadersPanel>, L"LPanel"},
     {L"VXEL.ParameterEditView.FaderEditPanel", &ZR::LControl::Create<ZR::LFaderEditPanel>,
      L"LPanel"},
     {L"PresetEditor.CCSelector", nullptr, L"LPanel"},
-    {L"VXEL.CustomPadsPanel", nullptr, L"LPanel"},
+    {L"VXEL.CustomPadsPanel", &ZR::LControl::Create<ZR::LCustomPadsPanel>, L"LPanel"},
     {L"PresetEditor.ColorComboView", &ZR::LControl::Create<ZR::LColorSelectionComboView>,
      L"LComboView"},
     {L"PresetEditor.ColorComboView.View", &ZR::LControl::Create<ZR::LColorPaletteView>,

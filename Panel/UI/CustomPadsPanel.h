@@ -19,6 +19,12 @@ class LCustomPadsPanel : public LPanel {
  public:
   LCustomPadsPanel(const RCPtr<LControl> &parent, const String &name);
 
+  // Its own handler table first, then the panel's.
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override;
+  ZRRESULT UnregisterNotification(const NotificationDistributorRCPtr &distributor,
+                                  NotificationID id) override;
+
   // Group presets are not dropped on the grid yet: nothing is accepted.
   bool AcceptsDrop(const RCPtr<LControl> &dragged) override;
   void OnDragEnter(const RCPtr<LControl> &dragged) override;
