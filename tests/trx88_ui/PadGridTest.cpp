@@ -70,6 +70,13 @@ TEST_F(PadGridPanelTest, TheGridHoldsSixtyFourRadioPadsThatSetThemselves) {
   EXPECT_EQ(CheckedPads(), std::vector<int32_t>{11});
   Click(*Pad(40));
   EXPECT_EQ(CheckedPads(), std::vector<int32_t>{40});
+  // The grid has no menu of its own: a right click on a pad opens nothing and picks nothing.
+  const size_t windows = mWindows.size() + mServices.mNativesByName.size();
+  Click(*Pad(3), kButtonRight);
+  EXPECT_TRUE(mGrid->GetChild(L"contextMenu").IsNull());
+  EXPECT_TRUE(Pad(3)->GetChild(L"contextMenu").IsNull());
+  EXPECT_EQ(mWindows.size() + mServices.mNativesByName.size(), windows);
+  EXPECT_EQ(CheckedPads(), std::vector<int32_t>{40});
 }
 
 TEST_F(PadGridPanelTest, SelectButtonChecksOnePadAndClearSelectionNone) {
