@@ -23,6 +23,7 @@
 #include "ZRFramework/ControlBase/Look.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
+#include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Renderer/RectRegion.h"
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "tests/support/ControlTestSupport.h"
@@ -46,7 +47,8 @@ inline void RegisterProgramControlClasses(LControlFactory &factory) {
 }
 
 // The standard controls' services with the editor's own: its texts come from the current skin's
-// string table, then the framework's built-in one; there is no engine and no MIDI manager.
+// string table, then the framework's built-in one; the engine is the program's own with its
+// default values (the main view draws the pads' colours from it); there is no MIDI manager.
 class CContentServicesDouble : public CControlsServicesDouble, public IPresetEditorServices {
  public:
   StringT<wchar_t, char> GetAppSettingString(const StringT<wchar_t, char> &id) override {
@@ -59,8 +61,10 @@ class CContentServicesDouble : public CControlsServicesDouble, public IPresetEdi
     if (!table.IsNull() && table->GetString(id, text)) return text;
     return StringT<wchar_t, char>();
   }
-  RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return nullptr; }
+  RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
   RCPtr<LMidiManager> GetMidiManager() override { return nullptr; }
+
+  RCPtr<LPresetEditorAppEngine> mEngine;
 };
 
 // A colour as "RRGGBBAA" text, for readable expectations.
@@ -180,6 +184,11 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
     ASSERT_EQ(mFactory->LoadApplicationDescriptor(L"::", kStringTableEnglish), S_OK);
     RegisterProgramControlClasses(*mFactory);
     mServices.mControlFactory = mFactory;
+    // As at the program's start: the engine's first announcement of its values waits in the
+    // "application" centre until an idle pass.
+    GetApplicationNotificationCenter()->DiscardAll();
+    mServices.mEngine = LPresetEditorAppEngine::Create();
+    ASSERT_EQ(mServices.mEngine->Initialize(0), 0);
     testing::internal::CaptureStderr();
     mCapturing = true;
   }
@@ -191,6 +200,8 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
     mServices.mControlFactory = nullptr;
     if (GetSkinComponentSource() == mFactory.Get()) SetSkinComponentSource(nullptr);
     mFactory = nullptr;
+    mServices.mEngine = nullptr;
+    GetApplicationNotificationCenter()->DiscardAll();
   }
 
   // What was written to the debug output (standard error) since the test began; stops catching.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "Panel/UI/PadGroups.h"
 #include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/ComboMenu.h"
 #include "tests/trx88_content/HeadlessSupport.h"
@@ -50,12 +52,22 @@ inline bool Contains(const RectT<int32_t> &rect, PointT<int32_t> point) {
 
 // The colour at a window point of the tree below `control`: its look, then its shown children in
 // drawing order, each only inside its own rectangle. `replaced` gives colours the test takes
-// from elsewhere for some controls.
+// from elsewhere for some controls; `underlays` colours that a parent paints under some
+// controls, inside a window rectangle (the pad grid's fill of each pad).
+struct SUnderlay {
+  RectT<int32_t> rect;
+  uint32_t colour;
+};
 inline uint32_t TreeColourAt(const LControl &control, PointT<int32_t> point, uint32_t below,
-                             const std::map<const LControl *, uint32_t> &replaced) {
+                             const std::map<const LControl *, uint32_t> &replaced,
+                             const std::map<const LControl *, SUnderlay> &underlays = {}) {
   if (!control.IsShown(false)) return below;
   const RectT<int32_t> rect = WindowRectOf(control);
   if (!Contains(rect, point)) return below;
+  if (const auto under = underlays.find(&control);
+      under != underlays.end() && Contains(under->second.rect, point)) {
+    below = CompositeOver(under->second.colour, below);
+  }
   const auto own = replaced.find(&control);
   const uint32_t layer = own != replaced.end()
                              ? own->second
@@ -64,7 +76,7 @@ inline uint32_t TreeColourAt(const LControl &control, PointT<int32_t> point, uin
   for (int32_t i = 0; i < control.GetChildCount(); ++i) {
     const RCPtr<LControl> &child =
         control.GetChildList().GetConstAt(static_cast<uint32_t>(i), kOrderDrawing);
-    if (!child.IsNull()) colour = TreeColourAt(*child, point, colour, replaced);
+    if (!child.IsNull()) colour = TreeColourAt(*child, point, colour, replaced, underlays);
   }
   return colour;
 }
@@ -111,10 +123,12 @@ inline std::vector<SPicturePoint> ChooseMainViewPoints(const RCPtr<LControl> &ro
   std::vector<SPicturePoint> points;
   if (root.IsNull()) return points;
   std::map<const LControl *, uint32_t> replaced;
+  std::map<const LControl *, SUnderlay> underlays;
   const auto add = [&](const std::string &what, const LControl &control, PointT<int32_t> local) {
     const RectT<int32_t> rect = WindowRectOf(control);
     const PointT<int32_t> at{rect.x + local.x, rect.y + local.y};
-    points.push_back({what, ControlPath(control), at, TreeColourAt(*root, at, 0, replaced)});
+    points.push_back(
+        {what, ControlPath(control), at, TreeColourAt(*root, at, 0, replaced, underlays)});
   };
 
   const RCPtr<LControl> view = FindByPath(root, "viewDevice");
@@ -160,6 +174,14 @@ inline std::vector<SPicturePoint> ChooseMainViewPoints(const RCPtr<LControl> &ro
   if (!pad.IsNull()) {
     const int32_t w = static_cast<int32_t>(pad->GetRect().width);
     const int32_t h = static_cast<int32_t>(pad->GetRect().height);
+    // The grid fills the pad, one pixel in from its edges, with its off colour (black when the
+    // engine cannot give it).
+    Variant offColour;
+    if (const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine(); !engine.IsNull()) {
+      engine->GetParamValue(ParamDescriptor(PadParamId(0, kPadParamOffColor)), offColour);
+    }
+    const RectT<int32_t> padRect = WindowRectOf(*pad);
+    underlays[pad.Get()] = {{padRect.x + 1, padRect.y + 1, w - 2, h - 2}, VariantToColor(offColour)};
     addArtwork("the frame of pad 1", *pad, "pad_button_states.png", {w / 2, 0});
     addArtwork("the centre of pad 1", *pad, "pad_button_states.png", {w / 2, h / 2});
   }
