@@ -1,5 +1,6 @@
 #include "Panel/UI/DeviceView.h"
 
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -175,10 +176,17 @@ ZR::Array<ZR::ParamRange> DeviceViewProjectRanges() {
 
 // A dialog of the descriptor made as the class the command needs; null, and a line in the debug
 // output, when the descriptor has no such dialog or makes it as another class: the command then
-// does nothing rather than run a dialog that cannot do its work.
+// does nothing rather than run a dialog that cannot do its work, or end the program over it.
 template <class Dialog>
 RCPtr<Dialog> CreateDeviceViewDialog(const wchar_t *name) {
-  const RCPtr<ZR::LDialog> dialog = ZR::LDialog::CreateDialog(name);
+  RCPtr<ZR::LDialog> dialog;
+  try {
+    dialog = ZR::LDialog::CreateDialog(name);
+  } catch (const std::exception &error) {
+    ZR::GetDebugOutput().GetStream() << "LDeviceView: dialog " << ZR::ToUtf8(String(name))
+                                     << " not made: " << error.what() << std::endl;
+    return nullptr;
+  }
   RCPtr<Dialog> typed(dynamic_cast<Dialog *>(dialog.Get()));
   if (typed.IsNull()) {
     ZR::GetDebugOutput().GetStream() << "LDeviceView: no dialog " << ZR::ToUtf8(String(name))

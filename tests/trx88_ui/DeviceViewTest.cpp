@@ -708,5 +708,24 @@ TEST_F(DeviceViewChildrenTest, WithoutTheEditViewThereIsNoEditorToShow) {
   EXPECT_EQ(view->SetParamValue(ParamDescriptor(3), Variant::FromByte(1), false), 0);
 }
 
+TEST_F(DeviceViewChildrenTest, ADialogMissingOrOfAnotherClassIsNotRun) {
+  ASSERT_NO_FATAL_FAILURE(LoadFixture("deviceView"));
+  const RCPtr<LRootWindow> window = MakeRootWindow({400, 300});
+  ASSERT_GE(window->CreateRootControl(L"mainNoEditors"), 0);
+  window->ProcessLayoutQueue(INT32_MAX);
+  // The fixture has no transfer or settings dialogs, and its about box is a plain dialog.
+  for (const wchar_t *command :
+       {L"NID_MENU_FILE_GET_PRESET_FROM_DEVICE", L"NID_MENU_FILE_SEND_PRESET_TO_DEVICE",
+        L"NID_MENU_FILE_SHOW_GLOBAL_SETTINGS_DIALOG", L"NID_MENU_HELP_ABOUT_REQ"}) {
+    SCOPED_TRACE(Narrow(command));
+    window->PostNotification(LNotification::Create(command));
+    EXPECT_NO_THROW(window->ProcessKeyQueue(true));
+  }
+  // Only the about box was made, and it was never run.
+  ASSERT_EQ(mServices.mNativesByName.size(), 1u);
+  EXPECT_EQ(mServices.mNativesByName[0]->mModalLoopCount, 0);
+  EXPECT_TRUE(mServices.mApplication.GetMessageBoxes().empty());
+}
+
 }  // namespace
 }  // namespace ZR::Testing
