@@ -70,7 +70,10 @@ bool LCustomPadsPanel::AcceptsDrop(const RCPtr<LControl> &) { return false; }
 
 void LCustomPadsPanel::OnDragEnter(const RCPtr<LControl> &) {}
 
-void LCustomPadsPanel::OnDragLeave(const RCPtr<LControl> &) { mDragAnchor.Reset(); }
+void LCustomPadsPanel::OnDragLeave(const RCPtr<LControl> &) {
+  mDragKind = kPadPresetNone;
+  mDragAnchor.Reset();
+}
 
 ZRRESULT LCustomPadsPanel::OnDrop(const RCPtr<LControl> &) { return E_FAIL; }
 

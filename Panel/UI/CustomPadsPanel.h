@@ -54,6 +54,9 @@ class LCustomPadsPanel : public LPanel {
   virtual ZRRESULT RemoveGroupButtons();
 
   ZRRESULT ReleaseInternalReferences() override;
+  // The pads' right clicks come as notifications (OnRightClick below); the control's own
+  // right-click entry stays as it is.
+  using LPanel::OnRightClick;
 
   // The keyboard cursor: a (column, row) cell of the grid, row 0 at the bottom.
   ZRRESULT SetCurrentCell(uint32_t column, uint32_t row);

@@ -28,6 +28,11 @@ class PadGridPanelTest : public PadGridTest {
     OpenMain();
   }
 
+  std::string FocusedName() {
+    const RCPtr<LControl> &focus = Window().GetFocusControl();
+    return focus.IsNull() ? std::string("none") : Narrow(focus->GetName());
+  }
+
   std::vector<int32_t> CheckedPads() const {
     std::vector<int32_t> checked;
     for (int32_t pad = 0; pad < kPadCount; ++pad) {
@@ -94,11 +99,102 @@ TEST_F(PadGridPanelTest, EachPadShowsItsOffColourAndAfterTheSwitchItsOnColour) {
   ASSERT_FALSE(offPixels.IsNull());
   ExpectPadCentresShow(*offPixels, true);
 
-  mGrid->SetShowOffColors(false);
+  Click(*FindByPath(mMain, "viewDevice/showPadColorsOnButton"));
   EXPECT_FALSE(mGrid->GetShowOffColors());
   const RCPtr<LPixelBuffer<int32_t>> onPixels = Paint("on");
   ASSERT_FALSE(onPixels.IsNull());
   ExpectPadCentresShow(*onPixels, false);
+}
+
+TEST_F(PadGridPanelTest, ArrowKeysMoveTheFocusAcrossTheGridWrappingRound) {
+  const struct {
+    int32_t from;
+    uint32_t key;
+    uint32_t modifiers;
+    int32_t to;
+  } cases[] = {
+      {0, kPadKeyRight, 0, 1},
+      {7, kPadKeyRight, 0, 0},
+      {0, kPadKeyLeft, 0, 7},
+      {20, kPadKeyUp, 0, 28},
+      {56, kPadKeyUp, 0, 0},
+      {3, kPadKeyDown, 0, 59},
+      {20, kPadKeyDown, 0, 12},
+      // Held modifier keys change nothing.
+      {20, kPadKeyRight, kModifierShift, 21},
+      {20, kPadKeyLeft, kModifierCtrl, 19},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "pad " << c.from + 1 << " key " << c.key);
+    // Picking a pad hands the focus to the pad editor; the focus comes back with Tab or, as
+    // here, directly.
+    Pad(c.from)->SetFocus(true);
+    ASSERT_EQ(FocusedName(), "pad" + std::to_string(c.from + 1));
+    const std::vector<int32_t> checked = CheckedPads();
+    Key(c.key, c.modifiers);
+    EXPECT_EQ(FocusedName(), "pad" + std::to_string(c.to + 1));
+    uint32_t column = 99;
+    uint32_t row = 99;
+    ASSERT_EQ(mGrid->GetCurrentCell(column, row), S_OK);
+    EXPECT_EQ(static_cast<int32_t>(row * 8 + column), c.to);
+    // Moving the focus picks no pad.
+    EXPECT_EQ(CheckedPads(), checked);
+  }
+}
+
+TEST_F(PadGridPanelTest, WithoutACursorTheFirstArrowStartsFromTheBottomLeftPad) {
+  uint32_t column = 0;
+  uint32_t row = 0;
+  ASSERT_EQ(mGrid->GetCurrentCell(column, row), E_FAIL);
+  const RCPtr<LKeyParam> right(new LKeyParam(KeyCode::FromVirtualKey(kPadKeyRight, 0), false));
+  EXPECT_EQ(mGrid->HandleKey(right), S_OK);
+  EXPECT_EQ(FocusedName(), "pad2");
+  // A key other than an arrow is taken and moves nothing.
+  const RCPtr<LKeyParam> home(new LKeyParam(KeyCode::FromVirtualKey(0x24, 0), false));
+  EXPECT_EQ(mGrid->HandleKey(home), S_OK);
+  EXPECT_EQ(FocusedName(), "pad2");
+}
+
+// A change of one value as the engine announces it; whether the grid redraws for it.
+TEST_F(PadGridPanelTest, PadChangesRedrawTheGridAndNothingIsWrittenForThem) {
+  Idle();
+  const struct {
+    int32_t id;
+    Variant value;
+    bool redraws;
+  } cases[] = {
+      {PadParamId(5, kPadParamOffColor), PadColourValue(1, 2, 3), true},
+      {PadParamId(5, kPadParamGroupByte), Variant::FromByte(0x61), true},
+      // Group bytes whose shapes would reach past the grid: a drum group on the top row's last
+      // pad and a chromatic keyboard on the top row.
+      {PadParamId(63, kPadParamGroupByte), Variant::FromByte(0x61), true},
+      {PadParamId(56, kPadParamGroupByte), Variant::FromByte(0x21), true},
+      {600, Variant::FromByte(3), false},
+      {512, Variant::FromByte(9), false},
+  };
+  const RectT<double> grid{mGrid->GetRootPosition().x, mGrid->GetRootPosition().y,
+                           mGrid->GetRect().width, mGrid->GetRect().height};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.id);
+    std::vector<Variant> before;
+    for (int32_t id = 0; id < 630; ++id) before.push_back(Stored(id));
+    LastNative().mInvalidatedAreas.clear();
+    Store(c.id, c.value);
+    Idle();
+    bool redrawn = false;
+    for (const RectT<int32_t> &area : LastNative().mInvalidatedAreas) {
+      redrawn = redrawn || (area.x <= grid.x && area.y <= grid.y &&
+                            area.x + area.width >= grid.x + grid.width &&
+                            area.y + area.height >= grid.y + grid.height);
+    }
+    EXPECT_EQ(redrawn, c.redraws);
+    // Only the announced value changed; in particular no pad past the grid was written.
+    EXPECT_EQ(GetApplicationNotificationCenter()->GetQueuedCount(), 0);
+    for (int32_t id = 0; id < 630; ++id) {
+      if (id == c.id) continue;
+      EXPECT_EQ(Stored(id).GetUInt8(), before[static_cast<size_t>(id)].GetUInt8()) << id;
+    }
+  }
 }
 
 }  // namespace
