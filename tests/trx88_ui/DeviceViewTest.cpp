@@ -591,6 +591,16 @@ TEST_F(DeviceViewTest, AFailedSaveSaysSoKeepsTheOldFileAndStoresTheFolder) {
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(StoredFolder(), folder.string());
   EXPECT_EQ(mServices.mApplication.GetMessageBoxes().back().type, MB_OK | MB_ICONERROR);
+
+  // The next start opens the file dialogs in that folder.
+  const RCPtr<LRootWindow> next = MakeRootWindow({1190, 725});
+  ASSERT_GE(next->CreateRootControl(DescriptorNames::kMainControlName), 0);
+  auto *nextMain = dynamic_cast<LMainControl *>(next->GetRootControl().Get());
+  ASSERT_NE(nextMain, nullptr);
+  StringT<wchar_t, char> chosen;
+  mFileDialogs->QueueCancelled();
+  EXPECT_LT(nextMain->GetDeviceView()->ShowOpenDialog(chosen), 0);
+  EXPECT_EQ(mFileDialogs->GetRequests().back().initialFolder, folder.string());
 }
 
 // ---- Other dialogs and commands ----
