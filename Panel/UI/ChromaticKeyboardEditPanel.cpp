@@ -2,7 +2,8 @@
 
 namespace ZR {
 
-LChromaticKeyboardEditPanel::LChromaticKeyboardEditPanel(const RCPtr<LControl> &parent, const String &name)
+LChromaticKeyboardEditPanel::LChromaticKeyboardEditPanel(const RCPtr<LControl> &parent,
+                                                         const String &name)
     : LPanel(parent, name) {}
 
 LChromaticKeyboardEditPanel::~LChromaticKeyboardEditPanel() = default;

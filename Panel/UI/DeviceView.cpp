@@ -1,5 +1,6 @@
 #include "Panel/UI/DeviceView.h"
 
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -175,15 +176,21 @@ ZR::Array<ZR::ParamRange> DeviceViewProjectRanges() {
 
 // A dialog of the descriptor made as the class the command needs; null, and a line in the debug
 // output, when the descriptor has no such dialog or makes it as another class: the command then
-// does nothing rather than run a dialog that cannot do its work.
+// does nothing rather than run a dialog that cannot do its work, or end the program over it.
 template <class Dialog>
 RCPtr<Dialog> CreateDeviceViewDialog(const wchar_t *name) {
-  const RCPtr<ZR::LDialog> dialog = ZR::LDialog::CreateDialog(name);
+  RCPtr<ZR::LDialog> dialog;
+  try {
+    dialog = ZR::LDialog::CreateDialog(name);
+  } catch (const std::exception &error) {
+    ZR::GetDebugOutput().GetStream() << "LDeviceView: dialog " << ZR::ToUtf8(String(name))
+                                     << " not made: " << error.what() << std::endl;
+    return nullptr;
+  }
   RCPtr<Dialog> typed(dynamic_cast<Dialog *>(dialog.Get()));
   if (typed.IsNull()) {
-    ZR::GetDebugOutput().GetStream()
-        << "LDeviceView: no dialog " << ZR::ToUtf8(String(name)) << " of the class it needs"
-        << std::endl;
+    ZR::GetDebugOutput().GetStream() << "LDeviceView: no dialog " << ZR::ToUtf8(String(name))
+                                     << " of the class it needs" << std::endl;
     // A dialog of another class was made all the same: it goes without being run.
     if (!dialog.IsNull()) dialog->EndDialog(2);
   }
@@ -231,7 +238,8 @@ ZRRESULT LDeviceView::Initialize() {
 
   // The menu asks the view whether its items are enabled or checked.
   if (dynamic_cast<LMainControl *>(ZR::LControl::GetParent().Get()) != nullptr) {
-    if (const RCPtr<ZR::LMainMenu> menu = DeviceViewChild<ZR::LMainMenu>(*ZR::LControl::GetParent(), kMainMenuName);
+    if (const RCPtr<ZR::LMainMenu> menu =
+            DeviceViewChild<ZR::LMainMenu>(*ZR::LControl::GetParent(), kMainMenuName);
         !menu.IsNull()) {
       menu->SetMenuItemUpdater(GetMenuItemUpdater());
     }
@@ -339,16 +347,16 @@ String LDeviceView::GetFileFilter() {
 
 int32_t LDeviceView::ShowOpenDialog(String &path) {
   if (mFileDialog.IsNull()) return E_FAIL;
-  const int32_t result =
-      mFileDialog->ShowOpenDialog(GetFileFilter(), GetDefaultFileName(), DeviceViewText(kOpenTitle), false);
+  const int32_t result = mFileDialog->ShowOpenDialog(GetFileFilter(), GetDefaultFileName(),
+                                                     DeviceViewText(kOpenTitle), false);
   if (result >= 0) path = mFileDialog->GetFilePath();
   return result;
 }
 
 int32_t LDeviceView::ShowSaveDialog(String &path) {
   if (mFileDialog.IsNull()) return E_FAIL;
-  const int32_t result =
-      mFileDialog->ShowSaveDialog(GetFileFilter(), GetDefaultFileName(), DeviceViewText(kSaveTitle), -1);
+  const int32_t result = mFileDialog->ShowSaveDialog(GetFileFilter(), GetDefaultFileName(),
+                                                     DeviceViewText(kSaveTitle), -1);
   if (result >= 0) path = mFileDialog->GetFilePath();
   return result;
 }
@@ -375,8 +383,9 @@ int32_t LDeviceView::SaveProjectToFile() {
   String path;
   const int32_t chosen = ShowSaveDialog(path);
   if (chosen < 0) return chosen;
-  const int32_t result =
-      mPresetManager.IsNull() ? E_FAIL : mPresetManager->SavePresetFile(path, DeviceViewProjectRanges());
+  const int32_t result = mPresetManager.IsNull()
+                             ? E_FAIL
+                             : mPresetManager->SavePresetFile(path, DeviceViewProjectRanges());
   ZR::StorePresetLastFolderPath(*mFileDialog);
   // A save that did not happen is said, not passed over: the user would otherwise take the old
   // file (or none) for the project.
@@ -420,13 +429,15 @@ RCPtr<IGlobalSettings> LDeviceView::GetGlobalSettingsModule() { return mGlobalSe
 
 int32_t LDeviceView::ShowEditor(int32_t kind, int32_t index) {
   const RCPtr<ZR::LControl> self(this);
-  const RCPtr<ZR::LCustomPadsPanel> pads = DeviceViewChild<ZR::LCustomPadsPanel>(*this, kCustomPadsPanelName);
+  const RCPtr<ZR::LCustomPadsPanel> pads =
+      DeviceViewChild<ZR::LCustomPadsPanel>(*this, kCustomPadsPanelName);
   const RCPtr<ZR::LCustomFadersPanel> faders =
       DeviceViewChild<ZR::LCustomFadersPanel>(*this, kCustomFadersPanelName);
   // Without the edit view there is no editor to show.
   if (mPadEditor.IsNull()) return E_FAIL;
 
-  if (const RCPtr<ZR::LControl> &editView = mPadEditor->ZR::LControl::GetParent(); !editView.IsNull()) {
+  if (const RCPtr<ZR::LControl> &editView = mPadEditor->ZR::LControl::GetParent();
+      !editView.IsNull()) {
     for (int32_t i = 0; i < editView->GetChildCount(); ++i) {
       editView->GetChildAt(static_cast<uint32_t>(i))->SetVisible(false);
     }
@@ -477,8 +488,7 @@ int32_t LDeviceView::ShowEditor(int32_t kind, int32_t index) {
       if (!faders.IsNull()) faders->ClearSelection();
       break;
     }
-    default:
-      return E_FAIL;
+    default: return E_FAIL;
   }
   return 0;
 }
@@ -581,8 +591,8 @@ ZR::NHRESULT LDeviceView::OnMenuGlobalSettings(const ZR::NotificationDistributor
       CreateDeviceViewDialog<ZR::LGlobalSettingsDialog>(Names::kGlobalSettingsDialogName);
   if (dialog.IsNull()) return 1;
   mGlobalSettingsDialog = dialog;
-  const int32_t first =
-      mGlobalSettingsModule.IsNull() ? kGlobalSettingsOffset : mGlobalSettingsModule->GetFirstParamID();
+  const int32_t first = mGlobalSettingsModule.IsNull() ? kGlobalSettingsOffset
+                                                       : mGlobalSettingsModule->GetFirstParamID();
   const int32_t index = mGlobalSettingsModule.IsNull() ? 0 : mGlobalSettingsModule->GetIndex();
   dialog->IGlobalSettings::SetFirstParamID(static_cast<IDevice *>(this), first, index);
   dialog->RunModal();

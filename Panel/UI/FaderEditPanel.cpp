@@ -36,8 +36,8 @@ void LFaderEditPanel::SetFirstParamID(LParameterizedModule *parent, int32_t firs
   ICustomFader::SetFirstParamID(parent, firstParamID, index);
 }
 
-int32_t LFaderEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor,
-                                            const Variant &value, bool fromDevice) {
+int32_t LFaderEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor, const Variant &value,
+                                            bool fromDevice) {
   if (ParamOffset(descriptor.id, GetFirstParamID()) < static_cast<uint32_t>(kFaderParamCount)) {
     return 0;
   }

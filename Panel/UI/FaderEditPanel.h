@@ -17,8 +17,7 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
 
   // Binds the panel to the fader of the index (first id 512 + 10 x index) and titles it with
   // the name label's "LABEL" format ("FADER %d") and index + 1.
-  void SetFirstParamID(LParameterizedModule *parent, int32_t firstParamID,
-                       int32_t index) override;
+  void SetFirstParamID(LParameterizedModule *parent, int32_t firstParamID, int32_t index) override;
   // A value of the bound fader: taken (0). An id of another fader is refused as the module
   // base refuses it.
   int32_t SetParamValueLocal(const ParamDescriptor &descriptor, const Variant &value,

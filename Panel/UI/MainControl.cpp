@@ -26,8 +26,7 @@ constexpr const wchar_t kDeviceViewName[] = L"viewDevice";
 constexpr const wchar_t kStatusPanelName[] = L"viewStatus";
 constexpr const wchar_t kDeviceSelectorPanelName[] = L"panelDeviceSelector";
 static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kMainControlChildren,
-                                               kDeviceViewName,
-                                               DescriptorNames::kDeviceViewClass));
+                                               kDeviceViewName, DescriptorNames::kDeviceViewClass));
 
 // The device link's pseudo-parameters (connection notice, connected flag, a text): no editor
 // shows them.
@@ -74,7 +73,8 @@ ZRRESULT LMainControl::Initialize() {
     ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kMainInitialize,
                                    MainControlErrorLines::kHandlerTable);
   }
-  mDeviceView = ZR::RCPtr<LDeviceView>(dynamic_cast<LDeviceView *>(GetChild(kDeviceViewName).Get()));
+  mDeviceView =
+      ZR::RCPtr<LDeviceView>(dynamic_cast<LDeviceView *>(GetChild(kDeviceViewName).Get()));
   if (mDeviceView.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Null Pointer : LMainControl couldn't find viewDevice",
                      kMainInitialize, MainControlErrorLines::kDeviceView);
@@ -118,8 +118,8 @@ ZR::RCPtr<IDevice> LMainControl::GetDeviceModule() {
   return ZR::RCPtr<IDevice>(static_cast<IDevice *>(mDeviceView.Get()));
 }
 
-ZR::NHRESULT LMainControl::OnParamModuleStateChange(const ZR::NotificationDistributorRCPtr &,
-                                                    const ZR::ConstNotificationRCPtr &notification) {
+ZR::NHRESULT LMainControl::OnParamModuleStateChange(
+    const ZR::NotificationDistributorRCPtr &, const ZR::ConstNotificationRCPtr &notification) {
   const ZR::RCPtr<ZR::LControl> self(this);
   const ZR::LRefCountedObject *payload = notification->GetPayload().Get();
   if (const auto *pair = dynamic_cast<const ParamModuleStatePair *>(payload)) {

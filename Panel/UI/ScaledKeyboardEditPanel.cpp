@@ -2,7 +2,8 @@
 
 namespace ZR {
 
-LScaledKeyboardEditPanel::LScaledKeyboardEditPanel(const RCPtr<LControl> &parent, const String &name)
+LScaledKeyboardEditPanel::LScaledKeyboardEditPanel(const RCPtr<LControl> &parent,
+                                                   const String &name)
     : LPanel(parent, name) {}
 
 LScaledKeyboardEditPanel::~LScaledKeyboardEditPanel() = default;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/Main/ApplicationClasses.h"
 #include "Panel/UI/DescriptorNames.h"
+#include "Panel/UI/EditorUIServices.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/Dialog.h"
@@ -44,8 +46,11 @@ namespace ZR::Testing {
 
 // The standard controls' services double that also answers the editor's services. An
 // application text comes from mTextOverrides, else from the loaded descriptor's current string
-// table, else from the framework's built-in one, as the application looks it up.
-class CUiServicesDouble : public CControlsServicesDouble, public IPresetEditorServices {
+// table, else from the framework's built-in one, as the application looks it up. The program's
+// folders are those of mFolders (empty for the others).
+class CUiServicesDouble : public CControlsServicesDouble,
+                          public IPresetEditorServices,
+                          public IEditorUIServices {
  public:
   StringT<wchar_t, char> GetAppSettingString(const StringT<wchar_t, char> &id) override {
     const auto found = mTextOverrides.find(std::wstring(id.GetData()));
@@ -61,6 +66,21 @@ class CUiServicesDouble : public CControlsServicesDouble, public IPresetEditorSe
   }
   RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
   RCPtr<LMidiManager> GetMidiManager() override { return mMidiManager; }
+  StringT<wchar_t, char> GetFolder(int32_t id) override {
+    const auto found = mFolders.find(id);
+    return found == mFolders.end() ? StringT<wchar_t, char>() : found->second;
+  }
+
+  // A window made by name is handed, once made, to mOnWindowByName: a test scripts there the
+  // modal run of a dialog that the code under test opens and runs by itself.
+  RCPtr<LRootWindow> CreateRootWindowByName(const StringT<wchar_t, char> &name, bool topLevel,
+                                            bool systemMenu, bool minimizeBox,
+                                            bool maximizeBox) override {
+    const RCPtr<LRootWindow> window = CControlsServicesDouble::CreateRootWindowByName(
+        name, topLevel, systemMenu, minimizeBox, maximizeBox);
+    if (!window.IsNull() && mOnWindowByName) mOnWindowByName(*window, *mNativesByName.back());
+    return window;
+  }
 
   // Records, with each box, the status texts shown so far (the busy indicator's).
   int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
@@ -72,6 +92,8 @@ class CUiServicesDouble : public CControlsServicesDouble, public IPresetEditorSe
   std::map<std::wstring, std::wstring> mTextOverrides;
   RCPtr<LPresetEditorAppEngine> mEngine;
   RCPtr<LMidiManager> mMidiManager;
+  std::map<int32_t, StringT<wchar_t, char>> mFolders;
+  std::function<void(LRootWindow &, CFakeWindowServices &)> mOnWindowByName;
   std::vector<std::vector<std::string>> mStatusAtBoxes;
 };
 
