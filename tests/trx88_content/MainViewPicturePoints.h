@@ -203,10 +203,12 @@ inline std::vector<SPicturePoint> ChooseMainViewPoints(const RCPtr<LControl> &ro
     if (x < 0) ADD_FAILURE() << "the pad editor's title is covered by its text";
     else add("the pad editor's title", *title, {x, static_cast<int32_t>(title->GetRect().height) / 2});
   }
+  // The octave box, not the note box: the editor gives the note box the focus when it shows,
+  // and whether a focused look shows depends on whether the window is active.
   const RCPtr<LControl> combo =
-      FindByPath(root, "viewDevice/parameterEditView/padPanel/baseNoteComboBox");
+      FindByPath(root, "viewDevice/parameterEditView/padPanel/octaveComboBox");
   if (!combo.IsNull()) {
-    add("the top border of the pad editor's note box", *combo,
+    add("the top border of the pad editor's octave box", *combo,
         {static_cast<int32_t>(combo->GetRect().width) / 2, 0});
   }
   return points;
