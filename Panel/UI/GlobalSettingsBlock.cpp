@@ -31,15 +31,6 @@ constexpr int32_t kCVOutputCount = 8;
 constexpr int32_t kDrumNoteCount = 16;
 constexpr int32_t kChannelCount = 16;
 
-constexpr int32_t kModeID = 592;
-constexpr int32_t kSyncSourceID = 593;
-constexpr int32_t kSyncToUsbID = 594;
-constexpr int32_t kSyncToMidiID = 595;
-constexpr int32_t kLedID = 596;
-constexpr int32_t kCurveID = 597;
-constexpr int32_t kFirstCVSourceID = 598;
-constexpr int32_t kFirstDrumNoteID = 606;
-constexpr int32_t kFirstCVChannelID = 622;
 
 constexpr uint8_t kFrame[kGlobalSettingsDumpDataOffset] = {0xF0, 0x47, 0x00, 0x53,
                                                            0x18, 0x00, 0x40};
@@ -123,27 +114,27 @@ bool ParseGlobalSettingsDump(std::span<const uint8_t> message, GlobalSettingsBlo
 
 GlobalSettingsBlock MakeGlobalSettingsBlock(const GlobalSettingsValues &values) {
   GlobalSettingsBlock block;
-  block.bytes[kLedOffset] = ValueOf(values, kLedID);
-  block.bytes[kModeOffset] = ValueOf(values, kModeID);
-  block.bytes[kSyncSourceOffset] = ValueOf(values, kSyncSourceID);
+  block.bytes[kLedOffset] = ValueOf(values, GlobalSettingsID::kLed);
+  block.bytes[kModeOffset] = ValueOf(values, GlobalSettingsID::kMode);
+  block.bytes[kSyncSourceOffset] = ValueOf(values, GlobalSettingsID::kSyncSource);
   block.bytes[kSyncDestinationsOffset] =
-      static_cast<uint8_t>((ValueOf(values, kSyncToMidiID) != 0 ? kSyncToMidiBit : 0) |
-                           (ValueOf(values, kSyncToUsbID) != 0 ? kSyncToUsbBit : 0));
+      static_cast<uint8_t>((ValueOf(values, GlobalSettingsID::kSyncToMidi) != 0 ? kSyncToMidiBit : 0) |
+                           (ValueOf(values, GlobalSettingsID::kSyncToUsb) != 0 ? kSyncToUsbBit : 0));
   PutWord(block, kConstant1Offset, 150000);
   PutWord(block, kConstant2Offset, 52500);
   PutWord(block, kConstant3Offset, 60001);
-  uint8_t curve = ValueOf(values, kCurveID);
+  uint8_t curve = ValueOf(values, GlobalSettingsID::kCurve);
   if (curve >= std::size(kCurveConstants)) curve = kDefaultCurve;
   PutWord(block, kCurveMarkOffset, kCurveMark);
   PutWord(block, kCurveOffset, kCurveConstants[curve]);
   for (int32_t i = 0; i < kCVOutputCount; ++i) {
-    const uint8_t channel = ValueOf(values, kFirstCVChannelID + i);
+    const uint8_t channel = ValueOf(values, GlobalSettingsID::kFirstCVChannel + i);
     block.bytes[kCVChannelOffset + static_cast<size_t>(i)] =
         static_cast<uint8_t>(channel < kChannelCount ? channel + 1 : 1);
-    block.bytes[kCVSourceOffset + static_cast<size_t>(i)] = ValueOf(values, kFirstCVSourceID + i);
+    block.bytes[kCVSourceOffset + static_cast<size_t>(i)] = ValueOf(values, GlobalSettingsID::kFirstCVSource + i);
   }
   for (int32_t i = 0; i < kDrumNoteCount; ++i) {
-    block.bytes[kDrumNoteOffset + static_cast<size_t>(i)] = ValueOf(values, kFirstDrumNoteID + i);
+    block.bytes[kDrumNoteOffset + static_cast<size_t>(i)] = ValueOf(values, GlobalSettingsID::kFirstDrumNote + i);
   }
   return block;
 }
@@ -151,11 +142,11 @@ GlobalSettingsBlock MakeGlobalSettingsBlock(const GlobalSettingsValues &values) 
 void GetGlobalSettingsWrites(const GlobalSettingsBlock &block, IArray<ParamValue> &writes) {
   writes.RemoveAll();
   const uint8_t destinations = block.bytes[kSyncDestinationsOffset];
-  AddWrite(writes, kLedID, block.bytes[kLedOffset]);
-  AddWrite(writes, kModeID, block.bytes[kModeOffset]);
-  AddWrite(writes, kSyncSourceID, block.bytes[kSyncSourceOffset]);
-  AddWrite(writes, kSyncToMidiID, (destinations & kSyncToMidiBit) != 0 ? 1 : 0);
-  AddWrite(writes, kSyncToUsbID, (destinations & kSyncToUsbBit) != 0 ? 1 : 0);
+  AddWrite(writes, GlobalSettingsID::kLed, block.bytes[kLedOffset]);
+  AddWrite(writes, GlobalSettingsID::kMode, block.bytes[kModeOffset]);
+  AddWrite(writes, GlobalSettingsID::kSyncSource, block.bytes[kSyncSourceOffset]);
+  AddWrite(writes, GlobalSettingsID::kSyncToMidi, (destinations & kSyncToMidiBit) != 0 ? 1 : 0);
+  AddWrite(writes, GlobalSettingsID::kSyncToUsb, (destinations & kSyncToUsbBit) != 0 ? 1 : 0);
   uint8_t curve = kDefaultCurve;
   if (GetWord(block, kCurveMarkOffset) == kCurveMark) {
     const uint32_t constant = GetWord(block, kCurveOffset);
@@ -163,16 +154,16 @@ void GetGlobalSettingsWrites(const GlobalSettingsBlock &block, IArray<ParamValue
       if (kCurveConstants[c] == constant) curve = static_cast<uint8_t>(c);
     }
   }
-  AddWrite(writes, kCurveID, curve);
+  AddWrite(writes, GlobalSettingsID::kCurve, curve);
   for (int32_t i = 0; i < kCVOutputCount; ++i) {
     const uint8_t channel = block.bytes[kCVChannelOffset + static_cast<size_t>(i)];
     if (channel >= 1 && channel <= kChannelCount) {
-      AddWrite(writes, kFirstCVChannelID + i, static_cast<uint8_t>(channel - 1));
+      AddWrite(writes, GlobalSettingsID::kFirstCVChannel + i, static_cast<uint8_t>(channel - 1));
     }
-    AddWrite(writes, kFirstCVSourceID + i, block.bytes[kCVSourceOffset + static_cast<size_t>(i)]);
+    AddWrite(writes, GlobalSettingsID::kFirstCVSource + i, block.bytes[kCVSourceOffset + static_cast<size_t>(i)]);
   }
   for (int32_t i = 0; i < kDrumNoteCount; ++i) {
-    AddWrite(writes, kFirstDrumNoteID + i, block.bytes[kDrumNoteOffset + static_cast<size_t>(i)]);
+    AddWrite(writes, GlobalSettingsID::kFirstDrumNote + i, block.bytes[kDrumNoteOffset + static_cast<size_t>(i)]);
   }
 }
 

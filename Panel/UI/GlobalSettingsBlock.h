@@ -34,6 +34,20 @@ namespace ZR {
 inline constexpr int32_t kFirstGlobalSettingsParamID = 592;
 inline constexpr int32_t kGlobalSettingsValueCount = 38;
 
+// The ids of the values, as the table above places them.
+namespace GlobalSettingsID {
+inline constexpr int32_t kMode = 592;
+inline constexpr int32_t kSyncSource = 593;
+inline constexpr int32_t kSyncToUsb = 594;
+inline constexpr int32_t kSyncToMidi = 595;
+inline constexpr int32_t kLed = 596;
+inline constexpr int32_t kCurve = 597;
+inline constexpr int32_t kFirstCVSource = 598;
+inline constexpr int32_t kFirstDrumNote = 606;
+inline constexpr int32_t kFirstCVChannel = 622;
+inline constexpr int32_t kLast = 629;
+}  // namespace GlobalSettingsID
+
 inline constexpr size_t kGlobalSettingsBlockSize = 56;
 inline constexpr size_t kPackedGlobalSettingsSize = 64;
 inline constexpr size_t kGlobalSettingsRequestSize = 8;

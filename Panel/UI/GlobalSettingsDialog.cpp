@@ -57,16 +57,6 @@ struct InitializeErrorLines {
   static constexpr int kLoadClick = 126;
 };
 
-constexpr int32_t kModeID = 592;
-constexpr int32_t kSyncSourceID = 593;
-constexpr int32_t kSyncToUsbID = 594;
-constexpr int32_t kSyncToMidiID = 595;
-constexpr int32_t kLedID = 596;
-constexpr int32_t kCurveID = 597;
-constexpr int32_t kFirstCVSourceID = 598;
-constexpr int32_t kFirstDrumNoteID = 606;
-constexpr int32_t kFirstCVChannelID = 622;
-constexpr int32_t kLastGlobalSettingsID = 629;
 constexpr int32_t kNoteCount = 128;
 
 constexpr const wchar_t kFileFilter[] =
@@ -168,6 +158,16 @@ String RowLabel(const LControl &label, int32_t number) {
   if (at < 0) return format;
   return format.Mid(0, static_cast<uint32_t>(at)) + String::Format(L"%d", number) +
          format.MidToEnd(static_cast<uint32_t>(at + 2));
+}
+
+// Expands the panel while its toggle is on and collapses it while it is off.
+void ShowPanelAsToggled(const RCPtr<LControl> &panel, const RCPtr<LControl> &toggle) {
+  if (toggle.IsNull() || panel.IsNull()) return;
+  if (toggle->GetValue() >= 0.5) {
+    panel->BeginExpand(1);
+  } else {
+    panel->BeginCollapse(1);
+  }
 }
 
 String NoteText(int32_t note) {
@@ -555,14 +555,14 @@ int32_t LGlobalSettingsDialog::SetParamValueLocal(const ParamDescriptor &descrip
                                                   const Variant &value, bool fromDevice) {
   const RCPtr<LControl> self(this);
   const int32_t id = descriptor.id;
-  if (id >= kFirstCVSourceID && id <= kLastGlobalSettingsID) {
+  if (id >= GlobalSettingsID::kFirstCVSource && id <= GlobalSettingsID::kLast) {
     ParameterizedModuleRCPtr module;
-    if (id < kFirstDrumNoteID) {
-      module = GetCVSourceModule(id - kFirstCVSourceID);
-    } else if (id < kFirstCVChannelID) {
-      module = GetDrumNoteModule(id - kFirstDrumNoteID);
+    if (id < GlobalSettingsID::kFirstDrumNote) {
+      module = GetCVSourceModule(id - GlobalSettingsID::kFirstCVSource);
+    } else if (id < GlobalSettingsID::kFirstCVChannel) {
+      module = GetDrumNoteModule(id - GlobalSettingsID::kFirstDrumNote);
     } else {
-      module = GetCVChannelModule(id - kFirstCVChannelID);
+      module = GetCVChannelModule(id - GlobalSettingsID::kFirstCVChannel);
     }
     if (!module.IsNull()) module->SetParamValueLocal(descriptor, value, fromDevice);
     return 0;
@@ -570,14 +570,14 @@ int32_t LGlobalSettingsDialog::SetParamValueLocal(const ParamDescriptor &descrip
   const bool wasShowing = mShowing;
   mShowing = true;
   switch (id) {
-    case kModeID: ShowRow(mCurrentModeList, value); break;
-    case kSyncSourceID: ShowRow(mSyncSourceList, value); break;
-    case kLedID: ShowRow(mLedBrightnessList, value); break;
-    case kCurveID: ShowRow(mVelocityCurveList, value); break;
-    case kSyncToUsbID:
+    case GlobalSettingsID::kMode: ShowRow(mCurrentModeList, value); break;
+    case GlobalSettingsID::kSyncSource: ShowRow(mSyncSourceList, value); break;
+    case GlobalSettingsID::kLed: ShowRow(mLedBrightnessList, value); break;
+    case GlobalSettingsID::kCurve: ShowRow(mVelocityCurveList, value); break;
+    case GlobalSettingsID::kSyncToUsb:
       if (!mSendToUsbButton.IsNull()) mSendToUsbButton->SetChecked(IsOn(value));
       break;
-    case kSyncToMidiID:
+    case GlobalSettingsID::kSyncToMidi:
       if (!mSendToMidiButton.IsNull()) mSendToMidiButton->SetChecked(IsOn(value));
       break;
     default: break;
@@ -592,11 +592,11 @@ int32_t LGlobalSettingsDialog::SetParamValue(const ParamDescriptor &descriptor,
   const int32_t id = descriptor.id;
   const bool wasShowing = mShowing;
   mShowing = true;
-  if (id >= kFirstCVSourceID && id < kFirstDrumNoteID) {
-    const int32_t index = id - kFirstCVSourceID;
+  if (id >= GlobalSettingsID::kFirstCVSource && id < GlobalSettingsID::kFirstDrumNote) {
+    const int32_t index = id - GlobalSettingsID::kFirstCVSource;
     if (index < mCVSourceLists.GetCount()) ShowRow(mCVSourceLists.GetConstData()[index], value);
-  } else if (id >= kFirstDrumNoteID && id < kFirstCVChannelID) {
-    const int32_t index = id - kFirstDrumNoteID;
+  } else if (id >= GlobalSettingsID::kFirstDrumNote && id < GlobalSettingsID::kFirstCVChannel) {
+    const int32_t index = id - GlobalSettingsID::kFirstDrumNote;
     if (index < mDrumNoteLists.GetCount()) {
       const RCPtr<LComboBox> list = mDrumNoteLists.GetConstData()[index];
       ShowRow(list, value);
@@ -606,8 +606,8 @@ int32_t LGlobalSettingsDialog::SetParamValue(const ParamDescriptor &descriptor,
                                       : String::Format(L"%d ", note) + NoteText(note));
       }
     }
-  } else if (id >= kFirstCVChannelID && id <= kLastGlobalSettingsID) {
-    const int32_t index = id - kFirstCVChannelID;
+  } else if (id >= GlobalSettingsID::kFirstCVChannel && id <= GlobalSettingsID::kLast) {
+    const int32_t index = id - GlobalSettingsID::kFirstCVChannel;
     if (index < mCVChannelLists.GetCount()) ShowRow(mCVChannelLists.GetConstData()[index], value);
   }
   mShowing = wasShowing;
@@ -656,49 +656,50 @@ int32_t LGlobalSettingsDialog::IndexIn(const ComboBoxArray &lists,
 
 NHRESULT LGlobalSettingsDialog::OnCurrentModeChanged(const NotificationDistributorRCPtr &sender,
                                                      const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), kModeID);
+  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kMode);
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnSyncSourceChanged(const NotificationDistributorRCPtr &sender,
                                                     const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), kSyncSourceID);
+  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kSyncSource);
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnLedBrightnessChanged(const NotificationDistributorRCPtr &sender,
                                                        const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), kLedID);
+  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kLed);
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnVelocityCurveChanged(const NotificationDistributorRCPtr &sender,
                                                        const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), kCurveID);
+  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kCurve);
   return 1;
+}
+
+void LGlobalSettingsDialog::WriteSelectedRowOf(const ComboBoxArray &lists, int32_t firstId,
+                                               const NotificationDistributorRCPtr &sender) {
+  const RCPtr<LControl> control = SenderControl(sender);
+  const int32_t index = IndexIn(lists, control);
+  if (index >= 0) WriteSelectedRow(control, firstId + index);
 }
 
 NHRESULT LGlobalSettingsDialog::OnCVSourceChanged(const NotificationDistributorRCPtr &sender,
                                                   const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  const int32_t index = IndexIn(mCVSourceLists, control);
-  if (index >= 0) WriteSelectedRow(control, kFirstCVSourceID + index);
+  WriteSelectedRowOf(mCVSourceLists, GlobalSettingsID::kFirstCVSource, sender);
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnDrumNoteChanged(const NotificationDistributorRCPtr &sender,
                                                   const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  const int32_t index = IndexIn(mDrumNoteLists, control);
-  if (index >= 0) WriteSelectedRow(control, kFirstDrumNoteID + index);
+  WriteSelectedRowOf(mDrumNoteLists, GlobalSettingsID::kFirstDrumNote, sender);
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnCVChannelChanged(const NotificationDistributorRCPtr &sender,
                                                    const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  const int32_t index = IndexIn(mCVChannelLists, control);
-  if (index >= 0) WriteSelectedRow(control, kFirstCVChannelID + index);
+  WriteSelectedRowOf(mCVChannelLists, GlobalSettingsID::kFirstCVChannel, sender);
   return 1;
 }
 
@@ -708,34 +709,22 @@ NHRESULT LGlobalSettingsDialog::OnSyncDestinationChanged(const NotificationDistr
   if (control.IsNull()) return 1;
   const uint8_t on = control->GetValue() >= 0.5 ? 1 : 0;
   if (control.Get() == mSendToUsbButton.Get()) {
-    WriteValue(kSyncToUsbID, on);
+    WriteValue(GlobalSettingsID::kSyncToUsb, on);
   } else if (control.Get() == mSendToMidiButton.Get()) {
-    WriteValue(kSyncToMidiID, on);
+    WriteValue(GlobalSettingsID::kSyncToMidi, on);
   }
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnShowCVSettingsChanged(const NotificationDistributorRCPtr &sender,
                                                         const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  if (control.IsNull() || mCVSourcesPanel.IsNull()) return 1;
-  if (control->GetValue() >= 0.5) {
-    mCVSourcesPanel->BeginExpand(1);
-  } else {
-    mCVSourcesPanel->BeginCollapse(1);
-  }
+  ShowPanelAsToggled(mCVSourcesPanel, SenderControl(sender));
   return 1;
 }
 
 NHRESULT LGlobalSettingsDialog::OnShowDrumSettingsChanged(
     const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  if (control.IsNull() || mDrumNotesPanel.IsNull()) return 1;
-  if (control->GetValue() >= 0.5) {
-    mDrumNotesPanel->BeginExpand(1);
-  } else {
-    mDrumNotesPanel->BeginCollapse(1);
-  }
+  ShowPanelAsToggled(mDrumNotesPanel, SenderControl(sender));
   return 1;
 }
 

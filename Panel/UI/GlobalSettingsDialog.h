@@ -148,6 +148,9 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // showing values.
   void WriteSelectedRow(const RCPtr<LControl> &sender, int32_t id);
   void WriteValue(int32_t id, uint8_t value);
+  // The same for the list of the row of lists that sent it; the first list's id is firstId.
+  void WriteSelectedRowOf(const ComboBoxArray &lists, int32_t firstId,
+                          const NotificationDistributorRCPtr &sender);
   // Selects the value's row, or no row and no text for a value the list has no row for.
   void ShowRow(const RCPtr<LComboBox> &list, const Variant &value);
   void ShowBox(const wchar_t *textId, const wchar_t *captionId);

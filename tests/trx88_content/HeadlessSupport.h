@@ -28,7 +28,9 @@
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "tests/support/ControlTestSupport.h"
 #include "tests/support/ControlsServicesDouble.h"
+#include "tests/support/EditorServicesDouble.h"
 #include "tests/support/RenderContextPng.h"
+#include "tests/support/WindowPicture.h"
 
 namespace ZR::Testing {
 
@@ -49,23 +51,7 @@ inline void RegisterProgramControlClasses(LControlFactory &factory) {
 // The standard controls' services with the editor's own: its texts come from the current skin's
 // string table, then the framework's built-in one; the engine is the program's own with its
 // default values (the main view draws the pads' colours from it); there is no MIDI manager.
-class CContentServicesDouble : public CControlsServicesDouble, public IPresetEditorServices {
- public:
-  StringT<wchar_t, char> GetAppSettingString(const StringT<wchar_t, char> &id) override {
-    StringT<wchar_t, char> text;
-    if (mControlFactory.IsNull()) return text;
-    RCPtr<LStringTable> table;
-    mControlFactory->GetCurrentStringTable(table);
-    if (!table.IsNull() && table->GetString(id, text)) return text;
-    mControlFactory->GetFrameworkStrings(table);
-    if (!table.IsNull() && table->GetString(id, text)) return text;
-    return StringT<wchar_t, char>();
-  }
-  RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
-  RCPtr<LMidiManager> GetMidiManager() override { return nullptr; }
-
-  RCPtr<LPresetEditorAppEngine> mEngine;
-};
+using CContentServicesDouble = CEditorServicesDouble;
 
 // A colour as "RRGGBBAA" text, for readable expectations.
 inline std::string ArgbText(uint32_t argb) {
@@ -260,28 +246,8 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
   // <output>/<name>.png and reads it back through the program's PNG decoder.
   RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
     if (mWindows.empty()) return nullptr;
-    const SizeT<int32_t> size = mNative.back()->mClientSize;
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, size.width, size.height}, nullptr, false, context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, size.width, size.height);
-    mWindows.back()->Paint(region);
-    mCairo->RenderFinish(context);
-    const std::filesystem::path folder(ZR_CONTENT_OUTPUT);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / (name + ".png")).string();
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    if (!pixels.IsNull()) {
-      EXPECT_EQ(pixels->GetWidth(), size.width);
-      EXPECT_EQ(pixels->GetHeight(), size.height);
-    }
-    return pixels;
+    return PaintWindowToPng(mCairo, mWindows.back(), mNative.back()->mClientSize,
+                            ZR_CONTENT_OUTPUT, name);
   }
 
   RCPtr<LRenderer> mCairo;

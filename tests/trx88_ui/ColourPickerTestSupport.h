@@ -18,6 +18,7 @@
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/ControlTestSupport.h"
 #include "tests/support/ControlsServicesDouble.h"
+#include "tests/support/DescriptorFixtureTest.h"
 
 namespace ZR::Testing {
 
@@ -26,11 +27,7 @@ inline std::string ColourFixtureFolder(const std::string &name) {
 }
 
 inline std::string ColourFixtureText(const std::string &name) {
-  std::ifstream file(ColourFixtureFolder(name) + "/Application.dsc", std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file) ADD_FAILURE() << "cannot read the fixture " << name;
-  return text.str();
+  return ReadFixtureDescriptor(ColourFixtureFolder(name), name);
 }
 
 // The colour classes under the class names the application's descriptor gives them.
@@ -44,87 +41,36 @@ inline void RegisterColourClasses(LControlFactory &factory) {
                                &LControl::Create<LColorPaletteView>);
 }
 
-class ColourPickerTestBase : public TControlBaseTest<CControlsServicesDouble> {
+class ColourPickerTestBase : public DescriptorFixtureTest {
  protected:
-  void SetUp() override {
-    TControlBaseTest<CControlsServicesDouble>::SetUp();
-    mServices.mRootWindowRenderer = mRenderer;
-  }
-
-  void TearDown() override {
-    mServices.ReleaseWindowsByName();
-    TControlBaseTest<CControlsServicesDouble>::TearDown();
-    mServices.mControlFactory = nullptr;
-  }
-
   void LoadColourFixture(const std::string &name) {
-    LControlFactory::Create(mFactory, L"Tests");
-    ASSERT_EQ(mFactory->LoadApplicationDescriptor(FromUtf8(ColourFixtureFolder(name)),
-                                                  kStringTableEnglish),
-              S_OK)
-        << name;
-    RegisterColourClasses(*mFactory);
-    mServices.mControlFactory = mFactory;
+    LoadFixtureDescriptor(ColourFixtureFolder(name), RegisterColourClasses);
   }
 
   // A root window whose root control is the named top-level control, laid out.
   RCPtr<LControl> OpenColourRoot(const wchar_t *name, SizeT<int32_t> clientSize = {400, 420}) {
-    const RCPtr<LRootWindow> window = MakeRootWindow(clientSize, 96);
-    if (window->CreateRootControl(name) < 0) {
-      ADD_FAILURE() << "cannot create " << ToUtf8(String(name));
-      return nullptr;
-    }
-    window->ProcessLayoutQueue(INT32_MAX);
-    return window->GetRootControl();
+    return OpenFixtureRoot(name, clientSize, 96);
   }
 
-  LRootWindow &Window() { return *mWindows.back(); }
-  CFakeWindowServices &LastNative() { return *mNative.back(); }
   void Layout() { Window().ProcessLayoutQueue(INT32_MAX); }
 
   // Pointer input where the native window feeds it, in window coordinates.
-  void PointerTo(PointT<int32_t> point) {
-    LastNative().mCursor = point;
-    Window().OnMouseMove(point, 0, 0);
-  }
-  void PointerDown(PointT<int32_t> point, uint32_t button = kButtonLeft) {
-    LastNative().mCursor = point;
-    LastNative().mButtons |= button;
-    Window().OnMouseButton(kMouseActionPress, button, 0, point, 0);
-  }
-  void PointerUp(PointT<int32_t> point, uint32_t button = kButtonLeft) {
-    LastNative().mCursor = point;
-    LastNative().mButtons &= ~button;
-    Window().OnMouseButton(kMouseActionRelease, button, 0, point, 0);
-  }
-  void ClickAt(PointT<int32_t> point) {
-    PointerDown(point);
-    PointerUp(point);
-  }
+  void PointerTo(PointT<int32_t> point) { MoveTo(point); }
+  void PointerDown(PointT<int32_t> point, uint32_t button = kButtonLeft) { Press(point, button); }
+  void PointerUp(PointT<int32_t> point, uint32_t button = kButtonLeft) { Release(point, button); }
+  void ClickAt(PointT<int32_t> point) { Click(point); }
   // Keys as the native window hands them on: a virtual key pressed, or typed characters.
-  void KeyDown(uint32_t virtualKey) {
-    Window().DispatchKey(KeyCode::FromVirtualKey(virtualKey, 0));
-  }
+  void KeyDown(uint32_t virtualKey) { PressKey(virtualKey); }
   void Type(const std::wstring &text) {
     for (wchar_t character : text) {
       Window().DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));
     }
   }
 
-  // A point of a control in window coordinates, from its top-left corner.
-  static PointT<int32_t> PointIn(const LControl &control, double x, double y) {
-    const PointT<double> origin = control.GetRootPosition();
-    return {static_cast<int32_t>(origin.x + x), static_cast<int32_t>(origin.y + y)};
-  }
-  static PointT<int32_t> CentreOf(const LControl &control) {
-    return PointIn(control, control.GetRect().width / 2, control.GetRect().height / 2);
-  }
   std::string FocusedName() {
     const RCPtr<LControl> &focus = Window().GetFocusControl();
     return focus.IsNull() ? std::string("none") : Narrow(focus->GetName());
   }
-
-  ControlFactoryRCPtr mFactory;
 };
 
 // The colour number a control holds (its value in user units, rounded).

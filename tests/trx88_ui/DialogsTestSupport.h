@@ -38,34 +38,20 @@
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/ControlTestSupport.h"
 #include "tests/support/ControlsServicesDouble.h"
+#include "tests/support/EditorServicesDouble.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/RecordingClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 
 namespace ZR::Testing {
 
-// The standard controls' services double that also answers the editor's services. An
-// application text comes from mTextOverrides, else from the loaded descriptor's current string
-// table, else from the framework's built-in one, as the application looks it up. The program's
-// folders are those of mFolders (empty for the others).
-class CUiServicesDouble : public CControlsServicesDouble,
-                          public IPresetEditorServices,
-                          public IEditorUIServices {
+// The editor's services double that also answers the editor's UI services and records, with
+// each box, the status texts shown so far (the busy indicator's). An application text comes from
+// mTextOverrides, else from the loaded descriptor's current string table, else from the
+// framework's built-in one. The program's folders are those of mFolders (empty for the others).
+class CUiServicesDouble : public CEditorServicesDouble, public IEditorUIServices {
  public:
-  StringT<wchar_t, char> GetAppSettingString(const StringT<wchar_t, char> &id) override {
-    const auto found = mTextOverrides.find(std::wstring(id.GetData()));
-    if (found != mTextOverrides.end()) return StringT<wchar_t, char>(found->second.c_str());
-    StringT<wchar_t, char> text;
-    if (mControlFactory.IsNull()) return text;
-    RCPtr<LStringTable> table;
-    mControlFactory->GetCurrentStringTable(table);
-    if (!table.IsNull() && table->GetString(id, text)) return text;
-    mControlFactory->GetFrameworkStrings(table);
-    if (!table.IsNull() && table->GetString(id, text)) return text;
-    return StringT<wchar_t, char>();
-  }
-  RCPtr<LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
-  RCPtr<LMidiManager> GetMidiManager() override { return mMidiManager; }
   StringT<wchar_t, char> GetFolder(int32_t id) override {
     const auto found = mFolders.find(id);
     return found == mFolders.end() ? StringT<wchar_t, char>() : found->second;
@@ -76,22 +62,18 @@ class CUiServicesDouble : public CControlsServicesDouble,
   RCPtr<LRootWindow> CreateRootWindowByName(const StringT<wchar_t, char> &name, bool topLevel,
                                             bool systemMenu, bool minimizeBox,
                                             bool maximizeBox) override {
-    const RCPtr<LRootWindow> window = CControlsServicesDouble::CreateRootWindowByName(
+    const RCPtr<LRootWindow> window = CEditorServicesDouble::CreateRootWindowByName(
         name, topLevel, systemMenu, minimizeBox, maximizeBox);
     if (!window.IsNull() && mOnWindowByName) mOnWindowByName(*window, *mNativesByName.back());
     return window;
   }
 
-  // Records, with each box, the status texts shown so far (the busy indicator's).
   int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
                          uint32_t type) override {
     mStatusAtBoxes.push_back(mStatus);
     return CControlsServicesDouble::ShowMessageBox(text, caption, type);
   }
 
-  std::map<std::wstring, std::wstring> mTextOverrides;
-  RCPtr<LPresetEditorAppEngine> mEngine;
-  RCPtr<LMidiManager> mMidiManager;
   std::map<int32_t, StringT<wchar_t, char>> mFolders;
   std::function<void(LRootWindow &, CFakeWindowServices &)> mOnWindowByName;
   std::vector<std::vector<std::string>> mStatusAtBoxes;
@@ -100,38 +82,10 @@ class CUiServicesDouble : public CControlsServicesDouble,
 // Pauses of the thread that made it are recorded and move the manual clock on without real
 // waiting; pauses of other threads are real. Timed waits (the MIDI manager's wait for a reply)
 // run on real time, bounded by their own limits.
-class CRecordingSleepClock final : public IClock {
+class CRecordingSleepClock final : public CRecordingClock {
  public:
-  explicit CRecordingSleepClock(CManualClock &time) : mTime(time) {}
-
-  uint32_t GetTime() override { return mTime.GetTime(); }
-  void Sleep(uint32_t milliseconds) override {
-    if (std::this_thread::get_id() != mRecordedThread) {
-      mReal.Sleep(milliseconds);
-      return;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mMutex);
-      mSleeps.push_back(milliseconds);
-    }
-    mTime.Advance(milliseconds);
-  }
-  bool WaitFor(std::unique_lock<std::mutex> &lock, std::condition_variable &condition,
-               uint32_t milliseconds, const std::function<bool()> &ready) override {
-    return mReal.WaitFor(lock, condition, milliseconds, ready);
-  }
-
-  std::vector<uint32_t> TakeSleeps() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return std::exchange(mSleeps, {});
-  }
-
- private:
-  CManualClock &mTime;
-  CSystemClock mReal;
-  const std::thread::id mRecordedThread = std::this_thread::get_id();
-  std::mutex mMutex;              // guards mSleeps
-  std::vector<uint32_t> mSleeps;  // guarded by mMutex
+  explicit CRecordingSleepClock(CManualClock &time)
+      : CRecordingClock(time, EScope::kMakingThread) {}
 };
 
 // A MIDI manager on the process's comm object that records the slot of every transfer and

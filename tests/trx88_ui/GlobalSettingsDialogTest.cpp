@@ -28,7 +28,7 @@
 #include "ZRFramework/System/IniFileManager.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/ControlTestSupport.h"
-#include "tests/support/ControlsServicesDouble.h"
+#include "tests/support/EditorServicesDouble.h"
 #include "tests/support/ScriptedFileDialogBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
@@ -50,25 +50,17 @@ constexpr int kFirstSettingsId = 592;
 
 // The services of the controls' double, with the editor's engine, MIDI manager, string table
 // and folders, and wake-ups that a test can wait for (they come from the MIDI thread).
-class CSettingsServicesDouble : public ZR::Testing::CControlsServicesDouble,
-                                public ZR::IPresetEditorServices,
+class CSettingsServicesDouble : public ZR::Testing::CEditorServicesDouble,
                                 public ZR::IEditorUIServices {
  public:
-  String GetAppSettingString(const String &id) override {
-    const auto found = mStrings.find(std::wstring(id.GetData()));
-    return found == mStrings.end() ? String() : String(found->second.c_str());
-  }
-  RCPtr<ZR::LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
-  RCPtr<ZR::LMidiManager> GetMidiManager() override { return mMidiManager; }
+  // The tests give every text they read; the descriptor's own do not stand in.
+  CSettingsServicesDouble() { mDescriptorTexts = false; }
   String GetFolder(int32_t id) override {
     mFoldersAsked.push_back(id);
     return mUserPresets;
   }
   void WakeIdle() override { mWakes.Wake(); }
 
-  std::map<std::wstring, std::wstring> mStrings;
-  RCPtr<ZR::LPresetEditorAppEngine> mEngine;
-  RCPtr<ZR::LMidiManager> mMidiManager;
   String mUserPresets = L"/nonexistent/User Presets";
   std::vector<int32_t> mFoldersAsked;
   CWakeRecorder mWakes;
@@ -131,7 +123,7 @@ class GlobalSettingsDialogTest : public ZR::Testing::TControlBaseTest<CSettingsS
   void SetUp() override {
     TControlBaseTest::SetUp();
     mServices.mRootWindowRenderer = mRenderer;
-    mServices.mStrings = BoxTexts();
+    mServices.mTextOverrides = BoxTexts();
     mEngine = ZR::LPresetEditorAppEngine::Create();
     ASSERT_EQ(mEngine->Initialize(0), 0);
     mServices.mEngine = mEngine;

@@ -19,6 +19,7 @@
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/RecordingClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 
 namespace trx88_ui_settings_test {
@@ -138,30 +139,6 @@ class CEmulatedController {
 
 // The manual clock of the control tests with every pause recorded, so that a test sees the
 // pauses between tries without waiting for them.
-class CRecordingClock final : public ZR::IClock {
- public:
-  explicit CRecordingClock(ZR::CManualClock &clock) : mClock(clock) {}
-  uint32_t GetTime() override { return mClock.GetTime(); }
-  void Sleep(uint32_t milliseconds) override {
-    {
-      std::lock_guard<std::mutex> lock(mMutex);
-      mSleeps.push_back(milliseconds);
-    }
-    mClock.Sleep(milliseconds);
-  }
-  bool WaitFor(std::unique_lock<std::mutex> &lock, std::condition_variable &condition,
-               uint32_t milliseconds, const std::function<bool()> &ready) override {
-    return mClock.WaitFor(lock, condition, milliseconds, ready);
-  }
-  std::vector<uint32_t> TakeSleeps() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return std::exchange(mSleeps, {});
-  }
-
- private:
-  ZR::CManualClock &mClock;
-  std::mutex mMutex;
-  std::vector<uint32_t> mSleeps;  // guarded by mMutex
-};
+using CRecordingClock = ZR::Testing::CRecordingClock;
 
 }  // namespace trx88_ui_settings_test

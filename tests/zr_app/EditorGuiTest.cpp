@@ -3,11 +3,7 @@
 // its skin index and its window's placement and opens there next time, and a later start hands
 // its command line over and ends without a window of its own. Each run gets fresh folders and a
 // MIDI backend that finds no server.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,6 +16,7 @@
 
 #include "ZRFramework/Application/SettingsFiles.h"
 #include "ZRFramework/System/WindowPlacement.h"
+#include "tests/support/EditorProcess.h"
 #include "tests/support/GuiChild.h"
 #include "tests/support/X11TopLevel.h"
 #include "tests/zr_app/AppTestSupport.h"
@@ -30,94 +27,6 @@ namespace {
 using Platform::Testing::HasDisplay;
 using Platform::Testing::RunBounded;
 using Platform::Testing::Xdotool;
-
-// A run of the program with its own folders; its standard error goes to a file.
-class CEditorProcess {
- public:
-  CEditorProcess(const CTempFolder &home, const std::vector<std::string> &arguments,
-                 const std::string &logName) {
-    mLog = home / logName;
-    // The test's own environment (display, its authority) with the program's folders and
-    // desktop services replaced.
-    const std::vector<std::string> replaced = {
-        "HOME=" + home.Path(),
-        "XDG_CONFIG_HOME=" + home / "config",
-        "XDG_DATA_HOME=" + home / "data",
-        "XDG_RUNTIME_DIR=" + home / "runtime",
-        "XDG_DOCUMENTS_DIR=" + home / "documents",
-        "GSETTINGS_BACKEND=memory",
-        "NO_AT_BRIDGE=1",
-        "GDK_BACKEND=x11",
-        "ZR_MIDI_BACKEND=jack",
-        "JACK_DEFAULT_SERVER=zr_app_gui_no_server",
-    };
-    std::vector<std::string> environment = replaced;
-    for (char **variable = environ; *variable != nullptr; ++variable) {
-      const std::string text(*variable);
-      const std::string name = text.substr(0, text.find('=') + 1);
-      bool kept = true;
-      for (const std::string &own : replaced) kept = kept && own.rfind(name, 0) != 0;
-      if (kept) environment.push_back(text);
-    }
-    std::vector<std::string> argv = {ZR_TEST_EDITOR_PROGRAM};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-
-    mPid = fork();
-    if (mPid == 0) {
-      const int log = open(mLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (log >= 0) {
-        dup2(log, 2);
-        dup2(log, 1);
-      }
-      std::vector<char *> args;
-      for (std::string &a : argv) args.push_back(a.data());
-      args.push_back(nullptr);
-      std::vector<char *> env;
-      for (std::string &e : environment) env.push_back(e.data());
-      env.push_back(nullptr);
-      execve(args[0], args.data(), env.data());
-      _exit(127);
-    }
-  }
-  ~CEditorProcess() {
-    if (mPid > 0 && !mEnded) {
-      kill(mPid, SIGKILL);
-      waitpid(mPid, nullptr, 0);
-    }
-  }
-  CEditorProcess(const CEditorProcess &) = delete;
-  CEditorProcess &operator=(const CEditorProcess &) = delete;
-
-  pid_t GetPid() const { return mPid; }
-
-  // The exit code once the process ended within the time; nothing when it did not (it is then
-  // killed by the destructor) or did not exit normally.
-  std::optional<int> WaitForExit(std::chrono::milliseconds timeout) {
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, mPid, 0));
-    if (pidfd < 0) return std::nullopt;
-    pollfd wait{pidfd, POLLIN, 0};
-    const int ready = poll(&wait, 1, static_cast<int>(timeout.count()));
-    close(pidfd);
-    if (ready != 1) return std::nullopt;
-    int status = 0;
-    if (waitpid(mPid, &status, 0) != mPid) return std::nullopt;
-    mEnded = true;
-    if (!WIFEXITED(status)) return std::nullopt;
-    return WEXITSTATUS(status);
-  }
-
-  std::string ReadLog() const {
-    std::ifstream in(mLog);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  pid_t mPid = -1;
-  bool mEnded = false;
-  std::string mLog;
-};
 
 std::string ReadFile(const std::string &path) {
   std::ifstream in(path);
@@ -149,7 +58,8 @@ class EditorGuiTest : public ::testing::Test {
   unsigned long StartAndWait(std::unique_ptr<CEditorProcess> &process,
                              const std::vector<std::string> &arguments = {}) {
     mX11.Watch();
-    process = std::make_unique<CEditorProcess>(mHome, arguments, "first.log");
+    process = std::make_unique<CEditorProcess>(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), arguments,
+                                               "first.log");
     return mX11.WaitForViewable(process->GetPid(), std::chrono::seconds(20));
   }
 
@@ -208,7 +118,7 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   const unsigned long window = StartAndWait(first);
   ASSERT_NE(window, 0u) << first->ReadLog();
 
-  CEditorProcess second(mHome, {mHome / "song.TRX88"}, "second.log");
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
   EXPECT_EQ(second.WaitForExit(std::chrono::seconds(5)), std::optional<int>(0)) << second.ReadLog();
   EXPECT_EQ(mX11.WaitForViewable(second.GetPid(), std::chrono::milliseconds(0)), 0u);
   const std::string command = std::string(ZR_TEST_EDITOR_PROGRAM) + " " + (mHome / "song.TRX88");

@@ -2,6 +2,7 @@
 # from a later start.
 zr_add_test_area(zr_app_gui_tests LABELS zr_app
   SOURCES EditorGuiTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/EditorProcess.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/KeepDisplayOpen.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp

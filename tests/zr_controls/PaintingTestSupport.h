@@ -14,6 +14,7 @@
 #include "ZRFramework/Renderer/RectRegion.h"
 #include "ZRFramework/System/RootWindowInterface.h"
 #include "tests/support/RenderContextPng.h"
+#include "tests/support/WindowPicture.h"
 
 namespace ZR::Testing {
 
@@ -63,28 +64,7 @@ class TPaintingTest : public Base {
 
   // Paints the whole window, writes it to <output>/<name>.png and reads it back.
   RCPtr<LPixelBuffer<int32_t>> PaintToPng(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, mPaintSize.width, mPaintSize.height}, nullptr,
-                                            false, context),
-              S_OK);
-    if (context.IsNull() || mPaintedWindow.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, mPaintSize.width, mPaintSize.height);
-    mPaintedWindow->Paint(region);
-    mCairo->RenderFinish(context);
-    const std::filesystem::path folder(ZR_CONTROLS_OUTPUT);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / (name + ".png")).string();
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    if (!pixels.IsNull()) {
-      EXPECT_EQ(pixels->GetWidth(), mPaintSize.width);
-      EXPECT_EQ(pixels->GetHeight(), mPaintSize.height);
-    }
-    return pixels;
+    return PaintWindowToPng(mCairo, mPaintedWindow, mPaintSize, ZR_CONTROLS_OUTPUT, name);
   }
 
   RCPtr<LRenderer> mCairo;

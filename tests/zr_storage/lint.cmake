@@ -1,11 +1,6 @@
 # The descriptor lint: a function the tests check rule by rule, and a program that checks the
 # sample descriptor against what its tests expect of it.
-if(NOT TARGET zr_descriptor_lint)
-  add_library(zr_descriptor_lint STATIC ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/DescriptorLint.cpp)
-  target_link_libraries(zr_descriptor_lint PUBLIC zr_storage)
-  add_executable(descriptor_lint ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/main.cpp)
-  target_link_libraries(descriptor_lint PRIVATE zr_descriptor_lint)
-endif()
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 if(NOT ZR_SANITIZER STREQUAL "thread")
   add_test(NAME descriptor_lint.sample
            COMMAND descriptor_lint ${CMAKE_SOURCE_DIR}/tests/support/SampleDescriptor/ZRJSON/Application.dsc

@@ -2,20 +2,6 @@
 
 namespace ZR::ContentLint {
 
-std::string EscapePointerToken(const std::string &token) {
-  std::string escaped;
-  for (const char c : token) {
-    if (c == '~') {
-      escaped += "~0";
-    } else if (c == '/') {
-      escaped += "~1";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string Narrow(const wchar_t *text) {
   std::string out;
   for (; text != nullptr && *text != 0; ++text) out += static_cast<char>(*text);

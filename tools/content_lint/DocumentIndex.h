@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/JsonSupport.h"
+#include "tools/descriptor_lint/DescriptorLint.h"
 
 namespace ZR::ContentLint {
 
-std::string EscapePointerToken(const std::string &token);
-inline std::string At(const std::string &pointer, const std::string &key) {
-  return pointer + "/" + EscapePointerToken(key);
-}
-inline std::string At(const std::string &pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+using DescriptorLint::At;
+using DescriptorLint::EscapePointerToken;
 
 // A narrow copy of an ASCII name.
 std::string Narrow(const wchar_t *text);

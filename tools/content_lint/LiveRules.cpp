@@ -120,33 +120,8 @@ class CHeadlessWindow : public IWindowOSServices {
 // The main window's client area, against which every top-level control is laid out.
 constexpr SizeT<int32_t> kMainClientSize{1190, 725};
 
-// Resolves every create function of the tree, so that controls make their children without
-// asking the application for its factory.
-void ResolveTree(const LControlFactory &factory, const RCPtr<LControlDescriptor> &descriptor) {
-  if (descriptor.IsNull()) return;
-  factory.ResolveCreateFunction(descriptor);
-  const RCPtr<LSkinDescriptor> &skin = descriptor->GetSkin();
-  if (skin.IsNull()) return;
-  const ControlDescriptorList &subControls = skin->GetSubControls();
-  for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-    ResolveTree(factory, *subControls.GetConstPtrAt(static_cast<uint32_t>(i)));
-  }
-}
-
-void CreateDeferredChildren(const RCPtr<LControl> &control) {
-  const RCPtr<LControlDescriptor> &descriptor = control->GetDescriptor();
-  const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
-  if (!skin.IsNull()) {
-    const ControlDescriptorList &subControls = skin->GetSubControls();
-    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (LControl::IsDeferredCreate(sub)) control->GetOrCreateChild(sub->GetControlName());
-    }
-  }
-  for (int32_t i = 0; i < control->GetChildCount(); ++i) {
-    CreateDeferredChildren(control->GetChildAt(static_cast<uint32_t>(i)));
-  }
-}
+using DescriptorLint::CreateDeferredChildren;
+using DescriptorLint::ResolveTree;
 
 std::string ToNarrow(const StringT<wchar_t, char> &text) {
   std::string out;

@@ -1,19 +1,15 @@
 # The content lint: a library over the program's libraries (it needs their registration tables,
 # control classes and looks) and a program that checks the embedded descriptor. It extends the
-# descriptor lint, whose targets it defines when no test area has yet.
-if(NOT TARGET zr_descriptor_lint)
-  add_library(zr_descriptor_lint STATIC ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/DescriptorLint.cpp)
-  target_link_libraries(zr_descriptor_lint PUBLIC zr_storage)
-  add_executable(descriptor_lint ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/main.cpp)
-  target_link_libraries(descriptor_lint PRIVATE zr_descriptor_lint)
-endif()
+# descriptor lint and shares its creation check's tree walks.
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 if(NOT TARGET zr_content_lint)
   add_library(zr_content_lint STATIC
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentLint.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/ContentRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/DocumentIndex.cpp
     ${CMAKE_SOURCE_DIR}/tools/content_lint/HeadlessServices.cpp
-    ${CMAKE_SOURCE_DIR}/tools/content_lint/LiveRules.cpp)
+    ${CMAKE_SOURCE_DIR}/tools/content_lint/LiveRules.cpp
+    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
   target_link_libraries(zr_content_lint PUBLIC zr_options trx88_editor zr_descriptor_lint)
   add_executable(content_lint ${CMAKE_SOURCE_DIR}/tools/content_lint/main.cpp)
   target_link_libraries(content_lint PRIVATE zr_content_lint)

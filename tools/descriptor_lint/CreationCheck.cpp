@@ -9,10 +9,6 @@
 
 namespace ZR::DescriptorLint {
 
-namespace {
-
-// Resolves the create function of every descriptor of the tree, so that the controls make their
-// children without asking for the application's factory. Raises for an unregistered class.
 void ResolveTree(const LControlFactory &factory, const RCPtr<LControlDescriptor> &descriptor) {
   if (descriptor.IsNull()) return;
   factory.ResolveCreateFunction(descriptor);
@@ -24,8 +20,6 @@ void ResolveTree(const LControlFactory &factory, const RCPtr<LControlDescriptor>
   }
 }
 
-// Makes the children that a control creates only when asked for, in the whole tree: their
-// classes must find their own children too.
 void CreateDeferredChildren(const RCPtr<LControl> &control) {
   const RCPtr<LControlDescriptor> &descriptor = control->GetDescriptor();
   const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
@@ -40,8 +34,6 @@ void CreateDeferredChildren(const RCPtr<LControl> &control) {
     CreateDeferredChildren(control->GetChildAt(static_cast<uint32_t>(i)));
   }
 }
-
-}  // namespace
 
 std::vector<Finding> CheckCreation(const std::string &document, const ClassRegistration &registerClasses) {
   std::vector<Finding> findings;

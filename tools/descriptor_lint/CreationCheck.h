@@ -10,7 +10,11 @@
 
 #include "tools/descriptor_lint/DescriptorLint.h"
 
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+
 namespace ZR {
+class LControl;
+class LControlDescriptor;
 class LControlFactory;
 }
 
@@ -20,6 +24,14 @@ inline constexpr const char *kCreationRule = "creation";
 
 // Registers the control classes with the factory.
 using ClassRegistration = std::function<void(LControlFactory &)>;
+
+// Resolves the create function of every descriptor of the tree, so that the controls make their
+// children without asking for the application's factory. Raises for an unregistered class.
+void ResolveTree(const LControlFactory &factory, const RCPtr<LControlDescriptor> &descriptor);
+
+// Makes the children that a control creates only when asked for, in the whole tree: their
+// classes must find their own children too.
+void CreateDeferredChildren(const RCPtr<LControl> &control);
 
 // The findings for the descriptor text, read as from the resources ("::"); none when the reader
 // refuses it (the reader's own rule reports that). No application services may hand out another

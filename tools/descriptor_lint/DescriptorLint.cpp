@@ -11,9 +11,7 @@
 
 namespace ZR::DescriptorLint {
 
-namespace {
-
-std::string Escape(const std::string &token) {
+std::string EscapePointerToken(const std::string &token) {
   std::string escaped;
   for (const char c : token) {
     if (c == '~') {
@@ -27,8 +25,7 @@ std::string Escape(const std::string &token) {
   return escaped;
 }
 
-std::string At(const std::string &pointer, const std::string &key) { return pointer + "/" + Escape(key); }
-std::string At(const std::string &pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+namespace {
 
 bool StartsWith(const std::string &text, const std::string &prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;

@@ -6,11 +6,20 @@
 // (top-level controls created by name, string ids read, control classes registered).
 //
 // Every finding names its rule and the JSON Pointer of the value it is about.
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace ZR::DescriptorLint {
+
+// A key as one token of a JSON Pointer: "~" written "~0", "/" written "~1".
+std::string EscapePointerToken(const std::string &token);
+// The pointer one step down, to a member or an element.
+inline std::string At(const std::string &pointer, const std::string &key) {
+  return pointer + "/" + EscapePointerToken(key);
+}
+inline std::string At(const std::string &pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
 struct Finding {
   std::string rule;

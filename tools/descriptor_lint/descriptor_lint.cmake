@@ -1,0 +1,8 @@
+# The descriptor lint's library and program, defined once for every area that uses them (the
+# sample descriptor's tests and the content lint).
+if(NOT TARGET zr_descriptor_lint)
+  add_library(zr_descriptor_lint STATIC ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/DescriptorLint.cpp)
+  target_link_libraries(zr_descriptor_lint PUBLIC zr_storage)
+  add_executable(descriptor_lint ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/main.cpp)
+  target_link_libraries(descriptor_lint PRIVATE zr_descriptor_lint)
+endif()
