@@ -14,11 +14,12 @@ namespace ZR::Testing {
 
 CEditorProcess::CEditorProcess(const std::string &program, const std::string &home,
                                const std::vector<std::string> &arguments,
-                               const std::string &logName)
+                               const std::string &logName,
+                               const std::vector<std::string> &extra)
     : mLog(home + "/" + logName) {
   // The test's own environment (display, its authority) with the program's folders and desktop
   // services replaced.
-  const std::vector<std::string> replaced = {
+  std::vector<std::string> replaced = {
       "HOME=" + home,
       "XDG_CONFIG_HOME=" + home + "/config",
       "XDG_DATA_HOME=" + home + "/data",
@@ -30,6 +31,11 @@ CEditorProcess::CEditorProcess(const std::string &program, const std::string &ho
       "ZR_MIDI_BACKEND=jack",
       "JACK_DEFAULT_SERVER=trx88_editor_test_no_server",
   };
+  for (const std::string &own : extra) {
+    const std::string name = own.substr(0, own.find('=') + 1);
+    std::erase_if(replaced, [&](const std::string &e) { return e.rfind(name, 0) == 0; });
+    replaced.push_back(own);
+  }
   std::vector<std::string> environment = replaced;
   for (char **variable = environ; *variable != nullptr; ++variable) {
     const std::string text(*variable);

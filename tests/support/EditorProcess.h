@@ -1,7 +1,8 @@
 #pragma once
 // The program itself (trx88-editor) as a child process for tests on an X server: its own
 // folders under a temporary home, no desktop services a test server lacks, a MIDI backend that
-// finds no server, and its standard output and error (where its debug output goes) in a file.
+// finds no server (unless the caller names one), and its standard output and error (where its
+// debug output goes) in a file.
 // The process is killed when the object goes while it still runs.
 #include <sys/types.h>
 
@@ -15,9 +16,12 @@ namespace ZR::Testing {
 class CEditorProcess {
  public:
   // Starts the program with the arguments; HOME and the XDG folders lie below home (which must
-  // hold a "runtime" folder of mode 0700), the log is home/logName.
+  // hold a "runtime" folder of mode 0700), the log is home/logName. Each "NAME=value" of
+  // environment replaces the program's own setting of that variable (a test on a JACK server
+  // gives JACK_DEFAULT_SERVER).
   CEditorProcess(const std::string &program, const std::string &home,
-                 const std::vector<std::string> &arguments, const std::string &logName);
+                 const std::vector<std::string> &arguments, const std::string &logName,
+                 const std::vector<std::string> &environment = {});
   ~CEditorProcess();
   CEditorProcess(const CEditorProcess &) = delete;
   CEditorProcess &operator=(const CEditorProcess &) = delete;

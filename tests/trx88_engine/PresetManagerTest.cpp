@@ -1,5 +1,5 @@
-// The project-file manager on real files: the record layout of a saved project (read back by a
-// small reader of its own), save and load of every project and global value, the load results
+// The project-file manager on real files: the record layout of a saved project (read back by the
+// tests' own reader), save and load of every project and global value, the load results
 // and their notifications, loads that change nothing, saves that fail without harming the old
 // file, and the message boxes and the remembered folder.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
+#include "tests/support/ProjectFileReader.h"
 #include "tests/trx88_engine/AppEngineFixture.h"
 
 namespace trx88_engine_test {
@@ -45,60 +46,11 @@ void WriteFile(const fs::path &path, const Bytes &bytes) {
 }
 String PathText(const fs::path &path) { return String(path.string().c_str()); }
 
-// ---- A reader of the file layout of its own, field by field ----
-
-uint32_t WordAt(const Bytes &bytes, size_t offset) {
-  return uint32_t{bytes.at(offset)} | uint32_t{bytes.at(offset + 1)} << 8 |
-         uint32_t{bytes.at(offset + 2)} << 16 | uint32_t{bytes.at(offset + 3)} << 24;
-}
-
-struct FileRecord {
-  uint32_t length;
-  uint32_t reserved;
-  int32_t id;
-  uint32_t valueLength;
-  uint32_t valueFormat;
-  uint32_t valueType;
-  Bytes data;  // for an array, the elements' bytes, each element checked to be {13, 1, 3, b}
-};
-
-struct ParsedFile {
-  uint32_t version = 0, deviceA = 0, deviceB = 0;
-  std::vector<FileRecord> records;
-};
-
-ParsedFile ParseFile(const Bytes &file) {
-  ParsedFile parsed;
-  parsed.version = WordAt(file, 0);
-  parsed.deviceA = WordAt(file, 4);
-  parsed.deviceB = WordAt(file, 8);
-  size_t offset = 12;
-  while (offset < file.size()) {
-    FileRecord r;
-    r.length = WordAt(file, offset);
-    r.reserved = WordAt(file, offset + 4);
-    r.id = static_cast<int32_t>(WordAt(file, offset + 8));
-    r.valueLength = WordAt(file, offset + 12);
-    r.valueFormat = WordAt(file, offset + 16);
-    r.valueType = WordAt(file, offset + 20);
-    const size_t dataEnd = offset + 12 + r.valueLength;
-    if (r.valueType == 16) {
-      for (size_t e = offset + 24; e < dataEnd; e += 13) {
-        EXPECT_EQ(WordAt(file, e), 13u) << "element length of id " << r.id;
-        EXPECT_EQ(WordAt(file, e + 4), 1u) << "element format of id " << r.id;
-        EXPECT_EQ(WordAt(file, e + 8), 3u) << "element type of id " << r.id;
-        r.data.push_back(file.at(e + 12));
-      }
-    } else {
-      r.data.assign(file.begin() + static_cast<std::ptrdiff_t>(offset + 24),
-                    file.begin() + static_cast<std::ptrdiff_t>(dataEnd));
-    }
-    parsed.records.push_back(r);
-    offset += r.length;
-  }
-  EXPECT_EQ(offset, file.size()) << "the last record does not end with the file";
-  return parsed;
-}
+// The file layout is read back by the tests' own reader, apart from the manager's code.
+using FileRecord = ZR::Testing::SProjectFileRecord;
+using ParsedFile = ZR::Testing::SParsedProjectFile;
+using ZR::Testing::ParseProjectFile;
+ParsedFile ParseFile(const Bytes &file) { return ParseProjectFile(file); }
 
 // Records the two load notifications in order, with the result of the second.
 class LoadListener : public ZR::LNotificationClient {
