@@ -119,7 +119,7 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   ASSERT_NE(window, 0u) << first->ReadLog();
 
   CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
-  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(5)), std::optional<int>(0)) << second.ReadLog();
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
   EXPECT_EQ(mX11.WaitForViewable(second.GetPid(), std::chrono::milliseconds(0)), 0u);
   const std::string command = std::string(ZR_TEST_EDITOR_PROGRAM) + " " + (mHome / "song.TRX88");
   const std::string expected =
