@@ -303,9 +303,14 @@ RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
                             layout.maxSizeX.kind != kLimitNone || layout.maxSizeY.kind != kLimitNone;
   if (contentSized) {
     root->ProcessLayoutQueue(INT32_MAX);
+    // The control was placed against the window as created, whose size was not known yet: where
+    // it stands in that window is where the window goes to have it placed as its layout says
+    // (centred on its owner, say).
     const RectT<int32_t> client = root->GetClientScreenRect();
     const RectT<double> rect = control->GetRect();
-    root->SetWindowRect({client.x, client.y, static_cast<int32_t>(std::lround(rect.width)),
+    root->SetWindowRect({client.x + static_cast<int32_t>(std::lround(rect.x)),
+                         client.y + static_cast<int32_t>(std::lround(rect.y)),
+                         static_cast<int32_t>(std::lround(rect.width)),
                          static_cast<int32_t>(std::lround(rect.height))});
   }
   // The window shows, lays out and routes input to the control from here on.
