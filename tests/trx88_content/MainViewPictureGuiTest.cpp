@@ -268,9 +268,7 @@ TEST_F(MainViewPictureGuiTest, TheMainWindowTheDialogsAndTheDroppersComeUpWithou
       Narrow(DescriptorNames::kScaledKeyboardDropperName),
       Narrow(DescriptorNames::kDrumPadDropperName),
   };
-  // The global settings dialog is left out: its height changes once its root control is
-  // installed, after the window was placed for the first height.
-  const std::vector<std::string> dialogs = {names[0], names[1], names[3]};
+  const std::vector<std::string> dialogs(names.begin(), names.begin() + 4);
   const std::string home = mHome.Path();
   LGuiChild child([home, names, dialogs] { return OpenTheProgramsWindows(home, names, dialogs); });
   std::string text;
