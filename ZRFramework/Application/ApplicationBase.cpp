@@ -301,15 +301,38 @@ RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
   // A dialog sized by its contents takes the size its laid-out root control has.
   const bool contentSized = layout.minSizeX.kind != kLimitNone || layout.minSizeY.kind != kLimitNone ||
                             layout.maxSizeX.kind != kLimitNone || layout.maxSizeY.kind != kLimitNone;
+  SizeT<int32_t> sized{0, 0};
   if (contentSized) {
     root->ProcessLayoutQueue(INT32_MAX);
+    // The control was placed against the window as created, whose size was not known yet: where
+    // it stands in that window is where the window goes to have it placed as its layout says
+    // (centred on its owner, say).
     const RectT<int32_t> client = root->GetClientScreenRect();
     const RectT<double> rect = control->GetRect();
-    root->SetWindowRect({client.x, client.y, static_cast<int32_t>(std::lround(rect.width)),
+    root->SetWindowRect({client.x + static_cast<int32_t>(std::lround(rect.x)),
+                         client.y + static_cast<int32_t>(std::lround(rect.y)),
+                         static_cast<int32_t>(std::lround(rect.width)),
                          static_cast<int32_t>(std::lround(rect.height))});
+    sized = {static_cast<int32_t>(std::lround(rect.width)),
+             static_cast<int32_t>(std::lround(rect.height))};
   }
   // The window shows, lays out and routes input to the control from here on.
   root->SetRootControl(control);
+  if (contentSized) {
+    // Installed, the control fills the window and its content limits apply from its top left
+    // instead of around its anchor, which may settle it on another size; the window took that
+    // size keeping its top left. Its anchor point stays where the layout put it.
+    root->ProcessLayoutQueue(INT32_MAX);
+    const RectT<int32_t> client = root->GetClientScreenRect();
+    if (client.width != sized.width || client.height != sized.height) {
+      const auto shift = [&layout](int32_t axis, int32_t before, int32_t after) {
+        return static_cast<int32_t>(RoundHalfAway(layout.GetAnchor(axis) * (before - after)));
+      };
+      root->SetWindowRect({client.x + shift(0, sized.width, client.width),
+                           client.y + shift(1, sized.height, client.height), client.width,
+                           client.height});
+    }
+  }
   const RectT<int32_t> placed = KeepInside(window->GetBackend().GetFrameRect(), GetVirtualScreenRect());
   window->GetBackend().SetClientRect(
       {placed.x, placed.y, window->GetBackend().GetClientSize().width,

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -130,11 +132,51 @@ gboolean CountDraw(GtkWidget *, cairo_t *, gpointer count) {
   return FALSE;
 }
 
+// The client area of a shown window as the X server has it, in screen coordinates.
+RectT<int32_t> NativeClientRect(const RCPtr<LRootWindow> &window) {
+  auto *toplevel = static_cast<GtkWidget *>(window->GetWindowServices()->GetNativeHandle());
+  GtkWidget *area = gtk_bin_get_child(GTK_BIN(toplevel));
+  GdkWindow *native = area == nullptr ? nullptr : gtk_widget_get_window(area);
+  if (native == nullptr) return {};
+  gint x = 0;
+  gint y = 0;
+  gdk_window_get_origin(native, &x, &y);
+  return {x, y, gtk_widget_get_allocated_width(area), gtk_widget_get_allocated_height(area)};
+}
+
+// A dialog's window has the size of its laid-out root control, which fills it, and stands
+// centred on the main window's client area (no window manager moves it).
+std::string CheckDialogPlacement(const std::string &name, const RCPtr<LRootWindow> &window,
+                                 const RectT<int32_t> &mainClient) {
+  const RCPtr<LControl> control = window->GetRootControl();
+  if (control.IsNull()) return "";
+  const RectT<int32_t> client = NativeClientRect(window);
+  const RectT<double> rect = control->GetRect();
+  std::ostringstream out;
+  if (rect.x != 0 || rect.y != 0 || std::lround(rect.width) != client.width ||
+      std::lround(rect.height) != client.height) {
+    out << name << ": the root control (" << rect.x << ", " << rect.y << ", " << rect.width
+        << " x " << rect.height << ") does not fill the window's client area " << client.width
+        << " x " << client.height << "\n";
+  }
+  const double dx = (client.x + client.width / 2.0) - (mainClient.x + mainClient.width / 2.0);
+  const double dy = (client.y + client.height / 2.0) - (mainClient.y + mainClient.height / 2.0);
+  if (std::fabs(dx) > 1.0 || std::fabs(dy) > 1.0) {
+    out << name << ": the window " << client.width << " x " << client.height << " at " << client.x
+        << ", " << client.y << " is not centred on the main window's client area "
+        << mainClient.width << " x " << mainClient.height << " at " << mainClient.x << ", "
+        << mainClient.y << "\n";
+  }
+  return out.str();
+}
+
 // In a child process: the program's application object over the embedded descriptor opens the
 // main window and then each named window as the program does, shows them and lets them paint.
 // The text lists what went wrong: a window not made or not painted, a shown control without a
-// look, and the framework's reports on the debug output.
-std::string OpenTheProgramsWindows(const std::string &home, const std::vector<std::string> &names) {
+// look, a dialog (one of the centred names) not sized to its contents or not centred on the main
+// window, and the framework's reports on the debug output.
+std::string OpenTheProgramsWindows(const std::string &home, const std::vector<std::string> &names,
+                                   const std::vector<std::string> &centred) {
   const std::string log = home + "/child.log";
   std::fflush(stderr);
   const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -196,6 +238,9 @@ std::string OpenTheProgramsWindows(const std::string &home, const std::vector<st
     for (size_t i = 0; i < windows.size(); ++i) {
       if (windows[i].IsNull()) continue;
       if (draws[i] == 0) out += shownNames[i] + ": not painted\n";
+      if (std::find(centred.begin(), centred.end(), shownNames[i]) != centred.end()) {
+        out += CheckDialogPlacement(shownNames[i], windows[i], NativeClientRect(main));
+      }
       if (!windows[i]->GetRootControl().IsNull()) {
         FindControlsWithoutLook(*windows[i]->GetRootControl(), out);
       }
@@ -223,8 +268,9 @@ TEST_F(MainViewPictureGuiTest, TheMainWindowTheDialogsAndTheDroppersComeUpWithou
       Narrow(DescriptorNames::kScaledKeyboardDropperName),
       Narrow(DescriptorNames::kDrumPadDropperName),
   };
+  const std::vector<std::string> dialogs(names.begin(), names.begin() + 4);
   const std::string home = mHome.Path();
-  LGuiChild child([home, names] { return OpenTheProgramsWindows(home, names); });
+  LGuiChild child([home, names, dialogs] { return OpenTheProgramsWindows(home, names, dialogs); });
   std::string text;
   ASSERT_TRUE(child.Finish(60, text)) << text << ReadText(home + "/child.log");
   EXPECT_EQ(text, "") << ReadText(home + "/child.log");

@@ -222,9 +222,13 @@ class LGtkWindowBackend final : public IWindowBackend {
   gulong mMonitorsHandler = 0;
   GdkMonitor *mMonitor = nullptr;  // the monitor at the last configure
   guint mTimer = 0;
-  // The size asked for at creation, the client size until the area is first allocated.
+  // The client size and position last asked for. Until the window is shown GTK neither moves
+  // nor sizes it (realizing it allocates GTK's default size), so what was asked for is what the
+  // window is: the size until the first allocation of the shown window, the position until it is
+  // mapped.
   SizeT<int32_t> mRequestedSize{0, 0};
   PointT<int32_t> mRequestedPosition{0, 0};
+  bool mSizePending = false;
   bool mAllocated = false;
   // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
   // paints to nothing less than the whole area, so the backend keeps what was invalidated
@@ -253,12 +257,16 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   gtk_window_set_decorated(window, request.decorated);
   if (mParent != nullptr) gtk_window_set_transient_for(window, GTK_WINDOW(mParent));
   const int scale = Scale();
+  // A window whose size its contents decide later still stands where it was asked to.
+  mRequestedPosition = {request.frame.x, request.frame.y};
+  gtk_window_move(window, request.frame.x / scale, request.frame.y / scale);
+  // Either extent may be left to the contents (zero): the window is what was asked for until
+  // it is shown, not the default size GTK allocates when it is realized.
+  mRequestedSize = {std::max(0, request.frame.width), std::max(0, request.frame.height)};
+  mSizePending = true;
   if (request.frame.width > 0 && request.frame.height > 0) {
-    mRequestedSize = {request.frame.width, request.frame.height};
-    mRequestedPosition = {request.frame.x, request.frame.y};
     gtk_window_set_default_size(window, std::max(1, request.frame.width / scale),
                                 std::max(1, request.frame.height / scale));
-    gtk_window_move(window, request.frame.x / scale, request.frame.y / scale);
   }
 
   mArea = gtk_drawing_area_new();
@@ -383,7 +391,7 @@ void LGtkWindowBackend::ProcessUpdates() {
 
 SizeT<int32_t> LGtkWindowBackend::GetClientSize() {
   if (mArea == nullptr) return {0, 0};
-  if (!mAllocated) return mRequestedSize;
+  if (!mAllocated || mSizePending) return mRequestedSize;
   const int scale = Scale();
   return {gtk_widget_get_allocated_width(mArea) * scale,
           gtk_widget_get_allocated_height(mArea) * scale};
@@ -443,6 +451,7 @@ void LGtkWindowBackend::SetClientRect(const RectT<int32_t> &screenRect) {
   const PointT<int32_t> origin = GetClientOrigin();
   const RectT<int32_t> frame = GetFrameRect();
   const int scale = Scale();
+  if (!gtk_widget_get_mapped(mWindow)) mRequestedPosition = {screenRect.x, screenRect.y};
   gtk_window_move(GTK_WINDOW(mWindow), (screenRect.x - (origin.x - frame.x)) / scale,
                   (screenRect.y - (origin.y - frame.y)) / scale);
   RequestClientSize({screenRect.width, screenRect.height});
@@ -451,7 +460,10 @@ void LGtkWindowBackend::SetClientRect(const RectT<int32_t> &screenRect) {
 void LGtkWindowBackend::RequestClientSize(const SizeT<int32_t> &size) {
   if (mWindow == nullptr) return;
   const int scale = Scale();
-  if (!mAllocated) mRequestedSize = size;
+  if (!mAllocated || !gtk_widget_get_mapped(mWindow)) {
+    mRequestedSize = size;
+    mSizePending = true;
+  }
   if (!gtk_window_get_resizable(GTK_WINDOW(mWindow))) {
     gtk_widget_set_size_request(mArea, std::max(1, (size.width + scale - 1) / scale),
                                 std::max(1, (size.height + scale - 1) / scale));
@@ -670,6 +682,7 @@ gboolean LGtkWindowBackend::OnDrawSignal(GtkWidget *, cairo_t *cr, gpointer data
 void LGtkWindowBackend::OnSizeAllocate(GtkWidget *, GdkRectangle *allocation, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
   self->mAllocated = true;
+  if (self->mWindow != nullptr && gtk_widget_get_mapped(self->mWindow)) self->mSizePending = false;
   const int scale = self->Scale();
   self->mSink->OnSize({allocation->width * scale, allocation->height * scale});
 }
