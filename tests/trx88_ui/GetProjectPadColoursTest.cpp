@@ -16,6 +16,7 @@
 #include "ZRFramework/Controls/PopupMenu.h"
 #include "tests/support/RenderContextPng.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowPicture.h"
 #include "tests/trx88_content/HeadlessSupport.h"
 #include "tests/trx88_ui/DialogsTestSupport.h"
 
@@ -103,22 +104,7 @@ class GetProjectPadColoursTest : public DialogsTest {
   }
 
   RCPtr<LPixelBuffer<int32_t>> Paint(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kMainViewSize.width, kMainViewSize.height},
-                                            nullptr, false, context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, kMainViewSize.width, kMainViewSize.height);
-    Main().Paint(region);
-    mCairo->RenderFinish(context);
-    const std::string path = mPictures / (name + ".png");
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    return pixels;
+    return PaintWindowToPng(mCairo, mWindows.front(), kMainViewSize, mPictures.Path(), name);
   }
 
   // The colour a pad of the slot carries at that colour offset, as an opaque 0xAARRGGBB.

@@ -19,6 +19,7 @@
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/Label.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowPicture.h"
 #include "tests/trx88_content/HeadlessSupport.h"
 #include "tests/trx88_ui/DialogsTestSupport.h"
 
@@ -153,22 +154,7 @@ class PadGridTest : public TControlBaseTest<CUiServicesDouble> {
 
   // The whole main window painted by the cairo renderer, read back as pixels.
   RCPtr<LPixelBuffer<int32_t>> Paint(const std::string &name) {
-    RCPtr<LRenderContextInfo> context;
-    EXPECT_EQ(mCairo->InitRenderContextInfo({0, 0, kMainViewSize.width, kMainViewSize.height},
-                                            nullptr, false, context),
-              S_OK);
-    if (context.IsNull()) return nullptr;
-    mCairo->RenderStart(context);
-    RectRegion region;
-    region.AddRect(0, 0, kMainViewSize.width, kMainViewSize.height);
-    Window().Paint(region);
-    mCairo->RenderFinish(context);
-    const std::string path = mFolder / (name + ".png");
-    EXPECT_EQ(WriteRenderContextPng(context, path), S_OK) << path;
-    std::string error;
-    RCPtr<LPixelBuffer<int32_t>> pixels = ReadPngFile(path, error);
-    EXPECT_FALSE(pixels.IsNull()) << error;
-    return pixels;
+    return PaintWindowToPng(mCairo, mWindows.back(), kMainViewSize, mFolder.Path(), name);
   }
 
   RCPtr<LRenderer> mCairo;
