@@ -153,6 +153,27 @@ inline void FindControlsWithoutLook(const LControl &control, std::string &out) {
   }
 }
 
+// The program's services as at its start, for a test: the cairo renderer measures and draws, the
+// factory holds the program's descriptor from the embedded resources and its classes, and the
+// engine has its default values, its first announcement of them waiting in the "application"
+// centre until an idle pass.
+inline void OpenProgramServices(CEditorServicesDouble &services, RCPtr<LRenderer> &cairo,
+                                ControlFactoryRCPtr &factory) {
+  cairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
+  ASSERT_FALSE(cairo.IsNull());
+  services.mMeasurementRenderer = cairo;
+  services.mRootWindowRenderer = cairo;
+  LControlFactory::Create(factory, L"TRX88 Project Editor");
+  // As in the program, looks named by the descriptor are found through its factory.
+  SetSkinComponentSource(factory.Get());
+  ASSERT_EQ(factory->LoadApplicationDescriptor(L"::", kStringTableEnglish), S_OK);
+  RegisterProgramControlClasses(*factory);
+  services.mControlFactory = factory;
+  GetApplicationNotificationCenter()->DiscardAll();
+  services.mEngine = LPresetEditorAppEngine::Create();
+  ASSERT_EQ(services.mEngine->Initialize(0), 0);
+}
+
 // The program's descriptor from the embedded resources, the program's classes, and root windows
 // over fake native windows drawn by the cairo renderer. Debug output written while a test runs
 // is caught; DebugText() hands it over.
@@ -160,21 +181,7 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
  protected:
   void SetUp() override {
     TControlBaseTest<CContentServicesDouble>::SetUp();
-    mCairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
-    ASSERT_FALSE(mCairo.IsNull());
-    mServices.mMeasurementRenderer = mCairo;
-    mServices.mRootWindowRenderer = mCairo;
-    LControlFactory::Create(mFactory, L"TRX88 Project Editor");
-    // As in the program, looks named by the descriptor are found through its factory.
-    SetSkinComponentSource(mFactory.Get());
-    ASSERT_EQ(mFactory->LoadApplicationDescriptor(L"::", kStringTableEnglish), S_OK);
-    RegisterProgramControlClasses(*mFactory);
-    mServices.mControlFactory = mFactory;
-    // As at the program's start: the engine's first announcement of its values waits in the
-    // "application" centre until an idle pass.
-    GetApplicationNotificationCenter()->DiscardAll();
-    mServices.mEngine = LPresetEditorAppEngine::Create();
-    ASSERT_EQ(mServices.mEngine->Initialize(0), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenProgramServices(mServices, mCairo, mFactory));
     testing::internal::CaptureStderr();
     mCapturing = true;
   }

@@ -50,19 +50,7 @@ class PadGridTest : public TControlBaseTest<CUiServicesDouble> {
       return true;
     }();
     (void)registered;
-    mCairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
-    ASSERT_FALSE(mCairo.IsNull());
-    mServices.mMeasurementRenderer = mCairo;
-    mServices.mRootWindowRenderer = mCairo;
-    LControlFactory::Create(mFactory, L"TRX88 Project Editor");
-    SetSkinComponentSource(mFactory.Get());
-    ASSERT_EQ(mFactory->LoadApplicationDescriptor(L"::", kStringTableEnglish), S_OK);
-    RegisterProgramControlClasses(*mFactory);
-    mServices.mControlFactory = mFactory;
-
-    GetApplicationNotificationCenter()->DiscardAll();
-    mServices.mEngine = LPresetEditorAppEngine::Create();
-    ASSERT_EQ(mServices.mEngine->Initialize(0), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenProgramServices(mServices, mCairo, mFactory));
   }
 
   void TearDown() override {
