@@ -8,8 +8,18 @@
 #include <cstdint>
 
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/ObjectBase/Pair.h"
+#include "ZRFramework/Utilities/Storage/Array.h"
 
 namespace ZR {
+
+// (pad, note) pairs for ApplyPadNotes.
+using PadNotePairs = Array<Pair<unsigned int, unsigned char>>;
+
+// Gives each pad of the pairs its note, in order: base note = note mod 12 and octave = note div 12,
+// a note of 128 or more played as 127. Pads above 63 are skipped: their ids belong to the faders
+// and the global settings. Writes go to the engine; their results are not inspected. 0.
+ZRRESULT ApplyPadNotes(const PadNotePairs &pairs);
 
 class LChromaticKeyboardEditPanel : public LPanel {
  public:

@@ -8,8 +8,19 @@
 #include <cstdint>
 
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Utilities/Storage/Array.h"
 
 namespace ZR {
+
+// The scales the note generator knows, 0 to 18 (intervals in ScaledKeyboardEditPanel.cpp).
+using ScaleType = uint32_t;
+inline constexpr ScaleType kScaleTypeMajor = 0;
+inline constexpr ScaleType kScaleTypeCount = 19;
+
+// The notes of count consecutive pads playing the scale upward from root: pad b gets root + the
+// scale's interval b mod L + its octave step x (b div L), L the scale's cycle. Notes are not
+// limited here (the writer plays anything above 127 as 127). An unknown type gives no notes.
+Array<double> MakeScaleNotes(ScaleType type, double root, int32_t count);
 
 class LScaledKeyboardEditPanel : public LPanel {
  public:
