@@ -1,6 +1,7 @@
 #include "Panel/UI/CustomPadsPanel.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
@@ -910,6 +911,9 @@ ZRRESULT LCustomPadsPanel::HandleKey(const RCPtr<LKeyParam> &key) {
   if (!isVirtualKey || !IsArrowKey(virtualKey)) return S_OK;
 
   const RCPtr<LControl> self(this);
+  // A step that finds no button leaves the cursor where it was.
+  uint8_t saved[kPadsPerRow][kPadsPerRow];
+  std::memcpy(saved, mCursor, sizeof saved);
   uint32_t column = 0;
   uint32_t row = 0;
   CurrentCell(column, row);
@@ -927,7 +931,11 @@ ZRRESULT LCustomPadsPanel::HandleKey(const RCPtr<LKeyParam> &key) {
       if (to != from) break;
     }
   }
-  if (!to.IsNull()) to->SetFocus(true);
+  if (to.IsNull()) {
+    std::memcpy(mCursor, saved, sizeof saved);
+    return S_OK;
+  }
+  to->SetFocus(true);
   SetCurrentCell(column, row);
   return S_OK;
 }

@@ -179,6 +179,15 @@ TEST_F(GroupButtonsTest, TheArrowKeysStepOverADrumGroupAsOneButton) {
   EXPECT_EQ(FocusedName(), "DrumGroupButton_97");
   Key(kPadKeyDown);
   EXPECT_EQ(FocusedName(), "pad60");
+
+  // A cell whose pad is disabled outside any group has no button: the key does nothing.
+  Pad(59)->SetEnabled(false);
+  Pad(58)->SetFocus(true);
+  Key(kPadKeyRight);
+  EXPECT_EQ(FocusedName(), "pad59");
+  ASSERT_EQ(mGrid->GetCurrentCell(column, row), S_OK);
+  EXPECT_EQ(column, 2u);
+  EXPECT_EQ(row, 7u);
 }
 
 TEST_F(GroupButtonsTest, GroupBytesWhoseShapesLeaveTheGridGetNoButtonAndStayStored) {
