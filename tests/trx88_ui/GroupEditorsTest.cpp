@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -297,6 +298,26 @@ TEST_F(GroupEditorWritesTest, AnEditorThatHasNoWholeGroupWritesNothing) {
     ASSERT_NO_FATAL_FAILURE(Toggle(group->editor, L"sendToCVButton"));
     ASSERT_NO_FATAL_FAILURE(TypeColour(group->editor, L"padOnColorPanel", 0xABCDEF));
     EXPECT_TRUE(TakeWrites().empty());
+    AppIdle();
+  }
+}
+
+TEST_F(GroupEditorWritesTest, TabMovesTheFocusRoundAKeyboardEditorsOwnControls) {
+  for (const SShownGroup *group : {&kScaledAt24, &kChromaticAt16}) {
+    SCOPED_TRACE(GroupEditorName(group->editor));
+    ASSERT_NO_FATAL_FAILURE(ShowGroup(*group));
+    const RCPtr<LControl> panel = Panel(group->editor);
+    Combo(group->editor, L"baseNoteComboBox")->SetFocus(true);
+    ASSERT_TRUE(panel->ContainsFocus());
+    std::set<const LControl *> focused;
+    for (int tab = 1; tab <= 3 * panel->GetChildCount(); ++tab) {
+      MainWindow().DispatchKey(KeyCode::FromVirtualKey(0x09, 0));
+      ASSERT_TRUE(panel->ContainsFocus()) << "after " << tab << " tabs";
+      focused.insert(panel->GetFocusedChild().Get());
+    }
+    // The focus went round, past the first control again.
+    EXPECT_GT(focused.size(), 3u);
+    EXPECT_TRUE(focused.count(Combo(group->editor, L"baseNoteComboBox").Get()));
     AppIdle();
   }
 }
