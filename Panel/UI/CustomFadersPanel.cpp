@@ -135,9 +135,12 @@ void LCustomFadersPanel::DrawCustomLayered(const RCPtr<LRenderer> &renderer) {
     const int32_t width = RoundStripCoordinate(rect.width);
     const int32_t height = RoundStripCoordinate(rect.height);
     const int32_t tip = RoundStripCoordinate(height / kStripTipDivisor);
+    // Summed in doubles, so that a button at the ends of the range cannot overflow.
+    const int32_t bodyY = RoundStripCoordinate(static_cast<double>(y) + tip);
+    const int32_t bodyHeight = RoundStripCoordinate(static_cast<double>(height) - tip);
     renderer->FillRectangle({x, y, width, tip},
                             StripColour(engine.Get(), first + kStripTipColorOffset), true);
-    renderer->FillRectangle({x, y + tip, width, height - tip},
+    renderer->FillRectangle({x, bodyY, width, bodyHeight},
                             StripColour(engine.Get(), first + kStripFaderColorOffset), true);
   }
 }

@@ -12,6 +12,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 
 namespace ZR {
@@ -20,9 +21,8 @@ namespace {
 
 constexpr const char *kFaderEditInitialize = "ZR::LFaderEditPanel::Initialize";
 
-// Rows of the combo boxes: "Single (1 CC)" and "Double (2 CC)"; "Off" and the notes C to B;
-// octaves -2 to 8; channels 1 to 16; styles "Volume" and "Pan".
-constexpr int32_t kFaderMessageTypeRows = 2;
+// Rows of the combo boxes: "Off" and the notes C to B; octaves -2 to 8; channels 1 to 16;
+// styles "Volume" and "Pan". The message type's rows are "Single (1 CC)" and "Double (2 CC)".
 constexpr int32_t kFaderNoteRows = 13;
 constexpr int32_t kFaderOctaveRows = 11;
 constexpr int32_t kFaderChannelRows = 16;
@@ -186,7 +186,9 @@ ZRRESULT LFaderEditPanel::ReleaseInternalReferences() {
 
 void LFaderEditPanel::SetFirstParamID(LParameterizedModule *parent, int32_t firstParamID,
                                       int32_t index) {
-  if (!mFaderNameLabel.IsNull()) mFaderNameLabel->SetText(FaderTitleText(*mFaderNameLabel, index + 1));
+  if (!mFaderNameLabel.IsNull()) {
+    mFaderNameLabel->SetText(FaderTitleText(*mFaderNameLabel, index + 1));
+  }
   ICustomFader::SetFirstParamID(parent, firstParamID, index);
 }
 
@@ -196,11 +198,14 @@ int32_t LFaderEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor, c
   const RCPtr<LControl> self(this);
   switch (ParamOffset(descriptor.id, GetFirstParamID())) {
     case kFaderParamMessageType: {
-      // One CC unless the fader sends two; a count no row stands for shows none.
+      // Two CCs for 2, one for 0 and 1; a count beyond them shows none.
       const int32_t count = value.GetInt32();
-      const int32_t row = count == kFaderDoubleCCValue ? kFaderDoubleCCRow
-                          : count == 0                 ? 0
-                                                       : FaderRowOf(value, 1, kFaderMessageTypeRows);
+      int32_t row = -1;
+      if (count == kFaderDoubleCCValue) {
+        row = kFaderDoubleCCRow;
+      } else if (count == 0 || count == 1) {
+        row = 0;
+      }
       ShowFaderRow(*mNumCCsComboBox, row);
       mCC2Selector->SetEnabled(mNumCCsComboBox->GetSelectedIndex() == kFaderDoubleCCRow);
       break;

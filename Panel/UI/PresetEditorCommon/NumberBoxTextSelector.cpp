@@ -75,7 +75,7 @@ double LNumberBoxTextSelector::SetValue(double value) {
   if (mNumericUpDown.IsNull()) return LPanel::SetValue(value);
   const RCPtr<LControl> self(this);
   // The number box's change comes back through OnNumberValueChanged, nested in this call.
-  mNumericUpDown->LControl::SetValue(value);
+  mNumericUpDown->SetValue(value);
   const double taken = LPanel::SetValue(mNumericUpDown->GetValue());
   if (mShowsNoValue) {
     // The number box held its value while it showed none, so it saw no change to show.
