@@ -301,6 +301,9 @@ TEST_F(FaderEditorTest, TheCVRoutingIsAlwaysKeptOn) {
     StoreByte(kFaderParamRouting, c.stored);
     Idle();
     EXPECT_EQ(StoredByte(kFaderParamRouting), c.repaired);
+    // The repaired value comes back once, is shown and not written again.
+    Idle();
+    EXPECT_EQ(GetApplicationNotificationCenter()->GetQueuedCount(), 0);
     EXPECT_TRUE(cv->IsOn());
     EXPECT_EQ(usb->IsOn(), c.usbOn);
     EXPECT_EQ(midi->IsOn(), c.midiOn);
