@@ -15,6 +15,7 @@
 #include "Panel/UI/PadPresetsPanel.h"
 #include "Panel/UI/PresetEditorCommon/AboutDlg.h"
 #include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
+#include "Panel/UI/PresetEditorCommon/NumberBoxTextSelector.h"
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
 #include "Panel/UI/ScaledKeyboardEditPanel.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
@@ -33,7 +34,8 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"VXEL.CustomFadersPanel", &ZR::LControl::Create<ZR::LCustomFadersPanel>, L"LPanel"},
     {L"VXEL.ParameterEditView.FaderEditPanel", &ZR::LControl::Create<ZR::LFaderEditPanel>,
      L"LPanel"},
-    {L"PresetEditor.CCSelector", nullptr, L"LPanel"},
+    {L"PresetEditor.CCSelector", &ZR::LControl::Create<ZR::LNumberBoxTextSelector>,
+     L"LPanel"},
     {L"VXEL.CustomPadsPanel", &ZR::LControl::Create<ZR::LCustomPadsPanel>, L"LPanel"},
     {L"PresetEditor.ColorComboView", &ZR::LControl::Create<ZR::LColorSelectionComboView>,
      L"LComboView"},

@@ -262,8 +262,9 @@ inline constexpr SChildName kFaderEditPanelChildren[] = {
 
 inline constexpr SChildName kCCSelectorChildren[] = {
     {L"numericUpDown", kNumericUpDown, ELookup::kRequired},
-    // Its string table is positional: entry n is the name of controller n.
-    {L"label", kLabel, ELookup::kUnchecked},
+    // Its string table is positional: entry n is the name of controller n. Without it the
+    // numbers show no names.
+    {L"label", kLabel, ELookup::kOptional},
 };
 
 inline constexpr SChildName kPadPresetsPanelChildren[] = {

@@ -13,9 +13,25 @@
 
 namespace {
 
+// Only a leak checker needs the caches emptied. Emptying them races with the text library's
+// font thread now and then (cairo then aborts on a font still in its cache at exit), so builds
+// without one leave them alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 class CairoLibrariesEnvironment : public testing::Environment {
  public:
   void TearDown() override {
+    if (!kLeakChecked) return;
     // The text library sets fontconfig up on a thread of its own when its font map is made; a
     // program that never loaded a font may end while that thread still works. Listing the map's
     // families waits for that thread, so that fontconfig is not torn down under it.

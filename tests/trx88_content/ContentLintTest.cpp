@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/ControlBase/JsonSupport.h"
@@ -20,6 +22,29 @@ using ZR::ContentLint::Finding;
 std::string ProgramDescriptor() {
   const auto bytes = ZR::Platform::FindEmbeddedResource("ZRJSON", "Application.dsc");
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// The program's descriptor parsed once for every case that mutates a copy of it (a null value
+// when the program holds none).
+const Json &ProgramDocument() {
+  static const Json kDocument = [] {
+    const std::string text = ProgramDescriptor();
+    return text.empty() ? Json() : Json::parse(text);
+  }();
+  return kDocument;
+}
+
+// The program's inputs, asking for the findings of the given rules only (all: none given).
+ZR::ContentLint::Inputs InputsFor(std::set<std::string> rules = {}) {
+  ZR::ContentLint::Inputs inputs = ZR::ContentLint::ProgramInputs();
+  inputs.rules = std::move(rules);
+  return inputs;
+}
+
+bool HasFinding(const std::vector<Finding> &findings, const std::string &rule, const std::string &pointer) {
+  return std::any_of(findings.begin(), findings.end(), [&](const Finding &finding) {
+    return finding.rule == rule && finding.pointer == pointer;
+  });
 }
 
 std::string Describe(const std::vector<Finding> &findings) {
@@ -310,6 +335,15 @@ const std::vector<Mutation> &Mutations() {
   return kMutations;
 }
 
+const Mutation &MutationNamed(const std::string &what) {
+  for (const Mutation &mutation : Mutations()) {
+    if (mutation.what == what) return mutation;
+  }
+  ADD_FAILURE() << "no mutation " << what;
+  return Mutations().front();
+}
+
+// The one run of every rule over the program's descriptor as shipped.
 TEST(ContentLint, FindsNothingInTheProgramsDescriptor) {
   const std::string document = ProgramDescriptor();
   ASSERT_FALSE(document.empty()) << "the program holds no application descriptor";
@@ -317,26 +351,58 @@ TEST(ContentLint, FindsNothingInTheProgramsDescriptor) {
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
+// Each case lints for its own rule only: the checks of the other rules (making every window and
+// reading its looks' pixels, above all) cannot report it and are left out.
 class ContentLintMutation : public testing::TestWithParam<size_t> {};
 
 TEST_P(ContentLintMutation, IsReportedWithItsRuleAndPointer) {
   const Mutation &mutation = Mutations()[GetParam()];
   SCOPED_TRACE(mutation.what);
-  const std::string document = ProgramDescriptor();
-  ASSERT_FALSE(document.empty());
-  Json mutated = Json::parse(document);
+  ASSERT_TRUE(ProgramDocument().is_object());
+  Json mutated = ProgramDocument();
   const std::string pointer = mutation.apply(mutated);
-  const auto findings = ZR::ContentLint::Lint(mutated.dump(), ZR::ContentLint::ProgramInputs());
-  const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding &finding) {
-    return finding.rule == mutation.rule && finding.pointer == pointer;
-  });
-  EXPECT_TRUE(found) << "expected " << mutation.rule << " at " << pointer << "; found:\n" << Describe(findings);
+  const auto findings = ZR::ContentLint::Lint(mutated.dump(), InputsFor({mutation.rule}));
+  EXPECT_TRUE(HasFinding(findings, mutation.rule, pointer))
+      << "expected " << mutation.rule << " at " << pointer << "; found:\n" << Describe(findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContentLintMutation, testing::Range<size_t>(0, Mutations().size()));
 
+// Asking for some rules leaves the others' findings out and nothing more: the whole lint reports
+// every fault of a descriptor broken in several ways (in the windows' pixels, the document's own
+// rules and the descriptor lint's), and a lint asked for one rule reports its fault and no other
+// rule's. (A child of the wrong class would stop the main window from being made, and with it
+// the check of the pads' pixels: its case in the table stands alone.)
+TEST(ContentLint, ReportsTheRulesAskedForAndAllWhenNoneAre) {
+  ASSERT_TRUE(ProgramDocument().is_object());
+  Json broken = ProgramDocument();
+  std::vector<std::pair<std::string, std::string>> faults;  // (rule, pointer)
+  for (const char *what :
+       {"a pad panel that takes presses", "a font that is not installed", "a hot key that names no key"}) {
+    const Mutation &mutation = MutationNamed(what);
+    faults.emplace_back(mutation.rule, mutation.apply(broken));
+  }
+  const std::string document = broken.dump();
+
+  const auto all = ZR::ContentLint::Lint(document, InputsFor());
+  for (const auto &[rule, pointer] : faults) {
+    EXPECT_TRUE(HasFinding(all, rule, pointer)) << rule << " at " << pointer << "; found:\n" << Describe(all);
+  }
+  // The costly checks are not needed for these rules: each lint below is quick.
+  for (const char *asked : {"font-family", "hot-key", "child-class"}) {
+    SCOPED_TRACE(asked);
+    const auto findings = ZR::ContentLint::Lint(document, InputsFor({asked}));
+    for (const auto &[rule, pointer] : faults) {
+      EXPECT_EQ(HasFinding(findings, rule, pointer), rule == asked) << rule << " at " << pointer;
+    }
+    EXPECT_TRUE(std::all_of(findings.begin(), findings.end(),
+                            [&](const Finding &finding) { return finding.rule == asked; }))
+        << Describe(findings);
+  }
+}
+
 TEST(ContentLint, ReportsResourcesTheProgramLoadsButDoesNotHold) {
-  ZR::ContentLint::Inputs inputs = ZR::ContentLint::ProgramInputs();
+  ZR::ContentLint::Inputs inputs = InputsFor({"icon-missing"});
   inputs.resources = {{"ICON", "app_icon_17.png"}};
   const auto findings = ZR::ContentLint::Lint(ProgramDescriptor(), inputs);
   EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const Finding &finding) {

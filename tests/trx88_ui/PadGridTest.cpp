@@ -188,11 +188,16 @@ TEST_F(PadGridPanelTest, PadChangesRedrawTheGridAndNothingIsWrittenForThem) {
     LastNative().mInvalidatedAreas.clear();
     Store(c.id, c.value);
     Idle();
+    // The grid's own redraw: an area of the grid itself. The fader strip around the grid
+    // redraws its whole area for fader and global changes, which is not the grid's doing.
     bool redrawn = false;
     for (const RectT<int32_t> &area : LastNative().mInvalidatedAreas) {
       redrawn = redrawn || (area.x <= grid.x && area.y <= grid.y &&
                             area.x + area.width >= grid.x + grid.width &&
-                            area.y + area.height >= grid.y + grid.height);
+                            area.y + area.height >= grid.y + grid.height &&
+                            area.x >= grid.x - 1 && area.y >= grid.y - 1 &&
+                            area.x + area.width <= grid.x + grid.width + 1 &&
+                            area.y + area.height <= grid.y + grid.height + 1);
     }
     EXPECT_EQ(redrawn, c.redraws);
     // Only the announced value changed; in particular no pad past the grid was written.

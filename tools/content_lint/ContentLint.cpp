@@ -1,5 +1,6 @@
 #include "tools/content_lint/ContentLint.h"
 
+#include <algorithm>
 #include <set>
 
 #include "Panel/Main/ApplicationClasses.h"
@@ -41,6 +42,18 @@ std::set<std::string> ImageNames(const Json &document) {
   return names;
 }
 
+// The rules that this lint's own checks report; the descriptor lint reports none of them. A rule
+// missing here only costs time: the descriptor lint runs whenever another rule is wanted.
+bool IsOwnRule(const std::string &rule) {
+  static const std::set<std::string> kOwnRules = {
+      kTopLevelRule, kChildRule,     kChildClassRule,      kPressAlphaRule,  kPassThroughRule,
+      kDropDownRule, kWalkedChildrenRule, kPositionalStringsRule, kToggleRule, kSectionRule,
+      kOrderRule,    kDialogRule,    kFontRule,            kCreationOrderRule, kViewOriginRule,
+      kStringIdRule, kIconRule,      kColonRule,           kLocaleRule,      kNumberRule,
+      kLookListRule, DescriptorLint::kCreationRule};
+  return kOwnRules.count(rule) != 0;
+}
+
 }  // namespace
 
 Inputs ProgramInputs() {
@@ -73,6 +86,7 @@ std::vector<Finding> Lint(const std::string &document, const Inputs &inputs) {
 
   // Text is measured as the program measures it.
   const CHeadlessServices services;
+  const auto wanted = [&](const char *rule) { return inputs.rules.empty() || inputs.rules.count(rule) != 0; };
 
   // The descriptor lint, with what the program offers: its top-level controls, its registered
   // classes, the images among its resources.
@@ -85,7 +99,11 @@ std::vector<Finding> Lint(const std::string &document, const Inputs &inputs) {
   for (const std::string &image : ImageNames(parsed)) {
     if (Platform::FindEmbeddedResource("GDIPLUS", image)) expectations.images.insert(image);
   }
-  std::vector<Finding> findings = DescriptorLint::Lint(document, expectations);
+  const bool descriptorLint =
+      inputs.rules.empty() ||
+      std::any_of(inputs.rules.begin(), inputs.rules.end(), [](const std::string &rule) { return !IsOwnRule(rule); });
+  std::vector<Finding> findings;
+  if (descriptorLint) findings = DescriptorLint::Lint(document, expectations);
   // Every switch this program reads is compared without regard to case, so "True" (the form
   // the descriptor format shows) is as good as "true".
   std::erase_if(findings, [&](const Finding &finding) {
@@ -104,10 +122,17 @@ std::vector<Finding> Lint(const std::string &document, const Inputs &inputs) {
       findings.push_back({kIconRule, "", "no " + type + " resource '" + name + "'"});
     }
   }
-  if (!parsed.is_object()) return findings;
-  const CDocumentIndex index(parsed);
-  CheckDocumentRules(index, classes, findings);
-  CheckLiveRules(document, index, classes, inputs.registerClasses, findings);
+  if (parsed.is_object()) {
+    const CDocumentIndex index(parsed);
+    CheckDocumentRules(index, classes, findings);
+    LiveChecks live;
+    live.childClasses = wanted(kChildClassRule);
+    live.windows = wanted(DescriptorLint::kCreationRule) || wanted(kPressAlphaRule) || wanted(kPassThroughRule);
+    CheckLiveRules(document, index, classes, inputs.registerClasses, live, findings);
+  }
+  if (!inputs.rules.empty()) {
+    std::erase_if(findings, [&](const Finding &finding) { return !wanted(finding.rule.c_str()); });
+  }
   return findings;
 }
 

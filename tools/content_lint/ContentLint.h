@@ -15,6 +15,7 @@
 //
 // Every finding names its rule and the JSON Pointer of the value it is about.
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,10 @@ struct Inputs {
   std::function<void(LControlFactory &)> registerClasses;
   // Resources outside the descriptor that the program loads by name: (type, file name).
   std::vector<std::pair<std::string, std::string>> resources;
+  // The rules whose findings are wanted; empty: every rule. The checks that make the program's
+  // controls (what a child's class makes; the windows with their looks' pixels) are most of the
+  // lint's time and run only when one of their rules is wanted.
+  std::set<std::string> rules;
 };
 
 // What the program itself registers and loads.

@@ -21,8 +21,16 @@ int32_t LooksUsedBy(const std::string &frameworkClass);
 
 void CheckDocumentRules(const CDocumentIndex &index, const ClassMap &classes, std::vector<Finding> &findings);
 
+// Which halves of the live rules run: the classes the children found by name are made as
+// (kChildClassRule), and the top-level controls made in their windows (DescriptorLint's
+// kCreationRule, kPressAlphaRule, kPassThroughRule).
+struct LiveChecks {
+  bool childClasses = true;
+  bool windows = true;
+};
+
 void CheckLiveRules(const std::string &document, const CDocumentIndex &index, const ClassMap &classes,
-                    const std::function<void(LControlFactory &)> &registerClasses,
+                    const std::function<void(LControlFactory &)> &registerClasses, LiveChecks checks,
                     std::vector<Finding> &findings);
 
 }  // namespace ZR::ContentLint

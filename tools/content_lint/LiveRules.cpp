@@ -134,7 +134,9 @@ class CLiveRules {
   CLiveRules(const CDocumentIndex &index, const ClassMap &classes, std::vector<Finding> &findings)
       : mIndex(index), mClasses(classes), mFindings(findings) {}
 
-  void Run(const std::string &document, const std::function<void(LControlFactory &)> &registerClasses) {
+  void Run(const std::string &document, const std::function<void(LControlFactory &)> &registerClasses,
+           LiveChecks checks) {
+    if (!checks.childClasses && !checks.windows) return;
     RCPtr<LApplicationDescriptor> descriptor;
     ControlSkinMap skins;
     const std::vector<uint8_t> bytes(document.begin(), document.end());
@@ -146,8 +148,8 @@ class CLiveRules {
     mFactory->SetApplicationDescriptor(descriptor);
     if (registerClasses) registerClasses(*mFactory);
     mFactory->SetCurrentSkinIndex(0);
-    CheckChildClasses(skins);
-    CreateAndCheckWindows();
+    if (checks.childClasses) CheckChildClasses(skins);
+    if (checks.windows) CreateAndCheckWindows();
     mFactory = nullptr;
   }
 
@@ -372,8 +374,9 @@ class CLiveRules {
 }  // namespace
 
 void CheckLiveRules(const std::string &document, const CDocumentIndex &index, const ClassMap &classes,
-                    const std::function<void(LControlFactory &)> &registerClasses, std::vector<Finding> &findings) {
-  CLiveRules(index, classes, findings).Run(document, registerClasses);
+                    const std::function<void(LControlFactory &)> &registerClasses, LiveChecks checks,
+                    std::vector<Finding> &findings) {
+  CLiveRules(index, classes, findings).Run(document, registerClasses, checks);
 }
 
 }  // namespace ZR::ContentLint
