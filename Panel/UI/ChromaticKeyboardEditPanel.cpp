@@ -184,7 +184,7 @@ NHRESULT LChromaticKeyboardEditPanel::OnMidiChannelSelectionChange(
 
 NHRESULT LChromaticKeyboardEditPanel::OnPolyModeValueChange(const NotificationDistributorRCPtr &,
                                                             const ConstNotificationRCPtr &) {
-  // The text follows the user's toggles only: showing a group sets the state, not the text.
+  // The text follows the toggle (showing a group sets it too).
   if (mUpdating) return 0;
   const RCPtr<LControl> self(this);
   WriteGroupPoly(*mPolyModeEnabledButton, MayWrite() ? mPads : PadList());

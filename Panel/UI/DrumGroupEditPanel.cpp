@@ -155,7 +155,7 @@ NHRESULT LDrumGroupEditPanel::OnChannelChanged(const NotificationDistributorRCPt
 
 NHRESULT LDrumGroupEditPanel::OnPolyChanged(const NotificationDistributorRCPtr &,
                                             const ConstNotificationRCPtr &) {
-  // The text follows the user's toggles only: showing a group sets the state, not the text.
+  // The text follows the toggle (showing a group sets it too).
   if (mUpdating) return 1;
   const RCPtr<LControl> self(this);
   WriteGroupPoly(*mPolyButton, MayWrite() ? mPads : PadList());

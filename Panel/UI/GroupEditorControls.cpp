@@ -41,7 +41,10 @@ void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
                GroupRowOf(ReadGroupPadParam(anchor, kPadParamBaseNote), 0, kGroupNoteRows));
   ShowGroupRow(controls.octave,
                GroupRowOf(ReadGroupPadParam(anchor, kPadParamOctave), 0, kGroupOctaveRows));
-  controls.poly.SetChecked(ReadGroupPadParam(anchor, kPadParamPolyMode).GetInt32() != 0);
+  const bool polyOn = ReadGroupPadParam(anchor, kPadParamPolyMode).GetInt32() != 0;
+  controls.poly.SetChecked(polyOn);
+  // The button's text names its state: a group shown with poly on must not read "Off".
+  ShowGroupPolyText(controls.poly, polyOn);
 
   Variant channel = ReadGroupPadParam(anchor, kPadParamMidiChannel);
   if (channel.GetInt32() == 0) {
@@ -104,12 +107,16 @@ void WriteGroupChannel(const LComboBox &channel, const PadList &pads) {
   SetParamForPads(kPadParamMidiChannel, GroupByteValue(row + 1), pads);
 }
 
-void WriteGroupPoly(LButton &poly, const PadList &pads) {
-  const bool on = poly.IsOn();
-  SetParamForPads(kPadParamPolyMode, GroupByteValue(on ? 1 : 0), pads);
+void ShowGroupPolyText(LButton &poly, bool on) {
   GroupText text;
   poly.GetStringTableText(text, on ? L"LABEL_ON" : L"LABEL_OFF");
   poly.SetText(text);
+}
+
+void WriteGroupPoly(LButton &poly, const PadList &pads) {
+  const bool on = poly.IsOn();
+  SetParamForPads(kPadParamPolyMode, GroupByteValue(on ? 1 : 0), pads);
+  ShowGroupPolyText(poly, on);
 }
 
 void WriteGroupRouting(const LButton &usb, const LButton &midi, const LButton &cv,

@@ -64,8 +64,8 @@ int32_t GroupRowOf(const Variant &value, int32_t first, int32_t rows);
 // Selects the row; for -1 selects none and clears the text.
 void ShowGroupRow(LComboBox &combo, int32_t row);
 
-// The anchor's values on the controls every group editor has: base note, octave, poly state,
-// channel, routing and on colour. A channel of 0 is a pad without a channel: channel 1 is
+// The anchor's values on the controls every group editor has: base note, octave, poly state
+// (and the poly button's text), channel, routing and on colour. A channel of 0 is a pad without a channel: channel 1 is
 // written to every pad of the list and shown.
 struct SGroupCommonControls {
   LComboBox &baseNote;
@@ -92,6 +92,8 @@ void WriteRisingGroupNotes(const PadList &pads, int32_t root);
 
 // Writes the channel row + 1 to every pad; nothing while the box shows no row.
 void WriteGroupChannel(const LComboBox &channel, const PadList &pads);
+// The poly button's "LABEL_ON" or "LABEL_OFF" text for the state.
+void ShowGroupPolyText(LButton &poly, bool on);
 // Writes the poly state (1 when the button is on, else 0) to every pad; the button then reads
 // its "LABEL_ON" or "LABEL_OFF" text.
 void WriteGroupPoly(LButton &poly, const PadList &pads);

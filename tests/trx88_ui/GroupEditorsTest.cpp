@@ -254,15 +254,13 @@ TEST_F(GroupEditorWritesTest, AStoredValueNoRowStandsForSelectsNoRowAndWritesNot
   }
 }
 
-TEST_F(GroupEditorWritesTest, ThePolyButtonsTextFollowsTheUsersTogglesOnly) {
+TEST_F(GroupEditorWritesTest, ThePolyButtonsTextNamesItsStateWhetherShownOrToggled) {
   for (const SShownGroup *group : kShownGroups) {
     SCOPED_TRACE(GroupEditorName(group->editor));
     const RCPtr<LButton> button = Child<LButton>(group->editor, L"polyModeEnabledButton");
-    const std::string textBefore = Narrow(button->GetText());
-    // Shown on: the state changes, the text stays.
     ASSERT_NO_FATAL_FAILURE(ShowGroup(*group));
     EXPECT_TRUE(button->IsOn());
-    EXPECT_EQ(Narrow(button->GetText()), textBefore);
+    EXPECT_EQ(Narrow(button->GetText()), "On");
 
     ASSERT_NO_FATAL_FAILURE(Toggle(group->editor, L"polyModeEnabledButton"));
     EXPECT_EQ(Narrow(button->GetText()), "Off");
@@ -271,12 +269,12 @@ TEST_F(GroupEditorWritesTest, ThePolyButtonsTextFollowsTheUsersTogglesOnly) {
     EXPECT_EQ(Narrow(button->GetText()), "On");
     for (int pad : group->pads) EXPECT_EQ(StoredPadByte(pad, kPadParamPolyMode), 1) << pad;
 
-    // Shown off again: the text still reads as the user left it.
+    // Shown off: the text follows, and showing writes nothing.
     StorePadByte(group->anchor, kPadParamPolyMode, 0);
     TakeWrites();
     SetGroup(group->editor, static_cast<uint32_t>(group->anchor));
     EXPECT_FALSE(button->IsOn());
-    EXPECT_EQ(Narrow(button->GetText()), "On");
+    EXPECT_EQ(Narrow(button->GetText()), "Off");
     EXPECT_TRUE(TakeWrites().empty());
     AppIdle();
   }
