@@ -12,6 +12,7 @@
 #include "Panel/UI/GlobalSettingsDialog.h"
 #include "Panel/UI/MainControl.h"
 #include "Panel/UI/PadEditPanel.h"
+#include "Panel/UI/PadPresetsPanel.h"
 #include "Panel/UI/PresetEditorCommon/AboutDlg.h"
 #include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
@@ -25,7 +26,7 @@ constexpr SApplicationControlClass kClasses[] = {
     {L"PresetEditor.MainControl", &ZR::LControl::Create<LMainControl>, L"LControl"},
     {L"PresetEditor.MainControl.DeviceView", &ZR::LControl::Create<LDeviceView>,
      L"LScrollView"},
-    {L"VXEL.PadPresetsPanel", nullptr, L"LPanel"},
+    {L"VXEL.PadPresetsPanel", &ZR::LControl::Create<ZR::LPadPresetsPanel>, L"LPanel"},
     {L"VXEL.ParameterEditView", nullptr, L"LScrollView"},
     {L"VXEL.ParameterEditView.PadEditPanel", &ZR::LControl::Create<ZR::LPadEditPanel>,
      L"LPanel"},

@@ -1,12 +1,23 @@
 #include "Panel/UI/CustomPadsPanel.h"
 
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModuleEngine.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "Panel/UI/ChromaticKeyboardEditPanel.h"
+#include "Panel/UI/DescriptorNames.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/MainControl.h"
+#include "Panel/UI/ScaledKeyboardEditPanel.h"
+#include "ZRFramework/ControlBase/ControlBaseServices.h"
+#include "ZRFramework/ControlBase/MenuDescriptor.h"
+#include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/Controls/Dropper.h"
+#include "ZRFramework/ObjectBase/Holder.h"
+#include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
@@ -32,6 +43,20 @@ constexpr uint32_t kVirtualKeyRight = 0x27;
 constexpr uint32_t kVirtualKeyDown = 0x28;
 
 constexpr uint32_t kLastCell = kPadsPerRow - 1;
+
+// How far above the pointer the target pad is looked for, before DPI scaling.
+constexpr double kDragPointLift = 23.0;
+// The preview's outline.
+constexpr uint32_t kPreviewColour = 0xFFFFFFFFu;
+constexpr float kPreviewLineWidth = 2.0f;
+// What a dropped keyboard starts with: C2 at its anchor, green when played, purple ends and
+// blue keys between them when not.
+constexpr int32_t kDropRootNote = 36;
+constexpr uint32_t kDropOnColour = 0xFF008000u;
+constexpr uint32_t kDropEndColour = 0xFF800080u;
+constexpr uint32_t kDropMiddleColour = 0xFF0000FFu;
+// Layout and drawing order of a group button: above every pad.
+constexpr int32_t kGroupButtonOrder = 99;
 
 // The pad number in a pad button's name ("pad" and 1 to 64): 0 to 63, or -1 for any other name.
 int32_t PadOfButtonName(const String &name) {
@@ -66,35 +91,548 @@ LCustomPadsPanel::LCustomPadsPanel(const RCPtr<LControl> &parent, const String &
 
 LCustomPadsPanel::~LCustomPadsPanel() = default;
 
-bool LCustomPadsPanel::AcceptsDrop(const RCPtr<LControl> &) { return false; }
+// ---- Dropping group presets ----
 
-void LCustomPadsPanel::OnDragEnter(const RCPtr<LControl> &) {}
-
-void LCustomPadsPanel::OnDragLeave(const RCPtr<LControl> &) {
-  mDragKind = kPadPresetNone;
-  mDragAnchor.Reset();
+PointT<int32_t> LCustomPadsPanel::PointerInPanel() const {
+  LRootWindow *rootWindow = FindRootWindow();
+  const PointT<int32_t> cursor = rootWindow == nullptr ? PointT<int32_t>{} : rootWindow->GetCursorPos();
+  // The panel's place in the window, not only in its parent: the grid sits below the menu bar.
+  const PointT<double> origin = GetRootPosition();
+  return {cursor.x - RoundToInt32(origin.x), cursor.y - RoundToInt32(origin.y)};
 }
 
-ZRRESULT LCustomPadsPanel::OnDrop(const RCPtr<LControl> &) { return E_FAIL; }
+RCPtr<LControl> LCustomPadsPanel::GetControlAtDragPoint() const {
+  PointT<int32_t> point = PointerInPanel();
+  // The presets panel holds its dropper by the lower left corner: a point a little above the
+  // pointer lies inside the dragged footprint.
+  point.y -= static_cast<int32_t>(kDragPointLift * GetScaleFactor());
+  return GetChildAtPoint(point);
+}
 
-ZRRESULT LCustomPadsPanel::DropDrumGroup(uint8_t) { return E_NOTIMPL; }
+int32_t LCustomPadsPanel::PadNumberOf(const LControl *control) const {
+  if (control == nullptr) return -1;
+  const int32_t count = mPadButtons.GetCount() < kPadCount ? mPadButtons.GetCount() : kPadCount;
+  for (int32_t pad = 0; pad < count; ++pad) {
+    if (mPadButtons.GetConstData()[pad].Get() == control) return pad;
+  }
+  return -1;
+}
 
-ZRRESULT LCustomPadsPanel::DropChromaticKeyboardGroup(uint8_t) { return E_NOTIMPL; }
+bool LCustomPadsPanel::IsGroupButton(const LControl *control) const {
+  if (control == nullptr) return false;
+  for (int32_t i = 0; i < mGroupButtons.GetCount(); ++i) {
+    if (mGroupButtons.GetConstData()[i].Get() == control) return true;
+  }
+  return false;
+}
 
-ZRRESULT LCustomPadsPanel::DropScaledKeyboardGroup(uint8_t) { return E_NOTIMPL; }
+RCPtr<LButton> LCustomPadsPanel::GetDropAnchor(const RCPtr<LControl> &control,
+                                               PadPresetType kind) const {
+  unsigned char anchor = 0;
+  if (!FindGroupAnchor(kind, PadNumberOf(control.Get()), anchor)) return nullptr;
+  if (anchor >= mPadButtons.GetCount()) return nullptr;
+  return mPadButtons.GetConstData()[anchor];
+}
 
-ZRRESULT LCustomPadsPanel::RebuildPadGroups() { return S_OK; }
+// The preset kind a dragged control carries: none unless it is a dropper with that payload.
+PadPresetType LCustomPadsPanel::DraggedKind(const RCPtr<LControl> &dragged) {
+  const LDropper *dropper = dynamic_cast<const LDropper *>(dragged.Get());
+  if (dropper == nullptr) return kPadPresetNone;
+  const auto *holder = dynamic_cast<const LHolder<PadPresetType> *>(dropper->GetDragData().Get());
+  if (holder == nullptr) return kPadPresetNone;
+  // A payload from elsewhere may hold any byte: only the three kinds count.
+  const PadPresetType kind = *holder->GetValuePtr();
+  return kind >= kPadPresetChromaticKeyboard && kind <= kPadPresetDrum ? kind : kPadPresetNone;
+}
+
+void LCustomPadsPanel::PlaceDragAnchor(const RCPtr<LControl> &dragged) {
+  const PadPresetType kind = DraggedKind(dragged);
+  if (kind == kPadPresetNone) return;
+  mDragKind = kind;
+  const RCPtr<LControl> target = GetControlAtDragPoint();
+  // Over a group button, or past the pads, the preview stays where it was.
+  if (!target.IsNull() && target->GetTag().IsNull()) mDragAnchor = GetDropAnchor(target, kind);
+  InvalidateAll();
+}
+
+bool LCustomPadsPanel::AcceptsDrop(const RCPtr<LControl> &dragged) {
+  const RCPtr<LControl> target = GetControlAtDragPoint();
+  if (target.IsNull() || IsGroupButton(target.Get())) return false;
+  const PadPresetType kind = DraggedKind(dragged);
+  const RCPtr<LButton> anchor = GetDropAnchor(target, kind);
+  if (anchor.IsNull()) return false;
+
+  // A shape that touches an existing group meets disabled pads.
+  const int32_t anchorPad = PadNumberOf(anchor.Get());
+  PadList shape;
+  MakeShape(kind, static_cast<unsigned char>(anchorPad), shape);
+  for (int32_t i = 0; i < shape.GetCount(); ++i) {
+    const int32_t pad = shape.GetConstData()[i];
+    if (pad >= kPadCount || pad >= mPadButtons.GetCount()) return false;
+    if (!mPadButtons.GetConstData()[pad]->IsEnabled(true)) return false;
+  }
+
+  const PointT<int32_t> pointer = PointerInPanel();
+  const RectT<double> &anchorRect = anchor->GetRect();
+  for (int32_t i = 0; i < mGroupButtons.GetCount(); ++i) {
+    const RectT<double> &group = mGroupButtons.GetConstData()[i]->GetRect();
+    const bool onGroup = pointer.x >= group.x && pointer.x < group.x + group.width &&
+                         pointer.y >= group.y && pointer.y < group.y + group.height;
+    // The whole bounding box counts, the corners a chromatic keyboard leaves free too; edges
+    // that only touch do not overlap.
+    const bool overlaps = anchorRect.x < group.x + group.width &&
+                          group.x < anchorRect.x + anchorRect.width &&
+                          anchorRect.y < group.y + group.height &&
+                          group.y < anchorRect.y + anchorRect.height;
+    if (onGroup || overlaps) return false;
+  }
+  return true;
+}
+
+void LCustomPadsPanel::OnDragEnter(const RCPtr<LControl> &dragged) { PlaceDragAnchor(dragged); }
+
+void LCustomPadsPanel::OnDragOver(const RCPtr<LControl> &dragged, const PointT<double> &) {
+  // The framework announces the target once; the anchor follows every move after that.
+  PlaceDragAnchor(dragged);
+}
+
+void LCustomPadsPanel::OnDragLeave(const RCPtr<LControl> &) {
+  mDragAnchor.Reset();
+  InvalidateAll();
+}
+
+ZRRESULT LCustomPadsPanel::OnDrop(const RCPtr<LControl> &) {
+  if (mDragAnchor.IsNull()) return S_OK;
+  const int32_t pad = PadNumberOf(mDragAnchor.Get());
+  if (pad < 0) return S_OK;
+  const RCPtr<LControl> self(this);
+  switch (mDragKind) {
+    case kPadPresetChromaticKeyboard:
+      DropChromaticKeyboardGroup(static_cast<uint8_t>(pad));
+      break;
+    case kPadPresetScaledKeyboard:
+      DropScaledKeyboardGroup(static_cast<uint8_t>(pad));
+      break;
+    case kPadPresetDrum:
+      DropDrumGroup(static_cast<uint8_t>(pad));
+      break;
+    default:
+      break;
+  }
+  return S_OK;
+}
+
+void LCustomPadsPanel::MakeShape(PadPresetType kind, unsigned char anchor, PadList &shape) {
+  shape.RemoveAll();
+  switch (kind) {
+    case kPadPresetChromaticKeyboard:
+      MakeChromaticGroupPadList(anchor, shape);
+      break;
+    case kPadPresetScaledKeyboard:
+      MakeScaledGroupPadList(anchor, shape);
+      break;
+    case kPadPresetDrum:
+      MakeDrumGroupPadList(anchor, shape);
+      break;
+    default:
+      break;
+  }
+}
+
+ZRRESULT LCustomPadsPanel::DropKeyboardGroup(PadPresetType kind, uint8_t pad) {
+  unsigned char anchor = 0;
+  // Only where the shape fits the grid: a keyboard on a row it would leave writes nothing.
+  if (!FindGroupAnchor(kind, pad, anchor)) return E_INVALIDARG;
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  if (engine.IsNull()) return S_OK;
+  uint8_t number = 0;
+  FindFreePadGroupNumber(number);
+  engine->SetParamValue(ParamDescriptor(PadParamId(anchor, kPadParamGroupByte)),
+                        Variant::FromByte(MakeGroupByte(kind, number)));
+
+  PadList shape;
+  MakeShape(kind, anchor, shape);
+  // Channel 0 on purpose: the group's editor, opened by the rebuild, makes it channel 1.
+  SetParamForPads(kPadParamMidiChannel, Variant::FromByte(0), shape);
+  SetParamForPads(kPadParamPolyMode, Variant::FromByte(1), shape);
+  SetParamForPads(kPadParamRouting, Variant::FromByte(kPadRouteUsb | kPadRouteMidi | kPadRouteCv),
+                  shape);
+  Variant colour;
+  ColorToVariant(kDropOnColour, colour);
+  SetParamForPads(kPadParamOnColor, colour, shape);
+
+  // The ends of the keyboard (its anchor and the last pad of its row) stand out from the rest.
+  const int32_t count = shape.GetCount();
+  PadList ends;
+  ends.AddItem(shape.GetConstData()[0]);
+  ends.AddItem(shape.GetConstData()[count - 1]);
+  ColorToVariant(kDropEndColour, colour);
+  SetParamForPads(kPadParamOffColor, colour, ends);
+  PadList middle;
+  for (int32_t i = 1; i < count - 1; ++i) middle.AddItem(shape.GetConstData()[i]);
+  ColorToVariant(kDropMiddleColour, colour);
+  SetParamForPads(kPadParamOffColor, colour, middle);
+
+  PadNotePairs notes;
+  if (kind == kPadPresetChromaticKeyboard) {
+    for (int32_t i = 0; i < count; ++i) {
+      notes.AddItem({shape.GetConstData()[i], static_cast<unsigned char>(kDropRootNote + i)});
+    }
+  } else {
+    const Array<double> scale = MakeScaleNotes(kScaleTypeMajor, kDropRootNote, count);
+    for (int32_t i = 0; i < count && i < scale.GetCount(); ++i) {
+      notes.AddItem({shape.GetConstData()[i],
+                     static_cast<unsigned char>(static_cast<int32_t>(scale.GetConstData()[i]))});
+    }
+  }
+  ApplyPadNotes(notes);
+  return S_OK;
+}
+
+ZRRESULT LCustomPadsPanel::DropChromaticKeyboardGroup(uint8_t pad) {
+  return DropKeyboardGroup(kPadPresetChromaticKeyboard, pad);
+}
+
+ZRRESULT LCustomPadsPanel::DropScaledKeyboardGroup(uint8_t pad) {
+  return DropKeyboardGroup(kPadPresetScaledKeyboard, pad);
+}
+
+ZRRESULT LCustomPadsPanel::DropDrumGroup(uint8_t pad) {
+  unsigned char anchor = 0;
+  // A block that would leave the grid writes nothing.
+  if (!FindGroupAnchor(kPadPresetDrum, pad, anchor)) return E_INVALIDARG;
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  if (engine.IsNull()) return S_OK;
+  uint8_t number = 0;
+  FindFreePadGroupNumber(number);
+  engine->SetParamValue(ParamDescriptor(PadParamId(anchor, kPadParamGroupByte)),
+                        Variant::FromByte(MakeGroupByte(kPadPresetDrum, number)));
+
+  PadList shape;
+  MakeDrumGroupPadList(anchor, shape);
+  // The block takes on the anchor's sound and looks; notes and the group byte stay its own.
+  for (const uint32_t offset : {kPadParamPolyMode, kPadParamMidiChannel, kPadParamOffColor,
+                                kPadParamOnColor, kPadParamRouting}) {
+    Variant value;
+    engine->GetParamValue(ParamDescriptor(PadParamId(anchor, offset)), value);
+    SetParamForPads(offset, value, shape);
+  }
+  Variant baseNote;
+  Variant octave;
+  engine->GetParamValue(ParamDescriptor(PadParamId(anchor, kPadParamBaseNote)), baseNote);
+  engine->GetParamValue(ParamDescriptor(PadParamId(anchor, kPadParamOctave)), octave);
+  const auto start = static_cast<uint8_t>(baseNote.GetUInt8() + 12 * octave.GetUInt8());
+  PadNotePairs notes;
+  for (int32_t i = 0; i < shape.GetCount(); ++i) {
+    notes.AddItem({shape.GetConstData()[i], static_cast<unsigned char>(start + i)});
+  }
+  ApplyPadNotes(notes);
+  return S_OK;
+}
+
+void LCustomPadsPanel::DrawDropPreview(LRenderer &renderer) const {
+  const int32_t anchorPad = PadNumberOf(mDragAnchor.Get());
+  if (anchorPad < 0) return;
+  const ColorRGBA white(kPreviewColour);
+  const auto pad = [this](int32_t p) -> const RectT<double> & {
+    return mPadButtons.GetConstData()[p]->GetRect();
+  };
+  // Every pad the outline runs along must be one of the grid's: an anchor placed by the drag
+  // always fits, and nothing else is drawn.
+  const auto within = [this](int32_t p) { return p < kPadCount && p < mPadButtons.GetCount(); };
+  const RectT<double> &a = pad(anchorPad);
+  switch (mDragKind) {
+    case kPadPresetScaledKeyboard: {
+      const RectT<int32_t> outline{2, RoundToInt32(a.y - 4), RoundToInt32(GetRect().width - 4),
+                                   RoundToInt32(a.height + 8)};
+      renderer.DrawRectangle(outline, white, kPreviewLineWidth);
+      break;
+    }
+    case kPadPresetDrum: {
+      const int32_t t = anchorPad;
+      if (!within(t + 27)) return;
+      const RectT<double> &topLeft = pad(t + 24);
+      const RectT<double> &topRight = pad(t + 27);
+      const RectT<int32_t> outline{
+          RoundToInt32(topLeft.x - 2), RoundToInt32(topLeft.y - 2),
+          RoundToInt32(topRight.x + topRight.width - topLeft.x + 4),
+          RoundToInt32(a.y + a.height - topLeft.y + 4)};
+      renderer.DrawRectangle(outline, white, kPreviewLineWidth);
+      break;
+    }
+    case kPadPresetChromaticKeyboard: {
+      const int32_t t = anchorPad;
+      if (!within(t + 14)) return;
+      const RectT<double> client = GetClientInsets(-1);
+      const float cx = static_cast<float>(client.x);
+      const float cw = static_cast<float>(client.width);
+      const auto right = [&pad](int32_t p) {
+        return static_cast<float>(pad(p).x + pad(p).width);
+      };
+      const float top = static_cast<float>(a.y - 4);
+      const float underBlack1 = static_cast<float>(pad(t + 9).y - 4);
+      const float underBlack2 = static_cast<float>(pad(t + 12).y - 4);
+      const float bottom = static_cast<float>(a.y + a.height + 4);
+      const PointT<float> points[][2] = {
+          {{2, bottom}, {cw - 2, bottom}},
+          {{2, top}, {2, bottom}},
+          {{2, top}, {right(t) + 2, top}},
+          {{right(t) + 2, top}, {right(t) + 2, underBlack1}},
+          {{right(t) + 2, underBlack1}, {right(t + 10) + 4, underBlack1}},
+          {{right(t + 10) + 4, underBlack1}, {right(t + 10) + 4, top}},
+          {{right(t + 10) + 4, top}, {right(t + 3) + 4, top}},
+          {{right(t + 3) + 4, top}, {right(t + 3) + 4, underBlack2}},
+          {{right(t + 3) + 4, underBlack2}, {right(t + 14) + 4, underBlack2}},
+          {{right(t + 14) + 4, underBlack2}, {right(t + 14) + 4, top}},
+          {{right(t + 14) + 4, top}, {cx + cw - 2, top}},
+          {{cx + cw - 2, top}, {cx + cw - 2, static_cast<float>(a.y + a.height + 2)}},
+      };
+      for (const auto &line : points) renderer.DrawLine(line[0], line[1], white, kPreviewLineWidth);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---- Group buttons ----
 
 ZRRESULT LCustomPadsPanel::RemoveGroupButtons() {
-  for (int32_t i = 0; i < mGroupButtons.GetCount(); ++i) {
-    RemoveChild(RCPtr<LControl>(mGroupButtons.GetConstData()[i].Get()));
+  const RCPtr<LControl> self(this);
+  for (int32_t i = 0; i < mPadButtons.GetCount(); ++i) {
+    mPadButtons.GetConstData()[i]->SetEnabled(true);
   }
+  RCPtrArray<LButton> buttons = mGroupButtons;
   mGroupButtons.RemoveAll();
+  for (int32_t i = 0; i < buttons.GetCount(); ++i) {
+    const RCPtr<LButton> &button = buttons.GetConstData()[i];
+    const NotificationDistributorRCPtr distributor(button.Get());
+    UnregisterNotification(distributor, InternNotificationID(kNidValueChange));
+    UnregisterNotification(distributor, InternNotificationID(kNidHasFocusConditionChange));
+    // Lowered before the reference goes, so that dropping it never looks like the last outside
+    // release.
+    AdjustInternalRefCount(-1);
+    button->SetContextMenuReceiver(nullptr);
+    RemoveChild(RCPtr<LControl>(button.Get()));
+  }
   return S_OK;
+}
+
+ZRRESULT LCustomPadsPanel::RebuildPadGroups() {
+  const ZRRESULT removed = RemoveGroupButtons();
+  if (removed < 0) return removed;
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  IControlBaseServices *services = GetControlBaseServices();
+  const RCPtr<LControlFactory> factory =
+      services == nullptr ? RCPtr<LControlFactory>() : services->GetControlFactory();
+  if (engine.IsNull() || factory.IsNull() || mHandlerTable.IsNull()) return S_OK;
+  const RCPtr<LControl> self(this);
+  const int32_t pads = mPadButtons.GetCount() < kPadCount ? mPadButtons.GetCount() : kPadCount;
+  for (int32_t pad = 0; pad < pads; ++pad) {
+    Variant value;
+    if (engine->GetParamValue(ParamDescriptor(PadParamId(pad, kPadParamGroupByte)), value) < 0) {
+      continue;
+    }
+    const uint8_t groupByte = value.GetUInt8();
+    const PadPresetType kind = GroupKindOf(groupByte);
+    const SGroupKind *groupKind = GroupKindFor(kind);
+    if (groupKind == nullptr) continue;
+    // A byte from a file or the controller may sit where its shape leaves the grid: it keeps
+    // its place in the project, but gets no button and disables no pad.
+    unsigned char anchor = 0;
+    if (!FindGroupAnchor(kind, pad, anchor) || anchor != pad) continue;
+    const RCPtr<LControlDescriptor> &descriptor =
+        factory->GetDescriptor(groupKind->descriptorName, nullptr);
+    if (descriptor.IsNull()) continue;
+    PadList shape;
+    MakeShape(kind, anchor, shape);
+    MakeGroupButton(*factory, descriptor, *groupKind, groupByte, anchor, shape);
+  }
+  return S_OK;
+}
+
+void LCustomPadsPanel::MakeGroupButton(const LControlFactory &factory,
+                                       const RCPtr<LControlDescriptor> &descriptor,
+                                       const SGroupKind &groupKind, uint8_t groupByte,
+                                       unsigned char anchor, const PadList &shape) {
+  const String padName = String(L"pad") + String::Format(L"%d", anchor + 1);
+  const String name = String(groupKind.namePrefix) + String::Format(L"%d", groupByte);
+  const String command = String::Format(groupKind.commandFormat, groupByte);
+  const RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
+  menu->InsertItem(0, L"Remove Pad Group", command, true, false);
+
+  int32_t tabStop = kGroupButtonOrder;
+  if (shape.GetCount() > 0 && shape.GetConstData()[0] < mPadButtons.GetCount()) {
+    tabStop = TabStopOf(*mPadButtons.GetConstData()[shape.GetConstData()[0]]);
+    if (tabStop < 0) tabStop = kGroupButtonOrder;
+  }
+  RCPtr<LLayoutDescriptor> layout;
+  if (!descriptor->GetLayout().IsNull()) {
+    descriptor->GetLayout()->CopyToNew(layout);
+  } else {
+    layout = new LLayoutDescriptor();
+  }
+  layout->layoutOrder = kGroupButtonOrder;
+  layout->zOrder = kGroupButtonOrder;
+  layout->tabStop = tabStop;
+  RCPtr<LControlDescriptor> derived;
+  factory.DeriveDescriptorWithCreateFunction(derived, descriptor, layout, name,
+                                             &LControl::Create<LButton>);
+  if (derived.IsNull()) return;
+  RCPtr<LControl> created;
+  factory.CreateControl(created, derived, RCPtr<LControl>(this));
+  const RCPtr<LButton> button(dynamic_cast<LButton *>(created.Get()));
+  if (button.IsNull()) {
+    if (!created.IsNull()) RemoveChild(created);
+    return;
+  }
+
+  // Lower left corner on the anchor pad's lower left corner, covering the group up and right.
+  AnchoredPosition position;
+  SizePlacement size;
+  if (button->GetPositionPlacement(0, position, size) == S_OK) {
+    position.placement.kind = kPositionSibling;
+    position.placement.name = padName;
+    position.placement.relativeOffset = 0;
+    position.placement.absoluteOffset = 0;
+    button->SetPositionPlacement(0, position, size);
+  }
+  if (button->GetPositionPlacement(1, position, size) == S_OK) {
+    position.placement.kind = kPositionSibling;
+    position.placement.name = padName;
+    position.placement.relativeOffset = 1;
+    position.placement.absoluteOffset = 0;
+    position.anchor = 1;
+    button->SetPositionPlacement(1, position, size);
+  }
+  button->SetVisible(true);
+  button->SetIsRadio(true);
+  button->SetAutoValueSet(true);
+
+  const NotificationDistributorRCPtr distributor(button.Get());
+  mHandlerTable->AddHandler(&LCustomPadsPanel::OnGroupButtonClicked, distributor, kNidValueChange);
+  mHandlerTable->AddHandler(&LCustomPadsPanel::OnPadFocusChange, distributor,
+                            kNidHasFocusConditionChange);
+  button->SetTag(ConstRCPtr<LRefCountedObject>(LStringableString::Create(padName).Get()));
+
+  // The button's reference on the panel, as receiver of its menu, is one of the panel's own.
+  button->SetContextMenuReceiver(RCPtr<LNotificationReceiver>(this));
+  AdjustInternalRefCount(+1);
+  button->SetContextMenu(menu);
+  mHandlerTable->RegisterHandlerOnReceiver(&LCustomPadsPanel::OnRemovePadGroup,
+                                           command.GetData());
+  mGroupButtons.AddItem(button);
+
+  mPadButtons.GetConstData()[anchor]->SetEnabled(false);
+  // Checking notifies at once: the device view shows this group's editor now.
+  button->SetChecked(true);
+  for (int32_t i = 0; i < shape.GetCount(); ++i) {
+    const int32_t pad = shape.GetConstData()[i];
+    if (pad < kPadCount && pad < mPadButtons.GetCount()) {
+      mPadButtons.GetConstData()[pad]->SetEnabled(false);
+    }
+  }
+}
+
+const LCustomPadsPanel::SGroupKind *LCustomPadsPanel::GroupKindFor(PadPresetType kind) {
+  static const SGroupKind kKinds[] = {
+      {kPadPresetChromaticKeyboard, DescriptorNames::kChromaticGroupButtonName,
+       L"ChromaticKeyboardGroupButton_", L"NID_REMOVE_CHROMATIC_GROUP_%d_REQ",
+       L"NID_REMOVE_CHROMATIC_GROUP_", kEditorChromaticKeyboard},
+      {kPadPresetScaledKeyboard, DescriptorNames::kScaledGroupButtonName,
+       L"ScaledKeyboardGroupButton_", L"NID_REMOVE_SCALED_GROUP_%d_REQ",
+       L"NID_REMOVE_SCALED_GROUP_", kEditorScaledKeyboard},
+      {kPadPresetDrum, DescriptorNames::kDrumGroupButtonName, L"DrumGroupButton_",
+       L"NID_REMOVE_PAD_GROUP_%d_REQ", L"NID_REMOVE_PAD_GROUP_", kEditorDrumGroup},
+  };
+  for (const SGroupKind &entry : kKinds) {
+    if (entry.kind == kind) return &entry;
+  }
+  return nullptr;
+}
+
+NHRESULT LCustomPadsPanel::OnGroupButtonClicked(const NotificationDistributorRCPtr &sender,
+                                                const ConstNotificationRCPtr &) {
+  const RCPtr<LButton> button(dynamic_cast<LButton *>(sender.Get()));
+  if (button.IsNull() || button->GetValue() < 0.5) return 0;
+  const auto *tag = dynamic_cast<const LStringableString *>(button->GetTag().Get());
+  if (tag == nullptr) return 0;
+  const int32_t anchor = PadOfButtonName(*tag);
+  if (anchor < 0) return 0;
+  const String &name = button->GetName();
+  int32_t editor = -1;
+  for (const PadPresetType kind :
+       {kPadPresetDrum, kPadPresetScaledKeyboard, kPadPresetChromaticKeyboard}) {
+    const SGroupKind *groupKind = GroupKindFor(kind);
+    if (name.StartsWith(String(groupKind->namePrefix))) {
+      editor = groupKind->editor;
+      break;
+    }
+  }
+  if (editor < 0) return 0;
+  LMainControl *main = ::FindMainControl(*this);
+  if (main == nullptr || main->GetDeviceView().IsNull()) return 0;
+  const RCPtr<LControl> self(this);
+  main->GetDeviceView()->ShowEditor(editor, anchor);
+  return 0;
+}
+
+NHRESULT LCustomPadsPanel::OnRemovePadGroup(const NotificationDistributorRCPtr &,
+                                            const ConstNotificationRCPtr &notification) {
+  if (notification.IsNull()) return 1;
+  const String command = notification->GetName();
+  PadPresetType kind = kPadPresetNone;
+  String number;
+  for (const PadPresetType candidate :
+       {kPadPresetDrum, kPadPresetScaledKeyboard, kPadPresetChromaticKeyboard}) {
+    const SGroupKind *groupKind = GroupKindFor(candidate);
+    const int32_t prefix = String(groupKind->commandPrefix).GetLength();
+    constexpr int32_t kSuffixLength = 4;  // "_REQ"
+    if (command.StartsWith(String(groupKind->commandPrefix)) &&
+        command.GetLength() >= prefix + kSuffixLength) {
+      kind = candidate;
+      number = command.Mid(static_cast<uint32_t>(prefix),
+                           static_cast<uint32_t>(command.GetLength() - prefix - kSuffixLength));
+      break;
+    }
+  }
+  if (kind == kPadPresetNone) return 1;
+  const auto groupByte = static_cast<uint8_t>(std::wcstol(number.GetData(), nullptr, 10));
+
+  // Without the device view there is no editor to show after the removal: change nothing.
+  LMainControl *main = ::FindMainControl(*this);
+  if (main == nullptr || main->GetDeviceView().IsNull()) return 1;
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  if (engine.IsNull()) return 1;
+  PadList carriers;
+  FindPadsWithGroupByte(groupByte, carriers);
+  // The byte may have changed since the menu was made: then there is no such group any more.
+  if (groupByte == 0 || carriers.GetCount() == 0) return 1;
+  const unsigned char anchor = carriers.GetConstData()[0];
+
+  const RCPtr<LControl> self(this);
+  const RCPtr<LDeviceView> view = main->GetDeviceView();
+  engine->SetParamValue(ParamDescriptor(PadParamId(anchor, kPadParamGroupByte)),
+                        Variant::FromByte(0));
+  PadList shape;
+  MakeShape(kind, anchor, shape);
+  view->ShowEditor(kEditorPad, anchor);
+  for (int32_t i = 0; i < shape.GetCount(); ++i) {
+    const int32_t pad = shape.GetConstData()[i];
+    // A shape past the grid names fader and global-settings ids: never reset those.
+    if (pad < kPadCount) view->ResetPadToDefaults(static_cast<uint32_t>(pad));
+  }
+  return 1;
 }
 
 ZRRESULT LCustomPadsPanel::ReleaseInternalReferences() {
   mDragAnchor.Reset();
+  for (int32_t i = 0; i < mGroupButtons.GetCount(); ++i) {
+    // Lowered before the reference goes, so that dropping it never looks like the last outside
+    // release.
+    AdjustInternalRefCount(-1);
+    mGroupButtons.GetConstData()[i]->SetContextMenuReceiver(nullptr);
+  }
   mGroupButtons.RemoveAll();
   mPadButtons.RemoveAll();
   mHandlerTable.Reset();
@@ -200,6 +738,7 @@ void LCustomPadsPanel::DrawCustomLayered(const RCPtr<LRenderer> &renderer) {
                                RoundAway(rect.height - 2 * scale)};
     renderer->FillRectangle(inset, fill, true);
   }
+  if (!mDragAnchor.IsNull()) DrawDropPreview(*renderer);
 }
 
 // ---- Handlers ----
@@ -372,6 +911,9 @@ ZRRESULT LCustomPadsPanel::HandleKey(const RCPtr<LKeyParam> &key) {
   if (!isVirtualKey || !IsArrowKey(virtualKey)) return S_OK;
 
   const RCPtr<LControl> self(this);
+  // A step that finds no button leaves the cursor where it was.
+  uint8_t saved[kPadsPerRow][kPadsPerRow];
+  std::memcpy(saved, mCursor, sizeof saved);
   uint32_t column = 0;
   uint32_t row = 0;
   CurrentCell(column, row);
@@ -389,7 +931,11 @@ ZRRESULT LCustomPadsPanel::HandleKey(const RCPtr<LKeyParam> &key) {
       if (to != from) break;
     }
   }
-  if (!to.IsNull()) to->SetFocus(true);
+  if (to.IsNull()) {
+    std::memcpy(mCursor, saved, sizeof saved);
+    return S_OK;
+  }
+  to->SetFocus(true);
   SetCurrentCell(column, row);
   return S_OK;
 }
