@@ -1,17 +1,28 @@
 #pragma once
 // The editor of one pad group: a chromatic keyboard, thirteen pads over two rows laid out like one
 // octave of a piano. The device view shows it when the group's button in the pad grid is clicked
-// and points it at the group's anchor pad. Groups cannot be edited here yet: every group is refused
-// and the panel shows nothing of it.
+// and points it at the group's anchor pad. The panel shows the anchor's values; every edit is
+// written to the pads of the group it concerns, the notes pad by pad so that the thirteen pads
+// play thirteen consecutive semitones from the root.
+//
+// The panel reads the group only when it is pointed at it; while it fills its controls the
+// handlers they wake write nothing. Until a whole group has been shown, edits write nothing.
 //
 // User-interface thread only.
 #include <cstdint>
 
+#include "Panel/UI/PadGroups.h"
 #include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Notification/NotificationHandler.h"
 #include "ZRFramework/ObjectBase/Pair.h"
 #include "ZRFramework/Utilities/Storage/Array.h"
 
 namespace ZR {
+
+class LButton;
+class LColorSelectionPanel;
+class LComboBox;
+class LLabel;
 
 // (pad, note) pairs for ApplyPadNotes.
 using PadNotePairs = Array<Pair<unsigned int, unsigned char>>;
@@ -25,12 +36,68 @@ class LChromaticKeyboardEditPanel : public LPanel {
  public:
   LChromaticKeyboardEditPanel(const RCPtr<LControl> &parent, const String &name);
 
-  // Shows the group anchored at the pad (its low 8 bits): 0, E_INVALIDARG or E_FAIL. Refused
-  // for now with E_FAIL, and nothing changes.
+  // Its own handler table first, then the panel's.
+  void ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                           const ConstNotificationRCPtr &notification) override;
+  ZRRESULT UnregisterNotification(const NotificationDistributorRCPtr &distributor,
+                                  NotificationID id) override;
+  // Finds the fifteen children ("Child Control Not Found" naming the first one missing),
+  // listens to them and keeps the keyboard focus among them. 0.
+  ZRRESULT Initialize() override;
+
+  // Shows the chromatic group anchored at the pad (its low 8 bits). 0; E_INVALIDARG for a pad
+  // where no keyboard fits (not the first of a row, or the top row), and nothing changes;
+  // E_FAIL when the pad's group byte is no chromatic keyboard's, and the panel keeps the group
+  // it showed. Showing writes nothing but channel 1 to a group stored without a channel.
   virtual ZRRESULT SetGroup(uint32_t anchor);
+
+  // Drops the child references and the handler table.
+  ZRRESULT ReleaseInternalReferences() override;
 
  protected:
   ~LChromaticKeyboardEditPanel() override;
+
+  NHRESULT OnNoteOrOctaveSelectionChange(const NotificationDistributorRCPtr &sender,
+                                         const ConstNotificationRCPtr &notification);
+  NHRESULT OnMidiChannelSelectionChange(const NotificationDistributorRCPtr &sender,
+                                        const ConstNotificationRCPtr &notification);
+  NHRESULT OnPolyModeValueChange(const NotificationDistributorRCPtr &sender,
+                                 const ConstNotificationRCPtr &notification);
+  NHRESULT OnRoutingButtonValueChange(const NotificationDistributorRCPtr &sender,
+                                      const ConstNotificationRCPtr &notification);
+  NHRESULT OnPadOnColorValueChange(const NotificationDistributorRCPtr &sender,
+                                   const ConstNotificationRCPtr &notification);
+  NHRESULT OnPadOffRootColorValueChange(const NotificationDistributorRCPtr &sender,
+                                        const ConstNotificationRCPtr &notification);
+  NHRESULT OnPadOffScaleColorValueChange(const NotificationDistributorRCPtr &sender,
+                                         const ConstNotificationRCPtr &notification);
+
+  // Gives pad k of the list the note root + k.
+  void UpdateGroupNotes();
+
+ private:
+  // Edits are written only while the whole keyboard is known and no group is being shown.
+  bool MayWrite() const;
+
+  RCPtr<LNotificationHandler<LChromaticKeyboardEditPanel>> mHandlerTable;
+  RCPtr<LLabel> mGroupNameLabel;
+  RCPtr<LLabel> mMidiNoteLabel;
+  RCPtr<LComboBox> mBaseNoteComboBox;
+  RCPtr<LLabel> mOctaveLabel;
+  RCPtr<LComboBox> mOctaveComboBox;
+  RCPtr<LLabel> mMidiChannelLabel;
+  RCPtr<LComboBox> mMidiChannelComboBox;
+  RCPtr<LLabel> mPolyOnOffLabel;
+  RCPtr<LButton> mPolyModeEnabledButton;
+  RCPtr<LButton> mSendToUSBButton;
+  RCPtr<LButton> mSendToMidiButton;
+  RCPtr<LButton> mSendToCVButton;
+  RCPtr<LColorSelectionPanel> mPadOnColorPanel;
+  RCPtr<LColorSelectionPanel> mPadOffRootColorPanel;
+  RCPtr<LColorSelectionPanel> mPadOffScaleColorPanel;
+  // The keyboard's pads in note order, anchor first; empty before the first group.
+  PadList mPads;
+  bool mUpdating = false;
 };
 
 }  // namespace ZR

@@ -1,12 +1,189 @@
 #include "Panel/UI/DrumGroupEditPanel.h"
 
+#include "Panel/UI/ColorSelectionPanel.h"
+#include "Panel/UI/DescriptorNames.h"
+#include "Panel/UI/GroupEditorControls.h"
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
+#include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/ComboBox.h"
+#include "ZRFramework/Controls/Label.h"
+
 namespace ZR {
+
+namespace {
+
+constexpr const char *kDrumInitialize = "ZR::LDrumGroupEditPanel::Initialize";
+// The 4 x 4 block.
+constexpr int32_t kDrumPadCount = 16;
+// The last row and column a block may start on.
+constexpr int32_t kDrumLastAnchorRow = 4;
+constexpr int32_t kDrumLastAnchorColumn = 4;
+// The kind bits of a drum group's byte.
+constexpr uint8_t kDrumKind = 0x60;
+
+// The child at the index of the names' table as the class, or the raised error naming the line
+// of the lookup.
+template <class T>
+RCPtr<T> RequireDrumChild(const LControl &panel, int32_t index, int line) {
+  return RequireGroupEditorChild<T>(panel,
+                                    DescriptorNames::kDrumGroupEditPanelChildren[index].name,
+                                    kDrumInitialize, __FILE__, line);
+}
+
+}  // namespace
 
 LDrumGroupEditPanel::LDrumGroupEditPanel(const RCPtr<LControl> &parent, const String &name)
     : LPanel(parent, name) {}
 
 LDrumGroupEditPanel::~LDrumGroupEditPanel() = default;
 
-ZRRESULT LDrumGroupEditPanel::SetGroup(uint32_t) { return E_FAIL; }
+void LDrumGroupEditPanel::ReceiveNotification(const NotificationDistributorRCPtr &sender,
+                                              const ConstNotificationRCPtr &notification) {
+  if (IsCreated() && DispatchAtLevel(mHandlerTable, sender, notification)) return;
+  LPanel::ReceiveNotification(sender, notification);
+}
+
+ZRRESULT LDrumGroupEditPanel::UnregisterNotification(
+    const NotificationDistributorRCPtr &distributor, NotificationID id) {
+  if (!mHandlerTable.IsNull()) mHandlerTable->RemoveHandler(distributor, id);
+  return LPanel::UnregisterNotification(distributor, id);
+}
+
+ZRRESULT LDrumGroupEditPanel::Initialize() {
+  const ZRRESULT result = LPanel::Initialize();
+  if (result < 0) return result;
+  mHandlerTable = new LNotificationHandler<LDrumGroupEditPanel>(this);
+
+  // The children in the order of the names' table.
+  mNameLabel = RequireDrumChild<LLabel>(*this, 0, __LINE__);
+  mNoteLabel = RequireDrumChild<LLabel>(*this, 1, __LINE__);
+  mNoteComboBox = RequireDrumChild<LComboBox>(*this, 2, __LINE__);
+  mOctaveLabel = RequireDrumChild<LLabel>(*this, 3, __LINE__);
+  mOctaveComboBox = RequireDrumChild<LComboBox>(*this, 4, __LINE__);
+  mChannelLabel = RequireDrumChild<LLabel>(*this, 5, __LINE__);
+  mChannelComboBox = RequireDrumChild<LComboBox>(*this, 6, __LINE__);
+  mPolyLabel = RequireDrumChild<LLabel>(*this, 7, __LINE__);
+  mPolyButton = RequireDrumChild<LButton>(*this, 8, __LINE__);
+  mUsbButton = RequireDrumChild<LButton>(*this, 9, __LINE__);
+  mCvButton = RequireDrumChild<LButton>(*this, 10, __LINE__);
+  mMidiButton = RequireDrumChild<LButton>(*this, 11, __LINE__);
+  mOnColorPanel = RequireDrumChild<LColorSelectionPanel>(*this, 12, __LINE__);
+  mOffColorPanel = RequireDrumChild<LColorSelectionPanel>(*this, 13, __LINE__);
+
+  using Self = LDrumGroupEditPanel;
+  const auto on = [](const auto &control) { return NotificationDistributorRCPtr(control.Get()); };
+  mHandlerTable->AddHandler(&Self::OnNoteOrOctaveChanged, on(mNoteComboBox), kNidSelectionChange);
+  mHandlerTable->AddHandler(&Self::OnNoteOrOctaveChanged, on(mOctaveComboBox),
+                            kNidSelectionChange);
+  mHandlerTable->AddHandler(&Self::OnChannelChanged, on(mChannelComboBox), kNidSelectionChange);
+  mHandlerTable->AddHandler(&Self::OnPolyChanged, on(mPolyButton), kNidValueChange);
+  for (const RCPtr<LButton> *button : {&mUsbButton, &mCvButton, &mMidiButton}) {
+    mHandlerTable->AddHandler(&Self::OnRoutingChanged, on(*button), kNidValueChange);
+  }
+  mHandlerTable->AddHandler(&Self::OnOnColorChanged, on(mOnColorPanel), kNidValueChange);
+  mHandlerTable->AddHandler(&Self::OnOffColorChanged, on(mOffColorPanel), kNidValueChange);
+  return result;
+}
+
+ZRRESULT LDrumGroupEditPanel::ReleaseInternalReferences() {
+  mNameLabel.Reset();
+  mNoteLabel.Reset();
+  mNoteComboBox.Reset();
+  mOctaveLabel.Reset();
+  mOctaveComboBox.Reset();
+  mChannelLabel.Reset();
+  mChannelComboBox.Reset();
+  mPolyLabel.Reset();
+  mPolyButton.Reset();
+  mUsbButton.Reset();
+  mCvButton.Reset();
+  mMidiButton.Reset();
+  mOnColorPanel.Reset();
+  mOffColorPanel.Reset();
+  mHandlerTable.Reset();
+  return LPanel::ReleaseInternalReferences();
+}
+
+ZRRESULT LDrumGroupEditPanel::SetGroup(uint32_t anchorPad) {
+  const auto anchor = static_cast<unsigned char>(anchorPad);
+  // Only there does the block lie inside the grid; a byte found anywhere else would name pads
+  // of the next rows or past the grid.
+  if (anchor / kPadsPerRow > kDrumLastAnchorRow || anchor % kPadsPerRow > kDrumLastAnchorColumn) {
+    return E_INVALIDARG;
+  }
+  if (mHandlerTable.IsNull()) return E_FAIL;
+  const RCPtr<LControl> self(this);
+  CGroupUpdatingScope updating(mUpdating);
+
+  const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
+  if ((groupByte & kGroupKindBits) != kDrumKind) return E_FAIL;
+  MakeDrumGroupPadList(anchor, mPads);
+
+  ShowGroupCommonValues({*mNoteComboBox, *mOctaveComboBox, *mChannelComboBox, *mPolyButton,
+                         *mUsbButton, *mMidiButton, *mCvButton, *mOnColorPanel},
+                        anchor, mPads);
+  ShowGroupColour(*mOffColorPanel, anchor, kPadParamOffColor);
+  ShowGroupTitle(*mNameLabel, groupByte);
+  return S_OK;
+}
+
+bool LDrumGroupEditPanel::MayWrite() const {
+  return !mUpdating && mPads.GetCount() == kDrumPadCount;
+}
+
+void LDrumGroupEditPanel::ApplyDrumNotes() {
+  WriteRisingGroupNotes(mPads, SelectedGroupRoot(*mNoteComboBox, *mOctaveComboBox));
+}
+
+// ---- Handlers ----
+
+NHRESULT LDrumGroupEditPanel::OnNoteOrOctaveChanged(const NotificationDistributorRCPtr &,
+                                                    const ConstNotificationRCPtr &) {
+  if (!MayWrite()) return 1;
+  const RCPtr<LControl> self(this);
+  ApplyDrumNotes();
+  return 0;
+}
+
+NHRESULT LDrumGroupEditPanel::OnChannelChanged(const NotificationDistributorRCPtr &,
+                                               const ConstNotificationRCPtr &) {
+  if (!MayWrite()) return 1;
+  const RCPtr<LControl> self(this);
+  WriteGroupChannel(*mChannelComboBox, mPads);
+  return 0;
+}
+
+NHRESULT LDrumGroupEditPanel::OnPolyChanged(const NotificationDistributorRCPtr &,
+                                            const ConstNotificationRCPtr &) {
+  // The text follows the user's toggles only: showing a group sets the state, not the text.
+  if (mUpdating) return 1;
+  const RCPtr<LControl> self(this);
+  WriteGroupPoly(*mPolyButton, MayWrite() ? mPads : PadList());
+  return 1;
+}
+
+NHRESULT LDrumGroupEditPanel::OnRoutingChanged(const NotificationDistributorRCPtr &,
+                                               const ConstNotificationRCPtr &) {
+  if (!MayWrite()) return 1;
+  const RCPtr<LControl> self(this);
+  WriteGroupRouting(*mUsbButton, *mMidiButton, *mCvButton, mPads);
+  return 0;
+}
+
+NHRESULT LDrumGroupEditPanel::OnOnColorChanged(const NotificationDistributorRCPtr &,
+                                               const ConstNotificationRCPtr &) {
+  if (!MayWrite()) return 1;
+  const RCPtr<LControl> self(this);
+  WriteGroupColour(*mOnColorPanel, kPadParamOnColor, mPads);
+  return 0;
+}
+
+NHRESULT LDrumGroupEditPanel::OnOffColorChanged(const NotificationDistributorRCPtr &,
+                                                const ConstNotificationRCPtr &) {
+  if (!MayWrite()) return 1;
+  const RCPtr<LControl> self(this);
+  WriteGroupColour(*mOffColorPanel, kPadParamOffColor, mPads);
+  return 0;
+}
 
 }  // namespace ZR

@@ -1,0 +1,144 @@
+#include "Panel/UI/GroupEditorControls.h"
+
+#include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
+#include "Panel/UI/ChromaticKeyboardEditPanel.h"
+#include "Panel/UI/ColorSelectionPanel.h"
+#include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/ComboBox.h"
+#include "ZRFramework/Controls/Label.h"
+
+namespace ZR {
+
+namespace {
+
+using GroupText = StringT<wchar_t, char>;
+
+Variant GroupByteValue(int32_t value) { return Variant(static_cast<uint8_t>(value)); }
+
+}  // namespace
+
+Variant ReadGroupPadParam(int32_t pad, uint32_t offset) {
+  Variant value;
+  if (pad < 0 || pad >= kPadCount || offset >= static_cast<uint32_t>(kParamsPerPad)) return value;
+  const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
+  if (!engine.IsNull()) engine->GetParamValue(ParamDescriptor(PadParamId(pad, offset)), value);
+  return value;
+}
+
+int32_t GroupRowOf(const Variant &value, int32_t first, int32_t rows) {
+  const int64_t row = int64_t{value.GetInt32()} - first;
+  return row >= 0 && row < rows ? static_cast<int32_t>(row) : -1;
+}
+
+void ShowGroupRow(LComboBox &combo, int32_t row) {
+  combo.SetSelectedIndex(row);
+  if (row < 0) combo.SetText(GroupText());
+}
+
+void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
+                           const PadList &pads) {
+  ShowGroupRow(controls.baseNote,
+               GroupRowOf(ReadGroupPadParam(anchor, kPadParamBaseNote), 0, kGroupNoteRows));
+  ShowGroupRow(controls.octave,
+               GroupRowOf(ReadGroupPadParam(anchor, kPadParamOctave), 0, kGroupOctaveRows));
+  controls.poly.SetChecked(ReadGroupPadParam(anchor, kPadParamPolyMode).GetInt32() != 0);
+
+  Variant channel = ReadGroupPadParam(anchor, kPadParamMidiChannel);
+  if (channel.GetInt32() == 0) {
+    // A group without a channel plays on channel 1: every pad of it gets it.
+    channel = GroupByteValue(1);
+    SetParamForPads(kPadParamMidiChannel, channel, pads);
+  }
+  ShowGroupRow(controls.channel, GroupRowOf(channel, 1, kGroupChannelRows));
+
+  const int32_t routing = ReadGroupPadParam(anchor, kPadParamRouting).GetInt32();
+  controls.usb.SetChecked((routing & kPadRouteUsb) != 0);
+  controls.midi.SetChecked((routing & kPadRouteMidi) != 0);
+  controls.cv.SetChecked((routing & kPadRouteCv) != 0);
+
+  ShowGroupColour(controls.onColour, anchor, kPadParamOnColor);
+}
+
+void ShowGroupColour(LColorSelectionPanel &picker, int32_t pad, uint32_t offset) {
+  picker.SetRealValue(VariantToColor(ReadGroupPadParam(pad, offset)));
+}
+
+void ShowGroupTitle(LLabel &label, uint8_t groupByte) {
+  GroupText pattern;
+  label.GetStringTableText(pattern, L"LABEL");
+  const GroupText number = GroupText::Format(L"%d", int{groupByte & kGroupNumberMask});
+  const wchar_t *text = pattern.GetData();
+  const int32_t length = pattern.GetLength();
+  for (int32_t i = 0; i + 1 < length; ++i) {
+    if (text[i] == L'%' && text[i + 1] == L'd') {
+      label.SetText(pattern.Mid(0, static_cast<uint32_t>(i)) + number + pattern.MidToEnd(i + 2));
+      return;
+    }
+  }
+  label.SetText(pattern);
+}
+
+int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave) {
+  const int32_t note = baseNote.GetSelectedIndex();
+  const int32_t octaveRow = octave.GetSelectedIndex();
+  if (note < 0 || note >= kGroupNoteRows || octaveRow < 0 || octaveRow >= kGroupOctaveRows) {
+    return -1;
+  }
+  return 12 * octaveRow + note;
+}
+
+void WriteRisingGroupNotes(const PadList &pads, int32_t root) {
+  if (root < 0) return;
+  PadNotePairs pairs;
+  for (int32_t k = 0; k < pads.GetCount(); ++k) {
+    // At most 131 + 15: the note stays within a byte, and the writer plays it as 127.
+    pairs.AddItem(Pair<unsigned int, unsigned char>(pads.GetConstData()[k],
+                                                    static_cast<unsigned char>(root + k)));
+  }
+  ApplyPadNotes(pairs);
+}
+
+void WriteGroupChannel(const LComboBox &channel, const PadList &pads) {
+  const int32_t row = channel.GetSelectedIndex();
+  if (row < 0 || row >= kGroupChannelRows) return;
+  SetParamForPads(kPadParamMidiChannel, GroupByteValue(row + 1), pads);
+}
+
+void WriteGroupPoly(LButton &poly, const PadList &pads) {
+  const bool on = poly.IsOn();
+  SetParamForPads(kPadParamPolyMode, GroupByteValue(on ? 1 : 0), pads);
+  GroupText text;
+  poly.GetStringTableText(text, on ? L"LABEL_ON" : L"LABEL_OFF");
+  poly.SetText(text);
+}
+
+void WriteGroupRouting(const LButton &usb, const LButton &midi, const LButton &cv,
+                       const PadList &pads) {
+  int32_t bits = 0;
+  if (usb.IsOn()) bits |= kPadRouteUsb;
+  if (midi.IsOn()) bits |= kPadRouteMidi;
+  if (cv.IsOn()) bits |= kPadRouteCv;
+  SetParamForPads(kPadParamRouting, GroupByteValue(bits), pads);
+}
+
+void WriteGroupColour(const LColorSelectionPanel &picker, uint32_t offset, const PadList &pads) {
+  Variant colour;
+  ColorToVariant(picker.GetColorNumber(), colour);
+  SetParamForPads(offset, colour, pads);
+}
+
+PadList GroupEndPads(const PadList &pads) {
+  PadList ends;
+  if (pads.GetCount() == 0) return ends;
+  ends.AddItem(pads.GetConstData()[0]);
+  if (pads.GetCount() > 1) ends.AddItem(pads.GetConstData()[pads.GetCount() - 1]);
+  return ends;
+}
+
+PadList GroupInnerPads(const PadList &pads) {
+  PadList inner;
+  for (int32_t i = 1; i + 1 < pads.GetCount(); ++i) inner.AddItem(pads.GetConstData()[i]);
+  return inner;
+}
+
+}  // namespace ZR

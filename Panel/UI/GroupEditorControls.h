@@ -1,0 +1,109 @@
+#pragma once
+// What the three group editors (drum, scaled keyboard, chromatic keyboard) share: showing a
+// group's anchor values in their rows, buttons and pickers, and writing one edit to every pad of
+// the group.
+//
+// Stored values are not trusted: a file or the controller can hold any byte in a note, octave or
+// channel. A value that no row stands for selects no row and clears the combo box's text, so
+// that no earlier row stays on show; nothing is written back for it, and it stays stored. A row
+// that shows nothing writes nothing either.
+//
+// Reads and writes go to the application's one engine and never reach a pad above 63 (those
+// ids belong to the faders and the global settings). User-interface thread only.
+#include <cstdint>
+
+#include "Panel/UI/PadGroups.h"
+#include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/ObjectBase/Variant.h"
+
+namespace ZR {
+
+class LButton;
+class LColorSelectionPanel;
+class LComboBox;
+class LLabel;
+
+// Rows of the group editors' combo boxes: base notes C to B, octaves -2 to 8, channels 1 to 16.
+inline constexpr int32_t kGroupNoteRows = 12;
+inline constexpr int32_t kGroupOctaveRows = 11;
+inline constexpr int32_t kGroupChannelRows = 16;
+// The kind bits of a group byte as they are compared.
+inline constexpr uint8_t kGroupKindBits = 0x60;
+
+// The named child as the class, or a raised "Runtime Error : Null Pointer : Child Control Not
+// Found" naming the function, the source file and the line given (the caller's own).
+template <class T>
+RCPtr<T> RequireGroupEditorChild(const LControl &panel, const wchar_t *name,
+                                 const char *function, const char *file, int line) {
+  RCPtr<T> child(dynamic_cast<T *>(panel.GetChild(name).Get()));
+  if (child.IsNull()) {
+    RaiseError(ErrorKind::Runtime, "Null Pointer : Child Control Not Found", function, file, line);
+  }
+  return child;
+}
+
+// Sets the flag for the life of the guard, and clears it on every way out.
+class CGroupUpdatingScope {
+ public:
+  explicit CGroupUpdatingScope(bool &flag) : mFlag(flag) { mFlag = true; }
+  ~CGroupUpdatingScope() { mFlag = false; }
+  CGroupUpdatingScope(const CGroupUpdatingScope &) = delete;
+  CGroupUpdatingScope &operator=(const CGroupUpdatingScope &) = delete;
+
+ private:
+  bool &mFlag;
+};
+
+// The pad's parameter at the offset from the engine; an empty value (read as 0) for a pad above
+// 63 or without an engine.
+Variant ReadGroupPadParam(int32_t pad, uint32_t offset);
+
+// The row the value selects in rows first .. first + rows - 1, or -1 when no row stands for it.
+int32_t GroupRowOf(const Variant &value, int32_t first, int32_t rows);
+// Selects the row; for -1 selects none and clears the text.
+void ShowGroupRow(LComboBox &combo, int32_t row);
+
+// The anchor's values on the controls every group editor has: base note, octave, poly state,
+// channel, routing and on colour. A channel of 0 is a pad without a channel: channel 1 is
+// written to every pad of the list and shown.
+struct SGroupCommonControls {
+  LComboBox &baseNote;
+  LComboBox &octave;
+  LComboBox &channel;
+  LButton &poly;
+  LButton &usb;
+  LButton &midi;
+  LButton &cv;
+  LColorSelectionPanel &onColour;
+};
+void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
+                           const PadList &pads);
+// The picker shows the colour stored at the pad's offset.
+void ShowGroupColour(LColorSelectionPanel &picker, int32_t pad, uint32_t offset);
+// The label's own "LABEL" text with its first "%d" replaced by the group number (the byte's
+// low five bits). The text is the descriptor's: it is never used as a format.
+void ShowGroupTitle(LLabel &label, uint8_t groupByte);
+
+// The root note of the two combo boxes, 12 x octave row + note row; -1 when either shows none.
+int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave);
+// Gives the pads the notes root, root + 1, ... in list order (a note past 127 plays 127).
+void WriteRisingGroupNotes(const PadList &pads, int32_t root);
+
+// Writes the channel row + 1 to every pad; nothing while the box shows no row.
+void WriteGroupChannel(const LComboBox &channel, const PadList &pads);
+// Writes the poly state (1 when the button is on, else 0) to every pad; the button then reads
+// its "LABEL_ON" or "LABEL_OFF" text.
+void WriteGroupPoly(LButton &poly, const PadList &pads);
+// Writes the routing bits of the three buttons that are on to every pad.
+void WriteGroupRouting(const LButton &usb, const LButton &midi, const LButton &cv,
+                       const PadList &pads);
+// Writes the picker's colour to the offset of every pad of the list.
+void WriteGroupColour(const LColorSelectionPanel &picker, uint32_t offset, const PadList &pads);
+
+// The first and the last pad of the list, and the list without them (the root pads and the
+// scale pads of a keyboard).
+PadList GroupEndPads(const PadList &pads);
+PadList GroupInnerPads(const PadList &pads);
+
+}  // namespace ZR
