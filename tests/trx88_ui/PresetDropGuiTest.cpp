@@ -41,6 +41,8 @@ constexpr int kDragMoves = 5;
 // (a pixel on an edge may be rounded differently by the window's own surface).
 constexpr uint32_t kChangedBy = 40;
 constexpr uint32_t kSteadyWithin = 2;
+// The height of the lowest strip of a group button, inside its look's caption band.
+constexpr int32_t kGroupBand = 10;
 
 std::string DropNumber(int32_t value) { return std::to_string(value); }
 
@@ -149,11 +151,12 @@ class PresetDropGuiTest : public PadGridTest {
   }
 
   // Makes the drag headlessly through the window's pointer entry points: press on the label's
-  // centre, kDragMoves moves to the point kDropPointAbove pixels below a point in the upper part
-  // of the target pad, release there. Fills in what the real window must show after each move
-  // and after the drop, against `start` (the window before any drop).
-  void PlanDrag(const std::string &label, int32_t targetPad, const std::wstring &groupButton,
-                const LPixelBuffer<int32_t> &start, SPresetDrag &drag) {
+  // centre, kDragMoves moves to the point kDropPointAbove pixels below the target pad's point
+  // `depth` pixels down from its top, release there. Fills in what the real window must show
+  // after each move and after the drop, against `start` (the window before any drop).
+  void PlanDrag(const std::string &label, int32_t targetPad, int32_t depth,
+                const std::wstring &groupButton, const LPixelBuffer<int32_t> &start,
+                SPresetDrag &drag) {
     const RCPtr<LControl> source = PresetLabel(label);
     ASSERT_FALSE(source.IsNull());
     const RCPtr<LButton> pad = Pad(targetPad);
@@ -161,8 +164,9 @@ class PresetDropGuiTest : public PadGridTest {
     drag.what = label + " onto pad " + DropNumber(targetPad);
     drag.press = CentreOf(*source);
     const RectT<int32_t> padRect = RootRectOf(*pad);
+    ASSERT_LT(depth, padRect.height);
     const PointT<int32_t> target{padRect.x + padRect.width / 2,
-                                 padRect.y + padRect.height / 4 + kDropPointAbove};
+                                 padRect.y + depth + kDropPointAbove};
 
     PointerAt(drag.press);
     LastNative().mButtons |= kButtonLeft;
@@ -191,8 +195,12 @@ class PresetDropGuiTest : public PadGridTest {
     ASSERT_FALSE(button.IsNull());
     // Inside the button, a colour the grid did not show before and the drag's last picture
     // (the dragged image and the outline over the same pads) did not either.
+    // The caption band along the bottom of a group's look, which darkens the pads under it.
+    RectT<int32_t> band = RootRectOf(*button);
+    band.y += band.height - kGroupBand;
+    band.height = kGroupBand;
     const std::optional<SWindowMark> group =
-        FindChangedPoint(*dropped, start, {previous.Get()}, RootRectOf(*button));
+        FindChangedPoint(*dropped, start, {previous.Get()}, band);
     ASSERT_TRUE(group.has_value()) << Narrow(String(groupButton.c_str()))
                                    << " shows nothing of its own";
     drag.group = *group;
@@ -258,11 +266,20 @@ TEST_F(PresetDropGuiTest, DraggedPresetsBecomeGroupsThatTheSavedProjectHolds) {
   // The drum preset's notes count up from the note its anchor holds before the drop.
   const int32_t drumStart = Stored(PadParamId(0, kPadParamBaseNote)).GetUInt8() +
                             12 * Stored(PadParamId(0, kPadParamOctave)).GetUInt8();
+  // The scale keyboard's release lies over the row below pad 61, so that only the point above
+  // the pointer finds the top row; the drum preset's stays on pad 0, the grid's lowest row.
+  const int32_t padHeight = static_cast<int32_t>(Pad(0)->GetRect().height);
   SPresetDrag scaled;
-  ASSERT_NO_FATAL_FAILURE(
-      PlanDrag("scaledKeyboardLabel", 61, L"ScaledKeyboardGroupButton_65", *start, scaled));
+  ASSERT_NO_FATAL_FAILURE(PlanDrag("scaledKeyboardLabel", 61, padHeight - 4,
+                                   L"ScaledKeyboardGroupButton_65", *start, scaled));
+  {
+    PointT<int32_t> local;
+    ASSERT_EQ(Window().HitTest(scaled.moves.back().first, local, false).Get(), Pad(53).Get())
+        << "the scale keyboard's release is not over the row below its target";
+  }
   SPresetDrag drum;
-  ASSERT_NO_FATAL_FAILURE(PlanDrag("drumPadLabel", 0, L"DrumGroupButton_98", *start, drum));
+  ASSERT_NO_FATAL_FAILURE(
+      PlanDrag("drumPadLabel", 0, padHeight / 4, L"DrumGroupButton_98", *start, drum));
   PointerAt(resting);
   const RCPtr<LPixelBuffer<int32_t>> grouped = IdleAndPaint("grouped");
   ASSERT_FALSE(grouped.IsNull());
