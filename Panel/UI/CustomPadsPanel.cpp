@@ -95,7 +95,8 @@ LCustomPadsPanel::~LCustomPadsPanel() = default;
 
 PointT<int32_t> LCustomPadsPanel::PointerInPanel() const {
   LRootWindow *rootWindow = FindRootWindow();
-  const PointT<int32_t> cursor = rootWindow == nullptr ? PointT<int32_t>{} : rootWindow->GetCursorPos();
+  const PointT<int32_t> cursor =
+      rootWindow == nullptr ? PointT<int32_t>{} : rootWindow->GetCursorPos();
   // The panel's place in the window, not only in its parent: the grid sits below the menu bar.
   const PointT<double> origin = GetRootPosition();
   return {cursor.x - RoundToInt32(origin.x), cursor.y - RoundToInt32(origin.y)};
@@ -922,7 +923,8 @@ ZRRESULT LCustomPadsPanel::HandleKey(const RCPtr<LKeyParam> &key) {
   RCPtr<LButton> to = GetButtonAtCell(column, row);
   // Inside a group the cursor moves on until it leaves the group's button; a group that fills
   // a whole row or column can keep it there.
-  const bool isGroupButton = !to.IsNull() && to != mPadButtons.GetConstData()[row * kPadsPerRow + column];
+  const bool isGroupButton =
+      !to.IsNull() && to != mPadButtons.GetConstData()[row * kPadsPerRow + column];
   if (isGroupButton && to == from) {
     for (int32_t round = 0; round < kPadsPerRow; ++round) {
       StepCell(virtualKey, column, row);

@@ -92,8 +92,8 @@ ZRRESULT LPadPresetsPanel::ReleaseInternalReferences() {
   return LPanel::ReleaseInternalReferences();
 }
 
-NHRESULT LPadPresetsPanel::OnChromaticKeyboardLabelDrag(const NotificationDistributorRCPtr &,
-                                                        const ConstNotificationRCPtr &notification) {
+NHRESULT LPadPresetsPanel::OnChromaticKeyboardLabelDrag(
+    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
   OnLabelDrag(kPadPresetChromaticKeyboard, notification);
   return 0;
 }

@@ -244,8 +244,9 @@ TEST_F(GroupButtonsTest, RandomGroupBytesNeverReachPastThePads) {
         return MenuCommand(first);
       }();
       ASSERT_FALSE(command.empty());
+      const StringT<wchar_t, char> name = FromUtf8(command);
       EXPECT_NO_THROW(mGrid->ReceiveNotification(NotificationDistributorRCPtr(),
-                                                 LNotification::Create(FromUtf8(command).GetData())));
+                                                 LNotification::Create(name.GetData())));
       EXPECT_NO_THROW(Idle());
     }
     EXPECT_TRUE((mGrid->GetGroupButtons().GetCount() == 0));
@@ -322,7 +323,8 @@ TEST_F(GroupButtonsFromTheControllerTest, AGetEndsOnTheEditorOfTheHigherGroup) {
   for (int32_t i = 0; i < grid->GetGroupButtons().GetCount(); ++i) {
     names.push_back(Narrow(grid->GetGroupButtons().GetConstData()[i]->GetName()));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"DrumGroupButton_98", "ScaledKeyboardGroupButton_65"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"DrumGroupButton_98", "ScaledKeyboardGroupButton_65"}));
   EXPECT_EQ(ShownEditors(), std::vector<std::string>{"scaledKeyboardPanel"});
 }
 

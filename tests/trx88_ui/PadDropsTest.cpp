@@ -53,6 +53,18 @@ TEST_F(PresetDropTest, ScaleKeyboardDroppedAbovePad61FillsTheTopRow) {
   EXPECT_NEAR(at.y + button->GetRect().height, anchor.y + Pad(56)->GetRect().height, 0.5);
   EXPECT_GE(at.x + button->GetRect().width, Pad(63)->GetRootPosition().x);
   EXPECT_EQ(ShownEditors(), std::vector<std::string>{"scaledKeyboardPanel"});
+  const RCPtr<LControl> editor =
+      FindByPath(mMain, "viewDevice/parameterEditView/scaledKeyboardPanel");
+  ASSERT_FALSE(editor.IsNull());
+  const struct {
+    const wchar_t *child;
+    const char *text;
+  } shown[] = {{L"comboBoxScale", "Major"}, {L"baseNoteComboBox", "C"}, {L"octaveComboBox", "1"}};
+  for (const auto &s : shown) {
+    const RCPtr<LControl> child = editor->GetChild(s.child);
+    ASSERT_FALSE(child.IsNull()) << Narrow(s.child);
+    EXPECT_EQ(Narrow(child->GetText()), s.text) << Narrow(s.child);
+  }
   // The dropper is gone with its drag, and no preview is left.
   EXPECT_EQ(DroppersInPresets(), 0);
   EXPECT_TRUE(mGrid->GetDragAnchor().IsNull());

@@ -84,7 +84,8 @@ class PadDropsTest : public PadGridTest {
     Window().OnMouseButton(kMouseActionPress, button, 0, from, 0);
     constexpr int kSteps = 6;
     for (int step = 1; step <= kSteps; ++step) {
-      PointerAt({from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
+      PointerAt({from.x + (to.x - from.x) * step / kSteps,
+                 from.y + (to.y - from.y) * step / kSteps});
       Window().ProcessLayoutQueue(INT32_MAX);
     }
     if (stopBeforeRelease) return;
