@@ -4,10 +4,7 @@
 // out headlessly with the program's control classes; what the editor stored and sent is checked
 // against the emulator's own slots and read back by the tests' own project-file reader.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/PopupMenu.h"
 #include "tests/support/EditorProcess.h"
+#include "tests/support/FileArrival.h"
 #include "tests/support/GuiChild.h"
 #include "tests/support/ProjectFileReader.h"
 #include "tests/support/WindowPixelWait.h"
@@ -52,44 +50,6 @@ std::optional<Trx88Wire::ProjectBytes> PeerSlot(CPeerProcess &peer, int slot) {
   std::copy(bytes->begin(), bytes->end(), project.begin());
   return project;
 }
-
-// Waits until a file of that name is written and closed in the folder, or renamed into it (the
-// program writes a temporary file and renames it into place); false at the time-out.
-class CFileArrival {
- public:
-  CFileArrival(const std::string &folder, std::string name) : mName(std::move(name)) {
-    mFd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (mFd >= 0) inotify_add_watch(mFd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-  }
-  ~CFileArrival() {
-    if (mFd >= 0) close(mFd);
-  }
-  CFileArrival(const CFileArrival &) = delete;
-  CFileArrival &operator=(const CFileArrival &) = delete;
-
-  bool Wait(std::chrono::milliseconds timeout) {
-    if (mFd < 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-      const ssize_t count = read(mFd, buffer, sizeof buffer);
-      for (ssize_t at = 0; count > 0 && at < count;) {
-        const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-        if (event->len > 0 && mName == event->name) return true;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd entry{mFd, POLLIN, 0};
-      poll(&entry, 1, static_cast<int>(left.count()));
-    }
-  }
-
- private:
-  std::string mName;
-  int mFd = -1;
-};
 
 // A point of a window and the colour it shows once something has opened there: a click on a
 // row that is not painted yet would go to what lies under it.
