@@ -785,24 +785,30 @@ NHRESULT LCustomPadsPanel::OnParamModuleStateChange(const NotificationDistributo
   if (notification.IsNull()) return 1;
   const LRefCountedObject *payload = notification->GetPayload().Get();
   const RCPtr<LControl> self(this);
+  bool padChanged = false;
+  bool groupByteChanged = false;
+  const auto note = [&](int32_t id) {
+    if (id < 0 || id >= kPadCount * kParamsPerPad) return;
+    padChanged = true;
+    if ((id & 7) == kPadParamGroupByte) groupByteChanged = true;
+  };
   if (const auto *pair = dynamic_cast<const ParamModuleStatePair *>(payload)) {
-    OnPadParamChanged(pair->first.id);
+    note(pair->first.id);
   } else if (const auto *list = dynamic_cast<const ParamModuleStateList *>(payload)) {
     const uint32_t count = list->GetArrayCount();
     for (uint32_t i = 0; i < count; ++i) {
       Variant value;
       Variant extra;
       int32_t id = -1;
-      if (list->GetParamValue(i, value, id, extra) == 0) OnPadParamChanged(id);
+      if (list->GetParamValue(i, value, id, extra) == 0) note(id);
     }
   }
+  // A loaded project brings all 64 group bytes in one list. A rebuild reads every group byte
+  // and shows every group's editor in turn, so one rebuild after the whole list ends where one
+  // per byte would, without a pause of seconds on a grid full of groups.
+  if (groupByteChanged) RebuildPadGroups();
+  if (padChanged) InvalidateAll();
   return 1;
-}
-
-void LCustomPadsPanel::OnPadParamChanged(int32_t id) {
-  if (id < 0 || id >= kPadCount * kParamsPerPad) return;
-  if ((id & 7) == kPadParamGroupByte) RebuildPadGroups();
-  InvalidateAll();
 }
 
 // ---- Keyboard cursor ----

@@ -140,8 +140,6 @@ class LCustomPadsPanel : public LPanel {
   void CurrentCell(uint32_t &column, uint32_t &row) const;
   // The neighbour of the current cell in the arrow key's direction, wrapping round.
   void StepCell(uint32_t virtualKey, uint32_t &column, uint32_t &row) const;
-  // One changed parameter id: a pad's group byte rebuilds, any pad id redraws.
-  void OnPadParamChanged(int32_t id);
 
   RCPtr<LNotificationHandler<LCustomPadsPanel>> mHandlerTable;
   RCPtrArray<LButton> mPadButtons;

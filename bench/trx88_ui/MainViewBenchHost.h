@@ -59,6 +59,10 @@ class CMainViewBenchHost final : public TContentRootTest {
     return true;
   }
 
+  // Announces every value of the engine in one list, as the engine does after loading a project
+  // file; the view hears of it in the next idle pass.
+  void AnnounceAllValues() { mServices.mEngine->NotifyAllParamValues(); }
+
   // The application's idle pass: every notification queue, then the window's pending layouts.
   void IdlePass() {
     LNotificationCenterManager::GetInstance()->ProcessAllQueues(true);

@@ -106,8 +106,11 @@ void BM_MainViewWithGroupsAndDropPreview(benchmark::State &state) {
 }
 BENCHMARK(BM_MainViewWithGroupsAndDropPreview)->Unit(benchmark::kMillisecond);
 
+// Delivered one change at a time (each group byte in a notification of its own, one rebuild
+// each), or as the one list in which the engine announces a loaded project file.
 void BM_IdlePassDeliveringLoadedProject(benchmark::State &state) {
   const bool grouped = state.range(0) != 0;
+  const bool asOneList = state.range(1) != 0;
   // Eight scaled keyboards, one on each row, numbered 1 to 8; or none.
   const Trx88Wire::ProjectBytes project =
       grouped ? ProjectWithGroups(5, {{0, MakeGroupByte(kPadPresetScaledKeyboard, 1)},
@@ -140,6 +143,11 @@ void BM_IdlePassDeliveringLoadedProject(benchmark::State &state) {
     const bool loaded = host.Load(before);
     host.IdlePass();
     const bool reloaded = loaded && host.Load(project);
+    if (asOneList) {
+      // The values are in place; the list announces all of them again, group bytes included.
+      host.IdlePass();
+      host.AnnounceAllValues();
+    }
     state.ResumeTiming();
     host.IdlePass();
     if (!reloaded) {
@@ -154,9 +162,11 @@ void BM_IdlePassDeliveringLoadedProject(benchmark::State &state) {
   host.Close();
 }
 BENCHMARK(BM_IdlePassDeliveringLoadedProject)
-    ->ArgName("groups")
-    ->Arg(0)
-    ->Arg(8)
+    ->ArgNames({"groups", "list"})
+    ->Args({0, 0})
+    ->Args({8, 0})
+    ->Args({0, 1})
+    ->Args({8, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
