@@ -21,6 +21,8 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Notification/NotificationNames.h"
+#include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Renderer/Renderer.h"
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
@@ -688,6 +690,10 @@ ZRRESULT LCustomPadsPanel::Initialize() {
   if (registered < 0) {
     ZR_RAISE_FAILED_RESULT_AT_LINE(registered, kPadsInitialize, kRegistrationFailedLine);
   }
+  // The group buttons are rebuilt once the pass has delivered every change it holds.
+  mHandlerTable->AddHandler(&LCustomPadsPanel::OnApplicationIdle,
+                            NotificationDistributorRCPtr(GetApplicationNotificationCenter().Get()),
+                            kNidIdle);
   SetWrapFocusNavigation(true);
   for (auto &row : mCursor) {
     for (uint8_t &cell : row) cell = 0;
@@ -803,12 +809,28 @@ NHRESULT LCustomPadsPanel::OnParamModuleStateChange(const NotificationDistributo
       if (list->GetParamValue(i, value, id, extra) == 0) note(id);
     }
   }
-  // A loaded project brings all 64 group bytes in one list. A rebuild reads every group byte
-  // and shows every group's editor in turn, so one rebuild after the whole list ends where one
-  // per byte would, without a pause of seconds on a grid full of groups.
-  if (groupByteChanged) RebuildPadGroups();
+  // A project fetched from the controller or loaded from a file brings up to 64 group bytes, in
+  // one list or one by one. A rebuild reads every group byte and shows every group's editor in
+  // turn, so one rebuild after the pass has delivered them all ends where one per byte would,
+  // without a pause of seconds on a grid full of groups.
+  if (groupByteChanged && !mRebuildPending) {
+    mRebuildPending = true;
+    // "NID_IDLE" comes with the first pass of a burst: a change delivered in a later pass must
+    // not wait for the next input event.
+    if (IWindowAppServices *services = GetWindowAppServices()) services->WakeIdle();
+  }
   if (padChanged) InvalidateAll();
   return 1;
+}
+
+NHRESULT LCustomPadsPanel::OnApplicationIdle(const NotificationDistributorRCPtr &,
+                                             const ConstNotificationRCPtr &) {
+  if (!mRebuildPending) return 0;
+  mRebuildPending = false;
+  const RCPtr<LControl> self(this);
+  RebuildPadGroups();
+  InvalidateAll();
+  return 0;
 }
 
 // ---- Keyboard cursor ----

@@ -100,6 +100,10 @@ class LCustomPadsPanel : public LPanel {
                             const ConstNotificationRCPtr &notification);
   NHRESULT OnParamModuleStateChange(const NotificationDistributorRCPtr &sender,
                                     const ConstNotificationRCPtr &notification);
+  // The application center's "NID_IDLE", after its queue: the rebuild the pass's changes asked
+  // for, once.
+  NHRESULT OnApplicationIdle(const NotificationDistributorRCPtr &sender,
+                             const ConstNotificationRCPtr &notification);
   // A group button became checked: its group's editor.
   NHRESULT OnGroupButtonClicked(const NotificationDistributorRCPtr &sender,
                                 const ConstNotificationRCPtr &notification);
@@ -144,6 +148,8 @@ class LCustomPadsPanel : public LPanel {
   RCPtr<LNotificationHandler<LCustomPadsPanel>> mHandlerTable;
   RCPtrArray<LButton> mPadButtons;
   RCPtrArray<LButton> mGroupButtons;
+  // A group byte changed since the last rebuild.
+  bool mRebuildPending = false;
   bool mShowOffColors = true;
   PadPresetType mDragKind = kPadPresetNone;
   RCPtr<LButton> mDragAnchor;

@@ -106,8 +106,9 @@ void BM_MainViewWithGroupsAndDropPreview(benchmark::State &state) {
 }
 BENCHMARK(BM_MainViewWithGroupsAndDropPreview)->Unit(benchmark::kMillisecond);
 
-// Delivered one change at a time (each group byte in a notification of its own, one rebuild
-// each), or as the one list in which the engine announces a loaded project file.
+// Delivered one change at a time (each group byte in a notification of its own, as a project
+// fetched from the controller arrives), or as the one list in which the engine announces a
+// loaded project file; either way the grid rebuilds its group buttons once in the pass.
 void BM_IdlePassDeliveringLoadedProject(benchmark::State &state) {
   const bool grouped = state.range(0) != 0;
   const bool asOneList = state.range(1) != 0;

@@ -88,9 +88,10 @@ class PadGridTest : public TControlBaseTest<CUiServicesDouble> {
   LRootWindow &Window() { return *mWindows.back(); }
   CFakeWindowServices &LastNative() { return *mNative.back(); }
 
-  // The idle pass: the engine's changes, then the window's queued work.
+  // The first idle pass of a burst: the engine's changes and "NID_IDLE", then the window's
+  // queued work.
   void Idle() {
-    GetApplicationNotificationCenter()->ProcessNotifications(false);
+    GetApplicationNotificationCenter()->ProcessNotifications(true);
     Window().ProcessKeyQueue(true);
     Window().ProcessLayoutQueue(INT32_MAX);
   }
