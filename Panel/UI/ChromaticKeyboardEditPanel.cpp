@@ -16,8 +16,6 @@ namespace {
 constexpr const char *kChromaticInitialize = "ZR::LChromaticKeyboardEditPanel::Initialize";
 // The keyboard's thirteen keys, C to C.
 constexpr int32_t kChromaticPadCount = 13;
-// The kind bits of a chromatic keyboard's group byte.
-constexpr uint8_t kChromaticKind = 0x20;
 
 // The child at the index of the names' table as the class, or the raised error at the line.
 template <class T>
@@ -133,15 +131,13 @@ ZRRESULT LChromaticKeyboardEditPanel::ReleaseInternalReferences() {
 
 ZRRESULT LChromaticKeyboardEditPanel::SetGroup(uint32_t anchorPad) {
   const auto anchor = static_cast<unsigned char>(anchorPad);
-  // A keyboard starts a row and needs the row above for its black keys; a byte found anywhere
-  // else would name pads of the next row or past the grid.
-  if (anchor % kPadsPerRow != 0 || anchor >= kPadCount - kPadsPerRow) return E_INVALIDARG;
+  if (!IsGroupAnchor(kPadPresetChromaticKeyboard, anchor)) return E_INVALIDARG;
   if (mHandlerTable.IsNull()) return E_FAIL;
   const RCPtr<LControl> self(this);
   CGroupUpdatingScope updating(mUpdating);
 
   const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
-  if ((groupByte & kGroupKindBits) != kChromaticKind) return E_FAIL;
+  if (GroupKindOf(groupByte) != kPadPresetChromaticKeyboard) return E_FAIL;
   MakeChromaticGroupPadList(anchor, mPads);
 
   ShowGroupCommonValues({*mBaseNoteComboBox, *mOctaveComboBox, *mMidiChannelComboBox,

@@ -442,11 +442,11 @@ ZRRESULT LCustomPadsPanel::RebuildPadGroups() {
     if (groupKind == nullptr) continue;
     // A byte from a file or the controller may sit where its shape leaves the grid: it keeps
     // its place in the project, but gets no button and disables no pad.
-    unsigned char anchor = 0;
-    if (!FindGroupAnchor(kind, pad, anchor) || anchor != pad) continue;
+    if (!IsGroupAnchor(kind, pad)) continue;
     const RCPtr<LControlDescriptor> &descriptor =
         factory->GetDescriptor(groupKind->descriptorName, nullptr);
     if (descriptor.IsNull()) continue;
+    const auto anchor = static_cast<unsigned char>(pad);
     PadList shape;
     MakeShape(kind, anchor, shape);
     MakeGroupButton(*factory, descriptor, *groupKind, groupByte, anchor, shape);

@@ -15,11 +15,6 @@ namespace {
 constexpr const char *kDrumInitialize = "ZR::LDrumGroupEditPanel::Initialize";
 // The 4 x 4 block.
 constexpr int32_t kDrumPadCount = 16;
-// The last row and column a block may start on.
-constexpr int32_t kDrumLastAnchorRow = 4;
-constexpr int32_t kDrumLastAnchorColumn = 4;
-// The kind bits of a drum group's byte.
-constexpr uint8_t kDrumKind = 0x60;
 
 // The child at the index of the names' table as the class, or the raised error naming the line
 // of the lookup.
@@ -106,17 +101,13 @@ ZRRESULT LDrumGroupEditPanel::ReleaseInternalReferences() {
 
 ZRRESULT LDrumGroupEditPanel::SetGroup(uint32_t anchorPad) {
   const auto anchor = static_cast<unsigned char>(anchorPad);
-  // Only there does the block lie inside the grid; a byte found anywhere else would name pads
-  // of the next rows or past the grid.
-  if (anchor / kPadsPerRow > kDrumLastAnchorRow || anchor % kPadsPerRow > kDrumLastAnchorColumn) {
-    return E_INVALIDARG;
-  }
+  if (!IsGroupAnchor(kPadPresetDrum, anchor)) return E_INVALIDARG;
   if (mHandlerTable.IsNull()) return E_FAIL;
   const RCPtr<LControl> self(this);
   CGroupUpdatingScope updating(mUpdating);
 
   const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
-  if ((groupByte & kGroupKindBits) != kDrumKind) return E_FAIL;
+  if (GroupKindOf(groupByte) != kPadPresetDrum) return E_FAIL;
   MakeDrumGroupPadList(anchor, mPads);
 
   ShowGroupCommonValues({*mNoteComboBox, *mOctaveComboBox, *mChannelComboBox, *mPolyButton,

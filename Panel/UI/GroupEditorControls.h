@@ -28,8 +28,6 @@ class LLabel;
 inline constexpr int32_t kGroupNoteRows = 12;
 inline constexpr int32_t kGroupOctaveRows = 11;
 inline constexpr int32_t kGroupChannelRows = 16;
-// The kind bits of a group byte as they are compared.
-inline constexpr uint8_t kGroupKindBits = 0x60;
 
 // The named child as the class, or a raised "Runtime Error : Null Pointer : Child Control Not
 // Found" naming the function, the source file and the line given (the caller's own).

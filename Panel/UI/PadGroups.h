@@ -82,6 +82,12 @@ ZRRESULT MakeDrumGroupPadList(unsigned char anchor, PadList &list);
 // grid (a chromatic keyboard on the top row, a drum group above row 4 or right of column 4) or
 // for a pad or kind that is none.
 bool FindGroupAnchor(PadPresetType kind, int32_t pad, unsigned char &anchor);
+// Whether a group of the kind may be anchored at the pad: its shape lies inside the grid. A
+// group byte found on any other pad would name pads of the next rows or past the grid.
+inline bool IsGroupAnchor(PadPresetType kind, int32_t pad) {
+  unsigned char anchor = 0;
+  return FindGroupAnchor(kind, pad, anchor) && anchor == pad;
+}
 
 // Every pad, ascending, whose group byte equals the byte. 0.
 ZRRESULT FindPadsWithGroupByte(uint8_t groupByte, PadList &list);

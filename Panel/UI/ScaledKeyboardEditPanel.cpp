@@ -52,8 +52,6 @@ constexpr ScaleType kScaleListTypes[] = {0, 3, 4, 12, 13, 7, 15, 6, 5, 16, 8, 14
 constexpr const char *kScaledInitialize = "ZR::LScaledKeyboardEditPanel::Initialize";
 // The row of eight pads.
 constexpr int32_t kScaledPadCount = 8;
-// The kind bits of a scaled keyboard's group byte.
-constexpr uint8_t kScaledKind = 0x40;
 // A stored note above this plays as it.
 constexpr uint32_t kScaledHighestNote = 127;
 
@@ -204,14 +202,13 @@ ZRRESULT LScaledKeyboardEditPanel::ReleaseInternalReferences() {
 
 ZRRESULT LScaledKeyboardEditPanel::SetGroup(uint32_t anchorPad) {
   const auto anchor = static_cast<unsigned char>(anchorPad);
-  // A row starts at a multiple of 8; past the last row the ids are no pad's.
-  if (anchor % kPadsPerRow != 0 || anchor >= kPadCount) return E_INVALIDARG;
+  if (!IsGroupAnchor(kPadPresetScaledKeyboard, anchor)) return E_INVALIDARG;
   if (mHandlerTable.IsNull()) return E_FAIL;
   const RCPtr<LControl> self(this);
   CGroupUpdatingScope updating(mUpdating);
 
   const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
-  if ((groupByte & kGroupKindBits) != kScaledKind) return E_FAIL;
+  if (GroupKindOf(groupByte) != kPadPresetScaledKeyboard) return E_FAIL;
   MakeScaledGroupPadList(anchor, mPads);
 
   ShowGroupCommonValues({*mBaseNoteComboBox, *mOctaveComboBox, *mMidiChannelComboBox,
