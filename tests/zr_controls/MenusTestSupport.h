@@ -36,6 +36,8 @@ class MenusTest : public ControlsTest {
 
   void TearDown() override {
     if (!mServices.mClipboard.IsNull()) mServices.mClipboard->UnregisterAll();
+    // The clipboard service refers to the fake, which goes before the services do.
+    mServices.mClipboard = nullptr;
     GetApplicationNotificationCenter()->DiscardAll();
     ControlsTest::TearDown();
   }

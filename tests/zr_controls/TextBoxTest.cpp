@@ -60,6 +60,12 @@ class TextBoxTest : public ControlsTest {
     mPassed->RegisterNotification(NotificationDistributorRCPtr(mRoot.Get()), kNidSiblingKey);
   }
 
+  void TearDown() override {
+    // The clipboard service refers to the fake below, which goes before the services do.
+    mServices.mClipboard = nullptr;
+    ControlsTest::TearDown();
+  }
+
   RCPtr<LTextBox> Box(const wchar_t *name) {
     RCPtr<LTextBox> box(dynamic_cast<LTextBox *>(mRoot->GetChild(name).Get()));
     EXPECT_FALSE(box.IsNull()) << Narrow(name);
