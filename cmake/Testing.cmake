@@ -13,6 +13,16 @@ set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable 
 option(ZR_UNITY_TESTS "Compile the sources of each test executable in batches" ON)
 set(ZR_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch")
 
+# The tests' own sources are compiled without optimisation in every configuration; the code they
+# test keeps its configuration's level (and the benchmarks theirs). GoogleTest's macros expand to
+# much code that -O2 spends most of its time on: the test executables build in about a third of
+# the time, and they run about as fast, since nearly all their time is spent in the libraries.
+option(ZR_OPTIMIZE_TEST_CODE "Compile the tests' own sources at the configuration's optimisation level" OFF)
+set(ZR_TEST_CODE_OPTIONS "")
+if(NOT ZR_OPTIMIZE_TEST_CODE)
+  set(ZR_TEST_CODE_OPTIONS -O0)
+endif()
+
 # GoogleTest and the standard headers the tests use, precompiled once for every test executable.
 # Only for clang, which loads a precompiled header lazily and so saves about a quarter of a test
 # batch's time; g++ reads its much larger precompiled form about as slowly as it parses the
@@ -26,7 +36,7 @@ if(ZR_BUILD_TESTS AND ZR_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set_target_properties(zr_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   # Without a time stamp in the header ccache can cache the compilations that use it (with the
   # sloppiness the launcher sets, cmake/CompilerOptions.cmake).
-  target_compile_options(zr_test_pch PRIVATE -fPIE -Xclang -fno-pch-timestamp)
+  target_compile_options(zr_test_pch PRIVATE -fPIE -Xclang -fno-pch-timestamp ${ZR_TEST_CODE_OPTIONS})
   target_link_libraries(zr_test_pch PRIVATE zr_options zr_test_support GTest::gmock GTest::gtest)
   target_precompile_headers(zr_test_pch PRIVATE
     <gmock/gmock.h> <gtest/gtest.h>
@@ -48,6 +58,7 @@ function(zr_add_test_area name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_options zr_test_support ${ARG_LIBS} GTest::gmock
                         GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${ZR_TEST_CODE_OPTIONS})
   if(ZR_UNITY_TESTS AND NOT (DEFINED ZR_TEST_UNITY AND NOT ZR_TEST_UNITY))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_TEST_BATCH})
