@@ -27,7 +27,7 @@
 #include "ZRFramework/Controls/Slider.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Controls/ToolTip.h"
-#include "tests/trx88_content/HeadlessSupport.h"
+#include "tests/trx88_content/SharedProgramTest.h"
 
 namespace ZR::Testing {
 namespace {
@@ -170,7 +170,7 @@ std::string Lines(const std::vector<std::string> &problems) {
   return text;
 }
 
-class HeadlessCreationTest : public TContentRootTest,
+class HeadlessCreationTest : public TSharedContentRootTest,
                              public testing::WithParamInterface<SHeadlessCase> {};
 
 TEST_P(HeadlessCreationTest, MakesLaysOutAndPaintsTheControlWithEveryChildLookedUp) {

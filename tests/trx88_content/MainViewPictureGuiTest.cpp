@@ -33,6 +33,7 @@
 #include "tests/support/X11TopLevel.h"
 #include "tests/trx88_content/MainViewArtwork.h"
 #include "tests/trx88_content/MainViewPicturePoints.h"
+#include "tests/trx88_content/SharedProgramTest.h"
 
 namespace ZR::Testing {
 namespace {
@@ -77,11 +78,11 @@ std::string ReadText(const std::string &path) {
   return text.str();
 }
 
-class MainViewPictureGuiTest : public TContentRootTest {
+class MainViewPictureGuiTest : public TSharedContentRootTest {
  protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "needs an X display: run under xvfb-run";
-    TContentRootTest::SetUp();
+    TSharedContentRootTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_EQ(mkdir((mHome / "runtime").c_str(), 0700), 0);
   }

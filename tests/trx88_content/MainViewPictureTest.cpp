@@ -10,14 +10,15 @@
 
 #include "tests/trx88_content/MainViewArtwork.h"
 #include "tests/trx88_content/MainViewPicturePoints.h"
+#include "tests/trx88_content/SharedProgramTest.h"
 
 namespace ZR::Testing {
 namespace {
 
-class MainViewPictureTest : public TContentRootTest {
+class MainViewPictureTest : public TSharedContentRootTest {
  protected:
   void SetUp() override {
-    TContentRootTest::SetUp();
+    TSharedContentRootTest::SetUp();
     if (HasFatalFailure()) return;
     mRoot = OpenRoot("mainControl", kMainViewSize, 96);
     ASSERT_FALSE(mRoot.IsNull());
@@ -27,7 +28,7 @@ class MainViewPictureTest : public TContentRootTest {
 
   void TearDown() override {
     mRoot = nullptr;
-    TContentRootTest::TearDown();
+    TSharedContentRootTest::TearDown();
   }
 
   uint32_t PictureAt(PointT<int32_t> point) const {

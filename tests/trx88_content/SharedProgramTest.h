@@ -1,0 +1,89 @@
+#pragma once
+// The content tests' root fixture over the program's descriptor loaded once per test program.
+// Reading the program's descriptor is most of a test's set-up (well over a second under the
+// address sanitizer); the tests here only make controls from it. The descriptor's objects are
+// not changed by making, laying out and painting controls: a control that needs a descriptor of
+// its own (item controls, menu titles, a slider's thumb) copies one, and what the descriptors
+// keep once asked (a class's create function, a part's loaded image) is the same whichever test
+// asks first. Tests that load a descriptor of their own, or change one, keep TContentRootTest.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/trx88_content/HeadlessSupport.h"
+
+namespace ZR::Testing {
+
+// The factory with the program's descriptor from the embedded resources and the program's
+// classes, made on first use; `loaded` is what loading the descriptor answered.
+struct SProgramFactory {
+  ControlFactoryRCPtr factory;
+  ZRRESULT loaded = E_FAIL;
+};
+
+inline const SProgramFactory &SharedProgramFactory() {
+  static const SProgramFactory shared = [] {
+    SProgramFactory made;
+    LControlFactory::Create(made.factory, L"TRX88 Project Editor");
+    // As in the program, looks named by the descriptor are found through its factory, while it
+    // loads too.
+    ISkinComponentSource *const before = GetSkinComponentSource();
+    SetSkinComponentSource(made.factory.Get());
+    made.loaded = made.factory->LoadApplicationDescriptor(L"::", kStringTableEnglish);
+    SetSkinComponentSource(before);
+    RegisterProgramControlClasses(*made.factory);
+    return made;
+  }();
+  return shared;
+}
+
+// The program's services as at its start, as OpenProgramServices opens them, with the shared
+// factory.
+inline void OpenSharedProgramServices(CEditorServicesDouble &services, RCPtr<LRenderer> &cairo,
+                                      ControlFactoryRCPtr &factory) {
+  cairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
+  ASSERT_FALSE(cairo.IsNull());
+  services.mMeasurementRenderer = cairo;
+  services.mRootWindowRenderer = cairo;
+  const SProgramFactory &shared = SharedProgramFactory();
+  ASSERT_EQ(shared.loaded, S_OK);
+  factory = shared.factory;
+  SetSkinComponentSource(factory.Get());
+  services.mControlFactory = factory;
+  GetApplicationNotificationCenter()->DiscardAll();
+  services.mEngine = LPresetEditorAppEngine::Create();
+  ASSERT_EQ(services.mEngine->Initialize(0), 0);
+}
+
+// TContentRootTest over the shared factory. Its tear-down lets go of the test's hold on the
+// factory and leaves the shared one alone.
+class TSharedContentRootTest : public TContentRootTest {
+ protected:
+  void SetUp() override {
+    TControlBaseTest<CContentServicesDouble>::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenSharedProgramServices(mServices, mCairo, mFactory));
+    testing::internal::CaptureStderr();
+    mCapturingShared = true;
+  }
+
+  void TearDown() override {
+    DebugText();
+    TContentRootTest::TearDown();
+  }
+
+  // What was written to the debug output (standard error) since the test began; stops catching.
+  // (Stands for TContentRootTest's, which catches only when its own set-up ran.)
+  const std::string &DebugText() {
+    if (mCapturingShared) {
+      mSharedDebugText = testing::internal::GetCapturedStderr();
+      mCapturingShared = false;
+    }
+    return mSharedDebugText;
+  }
+
+ private:
+  bool mCapturingShared = false;
+  std::string mSharedDebugText;
+};
+
+}  // namespace ZR::Testing
