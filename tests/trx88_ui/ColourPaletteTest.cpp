@@ -10,24 +10,28 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Slider.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "tests/trx88_ui/ColourPickerTestSupport.h"
 
 namespace ZR::Testing {
 
 namespace {
 
-// Whether every look of the control shows the image at points where the squares of different
-// hues differ (the saturated corner and the middle) and where they agree (the white corner).
-::testing::AssertionResult LooksShowImage(const LControl &control, const LBitmap &image) {
+// The points where the squares of different hues differ (the saturated corner, the middle, the
+// bottom) and where they agree (the white corner).
+constexpr PointT<int32_t> kSquareProbes[] = {{359, 0}, {200, 120}, {180, 359}, {0, 0}};
+
+// Whether every look of the control shows, at each probe, the colour the function gives.
+template <class ExpectedPixel>
+::testing::AssertionResult LooksShowPixels(const LControl &control, ExpectedPixel expectedAt) {
   for (int32_t i = 0; i < control.GetLookCount(); ++i) {
     const RCPtr<LVisualPart> &overlay = control.GetLook(i)->GetOverlayPart();
     if (overlay.IsNull() || overlay->GetBitmap().IsNull()) {
       return ::testing::AssertionFailure() << "look " << i << " shows no image";
     }
-    for (const PointT<int32_t> &at : {PointT<int32_t>{359, 0}, PointT<int32_t>{200, 120},
-                                      PointT<int32_t>{180, 359}, PointT<int32_t>{0, 0}}) {
+    for (const PointT<int32_t> &at : kSquareProbes) {
       const uint32_t shown = overlay->GetBitmap()->GetPixel(at.x, at.y).ToARGB();
-      const uint32_t expected = image.GetPixel(at.x, at.y).ToARGB();
+      const uint32_t expected = expectedAt(at);
       if (shown != expected) {
         return ::testing::AssertionFailure() << "look " << i << " at " << at.x << "," << at.y
                                              << " shows " << std::hex << shown << ", not "
@@ -38,14 +42,28 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// The square's pixel: the hue at saturation x / 360 and brightness 1 - y / 360.
+uint32_t SquarePixel(double hue, PointT<int32_t> at) {
+  ColorRGBA color;
+  color.FromHSV(static_cast<float>(hue), static_cast<float>(at.x) / 360.0f,
+                1.0f - static_cast<float>(at.y) / 360.0f);
+  return color.ToARGB();
+}
+
+// The strip's pixel: the full colour of hue 1 - y / 360.
+uint32_t StripPixel(PointT<int32_t> at) {
+  ColorRGBA color;
+  color.FromHSV(1.0f - static_cast<float>(at.y) / 360.0f, 1.0f, 1.0f);
+  return color.ToARGB();
+}
+
 ::testing::AssertionResult SquareShowsHue(const LColorPaletteView &palette, double hue) {
-  const ConstRCPtr<LBitmap> expected =
-      LColorPaletteView::RenderPaletteBitmap(static_cast<float>(hue));
   ::testing::AssertionResult looks =
-      LooksShowImage(*palette.GetChild(L"colorLocationLabel"), *expected);
+      LooksShowPixels(*palette.GetChild(L"colorLocationLabel"),
+                      [hue](PointT<int32_t> at) { return SquarePixel(hue, at); });
   if (!looks) return looks << " (hue " << hue << ")";
-  if (palette.GetPaletteBitmap().IsNull() ||
-      palette.GetPaletteBitmap()->GetPixel(359, 0) != expected->GetPixel(359, 0)) {
+  const ConstRCPtr<LBitmap> &held = palette.GetPaletteBitmap();
+  if (held.IsNull() || held->GetPixel(359, 0).ToARGB() != SquarePixel(hue, {359, 0})) {
     return ::testing::AssertionFailure() << "the view holds another square than hue " << hue;
   }
   return ::testing::AssertionSuccess();
@@ -322,8 +340,7 @@ TEST_F(ColourPaletteTest, EachOpenPickerShowsTheSquareOfItsOwnHue) {
       {0.0, 0.75},  // hues asked for several pairs ago
       {0.2525, 1.0},
   };
-  ASSERT_NE(LColorPaletteView::RenderPaletteBitmap(0.25f)->GetPixel(359, 0),
-            LColorPaletteView::RenderPaletteBitmap(0.2525f)->GetPixel(359, 0));
+  ASSERT_NE(SquarePixel(0.25, {359, 0}), SquarePixel(0.2525, {359, 0}));
   for (const auto &c : cases) {
     mHue->SetValue(c.mine);
     otherHue->SetValue(c.others);
@@ -331,9 +348,8 @@ TEST_F(ColourPaletteTest, EachOpenPickerShowsTheSquareOfItsOwnHue) {
     EXPECT_TRUE(SquareShowsHue(*otherPalette, c.others)) << "the other's";
   }
   // Both show the one hue strip.
-  const ConstRCPtr<LBitmap> strip = LColorPaletteView::RenderHueStripBitmap();
-  EXPECT_TRUE(LooksShowImage(*mHue, *strip));
-  EXPECT_TRUE(LooksShowImage(*otherHue, *strip));
+  EXPECT_TRUE(LooksShowPixels(*mHue, StripPixel));
+  EXPECT_TRUE(LooksShowPixels(*otherHue, StripPixel));
 }
 
 TEST_F(ColourPaletteTest, AClosedPickerShowsTheSquareOfItsLatestHueWhenItOpens) {
@@ -361,7 +377,7 @@ TEST_F(ColourPaletteTest, AClosedPickerShowsTheSquareOfItsLatestHueWhenItOpens) 
     EXPECT_TRUE(SquareShowsHue(*mPalette, mHue->GetValue()));
     ASSERT_EQ(other->ShowDropDown(false), S_OK);
   }
-  EXPECT_TRUE(LooksShowImage(*otherHue, *LColorPaletteView::RenderHueStripBitmap()));
+  EXPECT_TRUE(LooksShowPixels(*otherHue, StripPixel));
 
   // The first picker closed, its hue moved away and (in the second round) back again.
   const double opened = mHue->GetValue();
