@@ -66,7 +66,8 @@ class LColorPaletteView : public LScrollView {
   // The hue slider's image, drawn anew: row i is the full colour of hue 1 - i / 360.
   static ConstRCPtr<LBitmap> RenderHueStripBitmap();
   // The shared square of the hue: the one drawn for one of the latest hues asked for, else a
-  // new one that joins them. User-interface thread only, like the bitmaps.
+  // new one that joins them. The latest hues are kept under a lock, so that views in windows of
+  // different threads may ask too.
   static ConstRCPtr<LBitmap> GetSharedPaletteBitmap(float hue);
   // The one hue strip of the program, drawn on first use.
   static const ConstRCPtr<LBitmap> &GetSharedHueStripBitmap();
@@ -90,7 +91,7 @@ class LColorPaletteView : public LScrollView {
 
  private:
   // Gives the square the image of the hue slider's hue; while the view's own visibility is off,
-  // only marks the square out of date.
+  // leaves that to SetVisible.
   void UpdatePaletteBitmap();
   // Gives the square the image of the hue slider's hue unless it already shows it.
   void ApplyPaletteBitmap();
