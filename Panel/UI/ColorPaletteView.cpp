@@ -1,5 +1,9 @@
 #include "Panel/UI/ColorPaletteView.h"
 
+#include <bit>
+#include <mutex>
+#include <vector>
+
 #include "Panel/UI/ColorNumberText.h"
 #include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
@@ -26,6 +30,27 @@ RCPtr<T> RequirePaletteChild(const LControl &view, const wchar_t *name, int line
   RCPtr<T> child(dynamic_cast<T *>(view.GetChild(name).Get()));
   if (child.IsNull()) ZR_RAISE_AT_LINE(Runtime, kPaletteChildNotFound, kPaletteInitialize, line);
   return child;
+}
+
+// How many of the latest hues keep their square: the open drop-down and the few that were open
+// before it. Each square is 360 x 360 pixels, about half a megabyte.
+constexpr size_t kSharedPaletteHues = 4;
+
+struct SharedPaletteImage {
+  uint32_t hueBits = 0;
+  ConstRCPtr<LBitmap> bitmap;
+};
+
+// The latest squares, the newest first, and the lock that guards them. Never destroyed: a view
+// released during the program's exit may still ask for a square.
+struct SharedPaletteImages {
+  std::mutex lock;
+  std::vector<SharedPaletteImage> images;
+};
+
+SharedPaletteImages &PaletteImages() {
+  static auto *images = new SharedPaletteImages();
+  return *images;
 }
 
 LTextValidationParams *PaletteValidationParams(const ConstNotificationRCPtr &notification) {
@@ -102,14 +127,22 @@ ZRRESULT LColorPaletteView::Initialize() {
 }
 
 ZRRESULT LColorPaletteView::RegisterWithRoot() {
-  if (!mSquare.IsNull()) {
+  if (!mSquare.IsNull() && !mHueSlider.IsNull()) {
+    // The looks get their images again, whatever they showed before.
+    mPaletteBitmap.Reset();
     UpdatePaletteBitmap();
   }
   if (!mHueSlider.IsNull()) {
-    mHueStripBitmap = RenderHueStripBitmap();
+    mHueStripBitmap = GetSharedHueStripBitmap();
     mHueSlider->UpdateAllLookParts(mHueStripBitmap, kResizeStretch, true);
   }
   return LScrollView::RegisterWithRoot();
+}
+
+bool LColorPaletteView::SetVisible(bool visible) {
+  // The square is up to date before the view invalidates its area to be painted.
+  if (visible && !mSquare.IsNull() && !mHueSlider.IsNull()) ApplyPaletteBitmap();
+  return LScrollView::SetVisible(visible);
 }
 
 ZRRESULT LColorPaletteView::HandleKey(const RCPtr<LKeyParam> &key) {
@@ -146,9 +179,43 @@ ConstRCPtr<LBitmap> LColorPaletteView::RenderHueStripBitmap() {
   return writer.GetBitmap();
 }
 
+ConstRCPtr<LBitmap> LColorPaletteView::GetSharedPaletteBitmap(float hue) {
+  SharedPaletteImages &shared = PaletteImages();
+  const uint32_t hueBits = std::bit_cast<uint32_t>(hue);
+  const std::lock_guard<std::mutex> guard(shared.lock);
+  std::vector<SharedPaletteImage> &images = shared.images;
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (images[i].hueBits != hueBits) continue;
+    // The latest hue moves to the front.
+    for (; i > 0; --i) std::swap(images[i], images[i - 1]);
+    return images.front().bitmap;
+  }
+  if (images.size() == kSharedPaletteHues) images.pop_back();
+  images.insert(images.begin(), SharedPaletteImage{hueBits, RenderPaletteBitmap(hue)});
+  return images.front().bitmap;
+}
+
+const ConstRCPtr<LBitmap> &LColorPaletteView::GetSharedHueStripBitmap() {
+  // Never destroyed, like the squares.
+  static const auto *strip = new ConstRCPtr<LBitmap>(RenderHueStripBitmap());
+  return *strip;
+}
+
 void LColorPaletteView::UpdatePaletteBitmap() {
-  mPaletteBitmap = RenderPaletteBitmap(
-      static_cast<float>(mHueSlider->NormalizedToRange(mHueSlider->GetValue())));
+  // A hidden view's square is drawn by nobody: SetVisible brings it up to date.
+  const RCPtr<LLayoutDescriptor> &layout = GetLayout();
+  if (!layout.IsNull() && !layout->visible) return;
+  ApplyPaletteBitmap();
+}
+
+void LColorPaletteView::ApplyPaletteBitmap() {
+  const auto hue = static_cast<float>(mHueSlider->NormalizedToRange(mHueSlider->GetValue()));
+  if (!mPaletteBitmap.IsNull() &&
+      std::bit_cast<uint32_t>(hue) == std::bit_cast<uint32_t>(mPaletteHue)) {
+    return;
+  }
+  mPaletteBitmap = GetSharedPaletteBitmap(hue);
+  mPaletteHue = hue;
   mSquare->UpdateAllLookParts(mPaletteBitmap, kResizeStretch, true);
 }
 

@@ -10,6 +10,11 @@
 // through them. The square's and the slider's images are drawn here, 360 x 360 each, and
 // stretched by their looks.
 //
+// The program holds a picker for every colour of every editor, most of them closed. The images
+// are immutable and shared: the hue strip is drawn once, and the square of a hue comes from a
+// small cache of the latest hues. A view whose own visibility is off (a closed drop-down) only
+// remembers that its square is out of date and brings it up to date when it is shown.
+//
 // User-interface thread only. The slider, the text box and the view notify synchronously; two
 // flags keep the value, the marker and the hue slider from feeding back into each other.
 #include <cstdint>
@@ -39,8 +44,11 @@ class LColorPaletteView : public LScrollView {
   // Applies a new value: the text, and (unless the left button is held on the square) the
   // marker and the hue.
   void OnValueChanged() override;
-  // Builds both images for the current hue, then joins the root window.
+  // Gives the slider the hue strip and, when the view is visible, the square its image for the
+  // current hue, then joins the root window.
   ZRRESULT RegisterWithRoot() override;
+  // Showing the view first brings an out-of-date square up to date.
+  bool SetVisible(bool visible) override;
   // A key the children left unhandled is also the view's own key event, so that it climbs to
   // the swatch (where Escape closes the drop-down).
   ZRRESULT HandleKey(const RCPtr<LKeyParam> &key) override;
@@ -52,12 +60,20 @@ class LColorPaletteView : public LScrollView {
   // The opaque colour of the point under the marker at the hue slider's hue.
   virtual uint32_t GetSelectedColor();
 
-  // The square's image for a hue from 0 to 1: pixel (j, i) is the hue at saturation j / 360 and
-  // brightness 1 - i / 360.
+  // The square's image for a hue from 0 to 1, drawn anew: pixel (j, i) is the hue at saturation
+  // j / 360 and brightness 1 - i / 360.
   static ConstRCPtr<LBitmap> RenderPaletteBitmap(float hue);
-  // The hue slider's image: row i is the full colour of hue 1 - i / 360.
+  // The hue slider's image, drawn anew: row i is the full colour of hue 1 - i / 360.
   static ConstRCPtr<LBitmap> RenderHueStripBitmap();
+  // The shared square of the hue: the one drawn for one of the latest hues asked for, else a
+  // new one that joins them. The latest hues are kept under a lock, so that views in windows of
+  // different threads may ask too.
+  static ConstRCPtr<LBitmap> GetSharedPaletteBitmap(float hue);
+  // The one hue strip of the program, drawn on first use.
+  static const ConstRCPtr<LBitmap> &GetSharedHueStripBitmap();
 
+  // The image the square shows: while the view is hidden it may still be that of an earlier hue
+  // (null before the view was first visible).
   const ConstRCPtr<LBitmap> &GetPaletteBitmap() const { return mPaletteBitmap; }
   const ConstRCPtr<LBitmap> &GetHueStripBitmap() const { return mHueStripBitmap; }
 
@@ -74,8 +90,11 @@ class LColorPaletteView : public LScrollView {
                           const ConstNotificationRCPtr &notification);
 
  private:
-  // Rebuilds the square's image for the hue slider's hue.
+  // Gives the square the image of the hue slider's hue; while the view's own visibility is off,
+  // leaves that to SetVisible.
   void UpdatePaletteBitmap();
+  // Gives the square the image of the hue slider's hue unless it already shows it.
+  void ApplyPaletteBitmap();
   // Puts the marker's centre at the point of the square.
   void MoveMarker(double x, double y);
   // The value becomes the colour under the marker, leaving the marker and the hue where the
@@ -91,6 +110,8 @@ class LColorPaletteView : public LScrollView {
   RCPtr<LSlider> mHueSlider;
   ConstRCPtr<LBitmap> mPaletteBitmap;
   ConstRCPtr<LBitmap> mHueStripBitmap;
+  // The hue whose image the square shows, when mPaletteBitmap is set.
+  float mPaletteHue = 0;
   // Set while a new value is applied to the children.
   bool mUpdatingFromValue = false;
   // Set while a pick or a hue change of the user sets the value.

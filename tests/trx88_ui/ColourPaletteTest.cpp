@@ -1,6 +1,7 @@
 // The colour palette (the swatch's drop-down) from fixtures/colours: the colours of points of
 // the square, the marker and the hue following a value, the hue slider, drags that leave the
-// square, the buttons that pick, hexadecimal entry and the images drawn by code.
+// square, the buttons that pick, hexadecimal entry and the images drawn by code, which pickers
+// share: each picker, open or opened later, shows the square of its own latest hue.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +10,64 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Slider.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "tests/trx88_ui/ColourPickerTestSupport.h"
 
 namespace ZR::Testing {
 
 namespace {
+
+// The points where the squares of different hues differ (the saturated corner, the middle, the
+// bottom) and where they agree (the white corner).
+constexpr PointT<int32_t> kSquareProbes[] = {{359, 0}, {200, 120}, {180, 359}, {0, 0}};
+
+// Whether every look of the control shows, at each probe, the colour the function gives.
+template <class ExpectedPixel>
+::testing::AssertionResult LooksShowPixels(const LControl &control, ExpectedPixel expectedAt) {
+  for (int32_t i = 0; i < control.GetLookCount(); ++i) {
+    const RCPtr<LVisualPart> &overlay = control.GetLook(i)->GetOverlayPart();
+    if (overlay.IsNull() || overlay->GetBitmap().IsNull()) {
+      return ::testing::AssertionFailure() << "look " << i << " shows no image";
+    }
+    for (const PointT<int32_t> &at : kSquareProbes) {
+      const uint32_t shown = overlay->GetBitmap()->GetPixel(at.x, at.y).ToARGB();
+      const uint32_t expected = expectedAt(at);
+      if (shown != expected) {
+        return ::testing::AssertionFailure() << "look " << i << " at " << at.x << "," << at.y
+                                             << " shows " << std::hex << shown << ", not "
+                                             << expected;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The square's pixel: the hue at saturation x / 360 and brightness 1 - y / 360.
+uint32_t SquarePixel(double hue, PointT<int32_t> at) {
+  ColorRGBA color;
+  color.FromHSV(static_cast<float>(hue), static_cast<float>(at.x) / 360.0f,
+                1.0f - static_cast<float>(at.y) / 360.0f);
+  return color.ToARGB();
+}
+
+// The strip's pixel: the full colour of hue 1 - y / 360.
+uint32_t StripPixel(PointT<int32_t> at) {
+  ColorRGBA color;
+  color.FromHSV(1.0f - static_cast<float>(at.y) / 360.0f, 1.0f, 1.0f);
+  return color.ToARGB();
+}
+
+::testing::AssertionResult SquareShowsHue(const LColorPaletteView &palette, double hue) {
+  ::testing::AssertionResult looks =
+      LooksShowPixels(*palette.GetChild(L"colorLocationLabel"),
+                      [hue](PointT<int32_t> at) { return SquarePixel(hue, at); });
+  if (!looks) return looks << " (hue " << hue << ")";
+  const ConstRCPtr<LBitmap> &held = palette.GetPaletteBitmap();
+  if (held.IsNull() || held->GetPixel(359, 0).ToARGB() != SquarePixel(hue, {359, 0})) {
+    return ::testing::AssertionFailure() << "the view holds another square than hue " << hue;
+  }
+  return ::testing::AssertionSuccess();
+}
 
 class ColourPaletteTest : public ColourPickerTestBase {
  protected:
@@ -51,6 +105,13 @@ class ColourPaletteTest : public ColourPickerTestBase {
     return point;
   }
   std::string Text() const { return Narrow(mText->GetText()); }
+  // A second picker in a window of its own, its drop-down closed.
+  RCPtr<LColorSelectionComboView> OpenSecondPicker() {
+    const RCPtr<LControl> form = OpenColourRoot(L"form");
+    if (form.IsNull()) return nullptr;
+    const auto *picker = dynamic_cast<LColorSelectionPanel *>(form->GetChild(L"picker").Get());
+    return picker == nullptr ? nullptr : picker->GetSwatch();
+  }
   PointT<int32_t> OnSquare(double x, double y) const { return PointIn(*mSquare, x, y); }
 
   RCPtr<LControl> mForm;
@@ -255,6 +316,77 @@ TEST_F(ColourPaletteTest, DrawsTheSquareAndTheHueStripAsImagesOfTheirLooks) {
         EXPECT_EQ(overlay->GetBitmap()->GetPixel(at.x, at.y), image->GetPixel(at.x, at.y));
       }
     }
+  }
+}
+
+TEST_F(ColourPaletteTest, EachOpenPickerShowsTheSquareOfItsOwnHue) {
+  const RCPtr<LColorSelectionComboView> other = OpenSecondPicker();
+  ASSERT_FALSE(other.IsNull());
+  ASSERT_EQ(other->ShowDropDown(true), S_OK);
+  Layout();
+  const RCPtr<LColorPaletteView> &otherPalette = other->GetPaletteView();
+  const RCPtr<LControl> otherHue = otherPalette->GetChild(L"hueSlider");
+  const struct {
+    double mine;
+    double others;
+  } cases[] = {
+      {0.0, 1.0 / 3},
+      {1.0 / 3, 0.0},  // each takes the other's earlier hue
+      {0.25, 0.2525},  // hues whose squares differ only a little
+      {2.0 / 3, 2.0 / 3},
+      {0.9, 0.1},
+      {0.1, 0.9},
+      {0.25, 0.5},
+      {0.0, 0.75},  // hues asked for several pairs ago
+      {0.2525, 1.0},
+  };
+  ASSERT_NE(SquarePixel(0.25, {359, 0}), SquarePixel(0.2525, {359, 0}));
+  for (const auto &c : cases) {
+    mHue->SetValue(c.mine);
+    otherHue->SetValue(c.others);
+    EXPECT_TRUE(SquareShowsHue(*mPalette, c.mine)) << "mine";
+    EXPECT_TRUE(SquareShowsHue(*otherPalette, c.others)) << "the other's";
+  }
+  // Both show the one hue strip.
+  EXPECT_TRUE(LooksShowPixels(*mHue, StripPixel));
+  EXPECT_TRUE(LooksShowPixels(*otherHue, StripPixel));
+}
+
+TEST_F(ColourPaletteTest, AClosedPickerShowsTheSquareOfItsLatestHueWhenItOpens) {
+  const RCPtr<LColorSelectionComboView> other = OpenSecondPicker();
+  ASSERT_FALSE(other.IsNull());
+  const RCPtr<LColorPaletteView> &otherPalette = other->GetPaletteView();
+  const RCPtr<LControl> otherHue = otherPalette->GetChild(L"hueSlider");
+  // The colours a closed picker is given, one after the other, and the hue each gives.
+  const struct {
+    uint32_t color;
+    double hue;
+  } cases[] = {
+      {0xFF00FF00, 1.0 / 3},
+      {0xFF0000FF, 2.0 / 3},
+      {0xFF0000FF, 2.0 / 3},  // no change while closed
+      {0xFFFF8000, 128.0 / 255 / 6},
+      {0xFF808080, 0.0},  // a grey: hue 0
+  };
+  for (const auto &c : cases) {
+    ShowColour(*other, c.color);
+    ASSERT_EQ(other->ShowDropDown(true), S_OK);
+    EXPECT_TRUE(SquareShowsHue(*otherPalette, otherHue->GetValue())) << std::hex << c.color;
+    EXPECT_NEAR(otherHue->GetValue(), c.hue, 1e-6) << std::hex << c.color;
+    // The open picker of the first window keeps its own square.
+    EXPECT_TRUE(SquareShowsHue(*mPalette, mHue->GetValue()));
+    ASSERT_EQ(other->ShowDropDown(false), S_OK);
+  }
+  EXPECT_TRUE(LooksShowPixels(*otherHue, StripPixel));
+
+  // The first picker closed, its hue moved away and (in the second round) back again.
+  const double opened = mHue->GetValue();
+  for (const double hue : {0.5, opened}) {
+    ASSERT_EQ(mSwatch->ShowDropDown(false), S_OK);
+    mHue->SetValue(0.75);
+    mHue->SetValue(hue);
+    ASSERT_EQ(mSwatch->ShowDropDown(true), S_OK);
+    EXPECT_TRUE(SquareShowsHue(*mPalette, hue));
   }
 }
 
