@@ -45,15 +45,16 @@ inline void RegisterProgramResources() {
   (void)registered;
 }
 
-// How the descriptor is read: with the factory installed as the source of skin components while it
-// reads (as the program does, so that looks the descriptor names are found through the factory),
-// or with none installed (as the dialog tests always have read it).
+// How the descriptor is read: with the factory installed as the source of skin components while
+// it reads (as the program does, so that looks the descriptor names are found through the
+// factory), or with none installed (as the dialog tests have always read it).
 enum class ELookSource { kFactory, kNone };
 
 // The factory of the application name that holds the program's descriptor (English) with the
 // classes of the registration; made and loaded by the first call of the process for that name,
-// registration and look source, handed out as it is by every later one. Null, with a test failure, when the
-// descriptor cannot be loaded (every later call fails again rather than share a half-made one).
+// registration and look source, handed out as it is by every later one. Null, with a test
+// failure, when the descriptor cannot be loaded (every later call tries again rather than share a
+// half-made factory).
 inline ControlFactoryRCPtr SharedProgramFactory(const wchar_t *applicationName,
                                                 ControlClassRegistration registration,
                                                 ELookSource looks) {
