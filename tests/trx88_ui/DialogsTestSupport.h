@@ -157,7 +157,8 @@ class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
   // The program's own descriptor from its resources, as the application loads it: read once per
   // process and shared (ProgramFactoryTestSupport.h says why that is safe).
   void LoadProgramDescriptor() {
-    mFactory = SharedProgramFactory(L"Tests", RegisterStandardAndEditorClasses, ELookSource::kNone);
+    mFactory =
+        ProcessProgramFactory(L"Tests", RegisterStandardAndEditorClasses, ELookSource::kNone);
     ASSERT_FALSE(mFactory.IsNull());
     mServices.mControlFactory = mFactory;
   }

@@ -155,7 +155,7 @@ class GlobalSettingsDialogTest : public ZR::Testing::TControlBaseTest<CSettingsS
   void LoadDescriptor(const std::string &folder, const wchar_t *owner = nullptr) {
     ZR::ControlFactoryRCPtr factory;
     if (folder == ProgramDescriptorFolder()) {
-      factory = ZR::Testing::SharedProgramFactory(
+      factory = ZR::Testing::ProcessProgramFactory(
           L"Tests", ZR::Testing::RegisterStandardAndEditorClasses, ZR::Testing::ELookSource::kNone);
       ASSERT_FALSE(factory.IsNull());
     } else {

@@ -45,19 +45,19 @@ class PadGridTest : public TControlBaseTest<CUiServicesDouble> {
  protected:
   void SetUp() override {
     TControlBaseTest<CUiServicesDouble>::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenSharedProgramServices());
+    ASSERT_NO_FATAL_FAILURE(OpenProgramServicesOverProcessFactory());
   }
 
   // The program's services as at its start (OpenProgramServices' set-up), with the program's
   // descriptor read once per process and shared (ProgramFactoryTestSupport.h says why that is
   // safe).
-  void OpenSharedProgramServices() {
+  void OpenProgramServicesOverProcessFactory() {
     mCairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
     ASSERT_FALSE(mCairo.IsNull());
     mServices.mMeasurementRenderer = mCairo;
     mServices.mRootWindowRenderer = mCairo;
-    mFactory = SharedProgramFactory(L"TRX88 Project Editor", RegisterProgramControlClasses,
-                                    ELookSource::kFactory);
+    mFactory = ProcessProgramFactory(L"TRX88 Project Editor", RegisterProgramControlClasses,
+                                     ELookSource::kFactory);
     ASSERT_FALSE(mFactory.IsNull());
     // As in the program, looks named by the descriptor are found through its factory.
     SetSkinComponentSource(mFactory.Get());

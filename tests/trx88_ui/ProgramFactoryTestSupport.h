@@ -55,7 +55,7 @@ enum class ELookSource { kFactory, kNone };
 // registration and look source, handed out as it is by every later one. Null, with a test
 // failure, when the descriptor cannot be loaded (every later call tries again rather than share a
 // half-made factory).
-inline ControlFactoryRCPtr SharedProgramFactory(const wchar_t *applicationName,
+inline ControlFactoryRCPtr ProcessProgramFactory(const wchar_t *applicationName,
                                                 ControlClassRegistration registration,
                                                 ELookSource looks) {
   RegisterProgramResources();
