@@ -43,6 +43,7 @@
 #include "tests/support/RecordingClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
+#include "tests/trx88_ui/ProgramFactoryTestSupport.h"
 
 namespace ZR::Testing {
 
@@ -147,24 +148,19 @@ class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
     LControlFactory::Create(mFactory, L"Tests");
     ASSERT_EQ(mFactory->LoadApplicationDescriptor(FromUtf8(folder), kStringTableEnglish), S_OK)
         << folder;
-    ASSERT_EQ(RegisterStandardControlClasses(*mFactory), S_OK);
-    for (const SApplicationControlClass &entry : GetApplicationControlClasses()) {
-      mFactory->RegisterControlClass(entry.className, ResolveApplicationCreator(entry));
-    }
+    ASSERT_NO_FATAL_FAILURE(RegisterStandardAndEditorClasses(*mFactory));
     mServices.mControlFactory = mFactory;
   }
   void LoadFixture(const std::string &name) {
     LoadDescriptorFolder(std::string(ZR_TRX88_UI_FIXTURES) + "/" + name);
   }
-  // The program's own descriptor from its resources, as the application loads it.
+  // The program's own descriptor from its resources, as the application loads it: read once per
+  // process and shared (ProgramFactoryTestSupport.h says why that is safe).
   void LoadProgramDescriptor() {
-    static const bool registered = [] {
-      RegisterEmbeddedResources_trx88_editor();
-      RegisterEmbeddedResources_trx88_editor_artwork();
-      return true;
-    }();
-    (void)registered;
-    LoadDescriptorFolder("::");
+    mFactory =
+        ProcessProgramFactory(L"Tests", RegisterStandardAndEditorClasses, ELookSource::kNone);
+    ASSERT_FALSE(mFactory.IsNull());
+    mServices.mControlFactory = mFactory;
   }
 
   // The main window the dialogs are opened over.

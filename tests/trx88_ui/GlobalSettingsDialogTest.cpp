@@ -33,6 +33,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/trx88_ui/GlobalSettingsTestSupport.h"
+#include "tests/trx88_ui/ProgramFactoryTestSupport.h"
 
 namespace trx88_ui_settings_test {
 namespace {
@@ -149,14 +150,19 @@ class GlobalSettingsDialogTest : public ZR::Testing::TControlBaseTest<CSettingsS
 
   // The descriptor of a folder, with the standard classes and the application's, and a window
   // for the dialogs to belong to when the descriptor names one.
+  // The program's own is read once per process and shared (ProgramFactoryTestSupport.h says why
+  // that is safe); any other folder is read into a factory of the test's own.
   void LoadDescriptor(const std::string &folder, const wchar_t *owner = nullptr) {
     ZR::ControlFactoryRCPtr factory;
-    ZR::LControlFactory::Create(factory, L"Tests");
-    ASSERT_EQ(factory->LoadApplicationDescriptor(ZR::FromUtf8(folder), ZR::kStringTableEnglish),
-              S_OK);
-    ASSERT_EQ(ZR::RegisterStandardControlClasses(*factory), S_OK);
-    for (const SApplicationControlClass &entry : GetApplicationControlClasses()) {
-      factory->RegisterControlClass(entry.className, ResolveApplicationCreator(entry));
+    if (folder == ProgramDescriptorFolder()) {
+      factory = ZR::Testing::ProcessProgramFactory(
+          L"Tests", ZR::Testing::RegisterStandardAndEditorClasses, ZR::Testing::ELookSource::kNone);
+      ASSERT_FALSE(factory.IsNull());
+    } else {
+      ZR::LControlFactory::Create(factory, L"Tests");
+      ASSERT_EQ(factory->LoadApplicationDescriptor(ZR::FromUtf8(folder), ZR::kStringTableEnglish),
+                S_OK);
+      ASSERT_NO_FATAL_FAILURE(ZR::Testing::RegisterStandardAndEditorClasses(*factory));
     }
     mServices.mControlFactory = factory;
     if (owner != nullptr) {
