@@ -10,32 +10,10 @@
 
 #include <string>
 
+#include "tests/support/ProgramFactoryTestSupport.h"
 #include "tests/trx88_content/HeadlessSupport.h"
 
 namespace ZR::Testing {
-
-// The factory with the program's descriptor from the embedded resources and the program's
-// classes, made on first use; `loaded` is what loading the descriptor answered.
-struct SProgramFactory {
-  ControlFactoryRCPtr factory;
-  ZRRESULT loaded = E_FAIL;
-};
-
-inline const SProgramFactory &SharedProgramFactory() {
-  static const SProgramFactory shared = [] {
-    SProgramFactory made;
-    LControlFactory::Create(made.factory, L"TRX88 Project Editor");
-    // As in the program, looks named by the descriptor are found through its factory, while it
-    // loads too.
-    ISkinComponentSource *const before = GetSkinComponentSource();
-    SetSkinComponentSource(made.factory.Get());
-    made.loaded = made.factory->LoadApplicationDescriptor(L"::", kStringTableEnglish);
-    SetSkinComponentSource(before);
-    RegisterProgramControlClasses(*made.factory);
-    return made;
-  }();
-  return shared;
-}
 
 // The program's services as at its start, as OpenProgramServices opens them, with the shared
 // factory.
@@ -45,9 +23,9 @@ inline void OpenSharedProgramServices(CEditorServicesDouble &services, RCPtr<LRe
   ASSERT_FALSE(cairo.IsNull());
   services.mMeasurementRenderer = cairo;
   services.mRootWindowRenderer = cairo;
-  const SProgramFactory &shared = SharedProgramFactory();
-  ASSERT_EQ(shared.loaded, S_OK);
-  factory = shared.factory;
+  factory = ProcessProgramFactory(L"TRX88 Project Editor", RegisterProgramControlClasses,
+                                  ELookSource::kFactory);
+  ASSERT_FALSE(factory.IsNull());
   SetSkinComponentSource(factory.Get());
   services.mControlFactory = factory;
   GetApplicationNotificationCenter()->DiscardAll();

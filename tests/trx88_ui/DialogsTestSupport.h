@@ -43,7 +43,7 @@
 #include "tests/support/RecordingClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
-#include "tests/trx88_ui/ProgramFactoryTestSupport.h"
+#include "tests/support/ProgramFactoryTestSupport.h"
 
 namespace ZR::Testing {
 

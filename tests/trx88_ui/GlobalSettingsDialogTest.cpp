@@ -33,7 +33,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/trx88_ui/GlobalSettingsTestSupport.h"
-#include "tests/trx88_ui/ProgramFactoryTestSupport.h"
+#include "tests/support/ProgramFactoryTestSupport.h"
 
 namespace trx88_ui_settings_test {
 namespace {

@@ -22,7 +22,7 @@
 #include "tests/support/WindowPicture.h"
 #include "tests/trx88_content/HeadlessSupport.h"
 #include "tests/trx88_ui/DialogsTestSupport.h"
-#include "tests/trx88_ui/ProgramFactoryTestSupport.h"
+#include "tests/trx88_content/SharedProgramTest.h"
 
 namespace ZR::Testing {
 
@@ -45,26 +45,7 @@ class PadGridTest : public TControlBaseTest<CUiServicesDouble> {
  protected:
   void SetUp() override {
     TControlBaseTest<CUiServicesDouble>::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenProgramServicesOverProcessFactory());
-  }
-
-  // The program's services as at its start (OpenProgramServices' set-up), with the program's
-  // descriptor read once per process and shared (ProgramFactoryTestSupport.h says why that is
-  // safe).
-  void OpenProgramServicesOverProcessFactory() {
-    mCairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
-    ASSERT_FALSE(mCairo.IsNull());
-    mServices.mMeasurementRenderer = mCairo;
-    mServices.mRootWindowRenderer = mCairo;
-    mFactory = ProcessProgramFactory(L"TRX88 Project Editor", RegisterProgramControlClasses,
-                                     ELookSource::kFactory);
-    ASSERT_FALSE(mFactory.IsNull());
-    // As in the program, looks named by the descriptor are found through its factory.
-    SetSkinComponentSource(mFactory.Get());
-    mServices.mControlFactory = mFactory;
-    GetApplicationNotificationCenter()->DiscardAll();
-    mServices.mEngine = LPresetEditorAppEngine::Create();
-    ASSERT_EQ(mServices.mEngine->Initialize(0), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenSharedProgramServices(mServices, mCairo, mFactory));
   }
 
   void TearDown() override {
