@@ -153,25 +153,38 @@ inline void FindControlsWithoutLook(const LControl &control, std::string &out) {
   }
 }
 
+// The cairo renderer of the main view's size, the services' measurement and window renderer.
+inline void OpenProgramRenderer(CEditorServicesDouble &services, RCPtr<LRenderer> &cairo) {
+  cairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
+  ASSERT_FALSE(cairo.IsNull());
+  services.mMeasurementRenderer = cairo;
+  services.mRootWindowRenderer = cairo;
+}
+
+// The factory holding the program's descriptor becomes the services' (and, as in the program,
+// the source of the looks the descriptor names), with a new engine.
+inline void AttachProgramFactory(CEditorServicesDouble &services,
+                                 const ControlFactoryRCPtr &factory) {
+  SetSkinComponentSource(factory.Get());
+  services.mControlFactory = factory;
+  GetApplicationNotificationCenter()->DiscardAll();
+  services.mEngine = LPresetEditorAppEngine::Create();
+  ASSERT_EQ(services.mEngine->Initialize(0), 0);
+}
+
 // The program's services as at its start, for a test: the cairo renderer measures and draws, the
 // factory holds the program's descriptor from the embedded resources and its classes, and the
 // engine has its default values, its first announcement of them waiting in the "application"
 // centre until an idle pass.
 inline void OpenProgramServices(CEditorServicesDouble &services, RCPtr<LRenderer> &cairo,
                                 ControlFactoryRCPtr &factory) {
-  cairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
-  ASSERT_FALSE(cairo.IsNull());
-  services.mMeasurementRenderer = cairo;
-  services.mRootWindowRenderer = cairo;
+  ASSERT_NO_FATAL_FAILURE(OpenProgramRenderer(services, cairo));
   LControlFactory::Create(factory, L"TRX88 Project Editor");
   // As in the program, looks named by the descriptor are found through its factory.
   SetSkinComponentSource(factory.Get());
   ASSERT_EQ(factory->LoadApplicationDescriptor(L"::", kStringTableEnglish), S_OK);
   RegisterProgramControlClasses(*factory);
-  services.mControlFactory = factory;
-  GetApplicationNotificationCenter()->DiscardAll();
-  services.mEngine = LPresetEditorAppEngine::Create();
-  ASSERT_EQ(services.mEngine->Initialize(0), 0);
+  ASSERT_NO_FATAL_FAILURE(AttachProgramFactory(services, factory));
 }
 
 // The program's descriptor from the embedded resources, the program's classes, and root windows

@@ -19,18 +19,11 @@ namespace ZR::Testing {
 // factory.
 inline void OpenSharedProgramServices(CEditorServicesDouble &services, RCPtr<LRenderer> &cairo,
                                       ControlFactoryRCPtr &factory) {
-  cairo = CreateCairoRenderer({0, 0, kMainViewSize.width, kMainViewSize.height});
-  ASSERT_FALSE(cairo.IsNull());
-  services.mMeasurementRenderer = cairo;
-  services.mRootWindowRenderer = cairo;
+  ASSERT_NO_FATAL_FAILURE(OpenProgramRenderer(services, cairo));
   factory = ProcessProgramFactory(L"TRX88 Project Editor", RegisterProgramControlClasses,
                                   ELookSource::kFactory);
   ASSERT_FALSE(factory.IsNull());
-  SetSkinComponentSource(factory.Get());
-  services.mControlFactory = factory;
-  GetApplicationNotificationCenter()->DiscardAll();
-  services.mEngine = LPresetEditorAppEngine::Create();
-  ASSERT_EQ(services.mEngine->Initialize(0), 0);
+  ASSERT_NO_FATAL_FAILURE(AttachProgramFactory(services, factory));
 }
 
 // TContentRootTest over the shared factory. Its tear-down lets go of the test's hold on the
