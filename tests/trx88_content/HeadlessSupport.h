@@ -194,10 +194,13 @@ class TContentRootTest : public TControlBaseTest<CContentServicesDouble> {
  protected:
   void SetUp() override {
     TControlBaseTest<CContentServicesDouble>::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenProgramServices(mServices, mCairo, mFactory));
+    ASSERT_NO_FATAL_FAILURE(OpenServices());
     testing::internal::CaptureStderr();
     mCapturing = true;
   }
+
+  // Opens the program's services over a factory of the test's own.
+  virtual void OpenServices() { OpenProgramServices(mServices, mCairo, mFactory); }
 
   void TearDown() override {
     DebugText();

@@ -8,8 +8,6 @@
 // asks first. Tests that load a descriptor of their own, or change one, keep TContentRootTest.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "tests/support/ProgramFactoryTestSupport.h"
 #include "tests/trx88_content/HeadlessSupport.h"
 
@@ -27,34 +25,10 @@ inline void OpenSharedProgramServices(CEditorServicesDouble &services, RCPtr<LRe
 }
 
 // TContentRootTest over the shared factory. Its tear-down lets go of the test's hold on the
-// factory and leaves the shared one alone.
+// factory; the shared one stays for the next test.
 class TSharedContentRootTest : public TContentRootTest {
  protected:
-  void SetUp() override {
-    TControlBaseTest<CContentServicesDouble>::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenSharedProgramServices(mServices, mCairo, mFactory));
-    testing::internal::CaptureStderr();
-    mCapturingShared = true;
-  }
-
-  void TearDown() override {
-    DebugText();
-    TContentRootTest::TearDown();
-  }
-
-  // What was written to the debug output (standard error) since the test began; stops catching.
-  // (Stands for TContentRootTest's, which catches only when its own set-up ran.)
-  const std::string &DebugText() {
-    if (mCapturingShared) {
-      mSharedDebugText = testing::internal::GetCapturedStderr();
-      mCapturingShared = false;
-    }
-    return mSharedDebugText;
-  }
-
- private:
-  bool mCapturingShared = false;
-  std::string mSharedDebugText;
+  void OpenServices() override { OpenSharedProgramServices(mServices, mCairo, mFactory); }
 };
 
 }  // namespace ZR::Testing
