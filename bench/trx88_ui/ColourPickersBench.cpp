@@ -111,11 +111,7 @@ void BM_OpenMainViewColourPickers(benchmark::State &state) {
   size_t pickers = 0;
   for (auto _ : state) {
     CMainViewBenchHost host;
-    if (!host.Open()) {
-      state.SkipWithError("the main view could not be made");
-      host.Close();
-      return;
-    }
+    if (!host.OpenOrSkip(state)) return;
     std::vector<RCPtr<LColorPaletteView>> palettes;
     CollectPalettes(host.Root(), palettes);
     pickers = palettes.size();
@@ -144,11 +140,7 @@ void BM_IdlePassDeliveringProjectColours(benchmark::State &state) {
   const Trx88Wire::ProjectBytes before = Trx88Wire::MakePatternProject(6);
   const Trx88Wire::ProjectBytes project = Trx88Wire::MakePatternProject(5);
   CMainViewBenchHost host;
-  if (!host.Open()) {
-    state.SkipWithError("the main view could not be made");
-    host.Close();
-    return;
-  }
+  if (!host.OpenOrSkip(state)) return;
   std::vector<RCPtr<LColorPaletteView>> palettes;
   CollectPalettes(host.Root(), palettes);
   std::vector<double> hues(palettes.size());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
 #include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
@@ -33,6 +35,15 @@ class CMainViewBenchHost final : public TContentRootTest {
     return mCairo->InitRenderContextInfo({0, 0, kMainViewSize.width, kMainViewSize.height},
                                          nullptr, false, mContext) == S_OK &&
            !mContext.IsNull();
+  }
+
+  // Open() and, when a project is given, Load(); when either fails the benchmark is skipped with
+  // the reason, the host is closed and the answer is false.
+  bool OpenOrSkip(benchmark::State &state, const Trx88Wire::ProjectBytes *project = nullptr) {
+    if (Open() && (project == nullptr || Load(*project))) return true;
+    state.SkipWithError("the main view could not be made");
+    Close();
+    return false;
   }
 
   void Close() {

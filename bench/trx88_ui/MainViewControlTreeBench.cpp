@@ -12,11 +12,8 @@ namespace {
 
 void BM_MainViewThroughControlTree(benchmark::State &state) {
   CMainViewBenchHost host;
-  if (!host.Open() || !host.Load(Trx88Wire::MakePatternProject(3))) {
-    state.SkipWithError("the main view could not be made");
-    host.Close();
-    return;
-  }
+  const Trx88Wire::ProjectBytes project = Trx88Wire::MakePatternProject(3);
+  if (!host.OpenOrSkip(state, &project)) return;
   // The view takes the engine's announcements in the application's idle pass.
   host.IdlePass();
   // The first paint loads the artwork and the fonts; the benchmark times warm repaints.

@@ -59,11 +59,7 @@ void BM_MainViewWithGroupsAndDropPreview(benchmark::State &state) {
           {16, MakeGroupByte(kPadPresetScaledKeyboard, 2)},
           {24, MakeGroupByte(kPadPresetScaledKeyboard, 3)},
           {32, MakeGroupByte(kPadPresetDrum, 4)}});
-  if (!host.Open() || !host.Load(project)) {
-    state.SkipWithError("the main view could not be made");
-    host.Close();
-    return;
-  }
+  if (!host.OpenOrSkip(state, &project)) return;
   host.IdlePass();
   const RCPtr<LControl> grid = FindByPath(host.Root(), "viewDevice/customPadsPanel");
   const RCPtr<LControl> label =
@@ -132,11 +128,7 @@ void BM_IdlePassDeliveringLoadedProject(benchmark::State &state) {
                                std::span<const uint8_t>(&other, 1));
   }
   CMainViewBenchHost host;
-  if (!host.Open()) {
-    state.SkipWithError("the main view could not be made");
-    host.Close();
-    return;
-  }
+  if (!host.OpenOrSkip(state)) return;
   const RCPtr<LControl> grid = FindByPath(host.Root(), "viewDevice/customPadsPanel");
   const int32_t padChildren = grid.IsNull() ? 0 : grid->GetChildCount();
   for (auto _ : state) {
