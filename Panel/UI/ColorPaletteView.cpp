@@ -1,5 +1,6 @@
 #include "Panel/UI/ColorPaletteView.h"
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 #include <vector>
@@ -184,10 +185,12 @@ ConstRCPtr<LBitmap> LColorPaletteView::GetSharedPaletteBitmap(float hue) {
   const uint32_t hueBits = std::bit_cast<uint32_t>(hue);
   const std::lock_guard<std::mutex> guard(shared.lock);
   std::vector<SharedPaletteImage> &images = shared.images;
-  for (size_t i = 0; i < images.size(); ++i) {
-    if (images[i].hueBits != hueBits) continue;
+  const auto found = std::find_if(images.begin(), images.end(), [hueBits](const auto &image) {
+    return image.hueBits == hueBits;
+  });
+  if (found != images.end()) {
     // The latest hue moves to the front.
-    for (; i > 0; --i) std::swap(images[i], images[i - 1]);
+    std::rotate(images.begin(), found, found + 1);
     return images.front().bitmap;
   }
   if (images.size() == kSharedPaletteHues) images.pop_back();

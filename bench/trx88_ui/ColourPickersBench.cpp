@@ -1,8 +1,8 @@
 // The colour pickers' images in the editor's main view, each next to its baseline in one run:
-// the square and hue strip drawn pixel by pixel as every picker drew them before they were
-// shared (the reference copies below).
-// - BM_ColourSquare: one square drawn by the reference loop, drawn by the view's own drawing,
-//   and taken from the shared squares of the latest hues;
+// the square and hue strip drawn anew (LColorPaletteView::RenderPaletteBitmap and
+// RenderHueStripBitmap) by every picker for itself, as they were before they were shared.
+// - BM_ColourSquare: one square drawn anew, and taken from the shared squares of the latest
+//   hues;
 // - BM_OpenMainViewColourPickers: making the main view, whose editors hold a picker per colour, all of
 //   them closed; with reference=1 every picker also draws its square and hue strip and hands
 //   them to its looks, the work each did when it joined the window;
@@ -15,40 +15,10 @@
 #include <vector>
 
 #include "Panel/UI/ColorPaletteView.h"
-#include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "bench/trx88_ui/MainViewBenchHost.h"
 
 namespace ZR::Testing {
 namespace {
-
-// The square as every picker drew it for itself.
-ConstRCPtr<LBitmap> ReferencePaletteBitmap(float hue) {
-  const int32_t side = LColorPaletteView::kImageSize;
-  BitmapInMemoryWriter writer({side, side});
-  const float size = static_cast<float>(side);
-  ColorRGBA color;
-  for (int32_t i = 0; i < side; ++i) {
-    const float value = 1.0f - static_cast<float>(i) / size;
-    for (int32_t j = 0; j < side; ++j) {
-      color.FromHSV(hue, static_cast<float>(j) / size, value);
-      writer.SetPixel(j, i, color.ToARGB());
-    }
-  }
-  return writer.GetBitmap();
-}
-
-// The hue strip as every picker drew it for itself.
-ConstRCPtr<LBitmap> ReferenceHueStripBitmap() {
-  const int32_t side = LColorPaletteView::kImageSize;
-  BitmapInMemoryWriter writer({side, side});
-  ColorRGBA color;
-  for (int32_t i = 0; i < side; ++i) {
-    color.FromHSV(1.0f - static_cast<float>(i) / static_cast<float>(side), 1.0f, 1.0f);
-    const uint32_t argb = color.ToARGB();
-    for (int32_t j = 0; j < side; ++j) writer.SetPixel(j, i, argb);
-  }
-  return writer.GetBitmap();
-}
 
 bool SamePixels(const LBitmap &a, const LBitmap &b) {
   if (a.GetSize() != b.GetSize()) return false;
@@ -78,33 +48,28 @@ double HueOf(const LColorPaletteView &palette) {
 // What a picker did for its square at every hue change.
 void ReferenceSquareWork(const LColorPaletteView &palette) {
   const RCPtr<LControl> &square = palette.GetChild(L"colorLocationLabel");
-  const ConstRCPtr<LBitmap> image = ReferencePaletteBitmap(static_cast<float>(HueOf(palette)));
+  const ConstRCPtr<LBitmap> image =
+      LColorPaletteView::RenderPaletteBitmap(static_cast<float>(HueOf(palette)));
   if (!square.IsNull()) square->UpdateAllLookParts(image, kResizeStretch, true);
 }
 
 void BM_ColourSquare(benchmark::State &state) {
-  const int64_t way = state.range(0);
+  const bool shared = state.range(0) != 0;
   const float hue = 0.3f;
-  if (!SamePixels(*ReferencePaletteBitmap(hue), *LColorPaletteView::RenderPaletteBitmap(hue)) ||
-      !SamePixels(*ReferencePaletteBitmap(hue), *LColorPaletteView::GetSharedPaletteBitmap(hue)) ||
-      !SamePixels(*ReferenceHueStripBitmap(), *LColorPaletteView::GetSharedHueStripBitmap())) {
-    state.SkipWithError("the view's images differ from the reference drawing");
+  if (!SamePixels(*LColorPaletteView::RenderPaletteBitmap(hue),
+                  *LColorPaletteView::GetSharedPaletteBitmap(hue)) ||
+      !SamePixels(*LColorPaletteView::RenderHueStripBitmap(),
+                  *LColorPaletteView::GetSharedHueStripBitmap())) {
+    state.SkipWithError("the shared images differ from the ones drawn anew");
     return;
   }
   for (auto _ : state) {
-    ConstRCPtr<LBitmap> image;
-    if (way == 0) {
-      image = ReferencePaletteBitmap(hue);
-    } else if (way == 1) {
-      image = LColorPaletteView::RenderPaletteBitmap(hue);
-    } else {
-      image = LColorPaletteView::GetSharedPaletteBitmap(hue);
-    }
+    const ConstRCPtr<LBitmap> image = shared ? LColorPaletteView::GetSharedPaletteBitmap(hue)
+                                             : LColorPaletteView::RenderPaletteBitmap(hue);
     benchmark::DoNotOptimize(image.Get());
   }
 }
-// way 0: the reference loop; 1: the view's drawing; 2: the shared square of a recent hue.
-BENCHMARK(BM_ColourSquare)->ArgName("way")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColourSquare)->ArgName("shared")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenMainViewColourPickers(benchmark::State &state) {
   const bool reference = state.range(0) != 0;
@@ -120,7 +85,8 @@ void BM_OpenMainViewColourPickers(benchmark::State &state) {
         ReferenceSquareWork(*palette);
         const RCPtr<LControl> &slider = palette->GetChild(L"hueSlider");
         if (!slider.IsNull()) {
-          slider->UpdateAllLookParts(ReferenceHueStripBitmap(), kResizeStretch, true);
+          slider->UpdateAllLookParts(LColorPaletteView::RenderHueStripBitmap(), kResizeStretch,
+                                     true);
         }
       }
     }

@@ -11,8 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
-#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
+#include "tests/support/ProgramFactoryTestSupport.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/trx88_content/HeadlessSupport.h"
 
@@ -22,12 +21,7 @@ class CMainViewBenchHost final : public TContentRootTest {
  public:
   // False when the main view could not be made.
   bool Open() {
-    static const bool registered = [] {
-      RegisterEmbeddedResources_trx88_editor();
-      RegisterEmbeddedResources_trx88_editor_artwork();
-      return true;
-    }();
-    (void)registered;
+    RegisterProgramResources();
     SetUp();
     if (testing::Test::HasFailure()) return false;
     mRoot = OpenRoot("mainControl", kMainViewSize, 96);

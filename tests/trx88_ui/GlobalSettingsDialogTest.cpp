@@ -18,8 +18,6 @@
 #include "Panel/UI/DriverCommon/PresetFileFormat.h"
 #include "Panel/UI/EditorUIServices.h"
 #include "Panel/UI/GlobalSettingsDialog.h"
-#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
-#include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "ZRFramework/Controls/StandardControlClasses.h"
 #include "ZRFramework/Midi/MidiDeviceStatusChecker.h"
 #include "ZRFramework/Midi/MidiNotificationNames.h"
@@ -110,12 +108,8 @@ std::wstring Wide(const String &text) {
 // The program's own descriptor (from its resources, as the program reads it; its file for the
 // tests that change it), and a small one whose drum rows are made last to first.
 std::string ProgramDescriptorFolder() {
-  static const bool registered = [] {
-    RegisterEmbeddedResources_trx88_editor();
-    RegisterEmbeddedResources_trx88_editor_artwork();
-    return true;
-  }();
-  return registered ? "::" : "";
+  ZR::Testing::RegisterProgramResources();
+  return "::";
 }
 std::string FixtureFolder() { return std::string(ZR_TRX88_UI_FIXTURES) + "/globalSettings"; }
 
