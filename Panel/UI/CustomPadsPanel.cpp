@@ -226,20 +226,7 @@ ZRRESULT LCustomPadsPanel::OnDrop(const RCPtr<LControl> &) {
 }
 
 void LCustomPadsPanel::MakeShape(PadPresetType kind, unsigned char anchor, PadList &shape) {
-  shape.RemoveAll();
-  switch (kind) {
-    case kPadPresetChromaticKeyboard:
-      MakeChromaticGroupPadList(anchor, shape);
-      break;
-    case kPadPresetScaledKeyboard:
-      MakeScaledGroupPadList(anchor, shape);
-      break;
-    case kPadPresetDrum:
-      MakeDrumGroupPadList(anchor, shape);
-      break;
-    default:
-      break;
-  }
+  MakeGroupPadList(kind, anchor, shape);
 }
 
 ZRRESULT LCustomPadsPanel::DropKeyboardGroup(PadPresetType kind, uint8_t pad) {
