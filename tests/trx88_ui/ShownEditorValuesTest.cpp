@@ -54,7 +54,7 @@ int32_t FaderId(uint32_t offset) {
 
 enum class EShown { kDrum, kScaled, kChromatic, kPad, kFader };
 
-const char *ShownName(EShown shown) {
+const char *ShownEditorName(EShown shown) {
   switch (shown) {
     case EShown::kDrum: return "drum group editor";
     case EShown::kScaled: return "scaled keyboard editor";
@@ -215,7 +215,7 @@ class ShownEditorValuesTest : public GroupEditorsTest {
       Click(strip->GetChild(String::Format(L"fader%dButton", kFaderShown + 1)));
     }
     Settle();
-    ASSERT_TRUE(ShownPanel(shown)->IsShown(true)) << ShownName(shown) << " is not shown";
+    ASSERT_TRUE(ShownPanel(shown)->IsShown(true)) << ShownEditorName(shown) << " is not shown";
   }
 
   // ---- What the editor shows against what the engine holds ----
@@ -228,7 +228,7 @@ class ShownEditorValuesTest : public GroupEditorsTest {
   template <class T>
   RCPtr<T> ChildOf(EShown shown, const wchar_t *name) {
     RCPtr<T> child(dynamic_cast<T *>(ShownPanel(shown)->GetChild(name).Get()));
-    EXPECT_FALSE(child.IsNull()) << ShownName(shown) << " has no " << Narrow(name);
+    EXPECT_FALSE(child.IsNull()) << ShownEditorName(shown) << " has no " << Narrow(name);
     return child;
   }
 
@@ -425,7 +425,7 @@ TEST_F(ShownEditorValuesTest, AShownEditorShowsTheEnginesValuesAfterEveryKindOfC
   for (const EShown shown :
        {EShown::kDrum, EShown::kScaled, EShown::kChromatic, EShown::kPad, EShown::kFader}) {
     for (const auto &source : sources) {
-      SCOPED_TRACE(testing::Message() << ShownName(shown) << ", " << source.name);
+      SCOPED_TRACE(testing::Message() << ShownEditorName(shown) << ", " << source.name);
       seed += 2;
       const SCaseProject first = MakeCaseProject(seed, shown, false);
       const SCaseProject second = MakeCaseProject(seed + 1, shown, true);
@@ -488,7 +488,7 @@ TEST_F(ShownEditorValuesTest, AShownEditorShowsTheEnginesValuesAfterEveryKindOfC
 TEST_F(ShownEditorValuesTest, AGroupEditorWhoseGroupIsGoneGivesWayToThePadEditorOfItsAnchor) {
   uint32_t seed = 70;
   for (const EShown shown : {EShown::kDrum, EShown::kScaled, EShown::kChromatic}) {
-    SCOPED_TRACE(ShownName(shown));
+    SCOPED_TRACE(ShownEditorName(shown));
     const SGroupOfEditor &group = *GroupOf(shown);
     seed += 2;
     ASSERT_NO_FATAL_FAILURE(SetEngineProject(Trx88Wire::MakeDefaultProject()));
