@@ -470,11 +470,11 @@ TEST_F(ShownEditorValuesTest, AShownEditorShowsTheEnginesValuesAfterEveryKindOfC
           break;
         }
         case ESource::kList: {
-          const int32_t first = FirstListId(shown);
-          for (int32_t id = first; id < first + 3; ++id) StoreValue(id, OtherValue(id));
+          const int32_t firstId = FirstListId(shown);
+          for (int32_t id = firstId; id < firstId + 3; ++id) StoreValue(id, OtherValue(id));
           // The three changes come as one list, as the engine announces a range.
           GetApplicationNotificationCenter()->DiscardAll();
-          mEngine->NotifyParamValuesChanged(ParamDescriptors(ParamRange{first, 3}));
+          mEngine->NotifyParamValuesChanged(ParamDescriptors(ParamRange{firstId, 3}));
           break;
         }
       }
