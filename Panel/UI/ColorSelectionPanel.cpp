@@ -5,6 +5,7 @@
 #include "Panel/UI/ColorSelectionComboView.h"
 #include "Panel/UI/DescriptorNames.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
+#include "ZRFramework/ControlBase/MenuDescriptor.h"
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -71,6 +72,10 @@ ZRRESULT LColorSelectionPanel::Initialize() {
 
   mHandlerTable->AddHandler(&LColorSelectionPanel::OnComboValueChange,
                             NotificationDistributorRCPtr(mSwatch.Get()), kNidValueChange);
+  for (const NotificationDistributorRCPtr &part :
+       {NotificationDistributorRCPtr(mPoundLabel.Get()), NotificationDistributorRCPtr(mSwatch.Get())}) {
+    mHandlerTable->AddHandler(&LColorSelectionPanel::OnPartRightClick, part, kNidRightClick);
+  }
   const NotificationDistributorRCPtr textBox(mTextBox.Get());
   mHandlerTable->AddHandler(&LColorSelectionPanel::OnTextBoxValidation, textBox,
                             kNidTextBoxValidating);
@@ -110,6 +115,17 @@ void LColorSelectionPanel::OnValueChanged() {
   const uint32_t color = GetColorNumber();
   mSwatch->SetValue(mSwatch->RangeToNormalized(color));
   mTextBox->SetText(ColorNumberToDigits(color));
+}
+
+bool LColorSelectionPanel::IsTransparentAtPoint(const PointT<int32_t> &) const { return false; }
+
+NHRESULT LColorSelectionPanel::OnPartRightClick(const NotificationDistributorRCPtr &,
+                                                const ConstNotificationRCPtr &) {
+  const RCPtr<LMenuDescriptor> menu = GetContextMenu();
+  if (menu.IsNull()) return 0;
+  const RCPtr<LControl> self(this);
+  CreateContextMenu(menu);
+  return 0;
 }
 
 NHRESULT LColorSelectionPanel::OnComboValueChange(const NotificationDistributorRCPtr &,

@@ -31,6 +31,9 @@ class LColorSelectionPanel : public LPanel {
   ZRRESULT SetText(const String &text) override;
   // The swatch and the text follow the new colour.
   void OnValueChanged() override;
+  // The whole picker takes the pointer, its caption and the gaps between its parts too: a right
+  // click there opens the picker's menu.
+  bool IsTransparentAtPoint(const PointT<int32_t> &point) const override;
   // Finds the three children ("Runtime Error ... Child Control Not Found" naming the first one
   // missing), sets up the text box and copies the caption into the palette's header.
   ZRRESULT Initialize() override;
@@ -48,6 +51,10 @@ class LColorSelectionPanel : public LPanel {
                               const ConstNotificationRCPtr &notification);
   NHRESULT OnTextBoxValidation(const NotificationDistributorRCPtr &sender,
                                const ConstNotificationRCPtr &notification);
+  // A right click on the "#" or the swatch opens the picker's menu; the text box keeps its own,
+  // the text editing one.
+  NHRESULT OnPartRightClick(const NotificationDistributorRCPtr &sender,
+                            const ConstNotificationRCPtr &notification);
 
  private:
   // The palette's "headerLabel", when there is one.

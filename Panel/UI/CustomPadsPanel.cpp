@@ -148,6 +148,17 @@ PadPresetType LCustomPadsPanel::DraggedKind(const RCPtr<LControl> &dragged) {
   return kind >= kPadPresetChromaticKeyboard && kind <= kPadPresetDrum ? kind : kPadPresetNone;
 }
 
+bool LCustomPadsPanel::IsTransparentAtPoint(const PointT<int32_t> &point) const {
+  // The preset is held by its lower left corner: a user lines its image up with a row and lets
+  // go with the pointer in the gap below it. Were the gaps see-through, the view beneath would
+  // be the target there and the drop would be refused without a word.
+  const LRootWindow *rootWindow = FindRootWindow();
+  if (rootWindow != nullptr && DraggedKind(rootWindow->GetCaptureControl()) != kPadPresetNone) {
+    return false;
+  }
+  return LPanel::IsTransparentAtPoint(point);
+}
+
 void LCustomPadsPanel::PlaceDragAnchor(const RCPtr<LControl> &dragged) {
   const PadPresetType kind = DraggedKind(dragged);
   if (kind == kPadPresetNone) return;
@@ -226,20 +237,7 @@ ZRRESULT LCustomPadsPanel::OnDrop(const RCPtr<LControl> &) {
 }
 
 void LCustomPadsPanel::MakeShape(PadPresetType kind, unsigned char anchor, PadList &shape) {
-  shape.RemoveAll();
-  switch (kind) {
-    case kPadPresetChromaticKeyboard:
-      MakeChromaticGroupPadList(anchor, shape);
-      break;
-    case kPadPresetScaledKeyboard:
-      MakeScaledGroupPadList(anchor, shape);
-      break;
-    case kPadPresetDrum:
-      MakeDrumGroupPadList(anchor, shape);
-      break;
-    default:
-      break;
-  }
+  MakeGroupPadList(kind, anchor, shape);
 }
 
 ZRRESULT LCustomPadsPanel::DropKeyboardGroup(PadPresetType kind, uint8_t pad) {

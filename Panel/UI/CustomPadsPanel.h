@@ -27,10 +27,14 @@ class LCustomPadsPanel : public LPanel {
                                   NotificationID id) override;
 
   // Group presets dragged from the presets panel: the target pad is the one a little above the
-  // pointer (inside the dragged footprint). A drop is taken where the kind's anchor fits the
-  // grid, its shape meets no pad of a group and neither the pointer nor the anchor pad lies on
-  // a group button.
+  // pointer (inside the dragged footprint), wherever the pointer is over the grid, the gaps
+  // between the pads and the grid's border included. A drop is taken where the kind's anchor
+  // fits the grid, its shape meets no pad of a group and neither the pointer nor the anchor pad
+  // lies on a group button.
   bool AcceptsDrop(const RCPtr<LControl> &dragged) override;
+  // While a group preset is dragged the whole grid takes the pointer, its gaps and border too,
+  // so that it stays the drop target there; otherwise only its pads do.
+  bool IsTransparentAtPoint(const PointT<int32_t> &point) const override;
   // Entering and every move after it place the anchor the preview shows.
   void OnDragEnter(const RCPtr<LControl> &dragged) override;
   void OnDragOver(const RCPtr<LControl> &dragged, const PointT<double> &rootPoint) override;

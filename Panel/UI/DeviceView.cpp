@@ -19,6 +19,7 @@
 #include "Panel/UI/GlobalSettingsDialog.h"
 #include "Panel/UI/MainControl.h"
 #include "Panel/UI/PadEditPanel.h"
+#include "Panel/UI/PadGroups.h"
 #include "Panel/UI/PresetEditorCommon/AboutDlg.h"
 #include "Panel/UI/PresetEditorCommon/ApplicationText.h"
 #include "Panel/UI/PresetEditorCommon/DescriptorNameChecks.h"
@@ -32,10 +33,12 @@
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenter.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/IniFileManager.h"
 #include "ZRFramework/System/ShellOpen.h"
+#include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -136,6 +139,16 @@ constexpr int32_t kProjectParamCount = kGlobalSettingsOffset;
 // Transfers try this often, this many milliseconds apart.
 constexpr uint32_t kTransferTries = 4;
 constexpr int32_t kTransferPauseMs = 250;
+
+// The kind of group a group editor shows.
+ZR::PadPresetType GroupKindOfEditor(int32_t editorKind) {
+  switch (editorKind) {
+    case kEditorDrumGroup: return ZR::kPadPresetDrum;
+    case kEditorChromaticKeyboard: return ZR::kPadPresetChromaticKeyboard;
+    case kEditorScaledKeyboard: return ZR::kPadPresetScaledKeyboard;
+    default: return ZR::kPadPresetNone;
+  }
+}
 
 String DeviceViewText(const wchar_t *id) {
   ZR::IPresetEditorServices *services = ZR::GetPresetEditorServices();
@@ -325,6 +338,7 @@ ZRRESULT LDeviceView::RegisterWithRoot() {
       mHandlerTable->AddHandler(&LDeviceView::OnMenuLoadProject, application, kNidLoadProject);
       mHandlerTable->AddHandler(&LDeviceView::OnMenuSaveProject, application, kNidSaveProject);
       mHandlerTable->AddHandler(&LDeviceView::OnAppExitRequest, application, ZR::kNidAppExitReq);
+      mHandlerTable->AddHandler(&LDeviceView::OnApplicationIdle, application, ZR::kNidIdle);
     }
   }
   ShowEditor(kEditorPad, 0);
@@ -400,6 +414,24 @@ int32_t LDeviceView::SetParamValue(const ZR::ParamDescriptor &descriptor, const 
   const RCPtr<ZR::LControl> self(this);
   const int32_t id = descriptor.id;
   if (id < kFirstFaderOffset) {
+    // The group editors read their group only when they are shown it: a project opened or
+    // fetched over the shown group, or a single value of one of its pads, would otherwise leave
+    // the editor showing, and its next edit writing, values the project no longer holds. One
+    // reading per pass, once every change of the pass has arrived.
+    if (mShownGroupKind >= 0 && !mGroupRereadPending && id >= 0) {
+      ZR::PadList pads;
+      ZR::MakeGroupPadList(GroupKindOfEditor(mShownGroupKind),
+                           static_cast<unsigned char>(mShownGroupAnchor), pads);
+      const int32_t pad = id / kPadParamCount;
+      for (int32_t i = 0; i < pads.GetCount(); ++i) {
+        if (pads.GetConstData()[i] != pad) continue;
+        mGroupRereadPending = true;
+        // "NID_IDLE" comes with the first pass of a burst: a change delivered in a later pass
+        // must not wait for the next input event.
+        if (ZR::IWindowAppServices *services = ZR::GetWindowAppServices()) services->WakeIdle();
+        break;
+      }
+    }
     if (!mPadEditor.IsNull() &&
         ParamOffset(id, mPadEditor->GetFirstParamID()) < static_cast<uint32_t>(kPadParamCount)) {
       return mPadEditor->SetParamValueLocal(descriptor, value, fromDevice);
@@ -444,6 +476,9 @@ int32_t LDeviceView::ShowEditor(int32_t kind, int32_t index) {
   }
 
   const RCPtr<ZR::LPresetEditorAppEngine> engine = ZR::GetAppEngine();
+  // A group editor reads its group below; a pad or fader editor takes its values as they come.
+  mShownGroupKind = -1;
+  mGroupRereadPending = false;
   switch (kind) {
     case kEditorFader: {
       const int32_t first = kFirstFaderOffset + kFaderParamCount * index;
@@ -482,6 +517,8 @@ int32_t LDeviceView::ShowEditor(int32_t kind, int32_t index) {
       editor->SetVisible(true);
       editor->SetFocus(true);
       const uint32_t anchor = static_cast<uint32_t>(index);
+      mShownGroupKind = kind;
+      mShownGroupAnchor = anchor;
       if (kind == kEditorDrumGroup) mDrumGroupEditor->SetGroup(anchor);
       if (kind == kEditorChromaticKeyboard) mChromaticKeyboardEditor->SetGroup(anchor);
       if (kind == kEditorScaledKeyboard) mScaledKeyboardEditor->SetGroup(anchor);
@@ -598,6 +635,34 @@ ZR::NHRESULT LDeviceView::OnMenuGlobalSettings(const ZR::NotificationDistributor
   dialog->RunModal();
   mGlobalSettingsDialog.Reset();
   return 1;
+}
+
+ZR::NHRESULT LDeviceView::OnApplicationIdle(const ZR::NotificationDistributorRCPtr &,
+                                            const ZR::ConstNotificationRCPtr &) {
+  if (!mGroupRereadPending) return 0;
+  mGroupRereadPending = false;
+  const RCPtr<ZR::LPresetEditorAppEngine> engine = ZR::GetAppEngine();
+  if (mShownGroupKind < 0 || engine.IsNull()) return 0;
+  const RCPtr<ZR::LControl> self(this);
+  const uint32_t anchor = mShownGroupAnchor;
+  ZR::Variant groupByte;
+  engine->GetParamValue(
+      ZR::ParamDescriptor(ZR::PadParamId(static_cast<int32_t>(anchor), ZR::kPadParamGroupByte)),
+      groupByte);
+  if (ZR::GroupKindOf(groupByte.GetUInt8()) != GroupKindOfEditor(mShownGroupKind)) {
+    // The group is gone (a project without it, or another kind on its anchor): its editor would
+    // go on writing to pads that form no such group. The grid shows the editor of any group
+    // that took its place.
+    ShowEditor(kEditorPad, static_cast<int32_t>(anchor));
+    return 0;
+  }
+  switch (mShownGroupKind) {
+    case kEditorDrumGroup: mDrumGroupEditor->SetGroup(anchor); break;
+    case kEditorChromaticKeyboard: mChromaticKeyboardEditor->SetGroup(anchor); break;
+    case kEditorScaledKeyboard: mScaledKeyboardEditor->SetGroup(anchor); break;
+    default: break;
+  }
+  return 0;
 }
 
 ZR::NHRESULT LDeviceView::OnShowPadColorsClicked(const ZR::NotificationDistributorRCPtr &sender,

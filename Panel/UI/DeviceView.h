@@ -70,7 +70,9 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
 
   // ---- As the device module ----
   // Hands a value to the editor that shows its id: the pad or fader editor in its bound range,
-  // the open settings dialog for 592 and above. The editor's result, else 0 (dropped).
+  // the open settings dialog for 592 and above. The editor's result, else 0 (dropped). A value
+  // of a pad of the shown group makes its group editor read the group again once the idle pass
+  // has delivered every change it holds.
   int32_t SetParamValue(const ZR::ParamDescriptor &descriptor, const ZR::Variant &value,
                         bool fromDevice) override;
   ZR::RCPtr<ICustomPad> GetCustomPadModule(int32_t index) override;
@@ -105,6 +107,11 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
                                 const ZR::ConstNotificationRCPtr &notification);
   ZR::NHRESULT OnShowPadColorsClicked(const ZR::NotificationDistributorRCPtr &sender,
                                       const ZR::ConstNotificationRCPtr &notification);
+  // The application centre's "NID_IDLE", after its queue: the shown group editor reads its group
+  // again when a value of its pads changed, or gives way to the pad editor of its anchor when
+  // the group is gone.
+  ZR::NHRESULT OnApplicationIdle(const ZR::NotificationDistributorRCPtr &sender,
+                                 const ZR::ConstNotificationRCPtr &notification);
 
   // The editors found at set-up (null without a parameter edit view).
   const ZR::RCPtr<ZR::LPadEditPanel> &GetPadEditor() const { return mPadEditor; }
@@ -137,4 +144,10 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
   ZR::RCPtr<ZR::LFaderEditPanel> mFaderEditor;
   // Set only while the global settings dialog runs.
   ZR::RCPtr<ZR::LGlobalSettingsDialog> mGlobalSettingsDialog;
+  // The group editor shown (an EEditorKind; -1 while a pad or fader editor is) and the anchor
+  // it was shown for.
+  int32_t mShownGroupKind = -1;
+  uint32_t mShownGroupAnchor = 0;
+  // A value of the shown group's pads changed since its editor last read them.
+  bool mGroupRereadPending = false;
 };

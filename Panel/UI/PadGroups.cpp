@@ -40,6 +40,17 @@ ZRRESULT MakeDrumGroupPadList(unsigned char anchor, PadList &list) {
   return FillPadShape(anchor, kOffsets, 16, list);
 }
 
+ZRRESULT MakeGroupPadList(PadPresetType kind, unsigned char anchor, PadList &list) {
+  switch (kind) {
+    case kPadPresetChromaticKeyboard: return MakeChromaticGroupPadList(anchor, list);
+    case kPadPresetScaledKeyboard: return MakeScaledGroupPadList(anchor, list);
+    case kPadPresetDrum: return MakeDrumGroupPadList(anchor, list);
+    default: break;
+  }
+  list.RemoveAll();
+  return S_OK;
+}
+
 bool FindGroupAnchor(PadPresetType kind, int32_t pad, unsigned char &anchor) {
   if (pad < 0 || pad >= kPadCount) return false;
   const int32_t row = pad / kPadsPerRow;

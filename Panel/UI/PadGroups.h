@@ -77,6 +77,9 @@ ZRRESULT MakeChromaticGroupPadList(unsigned char anchor, PadList &list);
 ZRRESULT MakeScaledGroupPadList(unsigned char anchor, PadList &list);
 // The 16 pads of a 4 x 4 block, row by row upward from the anchor, left to right. 0.
 ZRRESULT MakeDrumGroupPadList(unsigned char anchor, PadList &list);
+// The pads of a group of the kind anchored at the pad, by the kind's shape above; an empty
+// list for a kind that is none. 0.
+ZRRESULT MakeGroupPadList(PadPresetType kind, unsigned char anchor, PadList &list);
 // The anchor of a group of the kind placed at the pad under the pointer: the row's first pad
 // for the keyboards, the pad itself for a drum group; false where the shape would leave the
 // grid (a chromatic keyboard on the top row, a drum group above row 4 or right of column 4) or

@@ -126,6 +126,20 @@ class LScriptedMidiManager : public LMidiManager {
   }
 };
 
+// A project value as the engine holds it: one unsigned byte, or a colour of three.
+inline Variant ProjectVariant(const Trx88Wire::ProjectBytes &project, int id) {
+  const std::vector<uint8_t> bytes = Trx88Wire::GetProjectValue(project, id);
+  Variant value;
+  if (bytes.size() == 1) {
+    value = Variant::FromByte(bytes[0]);
+  } else {
+    Variant elements[3];
+    for (size_t i = 0; i < 3; ++i) elements[i] = Variant::FromByte(bytes[i]);
+    value.SetArray(elements, 3);
+  }
+  return value;
+}
+
 class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
  protected:
   void SetUp() override {
@@ -329,16 +343,9 @@ class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
   // Puts a whole project into the engine.
   void SetEngineProject(const Trx88Wire::ProjectBytes &project) {
     for (int id = 0; id < Trx88Wire::kProjectValueCount; ++id) {
-      const std::vector<uint8_t> bytes = Trx88Wire::GetProjectValue(project, id);
-      Variant value;
-      if (bytes.size() == 1) {
-        value = Variant::FromByte(bytes[0]);
-      } else {
-        Variant elements[3];
-        for (size_t i = 0; i < 3; ++i) elements[i] = Variant::FromByte(bytes[i]);
-        value.SetArray(elements, 3);
-      }
-      ASSERT_GE(mServices.mEngine->SetParamValue(ParamDescriptor(id), value), 0) << id;
+      ASSERT_GE(mServices.mEngine->SetParamValue(ParamDescriptor(id), ProjectVariant(project, id)),
+                0)
+          << id;
     }
   }
 

@@ -221,6 +221,75 @@ TEST_F(PresetDropTest, TheGridTakesADropWhereTheGroupFitsAndTouchesNoGroup) {
   EXPECT_EQ(WritesPastThePads(), std::vector<int32_t>{});
 }
 
+TEST_F(PresetDropTest, TheLiftedPointDecidesWhereverThePointerIsOverTheGrid) {
+  // The pointer holds the preset's lower left corner: the user lines the image up with a row and
+  // lets go with the pointer in the gap below it, on the grid's border, or on a pad.
+  const RectT<double> grid{mGrid->GetRootPosition().x, mGrid->GetRootPosition().y,
+                           mGrid->GetRect().width, mGrid->GetRect().height};
+  const auto below = [](const LControl &pad) {
+    return pad.GetRootPosition().y + pad.GetRect().height;
+  };
+  const auto centreX = [](const LControl &pad) {
+    return static_cast<int32_t>(pad.GetRootPosition().x + pad.GetRect().width / 2);
+  };
+  // Between two rows, and between the bottom row and the grid's edge.
+  const int32_t gapBelowRow1 =
+      static_cast<int32_t>((below(*Pad(9)) + Pad(1)->GetRootPosition().y) / 2);
+  const int32_t bottomBorder = static_cast<int32_t>((below(*Pad(1)) + grid.y + grid.height) / 2);
+  ASSERT_GT(Pad(1)->GetRootPosition().y - below(*Pad(9)), 2) << "no gap between the rows";
+  ASSERT_GT(grid.y + grid.height - below(*Pad(1)), 2) << "no border below the pads";
+  const int32_t columnGap =
+      static_cast<int32_t>((Pad(0)->GetRootPosition().x + Pad(0)->GetRect().width +
+                            Pad(1)->GetRootPosition().x) / 2);
+  const struct {
+    const char *where;
+    const wchar_t *preset;
+    PointT<int32_t> pointer;
+    int32_t anchor;  // the preview's and the drop's, -1 none
+    uint8_t groupByte;
+  } cases[] = {
+      {"drum, in the gap below pad 10", L"drumPadLabel", {centreX(*Pad(9)), gapBelowRow1}, 9, 0x61},
+      {"drum, on pad 10", L"drumPadLabel", PointerForPad(9), 9, 0x61},
+      {"scaled, in the gap below row 2", L"scaledKeyboardLabel",
+       {centreX(*Pad(12)), gapBelowRow1}, 8, 0x41},
+      {"drum, on the grid's border below pad 2", L"drumPadLabel",
+       {centreX(*Pad(1)), bottomBorder}, 1, 0x61},
+      // The lifted point lies above the grid.
+      {"scaled, on the grid's top border", L"scaledKeyboardLabel",
+       {centreX(*Pad(57)), static_cast<int32_t>(grid.y + 1)}, -1, 0},
+      // The lifted point lies between two pads.
+      {"drum, in the gap between two columns", L"drumPadLabel", {columnGap, gapBelowRow1}, -1, 0},
+      // The lifted point would lie on pad 2, but the pointer is off the grid.
+      {"drum, just below the grid", L"drumPadLabel",
+       {centreX(*Pad(1)), static_cast<int32_t>(grid.y + grid.height + 3)}, -1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.where);
+    for (int32_t pad = 0; pad < kPadCount; ++pad) StoreByte(PadParamId(pad, kPadParamGroupByte), 0);
+    Idle();
+    mEngine->mWrittenIds.clear();
+    DragLabelTo(c.preset, c.pointer, kButtonLeft, true);
+    if (c.anchor < 0) {
+      EXPECT_TRUE(mGrid->GetDragAnchor().IsNull());
+    } else {
+      EXPECT_EQ(mGrid->GetDragAnchor().Get(), Pad(c.anchor).Get());
+    }
+    Release(c.pointer);
+    std::vector<int32_t> carriers;
+    for (int32_t pad = 0; pad < kPadCount; ++pad) {
+      if (Byte(PadParamId(pad, kPadParamGroupByte)) != 0) carriers.push_back(pad);
+    }
+    if (c.anchor < 0) {
+      EXPECT_EQ(carriers, std::vector<int32_t>{});
+      EXPECT_EQ(mEngine->mWrittenIds, std::vector<int32_t>{});
+    } else {
+      EXPECT_EQ(carriers, std::vector<int32_t>{c.anchor});
+      EXPECT_EQ(Byte(PadParamId(c.anchor, kPadParamGroupByte)), c.groupByte);
+    }
+    EXPECT_EQ(DroppersInPresets(), 0);
+  }
+}
+
 TEST_F(PresetDropTest, ADropperWithoutAPresetIsNotTaken) {
   const RCPtr<LDropper> dropper = MakeDropper(kPadPresetDrum);
   ASSERT_FALSE(dropper.IsNull());

@@ -60,8 +60,8 @@ class PadDropsTest : public PadGridTest {
   }
 
   // The pointer at which the grid's drag point (a little above the pointer) lands on the pad, at
-  // the given height inside it (0.5: the middle). By default the pointer itself stays on the pad:
-  // between the pads it is over the device view, which takes no drop.
+  // the given height inside it (0.5: the middle). By default the pointer itself stays on the pad
+  // too.
   PointT<int32_t> PointerForPad(int32_t pad, double height = 0.2) {
     const LButton &button = *Pad(pad);
     const PointT<double> origin = button.GetRootPosition();

@@ -1,6 +1,7 @@
 # The pad grid and the pad editor in the program's main view, made from the program's own
 # descriptor with its classes and the real engine, painted by the cairo renderer.
 list(APPEND ZR_TEST_SOURCES
+  PadColourMenuTest.cpp
   PadEditorTest.cpp
   PadGridTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
