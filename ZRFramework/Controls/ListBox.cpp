@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <optional>
+#include <utility>
 
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
@@ -794,14 +795,6 @@ int32_t LListBox::SortItems(int32_t first, int32_t count) {
   std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
     return a.text.Compare(b.text, false) < 0;
   });
-  // Where each row goes, so that anchor and caret follow their rows.
-  std::vector<int32_t> destination(static_cast<size_t>(count));
-  for (int32_t k = 0; k < count; ++k) destination[static_cast<size_t>(entries[k].row - first)] = first + k;
-  const auto follow = [&](int32_t &row) {
-    if (row >= first && row < first + count) row = destination[static_cast<size_t>(row - first)];
-  };
-  follow(anchorRow);
-  follow(caretRow);
   // position[r] is where the record that started at row r is now.
   std::vector<int32_t> position(static_cast<size_t>(count));
   std::vector<int32_t> occupant(static_cast<size_t>(count));
@@ -809,17 +802,36 @@ int32_t LListBox::SortItems(int32_t first, int32_t count) {
     position[static_cast<size_t>(k)] = k;
     occupant[static_cast<size_t>(k)] = k;
   }
+  std::vector<std::pair<int32_t, int32_t>> exchanged;
   for (int32_t k = 0; k < count; ++k) {
     const int32_t wanted = entries[static_cast<size_t>(k)].row - first;
     const int32_t from = position[static_cast<size_t>(wanted)];
     if (from == k) continue;
-    SwapItems(first + k, first + from);
+    const int32_t result = SwapItems(first + k, first + from);
+    if (result < 0) {
+      // A list whose rows keep their order (a popup menu's) refuses the exchange: the rows
+      // exchanged so far go back, so that a refused sort leaves rows, anchor and caret as they
+      // were and the caller learns why.
+      for (auto undo = exchanged.rbegin(); undo != exchanged.rend(); ++undo) {
+        SwapItems(undo->first, undo->second);
+      }
+      return result;
+    }
+    exchanged.emplace_back(first + k, first + from);
     const int32_t displaced = occupant[static_cast<size_t>(k)];
     occupant[static_cast<size_t>(from)] = displaced;
     position[static_cast<size_t>(displaced)] = from;
     occupant[static_cast<size_t>(k)] = wanted;
     position[static_cast<size_t>(wanted)] = k;
   }
+  // Anchor and caret follow their rows.
+  const auto follow = [&](int32_t &row) {
+    if (row >= first && row < first + count) {
+      row = first + position[static_cast<size_t>(row - first)];
+    }
+  };
+  follow(anchorRow);
+  follow(caretRow);
   UpdateItemControls(firstShownRow);
   if (caretRow >= 0) EnsureVisible(caretRow);
   return S_OK;

@@ -137,7 +137,8 @@ class LListBox : public LScrollView {
   virtual bool IsItemSelectable(int32_t) const { return true; }
   // Row storage: indexes are the caller's to check.
   virtual int32_t SwapItems(int32_t a, int32_t b);
-  // 1 for no rows, E_INVALIDARG for a range beyond the rows, else 0.
+  // 1 for no rows, E_INVALIDARG for a range beyond the rows, else 0. A refused SwapItems ends
+  // the sort with its failure and nothing moved.
   virtual int32_t SortItems(int32_t first, int32_t count);
   virtual Item &GetRow(int32_t row);
   const Item &RowAt(int32_t row) const { return const_cast<LListBox *>(this)->GetRow(row); }

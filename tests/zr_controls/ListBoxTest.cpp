@@ -325,13 +325,20 @@ TEST_F(ListBoxTest, KeysMoveTheSelectedRowIntoViewAndEnterActivatesIt) {
   }
 }
 
-// The fixture's lists are made of this class: its rows can be made unchoosable.
+// The fixture's lists are made of this class: its rows can be made unchoosable, and one of its
+// exchanges of rows can be made to fail.
 class CRestrictedList : public LListBox {
  public:
   using LListBox::LListBox;
   bool IsItemSelectable(int32_t) const override { return rowsChoosable; }
+  int32_t SwapItems(int32_t a, int32_t b) override {
+    if (swapCalls++ == refusedSwap) return E_NOTIMPL;
+    return LListBox::SwapItems(a, b);
+  }
 
   bool rowsChoosable = true;
+  int32_t swapCalls = 0;
+  int32_t refusedSwap = -1;  // the call, counted from 0, that fails; -1 none
 
  protected:
   ~CRestrictedList() override = default;
@@ -385,6 +392,37 @@ TEST_F(RestrictedListBoxTest, WithoutARowToChooseTheKeysScrollTheList) {
     EXPECT_EQ(list->GetFirstShownRow(), c.firstShown);
     EXPECT_TRUE(Selected(*list).empty());
     EXPECT_TRUE(log->mNames.empty());
+  }
+}
+
+// A sort whose exchange is refused, at the first one or part of the way, gives the refusal and
+// leaves the rows, the selection, anchor and caret as they were.
+TEST_F(RestrictedListBoxTest, ARefusedExchangeEndsTheSortWithNothingMoved) {
+  for (const int32_t refusedSwap : {0, 1, 3}) {
+    SCOPED_TRACE(refusedSwap);
+    const RCPtr<CRestrictedList> list = OpenRestricted();
+    ASSERT_FALSE(list.IsNull());
+    // Sorted by four exchanges.
+    SetTexts(*list, {L"b", L"c", L"d", L"e", L"a"});
+    list->SetSelection(3, 1, true);  // anchor "e", caret "c"
+    list->refusedSwap = refusedSwap;
+    EXPECT_EQ(list->SortItems(0, 5), E_NOTIMPL);
+    list->swapCalls = 0;
+    EXPECT_FALSE(list->Sort());
+    for (int32_t row = 0; row < 5; ++row) {
+      EXPECT_EQ(RowText(*list, row), std::string(1, "bcdea"[row])) << row;
+      EXPECT_EQ(ToUtf8(list->GetItemControl(row)->GetText()), RowText(*list, row)) << row;
+    }
+    EXPECT_EQ(Selected(*list), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(list->GetAnchorRow(), 3);
+    EXPECT_EQ(list->GetCaretRow(), 1);
+    // Allowed again, the same sort goes through and the selection travels with its rows.
+    list->refusedSwap = -1;
+    EXPECT_EQ(list->SortItems(0, 5), S_OK);
+    EXPECT_EQ(RowText(*list, 0) + RowText(*list, 4), "ae");
+    EXPECT_EQ(Selected(*list), (std::vector<int32_t>{2, 3, 4}));
+    EXPECT_EQ(list->GetAnchorRow(), 4);
+    EXPECT_EQ(list->GetCaretRow(), 2);
   }
 }
 
