@@ -1,6 +1,7 @@
 // The get-project and send-project dialogs, made and run as the device view does (4 tries, 250 ms
-// apart), against the controller emulator behind the MIDI manager: what a click transfers, how
-// often it tries and pauses, the one box that reports the outcome and whether the dialog closes.
+// apart), against the controller emulator behind the MIDI manager: what a click or keys alone
+// transfer, how often it tries and pauses, the one box that reports the outcome and whether the
+// dialog closes.
 #include <gtest/gtest.h>
 
 #include <string>
