@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <optional>
+#include <utility>
 
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
@@ -26,8 +27,21 @@ namespace {
 using String = StringT<wchar_t, char>;
 
 constexpr uint32_t kVirtualKeyReturn = 0x0D;
+constexpr uint32_t kVirtualKeyPageUp = 0x21;
+constexpr uint32_t kVirtualKeyPageDown = 0x22;
+constexpr uint32_t kVirtualKeyEnd = 0x23;
+constexpr uint32_t kVirtualKeyHome = 0x24;
+constexpr uint32_t kVirtualKeyLeft = 0x25;
 constexpr uint32_t kVirtualKeyUp = 0x26;
+constexpr uint32_t kVirtualKeyRight = 0x27;
 constexpr uint32_t kVirtualKeyDown = 0x28;
+
+// CaretTargetForKey's answer for a key that does not move the caret.
+constexpr int32_t kNotACaretKey = -2;
+
+bool IsKey(uint32_t code, uint32_t virtualKey, uint32_t modifiers = 0) {
+  return code == KeyCode::FromVirtualKey(virtualKey, modifiers).code;
+}
 
 // The text of a row; empty without data.
 String RowText(const LListBoxRow &row) {
@@ -689,46 +703,78 @@ void LListBox::OnLeftButtonUp(const RCPtr<LMouseButtonParam> &param) {
 ZRRESULT LListBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
   if (key.IsNull()) return 1;
   const RCPtr<LControl> self(this);
-  // The shown bars first: while the vertical one shows, the arrows scroll the list.
-  if (SendSiblingKey(key) == S_OK) return S_OK;
   const uint32_t code = key->GetKey().code;
-  const bool up = code == KeyCode::FromVirtualKey(kVirtualKeyUp, 0).code;
-  const bool down = code == KeyCode::FromVirtualKey(kVirtualKeyDown, 0).code;
-  const bool shiftUp = code == KeyCode::FromVirtualKey(kVirtualKeyUp, kModifierShift).code;
-  const bool shiftDown = code == KeyCode::FromVirtualKey(kVirtualKeyDown, kModifierShift).code;
-  if (up || shiftUp) {
-    int32_t target = caretRow - 1;
-    while (target >= 0 && !IsItemSelectable(target)) --target;
-    if (caretRow >= 0 && target >= 0) {
-      if (shiftUp && multipleSelection) {
-        SetSelection(anchorRow, target, false);
-      } else {
-        SetSelection(target, -1, true);
-      }
+  // The caret moves before the bars see the key: were the bars to scroll the list, the
+  // highlighted row would leave the view while Enter still took it. Only a list without a row
+  // to choose leaves these keys to its bars.
+  const int32_t target = CaretTargetForKey(code);
+  if (target != kNotACaretKey && ReachableRowFrom(0, 1) >= 0) {
+    const bool extend = multipleSelection && anchorRow >= 0 &&
+                        (IsKey(code, kVirtualKeyUp, kModifierShift) ||
+                         IsKey(code, kVirtualKeyDown, kModifierShift));
+    if (target >= 0) {
+      SetSelection(extend ? anchorRow : target, extend ? target : -1, !extend);
+    } else if (caretRow >= 0 && caretRow < GetItemCount()) {
+      // At either end the key still shows the highlighted row.
+      EnsureVisible(caretRow);
     }
     return S_OK;
   }
-  if (down || shiftDown) {
-    int32_t target = caretRow + 1;
-    while (target < GetItemCount() && !IsItemSelectable(target)) ++target;
-    if (target < GetItemCount()) {
-      if (shiftDown && multipleSelection && anchorRow >= 0) {
-        SetSelection(anchorRow, target, false);
-      } else {
-        SetSelection(target, -1, true);
-      }
-    }
-    return S_OK;
-  }
-  if (code == KeyCode::FromVirtualKey(kVirtualKeyReturn, 0).code) {
+  if (SendSiblingKey(key) == S_OK) return S_OK;
+  if (IsKey(code, kVirtualKeyReturn)) {
     if (caretRow >= 0) ActivateItem(caretRow);
     return S_OK;
   }
-  // Left, Right, the page keys, Home and End belong to the bars, which had them above.
-  for (const uint32_t virtualKey : {0x25u, 0x27u, 0x21u, 0x22u, 0x24u, 0x23u}) {
-    if (code == KeyCode::FromVirtualKey(virtualKey, 0).code) return S_OK;
+  // The bars' keys are the list's even when no bar shows to take them.
+  for (const uint32_t virtualKey : {kVirtualKeyUp, kVirtualKeyDown, kVirtualKeyLeft,
+                                    kVirtualKeyRight, kVirtualKeyPageUp, kVirtualKeyPageDown,
+                                    kVirtualKeyHome, kVirtualKeyEnd}) {
+    if (IsKey(code, virtualKey)) return S_OK;
   }
   return 1;
+}
+
+bool LListBox::IsRowReachable(int32_t row) const {
+  return !RowAt(row).hidden && IsItemSelectable(row);
+}
+
+int32_t LListBox::ReachableRowFrom(int32_t row, int32_t step) const {
+  const int32_t count = GetItemCount();
+  for (row = std::clamp(row, -1, count); row >= 0 && row < count; row += step) {
+    if (IsRowReachable(row)) return row;
+  }
+  return -1;
+}
+
+int32_t LListBox::CaretTargetForKey(uint32_t code) const {
+  const int32_t count = GetItemCount();
+  const bool up = IsKey(code, kVirtualKeyUp) || IsKey(code, kVirtualKeyUp, kModifierShift);
+  const bool down = IsKey(code, kVirtualKeyDown) || IsKey(code, kVirtualKeyDown, kModifierShift);
+  const bool pageUp = IsKey(code, kVirtualKeyPageUp);
+  const bool pageDown = IsKey(code, kVirtualKeyPageDown);
+  // Without a caret nothing lies above it; below it, everything does.
+  if ((up || pageUp) && caretRow < 0) return -1;
+  if (up) return ReachableRowFrom(caretRow - 1, -1);
+  if (down) return ReachableRowFrom(caretRow + 1, 1);
+  if (IsKey(code, kVirtualKeyHome)) return ReachableRowFrom(0, 1);
+  if (IsKey(code, kVirtualKeyEnd)) return ReachableRowFrom(count - 1, -1);
+  if (!pageUp && !pageDown) return kNotACaretKey;
+  // A page is one row less than the rows in view, so that the row the caret leaves stays in
+  // sight; the caret stops on the farthest reachable row within the page, or goes on to the
+  // next one when the page has none. Without a caret, Page Down pages from the first row.
+  const int32_t step = pageDown ? 1 : -1;
+  const int32_t from = caretRow >= 0 ? caretRow : ReachableRowFrom(0, 1);
+  if (from < 0) return -1;
+  const int32_t page = std::max(CountFullyShownItemControls() - 1, 1);
+  int32_t target = -1;
+  int32_t passed = 0;
+  for (int32_t row = from + step; row >= 0 && row < count; row += step) {
+    if (RowAt(row).hidden) continue;
+    if (passed >= page && target >= 0) break;
+    ++passed;
+    if (IsItemSelectable(row)) target = row;
+  }
+  return target >= 0 || caretRow >= 0 ? target : from;
 }
 
 // ==== Sorting ====
@@ -749,14 +795,6 @@ int32_t LListBox::SortItems(int32_t first, int32_t count) {
   std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
     return a.text.Compare(b.text, false) < 0;
   });
-  // Where each row goes, so that anchor and caret follow their rows.
-  std::vector<int32_t> destination(static_cast<size_t>(count));
-  for (int32_t k = 0; k < count; ++k) destination[static_cast<size_t>(entries[k].row - first)] = first + k;
-  const auto follow = [&](int32_t &row) {
-    if (row >= first && row < first + count) row = destination[static_cast<size_t>(row - first)];
-  };
-  follow(anchorRow);
-  follow(caretRow);
   // position[r] is where the record that started at row r is now.
   std::vector<int32_t> position(static_cast<size_t>(count));
   std::vector<int32_t> occupant(static_cast<size_t>(count));
@@ -764,17 +802,36 @@ int32_t LListBox::SortItems(int32_t first, int32_t count) {
     position[static_cast<size_t>(k)] = k;
     occupant[static_cast<size_t>(k)] = k;
   }
+  std::vector<std::pair<int32_t, int32_t>> exchanged;
   for (int32_t k = 0; k < count; ++k) {
     const int32_t wanted = entries[static_cast<size_t>(k)].row - first;
     const int32_t from = position[static_cast<size_t>(wanted)];
     if (from == k) continue;
-    SwapItems(first + k, first + from);
+    const int32_t result = SwapItems(first + k, first + from);
+    if (result < 0) {
+      // A list whose rows keep their order (a popup menu's) refuses the exchange: the rows
+      // exchanged so far go back, so that a refused sort leaves rows, anchor and caret as they
+      // were and the caller learns why.
+      for (auto undo = exchanged.rbegin(); undo != exchanged.rend(); ++undo) {
+        SwapItems(undo->first, undo->second);
+      }
+      return result;
+    }
+    exchanged.emplace_back(first + k, first + from);
     const int32_t displaced = occupant[static_cast<size_t>(k)];
     occupant[static_cast<size_t>(from)] = displaced;
     position[static_cast<size_t>(displaced)] = from;
     occupant[static_cast<size_t>(k)] = wanted;
     position[static_cast<size_t>(wanted)] = k;
   }
+  // Anchor and caret follow their rows.
+  const auto follow = [&](int32_t &row) {
+    if (row >= first && row < first + count) {
+      row = first + position[static_cast<size_t>(row - first)];
+    }
+  };
+  follow(anchorRow);
+  follow(caretRow);
   UpdateItemControls(firstShownRow);
   if (caretRow >= 0) EnsureVisible(caretRow);
   return S_OK;

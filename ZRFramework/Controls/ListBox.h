@@ -89,8 +89,9 @@ class LListBox : public LScrollView {
   // Drop-down tracking: a release over a row activates it.
   void OnLeftButtonUp(const RCPtr<LMouseButtonParam> &param) override;
   void OnMouseMoved(const RCPtr<LPointWithModifiersParam> &param) override;
-  // The shown scroll bars take their keys first; then the arrows move the selection and
-  // Enter activates the caret row. 1 for keys the list does not use.
+  // The arrows, the page keys, Home and End move the caret row and bring it into view, and
+  // Enter activates it; in a list without a row to choose those keys scroll through the shown
+  // bars, which also take Left and Right. 1 for keys the list does not use.
   ZRRESULT OnKeyDown(const RCPtr<LKeyParam> &key) override;
   ZRRESULT Initialize() override;
   // A live re-skin: the new skin's template is measured and new item controls show the rows.
@@ -136,7 +137,8 @@ class LListBox : public LScrollView {
   virtual bool IsItemSelectable(int32_t) const { return true; }
   // Row storage: indexes are the caller's to check.
   virtual int32_t SwapItems(int32_t a, int32_t b);
-  // 1 for no rows, E_INVALIDARG for a range beyond the rows, else 0.
+  // 1 for no rows, E_INVALIDARG for a range beyond the rows, else 0. A refused SwapItems ends
+  // the sort with its failure and nothing moved.
   virtual int32_t SortItems(int32_t first, int32_t count);
   virtual Item &GetRow(int32_t row);
   const Item &RowAt(int32_t row) const { return const_cast<LListBox *>(this)->GetRow(row); }
@@ -259,6 +261,15 @@ class LListBox : public LScrollView {
   // Shown rows from first up to row (exclusive).
   int32_t CountShownRows(int32_t first, int32_t row) const;
   int32_t CountAllShownRows() const;
+  // The item controls that lie wholly inside the visible height, at least 1.
+  int32_t CountFullyShownItemControls() const;
+  // A row the keyboard may move the caret to: shown and selectable.
+  bool IsRowReachable(int32_t row) const;
+  // The first reachable row from row on in the direction of step (+1 or -1); -1 when none.
+  int32_t ReachableRowFrom(int32_t row, int32_t step) const;
+  // Where the key moves the caret: a row, -1 when it moves it nowhere, -2 when it is no key
+  // that moves the caret.
+  int32_t CaretTargetForKey(uint32_t code) const;
   // The first shown row for a vertical offset.
   int32_t FirstShownRowForOffset(double offsetY) const;
   // Sets the first shown row and maps the rows again when it changed.

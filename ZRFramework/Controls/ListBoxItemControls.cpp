@@ -407,6 +407,19 @@ void LListBox::UpdateLayerRegion(const PointT<double> &oldOffset, const PointT<d
   LScrollView::UpdateLayerRegion(oldOffset, newOffset);
 }
 
+int32_t LListBox::CountFullyShownItemControls() const {
+  const RCPtr<LLook> &look = GetLook(-1);
+  const RectT<double> client = GetClientInsets(-1);
+  const double visibleBottom =
+      (look.IsNull() ? GetRect().height : client.y + client.height) + GetScrollOffset().y;
+  int32_t n = 0;
+  for (const RCPtr<LListBoxItem> &item : mItemControls) {
+    if (item->GetRect().y + item->GetRect().height > visibleBottom) break;
+    ++n;
+  }
+  return std::max(n, 1);
+}
+
 int32_t LListBox::EnsureVisible(int32_t row) {
   const int32_t count = GetItemCount();
   // Removing the only row asks for row -1.
@@ -420,16 +433,7 @@ int32_t LListBox::EnsureVisible(int32_t row) {
   }
   if (row < 0 || mItemControls.empty()) return 1;
   const RCPtr<LControl> self(this);
-  const RCPtr<LLook> &look = GetLook(-1);
-  const RectT<double> client = GetClientInsets(-1);
-  const double visibleBottom =
-      (look.IsNull() ? GetRect().height : client.y + client.height) + GetScrollOffset().y;
-  int32_t n = 0;
-  for (const RCPtr<LListBoxItem> &item : mItemControls) {
-    if (item->GetRect().y + item->GetRect().height > visibleBottom) break;
-    ++n;
-  }
-  n = std::max(n, 1);
+  const int32_t n = CountFullyShownItemControls();
   // The row that starts the last full page; -1 when all rows fit, which ranks after every row.
   int32_t lastPage = -1;
   for (int32_t i = count - 1, after = 0; i >= 0; --i) {

@@ -226,6 +226,18 @@ class DialogsTest : public TControlBaseTest<CUiServicesDouble> {
     native.mButtons = 0;
     window.OnMouseButton(kMouseActionRelease, kButtonLeft, 0, point, 0);
   }
+  // A key pressed where the dialog's native window feeds it, then the layout that the window's
+  // idle pass makes before the next key.
+  void PressKeyIn(LDialog &dialog, uint32_t virtualKey, uint32_t modifiers = 0) {
+    LRootWindow &window = DialogWindow(dialog);
+    window.DispatchKey(KeyCode::FromVirtualKey(virtualKey, modifiers));
+    window.ProcessLayoutQueue(INT32_MAX);
+  }
+  // The name of the control that holds the dialog's focus; "none" without one.
+  std::string FocusIn(LDialog &dialog) {
+    const RCPtr<LControl> &focus = DialogWindow(dialog).GetFocusControl();
+    return focus.IsNull() ? std::string("none") : Narrow(focus->GetName());
+  }
   static PointT<int32_t> CentreOf(const LControl &control) {
     const PointT<double> origin = control.GetRootPosition();
     return {static_cast<int32_t>(origin.x + control.GetRect().width / 2),

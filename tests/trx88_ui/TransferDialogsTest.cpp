@@ -1,6 +1,7 @@
 // The get-project and send-project dialogs, made and run as the device view does (4 tries, 250 ms
-// apart), against the controller emulator behind the MIDI manager: what a click transfers, how
-// often it tries and pauses, the one box that reports the outcome and whether the dialog closes.
+// apart), against the controller emulator behind the MIDI manager: what a click or keys alone
+// transfer, how often it tries and pauses, the one box that reports the outcome and whether the
+// dialog closes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -217,6 +218,80 @@ TEST_F(TransferDialogsTest, TheRowIsTheSlotAndAnUntouchedListAsksForRam) {
     ASSERT_FALSE(dialog.IsNull());
     EXPECT_EQ(RunAndPress(c.kind, *dialog, c.row), 0);
     EXPECT_EQ(mManager->mCalls, std::vector<std::string>{c.call});
+  }
+}
+
+// The slot list and the action button worked with keys alone: Down opens the list on "Ram", the
+// keys move the highlighted row, which stays in view, Enter chooses it, Tab goes on to the
+// action button and Enter presses it. The slot transferred is the row that was highlighted.
+TEST_F(TransferDialogsTest, WithKeysAloneTheHighlightedSlotIsTransferred) {
+  constexpr uint32_t kTab = 0x09, kReturn = 0x0D, kEnd = 0x23, kHome = 0x24, kUp = 0x26,
+                     kDown = 0x28;
+  const struct {
+    const char *name;
+    Kind kind;
+    std::vector<uint32_t> keys;  // in the open list
+    int32_t slot;
+  } cases[] = {
+      {"send, Down 12 times", Kind::kSend, std::vector<uint32_t>(12, kDown), 12},
+      {"send, End", Kind::kSend, {kEnd}, 24},
+      {"send, End, Up twice", Kind::kSend, {kEnd, kUp, kUp}, 22},
+      {"get, Down 5 times", Kind::kGet, std::vector<uint32_t>(5, kDown), 5},
+      {"get, End, Home", Kind::kGet, {kEnd, kHome}, 0},
+  };
+  const Trx88Wire::ProjectBytes sent = Trx88Wire::MakePatternProject(77);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    mManager->mCalls.clear();
+    Emulator().ClearReceived();
+    SetEngineProject(sent);
+    const std::vector<Trx88Wire::ProjectBytes> slotsBefore = [&] {
+      std::vector<Trx88Wire::ProjectBytes> slots;
+      for (int32_t slot = 0; slot <= 24; ++slot) slots.push_back(Emulator().GetSlot(slot));
+      return slots;
+    }();
+    const RCPtr<LDialog> dialog = Open(c.kind);
+    ASSERT_FALSE(dialog.IsNull());
+    const RCPtr<LComboBox> combo = SlotList(*dialog);
+    ASSERT_FALSE(combo.IsNull());
+    int32_t highlighted = -1;
+    DialogNative().mModalStep = [&] {
+      ASSERT_EQ(FocusIn(*dialog), "comboBox");
+      PressKeyIn(*dialog, kDown);
+      ASSERT_TRUE(combo->IsDropDownShown());
+      LListBox &list = *combo->GetListBox();
+      ASSERT_TRUE(list.IsScrollBarShown(1));
+      for (const uint32_t key : c.keys) {
+        PressKeyIn(*dialog, key);
+        highlighted = list.GetCaretRow();
+        ASSERT_EQ(list.GetSelectedCount(), 1);
+        ASSERT_TRUE(list.IsItemSelected(highlighted));
+        ASSERT_TRUE(ShownRowCentre(*combo, highlighted).has_value())
+            << "row " << highlighted << " is highlighted out of view";
+      }
+      PressKeyIn(*dialog, kReturn);
+      ASSERT_FALSE(combo->IsDropDownShown());
+      const wchar_t *action = ActionButton(c.kind);
+      for (int i = 0; i < 4 && FocusIn(*dialog) != Narrow(action); ++i) PressKeyIn(*dialog, kTab);
+      ASSERT_EQ(FocusIn(*dialog), Narrow(action));
+      PressKeyIn(*dialog, kReturn);
+      // The button's pressed look flashes before the click lands, in the next idle pass.
+      mClock.Advance(1000);
+    };
+    EXPECT_EQ(dialog->RunModal(), 0);
+    EXPECT_EQ(highlighted, c.slot);
+    ASSERT_EQ(mManager->mCalls,
+              std::vector<std::string>{std::string(KindName(c.kind)) + " " +
+                                       std::to_string(c.slot)});
+    if (c.kind == Kind::kGet) {
+      EXPECT_EQ(EngineProject(), Emulator().GetSlot(c.slot));
+      continue;
+    }
+    // The inquiry and the project.
+    ASSERT_TRUE(Emulator().WaitForReceived(2, std::chrono::seconds(10)));
+    for (int32_t slot = 0; slot <= 24; ++slot) {
+      EXPECT_EQ(Emulator().GetSlot(slot), slot == c.slot ? sent : slotsBefore[slot]) << slot;
+    }
   }
 }
 

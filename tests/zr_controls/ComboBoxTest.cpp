@@ -17,6 +17,7 @@
 #include "ZRFramework/System/RootWindowInterface.h"
 #include "tests/support/RenderContextPng.h"
 #include "tests/zr_controls/ControlsTestSupport.h"
+#include "tests/zr_controls/ListsTestSupport.h"
 #include "tests/zr_controls/PaintingTestSupport.h"
 
 namespace ZR::Testing {
@@ -26,6 +27,11 @@ namespace {
 constexpr uint32_t kComboKeyBack = 0x08;
 constexpr uint32_t kComboKeyReturn = 0x0D;
 constexpr uint32_t kComboKeyEscape = 0x1B;
+constexpr uint32_t kComboKeyPageUp = 0x21;
+constexpr uint32_t kComboKeyPageDown = 0x22;
+constexpr uint32_t kComboKeyEnd = 0x23;
+constexpr uint32_t kComboKeyHome = 0x24;
+constexpr uint32_t kComboKeyUp = 0x26;
 constexpr uint32_t kComboKeyDown = 0x28;
 
 class ComboBoxTest : public ControlsTest {
@@ -312,6 +318,43 @@ TEST_F(ComboBoxTest, KeysOpenChooseAndClose) {
   EXPECT_EQ(Focused(), "combo");
   PressKey(kComboKeyDown);
   EXPECT_TRUE(combo->IsDropDownShown());
+}
+
+// The open list of "high" shows 6 of its 20 rows: the keys move the highlighted row and keep it
+// in view, and Enter chooses exactly that row.
+TEST_F(ComboBoxTest, KeysInTheOpenListChooseTheHighlightedRow) {
+  const struct {
+    const char *name;
+    std::vector<uint32_t> keys;  // after Down opened the list on row 0
+    int32_t row;
+  } cases[] = {
+      {"Down 8 times", std::vector<uint32_t>(8, kComboKeyDown), 8},
+      {"Page Down", {kComboKeyPageDown}, 5},
+      {"Page Down twice", {kComboKeyPageDown, kComboKeyPageDown}, 10},
+      {"End", {kComboKeyEnd}, 19},
+      {"End, Page Up", {kComboKeyEnd, kComboKeyPageUp}, 14},
+      {"End, Up", {kComboKeyEnd, kComboKeyUp}, 18},
+      {"End, Home", {kComboKeyEnd, kComboKeyHome}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({400, 220});
+    const RCPtr<LComboBox> combo = Combo(L"high");
+    const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+    combo->SetFocus(true);
+    PressKey(kComboKeyDown);
+    ASSERT_TRUE(combo->IsDropDownShown());
+    LListBox &list = *combo->GetListBox();
+    ASSERT_TRUE(list.IsScrollBarShown(1));
+    for (const uint32_t key : c.keys) PressKey(key);
+    EXPECT_EQ(ListSelection(list), std::vector<int32_t>{c.row});
+    EXPECT_TRUE(IsRowFullyShown(list, c.row));
+    PressKey(kComboKeyReturn);
+    EXPECT_FALSE(combo->IsDropDownShown());
+    EXPECT_EQ(combo->GetSelectedIndex(), c.row);
+    EXPECT_EQ(Narrow(combo->GetText()), "Row " + std::to_string(c.row));
+    EXPECT_EQ(log->mNames.size(), c.row == 0 ? 0u : 1u);
+  }
 }
 
 TEST_F(ComboBoxTest, OpeningSelectsTheFirstRowWithTheShownText) {

@@ -1,7 +1,7 @@
 // The list box from fixtures/listBox: recycled item controls, selection and its notifications,
-// index checks, rows from the string table, the fixed rows of a skin, keys (the bars' first),
-// the pointer, removal, sorting, searching, hidden rows, scrolling, and a randomised run
-// against a small model of the rows.
+// index checks, rows from the string table, the fixed rows of a skin, keys (they move the caret
+// into view; a list without a row to choose scrolls with them), the pointer, removal, sorting,
+// searching, hidden rows, scrolling, and a randomised run against a small model of the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,10 @@ namespace ZR::Testing {
 namespace {
 
 constexpr uint32_t kVkReturn = 0x0D;
+constexpr uint32_t kVkPageUp = 0x21;
+constexpr uint32_t kVkPageDown = 0x22;
+constexpr uint32_t kVkEnd = 0x23;
+constexpr uint32_t kVkHome = 0x24;
 constexpr uint32_t kVkUp = 0x26;
 constexpr uint32_t kVkDown = 0x28;
 
@@ -248,19 +252,178 @@ TEST_F(ListBoxTest, ArrowsMoveTheSelectionAndEnterActivatesWhenNoBarShows) {
   EXPECT_EQ(log->Count("list NID_ITEM_ACTIVATED"), 1);
 }
 
-TEST_F(ListBoxTest, WhileTheVerticalBarShowsTheArrowsScrollInsteadOfSelecting) {
-  const RCPtr<LListBox> list = OpenList();
-  Fill(*list, 100);
-  list->SetSelection(0, -1, true);
-  list->SetFocus(true);
-  ASSERT_TRUE(list->IsScrollBarShown(1));
-  PressKey(kVkDown);
-  PressKey(kVkDown);
-  EXPECT_EQ(Selected(*list), (std::vector<int32_t>{0}));
-  EXPECT_EQ(list->GetScrollOffset().y, 40);
-  EXPECT_EQ(list->GetFirstShownRow(), 2);
-  PressKey(kVkUp);
-  EXPECT_EQ(list->GetFirstShownRow(), 1);
+// Keys in a list of 100 rows, 10 of them in view beside the vertical bar: each key moves the
+// selected row and brings it into view, also after the bar scrolled it away, and Enter then
+// activates exactly that row.
+TEST_F(ListBoxTest, KeysMoveTheSelectedRowIntoViewAndEnterActivatesIt) {
+  struct Key {
+    uint32_t virtualKey;
+    uint32_t modifiers = 0;
+  };
+  const struct {
+    const char *name;
+    int32_t anchor, caret;  // the selection before the keys (SetSelection (anchor, caret)); -1 none
+    int32_t scrolledTo;     // the first shown row before the keys
+    std::vector<Key> keys;
+    std::vector<int32_t> selected;
+    int32_t firstShown;
+    std::vector<int32_t> hidden = {};
+    bool multiple = false;
+  } cases[] = {
+      {"Down twice", 0, 0, 0, {{kVkDown}, {kVkDown}}, {2}, 0},
+      {"Down below the view", 9, 9, 0, {{kVkDown}}, {10}, 1},
+      {"Up above the view", 20, 20, 20, {{kVkUp}}, {19}, 19},
+      {"Down after the bar scrolled the row away", 5, 5, 60, {{kVkDown}}, {6}, 6},
+      {"Up on the first row shows it", 0, 0, 60, {{kVkUp}}, {0}, 0},
+      {"Down on the last row shows it", 99, 99, 0, {{kVkDown}}, {99}, 90},
+      {"Page Down to the last row in view", 0, 0, 0, {{kVkPageDown}}, {9}, 0},
+      {"Page Down twice", 0, 0, 0, {{kVkPageDown}, {kVkPageDown}}, {18}, 9},
+      {"Page Up to the first row in view", 18, 18, 9, {{kVkPageUp}}, {9}, 9},
+      {"Page Up stops at the first row", 4, 4, 0, {{kVkPageUp}}, {0}, 0},
+      {"Page Down stops at the last row", 95, 95, 90, {{kVkPageDown}}, {99}, 90},
+      {"End", 3, 3, 0, {{kVkEnd}}, {99}, 90},
+      {"Home", 50, 50, 45, {{kVkHome}}, {0}, 0},
+      {"Down without a selection takes the first row", -1, -1, 30, {{kVkDown}}, {0}, 0},
+      {"Page Down without a selection", -1, -1, 0, {{kVkPageDown}}, {9}, 0},
+      {"End without a selection", -1, -1, 0, {{kVkEnd}}, {99}, 90},
+      {"Up without a selection moves nothing", -1, -1, 30, {{kVkUp}}, {}, 30},
+      {"Down steps over hidden rows", 0, 0, 0, {{kVkDown}}, {4}, 0, {1, 2, 3}},
+      {"Page Down counts only shown rows", 0, 0, 0, {{kVkPageDown}}, {12}, 0, {1, 2, 3}},
+      {"End stops before hidden last rows", 0, 0, 0, {{kVkEnd}}, {96}, 87, {97, 98, 99}},
+      {"Home steps over hidden first rows", 50, 50, 45, {{kVkHome}}, {2}, 2, {0, 1}},
+      {"Shift+Down in a single selection moves", 5, 5, 0, {{kVkDown, kModifierShift}}, {6}, 0},
+      {"Shift+Down adds the next row", 2, 5, 0, {{kVkDown, kModifierShift}}, {2, 3, 4, 5, 6},
+       0, {}, true},
+      {"Shift+Up deselects nothing", 2, 5, 0, {{kVkUp, kModifierShift}}, {2, 3, 4, 5}, 0, {},
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const RCPtr<LListBox> list = OpenList();
+    ASSERT_FALSE(list.IsNull());
+    Fill(*list, 100);
+    list->SetMultipleSelection(c.multiple);
+    for (const int32_t row : c.hidden) ASSERT_EQ(list->SetItemHidden(row, true), S_OK);
+    if (c.anchor >= 0) list->SetSelection(c.anchor, c.caret, true);
+    const auto hiddenAbove = std::count_if(c.hidden.begin(), c.hidden.end(),
+                                           [&](int32_t row) { return row < c.scrolledTo; });
+    list->SetScrollOffset({0, 20.0 * static_cast<double>(c.scrolledTo - hiddenAbove)});
+    list->SetFocus(true);
+    ASSERT_TRUE(list->IsScrollBarShown(1));
+    ASSERT_EQ(list->GetFirstShownRow(), c.scrolledTo);
+    const RCPtr<LNotificationLog> log(new LNotificationLog());
+    log->Listen(RCPtr<LControl>(list.Get()), kNidItemActivated);
+    for (const Key &key : c.keys) PressKey(key.virtualKey, key.modifiers);
+    EXPECT_EQ(Selected(*list), c.selected);
+    EXPECT_EQ(list->GetFirstShownRow(), c.firstShown);
+    if (c.selected.empty()) continue;
+    EXPECT_TRUE(IsRowFullyShown(*list, list->GetCaretRow())) << list->GetCaretRow();
+    const int32_t caret = list->GetCaretRow();
+    PressKey(kVkReturn);
+    EXPECT_EQ(log->Count("list NID_ITEM_ACTIVATED"), 1);
+    EXPECT_EQ(list->GetCaretRow(), caret);
+  }
+}
+
+// The fixture's lists are made of this class: its rows can be made unchoosable, and one of its
+// exchanges of rows can be made to fail.
+class CRestrictedList : public LListBox {
+ public:
+  using LListBox::LListBox;
+  bool IsItemSelectable(int32_t) const override { return rowsChoosable; }
+  int32_t SwapItems(int32_t a, int32_t b) override {
+    if (swapCalls++ == refusedSwap) return E_NOTIMPL;
+    return LListBox::SwapItems(a, b);
+  }
+
+  bool rowsChoosable = true;
+  int32_t swapCalls = 0;
+  int32_t refusedSwap = -1;  // the call, counted from 0, that fails; -1 none
+
+ protected:
+  ~CRestrictedList() override = default;
+};
+
+class RestrictedListBoxTest : public ListsTest {
+ protected:
+  // The first registration of a class name stays.
+  void SetUp() override {
+    ControlsTest::SetUp();
+    LoadFixtureDescriptor(ControlsFixtureFolder("listBox"), [](LControlFactory &factory) {
+      ASSERT_EQ(factory.RegisterControlClass(L"Framework.ListBox",
+                                             &LControl::Create<CRestrictedList>),
+                S_OK);
+      ASSERT_EQ(RegisterStandardControlClasses(factory), S_OK);
+    });
+  }
+  RCPtr<CRestrictedList> OpenRestricted() {
+    const RCPtr<LListBox> list = OpenList();
+    RCPtr<CRestrictedList> restricted(dynamic_cast<CRestrictedList *>(list.Get()));
+    EXPECT_FALSE(restricted.IsNull());
+    return restricted;
+  }
+};
+
+// With nothing to choose the keys only scroll, through the vertical bar.
+TEST_F(RestrictedListBoxTest, WithoutARowToChooseTheKeysScrollTheList) {
+  const struct {
+    const char *name;
+    std::vector<uint32_t> keys;
+    int32_t firstShown;
+  } cases[] = {
+      {"Down", {kVkDown}, 1},
+      {"Down twice, Up", {kVkDown, kVkDown, kVkUp}, 1},
+      {"Page Down", {kVkPageDown}, 10},
+      {"End", {kVkEnd}, 90},
+      {"End, Page Up", {kVkEnd, kVkPageUp}, 80},
+      {"End, Home", {kVkEnd, kVkHome}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const RCPtr<CRestrictedList> list = OpenRestricted();
+    ASSERT_FALSE(list.IsNull());
+    list->rowsChoosable = false;
+    Fill(*list, 100);
+    list->SetFocus(true);
+    const RCPtr<LNotificationLog> log(new LNotificationLog());
+    log->Listen(RCPtr<LControl>(list.Get()), kNidItemActivated);
+    for (const uint32_t key : c.keys) PressKey(key);
+    PressKey(kVkReturn);
+    EXPECT_EQ(list->GetFirstShownRow(), c.firstShown);
+    EXPECT_TRUE(Selected(*list).empty());
+    EXPECT_TRUE(log->mNames.empty());
+  }
+}
+
+// A sort whose exchange is refused, at the first one or part of the way, gives the refusal and
+// leaves the rows, the selection, anchor and caret as they were.
+TEST_F(RestrictedListBoxTest, ARefusedExchangeEndsTheSortWithNothingMoved) {
+  for (const int32_t refusedSwap : {0, 1, 3}) {
+    SCOPED_TRACE(refusedSwap);
+    const RCPtr<CRestrictedList> list = OpenRestricted();
+    ASSERT_FALSE(list.IsNull());
+    // Sorted by four exchanges.
+    SetTexts(*list, {L"b", L"c", L"d", L"e", L"a"});
+    list->SetSelection(3, 1, true);  // anchor "e", caret "c"
+    list->refusedSwap = refusedSwap;
+    EXPECT_EQ(list->SortItems(0, 5), E_NOTIMPL);
+    list->swapCalls = 0;
+    EXPECT_FALSE(list->Sort());
+    for (int32_t row = 0; row < 5; ++row) {
+      EXPECT_EQ(RowText(*list, row), std::string(1, "bcdea"[row])) << row;
+      EXPECT_EQ(ToUtf8(list->GetItemControl(row)->GetText()), RowText(*list, row)) << row;
+    }
+    EXPECT_EQ(Selected(*list), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(list->GetAnchorRow(), 3);
+    EXPECT_EQ(list->GetCaretRow(), 1);
+    // Allowed again, the same sort goes through and the selection travels with its rows.
+    list->refusedSwap = -1;
+    EXPECT_EQ(list->SortItems(0, 5), S_OK);
+    EXPECT_EQ(RowText(*list, 0) + RowText(*list, 4), "ae");
+    EXPECT_EQ(Selected(*list), (std::vector<int32_t>{2, 3, 4}));
+    EXPECT_EQ(list->GetAnchorRow(), 4);
+    EXPECT_EQ(list->GetCaretRow(), 2);
+  }
 }
 
 TEST_F(ListBoxTest, AClickSelectsADoubleClickFollowsItsSelectionARightClickSelectsNothing) {

@@ -10,6 +10,19 @@
 
 namespace ZR::Testing {
 
+// Whether the row's item control lies wholly inside the list's visible client area.
+inline bool IsRowFullyShown(const LListBox &list, int32_t row) {
+  const RCPtr<LListBoxItem> item = list.GetItemControl(list.GetItemControlIndex(row));
+  if (item.IsNull() || !item->IsShown(true)) return false;
+  const RectT<double> client =
+      list.GetLook(-1).IsNull()
+          ? RectT<double>{0, 0, list.GetRect().width, list.GetRect().height}
+          : list.GetClientInsets(-1);
+  const double top = list.GetRootPosition().y + client.y;
+  const double y = item->GetRootPosition().y;
+  return y >= top && y + item->GetRect().height <= top + client.height;
+}
+
 class ListsTest : public ControlsTest {
  protected:
   void SetUp() override {

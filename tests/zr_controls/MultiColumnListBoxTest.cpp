@@ -401,6 +401,38 @@ TEST_F(MultiColumnListBoxTest, AllColumnsShowTheSameRowsWhenTheFirstColumnScroll
   EXPECT_EQ(table->GetColumn(0)->GetRootPosition().y, table->GetRootPosition().y + 20);
 }
 
+// The keys of the focused first column move the selected row of the whole table, and every
+// column scrolls to show it (5 rows in view: a page is 4 rows).
+TEST_F(MultiColumnListBoxTest, KeysInTheFirstColumnMoveTheRowOfEveryColumnIntoView) {
+  const struct {
+    const char *name;
+    std::vector<uint32_t> keys;
+    int32_t row;
+    int32_t firstShown;
+  } cases[] = {
+      {"Down 6 times", std::vector<uint32_t>(6, 0x28), 6, 2},
+      {"Page Down", {0x22}, 4, 0},
+      {"Page Down twice", {0x22, 0x22}, 8, 4},
+      {"End", {0x23}, 29, 25},
+      {"End, Page Up", {0x23, 0x21}, 25, 25},
+      {"End, Home", {0x23, 0x24}, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const RCPtr<LMultiColumnListBox> table = OpenTable();
+    ASSERT_FALSE(table.IsNull());
+    AddRows(*table, std::vector<std::wstring>(30, L"x"));
+    table->SetSelection(0, -1, true);
+    table->GetColumn(0)->SetFocus(true);
+    for (const uint32_t key : c.keys) PressKey(key);
+    for (int32_t column = 0; column < 3; ++column) {
+      EXPECT_EQ(SelectedIn(*table->GetColumn(column)), std::vector<int32_t>{c.row}) << column;
+      EXPECT_EQ(table->GetColumn(column)->GetFirstShownRow(), c.firstShown) << column;
+    }
+    EXPECT_TRUE(IsRowFullyShown(*table->GetColumn(0), c.row));
+  }
+}
+
 // A column whose rows can be made to refuse being erased.
 class CRefusingColumn : public LListBox {
  public:

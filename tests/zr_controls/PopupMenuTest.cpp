@@ -61,6 +61,19 @@ TEST_F(PopupMenuTest, TheStringTableGivesTheItemsWithTheirHotKeyTexts) {
   EXPECT_EQ(Rows(*mPopup)[0], "Open|Ctrl+O");
 }
 
+// Sorting a menu is refused and moves nothing: neither its rows nor its anchor and caret.
+TEST_F(PopupMenuTest, SortingIsRefusedAndMovesNothing) {
+  OpenAt({20, 30});
+  const std::vector<std::string> rows = Rows(*mPopup);
+  ASSERT_EQ(mPopup->SetSelection(3, -1, true), 3);  // "Close", which sorts first
+  EXPECT_EQ(mPopup->SortItems(0, 4), E_NOTIMPL);
+  EXPECT_FALSE(mPopup->Sort());
+  EXPECT_EQ(Rows(*mPopup), rows);
+  EXPECT_EQ(mPopup->GetAnchorRow(), 3);
+  EXPECT_EQ(mPopup->GetCaretRow(), 3);
+  EXPECT_TRUE(mPopup->IsItemSelected(3));
+}
+
 TEST_F(PopupMenuTest, AContextMenuAtTheWindowsCornerLiesInsideTheWindow) {
   OpenAt({390, 290});
   EXPECT_EQ(mPopup->GetRect().x, 400 - 153);
