@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/AtomicFile.h"
@@ -12,6 +13,8 @@
 namespace ZR {
 namespace {
 
+using Platform::Testing::CNamedPipe;
+using Platform::Testing::kNamedPipeLimit;
 using Platform::Testing::ReadText;
 using Platform::Testing::TempFolder;
 using Platform::Testing::WriteText;
@@ -569,6 +572,11 @@ TEST(XNodeParse, LoadFileReadsFilesAndRefusesWhatItCannotRead) {
   EXPECT_EQ(root->FindPath("v")->GetInteger(), 3);
   EXPECT_FALSE(XNode::LoadFile(folder / "missing.plist", nullptr));
   EXPECT_FALSE(XNode::LoadFile(folder.Path(), nullptr));
+  CNamedPipe pipe(folder / "pipe.plist");
+  XNodePtr fromPipe;
+  EXPECT_TRUE(pipe.FinishesWithin(kNamedPipeLimit,
+                                  [&] { fromPipe = XNode::LoadFile(pipe.Path(), nullptr); }));
+  EXPECT_FALSE(fromPipe);
 }
 
 }  // namespace
