@@ -71,8 +71,10 @@ int WriteFileAtomically(const std::string &path, std::string_view text);
 // Keeps the present content of a file that is about to be replaced beside it as
 // "<path>.bad" (replacing an older ".bad" copy), written atomically with the file's mode. The
 // settings store calls it before it overwrites a file that it could not read or parse, so a
-// hand-edited file is not lost. 0 when the copy was made or when there is no file to keep;
-// else the errno, and then nothing was changed.
+// hand-edited file is not lost. What is not a regular file (a named pipe, a device, or a link
+// to one) cannot be copied: the name itself is renamed to "<path>.bad". 0 when the copy was made
+// or the name moved, or when there is no file to keep; else the errno, and then nothing was
+// changed.
 int KeepBadCopy(const std::string &path);
 
 // Test seam: makes the atomic writes of the calling thread fail at one step, while an object of

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders of the local file system. Paths are UTF-8 and "/"-separated; contents are
 // bytes. Nothing here throws: every failure comes back as the errno of the call that failed.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,7 +31,13 @@ inline constexpr int kSeekFromStart = 0;
 inline constexpr int kSeekFromCurrent = 1;
 inline constexpr int kSeekFromEnd = 2;
 
-// Opens a file and returns its descriptor (close-on-exec). A folder is refused with EISDIR.
+// What opening anything but a regular file or a folder (a named pipe, a device, a socket)
+// gives.
+inline constexpr int kNotARegularFileError = EINVAL;
+
+// Opens a file and returns its descriptor (close-on-exec). Only regular files are opened: a
+// folder is refused with EISDIR, anything else that is not a regular file with
+// kNotARegularFileError, without waiting for a writer on a named pipe and before a byte is read.
 SysResultT<int> OpenFile(const std::string &path, uint32_t flags);
 // Closes a descriptor once; 0 or the errno of close.
 int CloseFile(int fd);

@@ -68,6 +68,9 @@ std::vector<std::string> PathsFromUriList(std::string_view uriList) {
     // A drag source may end the list with a NUL.
     while (!line.empty() && line.back() == '\0') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
+    // A path ends at its first NUL wherever it is handed on, so a line holding one would name
+    // another file than the one it spells out; it is skipped like an escaped "%00".
+    if (line.find('\0') != std::string_view::npos) continue;
     std::string path = PathOfFileUri(line);
     if (!path.empty()) paths.push_back(std::move(path));
   }

@@ -9,8 +9,8 @@ namespace ZR::Platform {
 
 // The local paths of a text/uri-list (RFC 2483: one URI a line, lines ended by CR LF or LF,
 // "#" lines are comments), in the list's order and whole, however long. Only "file" URIs of
-// this computer (no host or "localhost") count; others, empty paths, malformed escapes and paths
-// that decode to a NUL byte are skipped.
+// this computer (no host or "localhost") count; others, empty paths, malformed escapes and lines
+// that hold a NUL byte, raw or escaped, are skipped (NULs that end the list are not part of it).
 std::vector<std::string> PathsFromUriList(std::string_view uriList);
 
 // The "file://" URI of an absolute path, each byte outside the unreserved characters and "/"

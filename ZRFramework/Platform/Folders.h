@@ -23,7 +23,8 @@ std::string GetConfigHomeFolder();
 
 // The user's documents: $XDG_DOCUMENTS_DIR when it is an absolute path, else the
 // XDG_DOCUMENTS_DIR entry of user-dirs.dirs in the config folder as GLib reads it (once per
-// process), else ~/Documents.
+// process; a user-dirs.dirs that is not a regular file, such as a named pipe, is not read),
+// else ~/Documents.
 std::string GetDocumentsFolder();
 
 }  // namespace ZR::Platform

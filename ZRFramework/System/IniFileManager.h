@@ -36,9 +36,9 @@ class IIniFileManager {
   virtual int32_t CloseAllFiles() = 0;
   // 1 with the existing handle when a file with exactly this path is open; otherwise loads the
   // file, or starts a fresh tree holding "Application" = applicationName when it cannot be read
-  // or parsed, and returns 0 with the new handle; -1 (handle null) when neither gives a tree.
-  // A file that existed but could not be read or parsed is kept as "<path>.bad" before the
-  // fresh tree first replaces it.
+  // or parsed or its root is not a dict, and returns 0 with the new handle; -1 (handle null)
+  // when neither gives a tree. A file that existed but was not taken (a named pipe or a device
+  // included) is kept as "<path>.bad" before the fresh tree first replaces it.
   virtual int32_t OpenFile(const String &path, const String &settingsVersion,
                            const String &applicationName, IniFileInfo *&handle) = 0;
   // Writes the file when it is modified: 0 (also when nothing was to be written), -1 when the

@@ -106,8 +106,14 @@ int32_t CIniFileManagerProxy::OpenFile(const String &path, const String &setting
     }
     file->prefix += '.';
     file->root = XNode::LoadFile(utf8Path, nullptr);
+    if (file->root && file->root->GetType() != XNode::kTypeDict) {
+      // Every key lives in the root dict: a setter would turn any other root into one and so
+      // throw its content away. Such a file is as damaged as one that does not parse.
+      file->root.reset();
+    }
     if (!file->root) {
-      // A file that is there but unreadable is kept aside at the first write.
+      // A file that is there but unreadable (a named pipe or a device included) is kept aside
+      // at the first write.
       file->keepBadCopy = Platform::FileExists(utf8Path);
       file->root = NewFileTree(applicationName);
     }

@@ -15,8 +15,8 @@ struct IniFileInfo {
   std::string prefix;  // the settings version with "." turned into "_", then "."
   XNodePtr root;
   bool modified = false;
-  // The file on disk could not be read or parsed: its content is kept as "<path>.bad" before
-  // the first write replaces it.
+  // The file on disk could not be read or parsed, or its root was not a dict: it is kept as
+  // "<path>.bad" before the first write replaces it.
   bool keepBadCopy = false;
 };
 

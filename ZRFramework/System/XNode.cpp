@@ -146,7 +146,10 @@ void XNode::AppendText(std::string_view text) {
       mInteger = ParseInt32AutoBase(text);
       break;
     case kTypeReal:
-      mReal = ParseFloatNumber(text);
+      // Beyond the float's range the value saturates, as integers do: an infinity would be
+      // written as text that no reader takes back as a number.
+      mReal = std::clamp(ParseFloatNumber(text), -std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::max());
       break;
     case kTypeData:
       mText.assign(text.data(), text.size());

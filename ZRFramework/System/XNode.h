@@ -127,8 +127,8 @@ class XNode {
   void SetString(std::string_view text);
   // Feeds text to the node by its type: a string appends it; a bool becomes true exactly when it
   // begins with "true" in any case; an integer takes its value (decimal, "0x" hexadecimal, a
-  // leading 0 octal; saturated to 32 bits); a real reads it as a floating value; data replaces
-  // its text. Other types ignore it. The node is marked dirty.
+  // leading 0 octal; saturated to 32 bits); a real reads it as a floating value (saturated to
+  // the largest float); data replaces its text. Other types ignore it. The node is marked dirty.
   void AppendText(std::string_view text);
   void AppendText(const char *text, size_t length) { AppendText(std::string_view(text, length)); }
 
@@ -182,7 +182,9 @@ class XNode {
 
   // Writes the tree below this node; returns the output's status: 0, or E_FAIL when a container
   // is nested deeper than kMaxDepth allows, a piece is longer than kMaxPieceLength, or a text
-  // holds bytes that XML cannot carry (then the output holds an incomplete text).
+  // holds bytes that XML cannot carry (then the output holds an incomplete text). A real is
+  // written with six decimals when they read back as the same float, else in the shortest text
+  // that does, so every value written reads back equal.
   int32_t Write(Output &output, uint16_t options);
   // Replaces the file with the tree written with the header (option 1 added), atomically: the
   // old file stays as it was on any failure. 0, the writer's E_FAIL, or the errno of the file

@@ -1,10 +1,15 @@
 // The XML property-list writer of the node tree.
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/XNode.h"
+#include "ZRFramework/Utilities/Storage/NumberText.h"
 #include "ZRFramework/Utilities/Storage/TextFormat.h"
 #include "ZRFramework/Utilities/Storage/UtfConversion.h"
 
@@ -52,6 +57,22 @@ bool AppendEscaped(std::string &out, std::string_view text) {
   return true;
 }
 
+// Appends a real as six decimals where they give the same float back, else (a fraction finer
+// than a millionth, more digits than six decimals hold) as the shortest text that does. false
+// for an infinity or NaN, which no reader takes back as a number.
+bool AppendReal(std::string &out, float value) {
+  if (!std::isfinite(value)) return false;
+  std::string text = FormatText("%f", static_cast<double>(value));
+  if (std::bit_cast<uint32_t>(ParseFloatNumber(text)) != std::bit_cast<uint32_t>(value)) {
+    char shortest[64];
+    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (written.ec != std::errc()) return false;
+    text.assign(shortest, written.ptr);
+  }
+  out += text;
+  return true;
+}
+
 class TreeWriter {
  public:
   TreeWriter(XNode::Output &output, uint16_t options) : mOutput(output), mOptions(options) {}
@@ -88,10 +109,12 @@ class TreeWriter {
       case XNode::kTypeInteger:
         line += "<integer" + attributes + ">" + std::to_string(node.GetInteger()) + "</integer>\n";
         break;
-      case XNode::kTypeReal:
-        line += "<real" + attributes + ">" +
-                FormatText("%f", static_cast<double>(node.GetReal())) + "</real>\n";
+      case XNode::kTypeReal: {
+        std::string value;
+        if (!AppendReal(value, node.GetReal())) return Fail();
+        line += "<real" + attributes + ">" + value + "</real>\n";
         break;
+      }
       case XNode::kTypeData: {
         std::string piece = "<data" + attributes + ">";
         if (!AppendEscaped(piece, node.GetStringValue())) return Fail();

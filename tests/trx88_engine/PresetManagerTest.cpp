@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/ProjectFileReader.h"
 #include "tests/trx88_engine/AppEngineFixture.h"
 
@@ -227,8 +229,9 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
   newerForAnotherDevice[8] = 1;
   const struct {
     const char *name;
-    Bytes file;  // empty: no file at all
+    Bytes file;  // empty: no file at all (or the pipe)
     int32_t result;
+    bool pipe = false;  // a named pipe in the file's place
   } cases[] = {
       {"older", withWord(0, 1), -1},
       {"newer", withWord(0, 3), -2},
@@ -239,16 +242,26 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
       {"cut short", Bytes(sound.begin(), sound.end() - 1), -3},
       {"shorter than a header", Bytes(sound.begin(), sound.begin() + 11), -3},
       {"missing", Bytes(), -3},
+      {"a named pipe", Bytes(), -3, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path path = folder / "Case.TRX88";
     fs::remove(path);
     if (!c.file.empty()) WriteFile(path, c.file);
+    std::unique_ptr<ZR::Platform::Testing::CNamedPipe> pipe;
+    if (c.pipe) pipe = std::make_unique<ZR::Platform::Testing::CNamedPipe>(path.string());
     listener->events.clear();
     listener->results.clear();
     const Array<ParamValue> before = AllValues();
-    EXPECT_EQ(Load(path, kProject), c.result);
+    int32_t result = 0;
+    const auto load = [&] { result = Load(path, kProject); };
+    if (pipe) {
+      EXPECT_TRUE(pipe->FinishesWithin(ZR::Platform::Testing::kNamedPipeLimit, load));
+    } else {
+      load();
+    }
+    EXPECT_EQ(result, c.result);
     EXPECT_TRUE(SameValues(AllValues(), before)) << "values changed";
     EXPECT_EQ(listener->events,
               (std::vector<std::wstring>{ZR::kNidPresetFilePreLoad, ZR::kNidPresetFilePostLoad}));

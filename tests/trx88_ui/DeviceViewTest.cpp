@@ -33,6 +33,7 @@
 #include "ZRFramework/Platform/UriLauncher.h"
 #include "ZRFramework/System/IniFileManager.h"
 #include "tests/support/FakeUriLauncher.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/ScriptedFileDialogBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/trx88_ui/DialogsTestSupport.h"
@@ -537,6 +538,9 @@ TEST_F(DeviceViewTest, AFileThatCannotBeLoadedShowsItsBoxAndChangesNothing) {
   };
   const std::string stored = StoredFolder();
   SetEngineProject(Trx88Wire::MakePatternProject(32));
+  // Chosen in the dialog, a named pipe must not hold the window: it is refused as a file that
+  // cannot be read.
+  Platform::Testing::CNamedPipe pipe((mFolder / "Pipe.TRX88").string());
   const struct {
     const char *name;
     std::string path;
@@ -549,12 +553,18 @@ TEST_F(DeviceViewTest, AFileThatCannotBeLoadedShowsItsBoxAndChangesNothing) {
       {"a newer format", writeChanged("Newer.TRX88", 0, 9), -2,
        "Project File Load | Project file is not compatible with this version of the Project "
        "editor"},
+      {"a named pipe", pipe.Path(), -3,
+       "Project File Load | Project file is not compatible with this version of the Project "
+       "editor"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const size_t boxes = Boxes().size();
     mFileDialogs->QueueChosen({c.path});
-    EXPECT_EQ(View()->LoadProjectFromFile(), c.result);
+    int32_t result = 0;
+    EXPECT_TRUE(pipe.FinishesWithin(Platform::Testing::kNamedPipeLimit,
+                                    [&] { result = View()->LoadProjectFromFile(); }));
+    EXPECT_EQ(result, c.result);
     EXPECT_EQ(EngineProject(), Trx88Wire::MakePatternProject(32));
     ASSERT_EQ(Boxes().size(), boxes + 1);
     EXPECT_EQ(Boxes().back(), c.box);

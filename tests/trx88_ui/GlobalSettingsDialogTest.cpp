@@ -27,6 +27,7 @@
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/ControlTestSupport.h"
 #include "tests/support/EditorServicesDouble.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/ScriptedFileDialogBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
@@ -774,13 +775,20 @@ TEST_F(GlobalSettingsDialogTest, ARefusedFileChangesNothingAndSaysSo) {
       {"newer", {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"another device", {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
       {"damaged", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
+      {"pipe", {}},  // a named pipe, which must not hold the dialog
   };
+  ZR::Platform::Testing::CNamedPipe pipe(folder / "pipe.TRX88GlobalSettings");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder / (std::string(c.name) + ".TRX88GlobalSettings");
-    ZR::Platform::Testing::WriteText(path, std::string(c.bytes.begin(), c.bytes.end()));
+    if (path != pipe.Path()) {
+      ZR::Platform::Testing::WriteText(path, std::string(c.bytes.begin(), c.bytes.end()));
+    }
     mFileDialogs->QueueChosen({path});
-    EXPECT_LT(mDialog->LoadSettingsFromFile(), 0);
+    int32_t result = 0;
+    EXPECT_TRUE(pipe.FinishesWithin(ZR::Platform::Testing::kNamedPipeLimit,
+                                    [&] { result = mDialog->LoadSettingsFromFile(); }));
+    EXPECT_LT(result, 0);
     EXPECT_EQ(Settings(), Wire::PatternSettingsValues(3));
     const std::vector<Box> boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());

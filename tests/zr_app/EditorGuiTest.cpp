@@ -2,10 +2,12 @@
 // window, ends with exit code 0 when the window is asked to close or Alt+F4 is pressed, stores
 // its skin index and its window's placement and opens there next time, and a later start hands
 // its command line over and ends without a window of its own. Each run gets fresh folders and a
-// MIDI backend that finds no server.
+// MIDI backend that finds no server. Named pipes in place of its settings files neither hold
+// the start nor get lost.
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -128,6 +130,33 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+}
+
+TEST_F(EditorGuiTest, NamedPipesInPlaceOfItsSettingsFilesNeitherHoldTheStartNorGetLost) {
+  std::filesystem::create_directories(SettingsFolder());
+  const std::string user = SettingsFolder() + "/UserSettings.ini";
+  const std::string profile = SettingsFolder() + "/Profile.ini";
+  for (const std::string &path : {user, profile}) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  }
+
+  std::unique_ptr<CEditorProcess> editor;
+  const unsigned long window = StartAndWait(editor);
+  ASSERT_NE(window, 0u) << "the start waited on a pipe\n" << editor->ReadLog();
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+
+  // Each pipe is kept aside as a damaged file is, and the settings are written in its place.
+  for (const std::string &path : {user, profile}) {
+    SCOPED_TRACE(path);
+    struct stat info {};
+    ASSERT_EQ(lstat((path + ".bad").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+  }
+  EXPECT_EQ(ValueOf(ReadFile(user), "CurrentSkinIndex", "integer"), "0");
+  EXPECT_NE(ValueOf(ReadFile(profile), "WP", "string"), "(missing)");
 }
 
 }  // namespace

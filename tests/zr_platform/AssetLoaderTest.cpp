@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EmbeddedResources/RegisterPlatformTestResources.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
@@ -14,6 +15,8 @@
 namespace ZR {
 namespace {
 
+using Platform::Testing::CNamedPipe;
+using Platform::Testing::kNamedPipeLimit;
 using Platform::Testing::TempFolder;
 using Platform::Testing::WriteText;
 using String = StringT<wchar_t, char>;
@@ -109,11 +112,22 @@ TEST_F(AssetLoaderTest, OtherNamesAreFilePaths) {
   }
 }
 
-TEST_F(AssetLoaderTest, MissingFilesAndFoldersFail) {
-  for (const std::string &path : {mFolder / "missing.xml", mFolder.Path(), std::string()}) {
+TEST_F(AssetLoaderTest, MissingFilesFoldersAndPipesFail) {
+  CNamedPipe pipe(mFolder / "pipe.png");
+  for (const std::string &path :
+       {mFolder / "missing.xml", mFolder.Path(), std::string(), pipe.Path()}) {
     std::vector<uint8_t> bytes{1};
-    EXPECT_EQ(LoadAssetData(Wide(path), L"ZRXML", bytes), E_FAIL) << path;
+    int32_t result = 0;
+    EXPECT_TRUE(pipe.FinishesWithin(kNamedPipeLimit, [&] {
+      result = LoadAssetData(Wide(path), L"ZRXML", bytes);
+    })) << path;
+    EXPECT_EQ(result, E_FAIL) << path;
     EXPECT_TRUE(bytes.empty());
+    RCPtr<LIBuffer> block;
+    EXPECT_TRUE(pipe.FinishesWithin(kNamedPipeLimit, [&] {
+      result = LoadAssetToGlobalMemory(Wide(path), L"GDIPLUS", block);
+    })) << path;
+    EXPECT_EQ(result, E_FAIL) << path;
   }
 }
 

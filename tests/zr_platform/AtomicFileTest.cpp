@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
@@ -284,6 +285,30 @@ TEST_F(AtomicFileTest, KeepBadCopyKeepsTheContentAndModeBesideTheFile) {
   EXPECT_EQ(KeepBadCopy(Target()), 0);
   EXPECT_EQ(ReadText(bad), large);
   EXPECT_THAT(mFolder.Names(), ElementsAre("settings.ini", "settings.ini.bad"));
+}
+
+TEST_F(AtomicFileTest, KeepBadCopyMovesAPipeOrALinkToOneAsideByItsName) {
+  const std::string bad = Target() + ".bad";
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "a link to a pipe" : "a pipe");
+    TempFolder elsewhere;
+    Testing::CNamedPipe pipe(throughLink ? elsewhere / "pipe" : Target());
+    if (throughLink) {
+      ASSERT_EQ(symlink(pipe.Path().c_str(), Target().c_str()), 0);
+    }
+    WriteText(bad, "an older copy");
+    int result = -1;
+    EXPECT_TRUE(pipe.FinishesWithin(Testing::kNamedPipeLimit,
+                                    [&] { result = KeepBadCopy(Target()); }));
+    EXPECT_EQ(result, 0);
+    EXPECT_THAT(mFolder.Names(), ElementsAre("settings.ini.bad")) << "the name itself moved";
+    struct stat info {};
+    ASSERT_EQ(lstat(bad.c_str(), &info), 0);
+    EXPECT_EQ(throughLink ? S_ISLNK(info.st_mode) : S_ISFIFO(info.st_mode), true);
+    EXPECT_TRUE(Testing::CNamedPipe::IsNamedPipe(pipe.Path()) || !throughLink)
+        << "the pipe a link names stays where it is";
+    ASSERT_EQ(unlink(bad.c_str()), 0);
+  }
 }
 
 TEST_F(AtomicFileTest, KeepBadCopyThatFailsChangesNothing) {

@@ -1,6 +1,7 @@
 // Files and folders: open flags, positioned I/O, folder creation and listing, patterns, paths.
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/FileSystem.h"
 
@@ -149,6 +151,43 @@ TEST_F(FileSystemTest, ReadWholeFileHonoursItsBound) {
   EXPECT_THAT(empty.value, IsEmpty());
   EXPECT_EQ(ReadWholeFile(mFolder / "missing", 8).error, ENOENT);
   EXPECT_EQ(ReadWholeFile(mFolder.Path(), 8).error, EISDIR);
+}
+
+TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndAPipeIsNeverWaitedOn) {
+  Testing::CNamedPipe pipe(mFolder / "pipe");
+  ASSERT_EQ(symlink(pipe.Path().c_str(), (mFolder / "pipelink").c_str()), 0);
+  WriteText(mFolder / "file", "x");
+  ASSERT_EQ(symlink((mFolder / "file").c_str(), (mFolder / "filelink").c_str()), 0);
+  struct Case {
+    std::string path;
+    int error;  // 0: opens
+  };
+  const Case cases[] = {
+      {pipe.Path(), kNotARegularFileError},
+      {mFolder / "pipelink", kNotARegularFileError},
+      {"/dev/null", kNotARegularFileError},
+      {mFolder / "filelink", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const uint32_t flags : {kFileOpenRead, kFileOpenRead | kFileOpenWrite, 0xB0000u}) {
+      SCOPED_TRACE(flags);
+      SysResultT<int> opened;
+      EXPECT_TRUE(pipe.FinishesWithin(Testing::kNamedPipeLimit,
+                                      [&] { opened = OpenFile(c.path, flags); }));
+      EXPECT_EQ(opened.error, c.error);
+      if (opened.Ok()) {
+        // The descriptor reads and writes as usual: no O_NONBLOCK is left on it.
+        EXPECT_EQ(fcntl(opened.value, F_GETFL) & O_NONBLOCK, 0);
+        CloseFile(opened.value);
+      }
+    }
+    SysResultT<std::vector<uint8_t>> read;
+    EXPECT_TRUE(
+        pipe.FinishesWithin(Testing::kNamedPipeLimit, [&] { read = ReadWholeFile(c.path, 8); }));
+    EXPECT_EQ(read.error, c.error);
+  }
+  EXPECT_TRUE(Testing::CNamedPipe::IsNamedPipe(pipe.Path())) << "the pipe is left as it was";
 }
 
 TEST_F(FileSystemTest, ExistenceTestsTellFilesFromFolders) {

@@ -30,6 +30,10 @@ TEST(FileUris, TheLocalFilesOfAUriListArePassedOnWholeAndInOrder) {
        {"/ok"}},
       {"broken escapes and NUL bytes", "file:///a%2\r\nfile:///a%zz\r\nfile:///a%00b\r\nfile:///c",
        {"/c"}},
+      // Handed on, the path would end at the NUL and name another file.
+      {"a raw NUL inside a line",
+       std::string("file:///tmp/a.TRX88\0/../../../home/u/.config/x\r\nfile:///tmp/b\0c\nfile:///ok", 74),
+       {"/ok"}},
       {"no path", "file://\r\nfile:", {}},
       {"query and fragment are not part of the name", "file:///tmp/a.pdf#page=2", {"/tmp/a.pdf"}},
   };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Platform/Folders.h"
@@ -132,6 +133,14 @@ TEST_F(EnvironmentTest, DocumentsFolderPrefersTheVariableThenUserDirsThenTheDefa
   EXPECT_EQ(DocumentsFolderOfAFreshProcess(), home + "/Documents");
   WriteText(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/elsewhere\"\n");
   EXPECT_EQ(DocumentsFolderOfAFreshProcess(), "/elsewhere");
+
+  // A named pipe there is not read: it would hold the look-up until someone wrote to it.
+  ASSERT_EQ(RemoveFile(config / "user-dirs.dirs"), 0);
+  Testing::CNamedPipe pipe(config / "user-dirs.dirs");
+  std::string folder;
+  EXPECT_TRUE(pipe.FinishesWithin(Testing::kNamedPipeLimit,
+                                  [&] { folder = DocumentsFolderOfAFreshProcess(); }));
+  EXPECT_EQ(folder, home + "/Documents");
 }
 
 struct UserDirsCase {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/System/IniFileManager.h"
@@ -14,6 +15,8 @@
 namespace ZR {
 namespace {
 
+using Platform::Testing::CNamedPipe;
+using Platform::Testing::kNamedPipeLimit;
 using Platform::Testing::ReadText;
 using Platform::Testing::TempFolder;
 using Platform::Testing::WriteText;
@@ -313,6 +316,41 @@ TEST_F(IniFileManagerTest, TheFileIsNotReplacedWhenItsBadCopyCannotBeMade) {
   EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"UserSettings.ini"});
   ASSERT_EQ(mStore->SaveFile(file), 0);
   EXPECT_EQ(ReadText(PathOf("UserSettings.ini.bad")), "not a property list");
+}
+
+TEST_F(IniFileManagerTest, AFileWhoseRootIsNotADictIsKeptAsABadCopy) {
+  const char *const roots[] = {
+      "<plist version=\"1.0\"><array><integer>1</integer></array></plist>",
+      "<plist><string>hand written notes</string></plist>",
+      "<plist><integer>7</integer></plist>",
+      "<plist/>",
+  };
+  for (const char *root : roots) {
+    SCOPED_TRACE(root);
+    TempFolder folder;
+    const std::string path = folder / "UserSettings.ini";
+    WriteText(path, root);
+    IniFileInfo *file = nullptr;
+    ASSERT_EQ(mStore->OpenFile(String(path.c_str()), L"1_0_0", L"TRX88 Editor", file), 0);
+    ASSERT_EQ(mStore->SetInt(file, L"x", 2), 0);
+    ASSERT_EQ(mStore->CloseFile(file, true), 0);
+    EXPECT_EQ(ReadText(path + ".bad"), root);
+    EXPECT_EQ(ReadText(path), FileText("\t\t<key>x</key><integer>2</integer>\n"));
+  }
+}
+
+TEST_F(IniFileManagerTest, ANamedPipeIsNeverWaitedOnAndIsSetAsideAtTheFirstSave) {
+  CNamedPipe pipe(PathOf("UserSettings.ini"));
+  IniFileInfo *file = nullptr;
+  ASSERT_TRUE(pipe.FinishesWithin(kNamedPipeLimit, [&] { file = Open("UserSettings.ini"); }));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(GetInt(file, L"x", -1), -1) << "a fresh tree";
+  ASSERT_EQ(mStore->SetInt(file, L"x", 2), 0);
+  int32_t saved = -1;
+  ASSERT_TRUE(pipe.FinishesWithin(kNamedPipeLimit, [&] { saved = mStore->SaveFile(file); }));
+  EXPECT_EQ(saved, 0);
+  EXPECT_TRUE(CNamedPipe::IsNamedPipe(PathOf("UserSettings.ini.bad")));
+  EXPECT_EQ(ReadText(PathOf("UserSettings.ini")), FileText("\t\t<key>x</key><integer>2</integer>\n"));
 }
 
 TEST_F(IniFileManagerTest, AMissingFileLeavesNoBadCopy) {

@@ -1,9 +1,16 @@
 // The property-list node tree: key paths, values, dirty marks, and its XML form both ways.
+#include <bit>
+#include <charconv>
 #include <climits>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Platform/AtomicFile.h"
@@ -12,6 +19,8 @@
 namespace ZR {
 namespace {
 
+using Platform::Testing::CNamedPipe;
+using Platform::Testing::kNamedPipeLimit;
 using Platform::Testing::ReadText;
 using Platform::Testing::TempFolder;
 using Platform::Testing::WriteText;
@@ -318,6 +327,68 @@ TEST(XNodeWrite, WritesEveryTypeAsTheFormatSays) {
   EXPECT_EQ(status, 0);
 }
 
+// The value of the real under "v" of a dict whose "v" was read from the text.
+XNode &RealFromText(XNode &root, std::string_view text) {
+  XNode *real = root.FindPath("v", XNode::kFindCreate);
+  real->SetType(XNode::kTypeReal);
+  real->AppendText(text);
+  return *real;
+}
+
+TEST(XNodeWrite, EveryRealWrittenReadsBackAsTheSameFloat) {
+  const struct {
+    const char *text;
+    const char *written;
+  } cases[] = {
+      {"1.5", "1.500000"},
+      {"-0", "-0.000000"},
+      {"16777217", "16777216.000000"},
+      // Beyond the float's range: the largest float, not an infinity.
+      {"1e39", "340282346638528859811704183484516925440.000000"},
+      {"-1e39", "-340282346638528859811704183484516925440.000000"},
+      // Finer than six decimals, or with more digits than they hold: the shortest exact text.
+      {"1e-7", "1e-07"},
+      {"1.0000001", "1.0000001"},
+      {"0.0000015", "1.5e-06"},
+      {"1e-45", "1e-45"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    XNode root(nullptr, XNode::kTypeDict);
+    const float value = RealFromText(root, c.text).GetReal();
+    const std::string text = WriteText(root, XNode::kWriteHeader);
+    EXPECT_NE(text.find(std::string("<real>") + c.written + "</real>"), std::string::npos) << text;
+    const XNodePtr again = ParseQuietly(text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::bit_cast<uint32_t>(again->FindPath("v")->GetReal()),
+              std::bit_cast<uint32_t>(value));
+  }
+
+  // A spread of finite floats of every exponent, both signs, in one document.
+  XNode list(nullptr, XNode::kTypeArray);
+  std::vector<float> values;
+  for (uint64_t bits = 0; bits < 0x7F800000u; bits += 0x7F800000u / 5003) {
+    for (const uint32_t sign : {0u, 0x80000000u}) {
+      const float value = std::bit_cast<float>(static_cast<uint32_t>(bits) | sign);
+      char exact[64];
+      const std::to_chars_result end = std::to_chars(exact, exact + sizeof exact, value);
+      auto *item = list.AppendChild(std::make_unique<XNode>(nullptr, XNode::kTypeReal));
+      item->AppendText(std::string_view(exact, static_cast<size_t>(end.ptr - exact)));
+      values.push_back(value);
+    }
+  }
+  int32_t status = -1;
+  const XNodePtr again = ParseQuietly(WriteText(list, XNode::kWriteHeader, &status));
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(again);
+  ASSERT_EQ(again->CountChildren(true), static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    ASSERT_EQ(std::bit_cast<uint32_t>(again->GetChild(static_cast<int32_t>(i))->GetReal()),
+              std::bit_cast<uint32_t>(values[i]))
+        << values[i];
+  }
+}
+
 TEST(XNodeWrite, VolatileNodesAndStateAttributesOnlyWhenAskedFor) {
   XNode root(nullptr, XNode::kTypeDict);
   root.SetKey("Root");
@@ -569,6 +640,11 @@ TEST(XNodeParse, LoadFileReadsFilesAndRefusesWhatItCannotRead) {
   EXPECT_EQ(root->FindPath("v")->GetInteger(), 3);
   EXPECT_FALSE(XNode::LoadFile(folder / "missing.plist", nullptr));
   EXPECT_FALSE(XNode::LoadFile(folder.Path(), nullptr));
+  CNamedPipe pipe(folder / "pipe.plist");
+  XNodePtr fromPipe;
+  EXPECT_TRUE(pipe.FinishesWithin(kNamedPipeLimit,
+                                  [&] { fromPipe = XNode::LoadFile(pipe.Path(), nullptr); }));
+  EXPECT_FALSE(fromPipe);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The font-file table over a folder of generated font files: families and their face slots,
 // collections, the style texts, the fallback of empty slots, fonts that reach no family, file
-// ids outside the table; and the name reader on damaged files, which skips the damaged font
-// without reading outside the file.
+// ids outside the table, named pipes passed over; faces opened for FreeType from regular files
+// only; and the name reader on damaged files, which skips the damaged font without reading
+// outside the file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,14 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Renderer/FontRenderer/FontFaceFile.h"
 #include "ZRFramework/Renderer/FontRenderer/FontFileInfo.h"
 #include "ZRFramework/Renderer/FontRenderer/FontNameReader.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/CaughtText.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/zr_render_gl/FontFileBuilder.h"
 #include "tests/zr_render_gl/GLTestSupport.h"
 
@@ -171,6 +175,56 @@ TEST_F(FontFileTableTest, AFolderThatCannotBeReadLeavesTheTableEmpty) {
   Build();
   EXPECT_EQ(mTable.BuildFromFolder(FromUtf8(mFolder + "/missing")), E_FAIL);
   EXPECT_EQ(mTable.GetCount(), 0);
+}
+
+TEST_F(FontFileTableTest, ANamedPipeAmongTheFontFilesIsPassedOverWithoutWaiting) {
+  const std::string alpha =
+      Write("Alpha.ttf", CFontFileBuilder::Font(WindowsNames(u"Alpha", u"Regular")));
+  Platform::Testing::CNamedPipe pipe(mFolder + "/Beta.ttf");
+  EXPECT_TRUE(pipe.FinishesWithin(Platform::Testing::kNamedPipeLimit, [&] { Build(); }));
+  ASSERT_EQ(mTable.GetCount(), 1);
+  EXPECT_EQ(ToUtf8(Family(L"Alpha")->GetPath(LFontFileInfo::kRegular)), alpha);
+}
+
+// ---- Faces opened for FreeType ----
+
+size_t OpenDescriptorCount() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST_F(FontFileTableTest, AFaceIsOpenedFromARegularFileOnlyAndItsFileClosesWithIt) {
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  // A font that FreeType can load glyphs from: the machine's own, as the process table has it.
+  const std::string real = ToUtf8(
+      LFontFileInfo::GetFilePath(LFontFileInfo::GetFileID(LFont::GetFont(L"DejaVu Sans", 12, 0))));
+  ASSERT_FALSE(real.empty());
+  const size_t descriptors = OpenDescriptorCount();
+
+  FT_Face face = nullptr;
+  ASSERT_EQ(OpenFontFaceFile(library, real, 0, &face), 0);
+  EXPECT_STREQ(face->family_name, "DejaVu Sans");
+  ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 16), 0);
+  ASSERT_EQ(FT_Load_Char(face, 'W', FT_LOAD_RENDER), 0) << "glyphs are read through the file";
+  EXPECT_GT(face->glyph->bitmap.width, 0u);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors + 1);
+  FT_Done_Face(face);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+
+  Platform::Testing::CNamedPipe pipe(mFolder + "/Pipe.ttf");
+  const std::string damaged = Write("Damaged.ttf", Bytes(40, 0x5A));
+  for (const std::string &path : {pipe.Path(), damaged, mFolder + "/Missing.ttf"}) {
+    SCOPED_TRACE(path);
+    face = nullptr;
+    FT_Error error = 0;
+    EXPECT_TRUE(pipe.FinishesWithin(Platform::Testing::kNamedPipeLimit,
+                                    [&] { error = OpenFontFaceFile(library, path, 0, &face); }));
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(face, nullptr);
+    EXPECT_EQ(OpenDescriptorCount(), descriptors) << "nothing is left open";
+  }
+  FT_Done_FreeType(library);
 }
 
 // ---- The name reader on damaged files ----

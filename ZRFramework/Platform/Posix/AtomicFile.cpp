@@ -266,6 +266,13 @@ int WriteFileAtomically(const std::string &path, std::string_view text) {
 }
 
 int KeepBadCopy(const std::string &path) {
+  struct stat found {};
+  if (stat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {
+    // A named pipe or a device has no content that could be copied (reading a pipe would wait
+    // for a writer): the name itself is moved aside, so that what was there is kept as it was
+    // and the new file takes its place.
+    return rename(path.c_str(), (path + ".bad").c_str()) == 0 ? 0 : errno;
+  }
   const SysResultT<int> opened = OpenFile(path, kFileOpenRead);
   if (!opened) {
     return opened.error == ENOENT ? 0 : opened.error;

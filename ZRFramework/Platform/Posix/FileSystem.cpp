@@ -39,6 +39,14 @@ bool ListingOrder(const std::string &a, const std::string &b) {
   return a < b;
 }
 
+// EISDIR for a folder, kNotARegularFileError for anything else that is not a regular file.
+int NotARegularFile(const struct stat &info) {
+  if (S_ISDIR(info.st_mode)) {
+    return EISDIR;
+  }
+  return S_ISREG(info.st_mode) ? 0 : kNotARegularFileError;
+}
+
 struct DirCloser {
   void operator()(DIR *dir) const { closedir(dir); }
 };
@@ -46,7 +54,17 @@ struct DirCloser {
 }  // namespace
 
 SysResultT<int> OpenFile(const std::string &path, uint32_t flags) {
-  int openFlags = O_CLOEXEC | O_NOCTTY;
+  // Only regular files are opened. A named pipe would block open(2) until another process
+  // writes to it, and reads from it or from a device never end where a file would; a name
+  // that is one is looked at before it is opened, and the open itself does not wait, so that
+  // one swapped in between is refused as well.
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (const int error = NotARegularFile(info); error != 0) {
+      return SysResultT<int>::Failure(error);
+    }
+  }
+  int openFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   openFlags |= (flags & kFileOpenWrite) ? O_RDWR : O_RDONLY;
   if (flags & kFileOpenCreate) {
     openFlags |= O_CREAT;
@@ -61,11 +79,14 @@ SysResultT<int> OpenFile(const std::string &path, uint32_t flags) {
   if (fd < 0) {
     return FailWithErrno<int>();
   }
-  // A folder opens read-only on Linux; the callers want files only.
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  int error = fstat(fd, &info) == 0 ? NotARegularFile(info) : errno;
+  // Reads and writes of the file may wait as usual.
+  if (error == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
     close(fd);
-    return SysResultT<int>::Failure(EISDIR);
+    return SysResultT<int>::Failure(error);
   }
   return SysResultT<int>::Success(fd);
 }

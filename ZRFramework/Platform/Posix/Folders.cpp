@@ -1,6 +1,7 @@
 // The program's folders: its own location and the XDG folders of the user.
 #include <glib.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,10 +99,15 @@ std::string GetDocumentsFolder() {
     return *folder;
   }
   // GLib reads the user's folder settings (user-dirs.dirs in the config folder) on the first
-  // call and keeps them for the life of the process.
-  const char *documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-  if (documents != nullptr && documents[0] == '/') {
-    return WithoutTrailingSlashes(documents);
+  // call and keeps them for the life of the process. It opens the file with a plain open, which
+  // waits for ever on a named pipe, so anything there that is not a regular file is passed over.
+  const std::string settings = std::string(g_get_user_config_dir()) + "/user-dirs.dirs";
+  struct stat info {};
+  if (stat(settings.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    const char *documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    if (documents != nullptr && documents[0] == '/') {
+      return WithoutTrailingSlashes(documents);
+    }
   }
   return FromHome("Documents");
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ZRFramework/Renderer/FontRenderer/FontFaceFile.h"
 #include "ZRFramework/Renderer/FontRenderer/FontFileInfo.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -44,7 +45,7 @@ FT_Error RequestFace(FTC_FaceID faceID, FT_Library library, FT_Pointer /*request
   const int32_t fileID = static_cast<int32_t>(reinterpret_cast<uintptr_t>(faceID) - 1);
   const std::string path = ToUtf8(LFontFileInfo::GetFilePath(fileID));
   if (path.empty()) return FT_Err_Cannot_Open_Resource;
-  return FT_New_Face(library, path.c_str(), 0, face);
+  return OpenFontFaceFile(library, path, 0, face);
 }
 
 // The size of a font at 96 dots per inch; null when FreeType is not up or the font's file

@@ -10,6 +10,7 @@ foreach(_zr_module IN ITEMS glu freetype2 fontconfig)
 endforeach()
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Renderer/D3D9/D3D9Renderer.cpp
+  ZRFramework/Renderer/FontRenderer/FontFaceFile.cpp
   ZRFramework/Renderer/FontRenderer/FontFileInfo.cpp
   ZRFramework/Renderer/FontRenderer/FontNameReader.cpp
   ZRFramework/Renderer/FontRenderer/FontRenderer.cpp
