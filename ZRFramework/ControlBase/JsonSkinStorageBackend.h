@@ -82,6 +82,9 @@ class JsonSkinStorageBackend {
   // digit or "_" becomes "_" too, so that the identifier is a plain C identifier of the id's
   // length in bytes.
   static StringT<char, wchar_t> MakeStringIdIdentifier(const StringT<char, wchar_t> &id);
+  // The text as the contents of a C string literal: backslash and double quote escaped, control
+  // characters as octal escapes, every other byte as it is.
+  static std::string EscapeLiteral(const std::string &text);
   // The header's text for the ids, in their order.
   static std::string MakeStringTablesHeaderText(const std::vector<String> &ids);
 
