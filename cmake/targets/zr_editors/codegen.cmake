@@ -1,9 +1,10 @@
 # The application descriptor editor's code generator (the class list, the control-class
 # registrations and the skeleton sources written into the skin tree) with the names the
-# generated code uses.
+# generated code uses, and the string-table spreadsheets of its export and import.
 find_package(nlohmann_json REQUIRED)
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/ControlBase/SkinCodeGenerator.cpp
+  ZRFramework/Controls/StringTableSpreadsheet.cpp
 )
 list(APPEND ZR_LIB_HEADERS
   ZRFramework/Controls/GeneratedCodeSupport.h
