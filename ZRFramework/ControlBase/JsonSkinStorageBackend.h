@@ -6,7 +6,8 @@
 // converted. It also lists the component files and the images of the skin folder.
 //
 // Component files and images are found below the skin root folder only; without a skin root
-// (always in the program) nothing is listed, found or loaded, and no folder is touched.
+// (the program's usual run, on its built-in descriptor) nothing is listed, found or loaded, and
+// no folder is touched.
 // Used on the user-interface thread only.
 #include <cstdint>
 #include <map>
