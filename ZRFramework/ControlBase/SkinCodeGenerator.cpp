@@ -1,9 +1,12 @@
 #include "ZRFramework/ControlBase/SkinCodeGenerator.h"
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
@@ -124,17 +127,20 @@ ZRRESULT NoSkinRoot(std::string *errorText) {
   return E_FAIL;
 }
 
-// The class list for a writer: a missing file is an empty list, a file that is no class list
-// stops the writer.
+// The class list for a writer: a file that is not there is an empty list; one that cannot be
+// read or is no class list stops the writer, so that a hand-edited list is never replaced
+// unread.
 ZRRESULT ReadListForWriter(ControlClassList &list, std::string *errorText) {
-  std::string reason;
-  const ZRRESULT result = ReadApplicationClasses(list, &reason);
-  if (result == kClassListInvalid) {
-    SetError(errorText, reason);
-    return result;
+  list.RemoveAll();
+  const std::string path = AppSkinsPath(kClassListFileName);
+  int error = 0;
+  const std::optional<std::string> text = ReadTextFile(path, &error);
+  if (!text) {
+    if (error == ENOENT) return S_OK;
+    SetError(errorText, DescribeErrno(path, error));
+    return E_FAIL;
   }
-  if (result < 0) list.RemoveAll();
-  return S_OK;
+  return ParseApplicationClasses(*text, list, errorText);
 }
 
 // The framework class of a framework skin class name, when that class is among the names.

@@ -64,8 +64,9 @@ std::string MakeApplicationClassesText(const ControlClassList &list);
 // Rewrites the class list from the class names of every live control descriptor: classes listed
 // already keep their entries (hand edits too) and places, new ones follow in name order,
 // unused ones and "Framework." classes leave it. A missing list starts a new one. 0; E_FAIL
-// without a skin root or when the file cannot be written; kClassListInvalid (nothing written)
-// when the present file is no class list.
+// without a skin root, or when the present file cannot be read (nothing written) or the new
+// one cannot be written; kClassListInvalid (nothing written) when the present file is no class
+// list.
 ZRRESULT WriteApplicationClasses(std::string *errorText = nullptr);
 
 // The code class and base class of a skin class name: its entry of the list when there is one
@@ -129,8 +130,9 @@ void CollectDescriptorsOfClass(const RCPtr<LControlDescriptor> &descriptor,
 // the class; after a missing header template the source is written alone), then
 // "AppControls_pch.h" into the generated-code folder when its text changed. 0; E_FAIL without a
 // skin root, when the skeleton folder cannot be made, when the generated-code folder is
-// missing or a file cannot be written (the other files are still written);
-// kClassListInvalid (nothing written) when the class list file is no class list.
+// missing or a file cannot be written (the other files are still written); E_FAIL or
+// kClassListInvalid (nothing written) when the class list is there but cannot be read or is no
+// class list.
 ZRRESULT WriteSkeletonSources(const RCPtr<LApplicationDescriptor> &descriptor,
                               const StringArrayT<wchar_t, char> &frameworkClassNames,
                               std::string *errorText = nullptr);

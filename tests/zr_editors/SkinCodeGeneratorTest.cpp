@@ -290,6 +290,33 @@ TEST_F(CodegenTreeTest, AClassListThatIsNoClassListIsReportedAndKept) {
   EXPECT_EQ(Files(), std::set<std::string>{"AppSkins/Application.classes"});
 }
 
+TEST_F(CodegenTreeTest, AClassListThatCannotBeReadIsNeverReplaced) {
+  const struct {
+    const char *name;
+    bool folder;  // else a file one byte past what is read
+  } cases[] = {{"AFolder", true}, {"TooLarge", false}};
+  for (const auto &c : cases) {
+    const std::string path = mRoot / "AppSkins/Application.classes";
+    std::filesystem::remove_all(path);
+    if (c.folder) {
+      std::filesystem::create_directories(path);
+    } else {
+      Write("AppSkins/Application.classes", "{}");
+      std::filesystem::resize_file(path, 16u * 1024 * 1024 + 1);
+    }
+    const std::set<std::string> before = Files();
+    std::string reason;
+    EXPECT_EQ(WriteApplicationClasses(&reason), E_FAIL) << c.name;
+    EXPECT_NE(reason.find("Application.classes"), std::string::npos) << c.name << ": " << reason;
+    EXPECT_EQ(WriteSkeletons(), E_FAIL) << c.name;
+    EXPECT_EQ(WriteControlClassRegistrations(), E_FAIL) << c.name;
+    EXPECT_EQ(Files(), before) << c.name;
+    if (!c.folder) {
+      EXPECT_EQ(std::filesystem::file_size(path), 16u * 1024 * 1024 + 1) << c.name;
+    }
+  }
+}
+
 TEST_F(CodegenTreeTest, WithoutASkinRootNothingIsWritten) {
   SetSkinRootFolder(String());
   std::string reason;
