@@ -73,7 +73,7 @@ NamedMap SheetEntry(const wchar_t *help, std::initializer_list<std::pair<uint32_
   return entry;
 }
 
-class SpreadsheetTest : public ::testing::Test {
+class StringTableSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mBackend.SetFolder(FromUtf8(ZR_CODEGEN_FIXTURE));
@@ -113,7 +113,7 @@ class SpreadsheetTest : public ::testing::Test {
 
 const std::wstring kSheetHeader = L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\n";
 
-TEST_F(SpreadsheetTest, TheExportIsUtf8WithOneRowPerEntryInSlotOrder) {
+TEST_F(StringTableSheetTest, TheExportIsUtf8WithOneRowPerEntryInSlotOrder) {
   EXPECT_EQ(MakeStringTableSpreadsheet(*mDescriptor),
             "\xEF\xBB\xBF"
             "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\n"
@@ -122,7 +122,7 @@ TEST_F(SpreadsheetTest, TheExportIsUtf8WithOneRowPerEntryInSlotOrder) {
             "Mixer Test\tVXEL.MixerPanel:volumeKnob\tDefault\tLABEL\t\"\"\t\"Volume\"\t\"Lautst\xC3\xA4rke\"\n");
 }
 
-TEST_F(SpreadsheetTest, LanguagesFollowTheirFirstUseWithEnglishInFrontEvenWhenNoTextHasIt) {
+TEST_F(StringTableSheetTest, LanguagesFollowTheirFirstUseWithEnglishInFrontEvenWhenNoTextHasIt) {
   SkinTable().SetEntry(L"APP_TITLE", SheetEntry(L"", {{12, L"Titre"}, {1046, L"T\u00edtulo"}}));
   SkinTable().SetEntry(L"GREETING", SheetEntry(L"", {{16, L"Ciao"}, {31748, L"\u4f60\u597d"}}));
   KnobTable().SetEntry(L"LABEL", SheetEntry(L"", {{7, L"Lautst\u00e4rke"}, {12, L"Volume"}}));
@@ -138,7 +138,7 @@ TEST_F(SpreadsheetTest, LanguagesFollowTheirFirstUseWithEnglishInFrontEvenWhenNo
   EXPECT_NE(sheet.find("\tAPP_TITLE\t\"\"\t\"\"\t\"Titre\"\t\"T\xC3\xADtulo\"\t\t\t\n"), std::string::npos) << sheet;
 }
 
-TEST_F(SpreadsheetTest, ARoundTripThroughASpreadsheetProgramGivesTheSameTablesBack) {
+TEST_F(StringTableSheetTest, ARoundTripThroughASpreadsheetProgramGivesTheSameTablesBack) {
   SkinTable().SetEntry(L"APP_TITLE",
                        SheetEntry(L"C:\\path\\new\nline\tand \"quoted\"",
                                   {{9, L"Title \\n stays"}, {7, L"Zwei\nZeilen"}, {12, L"Tab\there"},
@@ -161,7 +161,7 @@ TEST_F(SpreadsheetTest, ARoundTripThroughASpreadsheetProgramGivesTheSameTablesBa
   }
 }
 
-TEST_F(SpreadsheetTest, RowsThatNameNoEntryAreSkippedAndNoIdIsAdded) {
+TEST_F(StringTableSheetTest, RowsThatNameNoEntryAreSkippedAndNoIdIsAdded) {
   const struct {
     const char *name;
     std::wstring row;
@@ -209,7 +209,7 @@ TEST_F(SpreadsheetTest, RowsThatNameNoEntryAreSkippedAndNoIdIsAdded) {
   EXPECT_FALSE(SkinTable().GetEntry(L"NEW_ID", absent));
 }
 
-TEST_F(SpreadsheetTest, ASheetWithoutItsHeaderIsRefusedBeforeAnyChange) {
+TEST_F(StringTableSheetTest, ASheetWithoutItsHeaderIsRefusedBeforeAnyChange) {
   const struct {
     const char *name;
     std::wstring header;
@@ -235,7 +235,7 @@ TEST_F(SpreadsheetTest, ASheetWithoutItsHeaderIsRefusedBeforeAnyChange) {
   EXPECT_EQ(MakeStringTableSpreadsheet(*mDescriptor), before);
 }
 
-TEST(SpreadsheetDecodeTest, UnitsBecomeCharactersUpToTheFirstZero) {
+TEST(StringTableSheetDecodeTest, UnitsBecomeCharactersUpToTheFirstZero) {
   const struct {
     const char *name;
     std::vector<uint8_t> bytes;
@@ -254,7 +254,7 @@ TEST(SpreadsheetDecodeTest, UnitsBecomeCharactersUpToTheFirstZero) {
   }
 }
 
-TEST_F(SpreadsheetTest, FilesAreWrittenWholeAndReadUpToTheirLimit) {
+TEST_F(StringTableSheetTest, FilesAreWrittenWholeAndReadUpToTheirLimit) {
   Platform::Testing::TempFolder folder;
   std::string reason;
   EXPECT_EQ(ExportStringTableSpreadsheet(*mDescriptor, folder / "missing/sheet.ts8", &reason), E_FAIL);
