@@ -17,19 +17,19 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::wstring_view kLocalePrefix = L"LOCALE ";
+constexpr std::string_view kSheetByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::wstring_view kSheetLocalePrefix = L"LOCALE ";
 // APP, CONTROL, SKIN, STRING_ID and HINT come before the language columns.
-constexpr size_t kFixedColumns = 5;
+constexpr size_t kSheetFixedColumns = 5;
 
-std::wstring_view View(const String &text) {
+std::wstring_view SheetView(const String &text) {
   return std::wstring_view(text.GetData(), static_cast<size_t>(text.GetLength()));
 }
 
 // Quoted fields of the export: a backslash, a line feed and a tab as two-character escapes, a
 // double quote doubled, so that a spreadsheet program reads the text as one cell and the
 // import gives back the same text.
-void AppendEscaped(std::wstring &out, std::wstring_view text) {
+void AppendSheetEscaped(std::wstring &out, std::wstring_view text) {
   for (const wchar_t c : text) {
     switch (c) {
       case L'\\':
@@ -50,14 +50,14 @@ void AppendEscaped(std::wstring &out, std::wstring_view text) {
   }
 }
 
-void AppendQuoted(std::wstring &out, std::wstring_view text) {
+void AppendSheetQuoted(std::wstring &out, std::wstring_view text) {
   out += L'"';
-  AppendEscaped(out, text);
+  AppendSheetEscaped(out, text);
   out += L'"';
 }
 
 // The escapes of the export read back in one pass; any other backslash stays as it is.
-String Unescape(std::wstring_view field) {
+String UnescapeSheetField(std::wstring_view field) {
   std::wstring text;
   text.reserve(field.size());
   for (size_t i = 0; i < field.size(); ++i) {
@@ -77,7 +77,7 @@ String Unescape(std::wstring_view field) {
 
 // The fields between the separators, empty ones and a last empty one after a final separator
 // included.
-std::vector<std::wstring_view> SplitFields(std::wstring_view text, wchar_t separator) {
+std::vector<std::wstring_view> SplitSheetFields(std::wstring_view text, wchar_t separator) {
   std::vector<std::wstring_view> fields;
   size_t start = 0;
   while (true) {
@@ -93,8 +93,8 @@ std::vector<std::wstring_view> SplitFields(std::wstring_view text, wchar_t separ
 
 // The lines of the text: empty lines between two line feeds are kept, a final line feed adds
 // no empty line, and one carriage return before a line feed goes.
-std::vector<std::wstring_view> SplitLines(std::wstring_view text) {
-  std::vector<std::wstring_view> lines = SplitFields(text, L'\n');
+std::vector<std::wstring_view> SplitSheetLines(std::wstring_view text) {
+  std::vector<std::wstring_view> lines = SplitSheetFields(text, L'\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   for (std::wstring_view &line : lines) {
     if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
@@ -103,9 +103,9 @@ std::vector<std::wstring_view> SplitLines(std::wstring_view text) {
 }
 
 // "LOCALE " and the language id in decimal.
-bool ParseLanguageColumn(std::wstring_view column, uint32_t &language) {
-  if (column.substr(0, kLocalePrefix.size()) != kLocalePrefix) return false;
-  const std::wstring_view digits = column.substr(kLocalePrefix.size());
+bool ParseSheetLanguageColumn(std::wstring_view column, uint32_t &language) {
+  if (column.substr(0, kSheetLocalePrefix.size()) != kSheetLocalePrefix) return false;
+  const std::wstring_view digits = column.substr(kSheetLocalePrefix.size());
   if (digits.empty()) return false;
   uint64_t value = 0;
   for (const wchar_t c : digits) {
@@ -117,7 +117,7 @@ bool ParseLanguageColumn(std::wstring_view column, uint32_t &language) {
   return true;
 }
 
-void SetError(std::string *errorText, const std::string &text) {
+void SetSheetError(std::string *errorText, const std::string &text) {
   if (errorText != nullptr) *errorText = text;
 }
 
@@ -147,7 +147,7 @@ std::string MakeStringTableSpreadsheet(LApplicationDescriptor &descriptor) {
   descriptor.CollectControlDescriptors(tables, false);
   const std::vector<uint32_t> languages = CollectStringTableLanguages(tables);
 
-  std::string sheet(kUtf8ByteOrderMark);
+  std::string sheet(kSheetByteOrderMark);
   sheet += "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT";
   for (const uint32_t language : languages) {
     char column[32];
@@ -156,28 +156,28 @@ std::string MakeStringTableSpreadsheet(LApplicationDescriptor &descriptor) {
   }
   sheet += '\n';
 
-  const std::wstring_view application = View(descriptor.GetName());
+  const std::wstring_view application = SheetView(descriptor.GetName());
   for (const auto &[identifier, table] : tables) {
     if (identifier.IsNull() || table.IsNull()) continue;
     const String &owner = identifier->GetOwnerClassName();
     std::wstring prefix(application);
     prefix += L'\t';
-    prefix += owner.IsEmpty() ? std::wstring_view(kAppSkinOwnerText) : View(owner);
+    prefix += owner.IsEmpty() ? std::wstring_view(kAppSkinOwnerText) : SheetView(owner);
     prefix += L':';
-    prefix += View(identifier->GetControlName());
+    prefix += SheetView(identifier->GetControlName());
     prefix += L'\t';
-    prefix += View(identifier->GetOwnerSkinName());
+    prefix += SheetView(identifier->GetOwnerSkinName());
     prefix += L'\t';
     for (const auto &[id, entry] : table->GetEntries()) {
       std::wstring row = prefix;
-      row += View(id);
+      row += SheetView(id);
       row += L'\t';
-      AppendQuoted(row, View(entry.helpText));
+      AppendSheetQuoted(row, SheetView(entry.helpText));
       for (const uint32_t language : languages) {
         row += L'\t';
         const auto text = entry.translations.find(language);
         if (text != entry.translations.end()) {
-          AppendQuoted(row, View(text->second));
+          AppendSheetQuoted(row, SheetView(text->second));
         } else if (language == kStringTableEnglish) {
           row += L"\"\"";
         }
@@ -194,7 +194,7 @@ ZRRESULT ExportStringTableSpreadsheet(LApplicationDescriptor &descriptor, const 
   const int error =
       Platform::WriteFileAtomically(path, std::string_view(MakeStringTableSpreadsheet(descriptor)));
   if (error == 0) return S_OK;
-  SetError(errorText, path + ": " + std::strerror(error));
+  SetSheetError(errorText, path + ": " + std::strerror(error));
   return E_FAIL;
 }
 
@@ -219,8 +219,8 @@ String DecodeStringTableSheet(std::span<const uint8_t> bytes) {
 
 ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &languages,
                              SStringTableSheetRow &row) {
-  const std::vector<std::wstring_view> fields = SplitFields(View(line), L'\t');
-  if (fields.size() != languages.size() + kFixedColumns) return E_FAIL;
+  const std::vector<std::wstring_view> fields = SplitSheetFields(SheetView(line), L'\t');
+  if (fields.size() != languages.size() + kSheetFixedColumns) return E_FAIL;
 
   // "<owner>:<control name>", the owner "-App-" for an application skin's own controls.
   std::wstring_view control = fields[1];
@@ -237,15 +237,15 @@ ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &la
 
   row.stringId = String(std::wstring(fields[3]).c_str());
   row.entry = NamedMap();
-  row.entry.helpText = Unescape(fields[4]);
+  row.entry.helpText = UnescapeSheetField(fields[4]);
   for (size_t i = 0; i < languages.size(); ++i) {
     // An empty cell is a language the entry has no text for, as the export writes it: the
     // lookup then falls back to English rather than showing nothing. (A spreadsheet program
     // drops the quotes that told an empty text from none.)
-    const std::wstring_view field = fields[kFixedColumns + i];
+    const std::wstring_view field = fields[kSheetFixedColumns + i];
     if (field.empty()) continue;
     // The first column of a language that the header repeats wins.
-    row.entry.translations.emplace(languages[i], Unescape(field));
+    row.entry.translations.emplace(languages[i], UnescapeSheetField(field));
   }
   return S_OK;
 }
@@ -255,25 +255,25 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
                                       std::string *errorText) {
   replaced = 0;
   const String text = DecodeStringTableSheet(bytes);
-  const std::vector<std::wstring_view> lines = SplitLines(View(text));
+  const std::vector<std::wstring_view> lines = SplitSheetLines(SheetView(text));
   const std::vector<std::wstring_view> header =
-      lines.empty() ? std::vector<std::wstring_view>() : SplitFields(lines[0], L'\t');
-  if (header.size() <= kFixedColumns) {
-    SetError(errorText, "not a string-table spreadsheet: the first line has fewer than six columns");
+      lines.empty() ? std::vector<std::wstring_view>() : SplitSheetFields(lines[0], L'\t');
+  if (header.size() <= kSheetFixedColumns) {
+    SetSheetError(errorText, "not a string-table spreadsheet: the first line has fewer than six columns");
     return E_FAIL;
   }
   std::vector<uint32_t> languages;
-  for (size_t i = kFixedColumns; i < header.size(); ++i) {
+  for (size_t i = kSheetFixedColumns; i < header.size(); ++i) {
     uint32_t language = 0;
-    if (!ParseLanguageColumn(header[i], language)) {
-      SetError(errorText, "not a string-table spreadsheet: column " + std::to_string(i + 1) +
+    if (!ParseSheetLanguageColumn(header[i], language)) {
+      SetSheetError(errorText, "not a string-table spreadsheet: column " + std::to_string(i + 1) +
                               " of the first line is not \"LOCALE\" and a language number");
       return E_FAIL;
     }
     languages.push_back(language);
   }
 
-  const std::wstring_view application = View(descriptor.GetName());
+  const std::wstring_view application = SheetView(descriptor.GetName());
   for (size_t l = 1; l < lines.size(); ++l) {
     const std::wstring_view line = lines[l];
     if (line.empty()) continue;
@@ -298,7 +298,7 @@ ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, co
   replaced = 0;
   const auto bytes = Platform::ReadWholeFile(path, kMaxStringTableSheetSize);
   if (!bytes) {
-    SetError(errorText, path + ": " +
+    SetSheetError(errorText, path + ": " +
                             (bytes.error == EFBIG ? std::string("larger than 16 MiB, not read")
                                                   : std::string(std::strerror(bytes.error))));
     return E_FAIL;
