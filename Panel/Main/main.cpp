@@ -1,33 +1,13 @@
-// The editor's process: the host's steps in order, one running editor per user, exit code 0 on
-// every path.
-#include <exception>
-
+// The editor's process: its built-in resources registered, then the host's steps over the
+// editor's application class.
 #include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor.h"
 #include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "Panel/Main/Application.h"
-#include "ZRFramework/Application/FrameworkHost.h"
-#include "ZRFramework/Platform/UserLanguage.h"
+#include "Panel/Main/ProgramMain.h"
 
 int main(int argc, char **argv) {
   ::RegisterEmbeddedResources_trx88_editor();
   ::RegisterEmbeddedResources_trx88_editor_artwork();
-  ZR::MFCFrameworkApp<LApplication> host;
-  if (host.InitWindowing(argc, argv)) {
-    host.SetUserLanguage(ZR::Platform::GetUserDefaultLanguageId());
-    if (host.InitApplication()) {
-      try {
-        if (host.InitInstance()) {
-          host.Run();
-        } else {
-          host.ExitInstance();
-        }
-      } catch (const std::exception &error) {
-        host.AbortRun(&error);
-      } catch (...) {
-        host.AbortRun(nullptr);
-      }
-    }
-  }
-  host.Shutdown();
-  return 0;
+
+  return RunEditorProgram<LApplication>(argc, argv);
 }

@@ -355,8 +355,10 @@ void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(); }
 
 ZRRESULT LApplicationBaseCommon::RunApplicationStartup() {
   if (LFrameworkApp::RunApplicationStartup() < 0) return E_FAIL;
-  RegisterNotification(NotificationDistributorRCPtr(GetApplicationNotificationCenter().Get()),
-                       kNidAppExitReq, 0);
+  const NotificationDistributorRCPtr center(GetApplicationNotificationCenter().Get());
+  RegisterNotification(center, kNidAppExitReq, 0);
+  // Nothing in the program posts the editor request; whoever does reaches the hook here.
+  RegisterNotification(center, kNidOpenAppEditorReq, 0);
   const KeyCode altF4 = ParseKeyCode(L"Alt+VKEY_F4");
   if (const RCPtr<LGlobalHotKeyManager> hotKeys = GetHotKeyManager(); !hotKeys.IsNull()) {
     // A binding the skin's string table made stays in force.

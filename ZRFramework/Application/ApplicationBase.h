@@ -104,8 +104,10 @@ class LApplicationBaseCommon : public LFrameworkApp {
 
   // ---- Start-up and shut-down ----
 
-  // The framework's start-up, then the exit request taken in charge and Alt+F4 bound to it
-  // unless the skin's hot keys bind that key already. 0, or E_FAIL when the framework's
+  // The framework's start-up, then the exit request and the request to open the application
+  // descriptor editor taken in charge (both posted on the "application" centre, so they are
+  // handled in the next idle pass), and Alt+F4 bound to the exit request unless the skin's hot
+  // keys bind that key already. 0, or E_FAIL when the framework's
   // start-up failed.
   ZRRESULT RunApplicationStartup() override;
 

@@ -6,7 +6,8 @@
 // converted. It also lists the component files and the images of the skin folder.
 //
 // Component files and images are found below the skin root folder only; without a skin root
-// (always in the program) nothing is listed, found or loaded, and no folder is touched.
+// (the program's usual run, on its built-in descriptor) nothing is listed, found or loaded, and
+// no folder is touched.
 // Used on the user-interface thread only.
 #include <cstdint>
 #include <map>
@@ -82,6 +83,9 @@ class JsonSkinStorageBackend {
   // digit or "_" becomes "_" too, so that the identifier is a plain C identifier of the id's
   // length in bytes.
   static StringT<char, wchar_t> MakeStringIdIdentifier(const StringT<char, wchar_t> &id);
+  // The text as the contents of a C string literal: backslash and double quote escaped, control
+  // characters as octal escapes, every other byte as it is.
+  static std::string EscapeLiteral(const std::string &text);
   // The header's text for the ids, in their order.
   static std::string MakeStringTablesHeaderText(const std::vector<String> &ids);
 

@@ -2,8 +2,10 @@
 // Where each part of a skin tree lies below the skin root folder, which skin file best fits a
 // skin name and its active suffixes, and two lookups over the registered skins.
 //
-// The program sets no skin root: its skin comes from the built-in descriptor. With the empty root
-// the folder getters still answer their texts ("/Images"), but nothing is looked for on disk.
+// The program sets a skin root only when ZR_SKIN_ROOT names a skin tree at start-up
+// (ZRFramework/Application/SkinRoot.h); otherwise its skin comes from the built-in descriptor.
+// With the empty root the folder getters still answer their texts ("/Images"), but nothing is
+// looked for on disk.
 #include <cstdint>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -24,7 +26,8 @@ using StringArray = StringArrayT<wchar_t, char>;
 String GetSkinRootFolder();
 // The root's first character is not NUL.
 bool HasSkinRootFolder();
-// Sets the root; the program never does, tests point it at a temporary folder.
+// Sets the root: once at start-up, before the control factory is made (which copies it); tests
+// point it at a temporary folder.
 void SetSkinRootFolder(const String &root);
 
 // root + "/Images", "/AppSkins", "/GeneratedCode"; the shared components below

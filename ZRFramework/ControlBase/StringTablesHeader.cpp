@@ -24,16 +24,24 @@ bool IsIdentifierByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The id as the contents of a C string literal: backslash, double quote and control characters
-// escaped (octal escapes, which never swallow a following character), everything else as is.
-std::string EscapeLiteral(const std::string &id) {
+// The id's length as the descriptor tools count it: in UTF-16 code units.
+size_t Utf16Length(const String &text) {
+  size_t length = 0;
+  for (int32_t i = 0; i < text.GetLength(); ++i) length += text.GetData()[i] > 0xFFFF ? 2 : 1;
+  return length;
+}
+
+}  // namespace
+
+std::string JsonSkinStorageBackend::EscapeLiteral(const std::string &text) {
   std::string literal;
-  for (const char c : id) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\\' || c == '"') {
       literal += '\\';
       literal += c;
     } else if (byte < 0x20 || byte == 0x7F) {
+      // Octal escapes never swallow a following character, as a hexadecimal one would.
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\%03o", byte);
       literal += escape;
@@ -43,15 +51,6 @@ std::string EscapeLiteral(const std::string &id) {
   }
   return literal;
 }
-
-// The id's length as the descriptor tools count it: in UTF-16 code units.
-size_t Utf16Length(const String &text) {
-  size_t length = 0;
-  for (int32_t i = 0; i < text.GetLength(); ++i) length += text.GetData()[i] > 0xFFFF ? 2 : 1;
-  return length;
-}
-
-}  // namespace
 
 StringT<char, wchar_t> JsonSkinStorageBackend::MakeStringIdIdentifier(const StringT<char, wchar_t> &id) {
   std::string identifier(id.GetData(), static_cast<size_t>(id.GetLength()));

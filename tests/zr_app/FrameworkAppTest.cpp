@@ -1,7 +1,7 @@
 // The application object's framework layers without a display: the control classes start-up
 // registers, the skin it applies and stores, the exit request with and without consent, the
-// idle pass over every root window, the elapsed time across the clock's wrap and the Alt+F4
-// binding.
+// request to open the application descriptor editor, the idle pass over every root window, the
+// elapsed time across the clock's wrap and the Alt+F4 binding.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -277,6 +277,35 @@ TEST_F(ExitTest, AnEditorThatRefusesToCloseOrTheApplicationsCheckKeepsEverything
   EXPECT_FALSE(mApp->IsExiting());
   EXPECT_EQ(mApp->mQuitCount, 0);
   root->SetRootControl(RCPtr<LControl>());
+}
+
+// ---- The request to open the application descriptor editor ----
+
+TEST_F(FrameworkAppTest, APostedEditorRequestOpensTheEditorOncePerPostInTheNextIdlePass) {
+  int opened = 0;
+  SEditorHooks hooks;
+  hooks.openAppEditor = [&opened] { ++opened; };
+  CAutoEditorHooks installed(hooks);
+  Make();
+  ASSERT_EQ(mApp->RunApplicationStartup(), S_OK);
+  for (int post = 0; post < 2; ++post) {
+    GetApplicationNotificationCenter()->PostNotification(LNotification::Create(kNidOpenAppEditorReq));
+  }
+  EXPECT_EQ(opened, 0);
+  mApp->OnIdle(false);
+  EXPECT_EQ(opened, 2);
+  mApp->OnIdle(false);
+  EXPECT_EQ(opened, 2);
+}
+
+TEST_F(FrameworkAppTest, WithoutEditorsARequestLeavesOneDebugLine) {
+  Make();
+  ASSERT_EQ(mApp->RunApplicationStartup(), S_OK);
+  GetApplicationNotificationCenter()->PostNotification(LNotification::Create(kNidOpenAppEditorReq));
+  ::testing::internal::CaptureStderr();
+  mApp->OnIdle(false);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "NID_OPEN_APP_EDITOR_REQ: this program has no application descriptor editor\n");
 }
 
 // ---- Idle and time ----

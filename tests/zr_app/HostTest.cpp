@@ -1,6 +1,7 @@
 // The host without a display: the command line it hands on, the debug switches it reads, the
-// results by which an application keeps running without a window, and a missing or broken
-// application descriptor ending the start with the error box.
+// results by which an application keeps running without a window, a missing or broken
+// application descriptor ending the start with the error box, and a skin tree as the only
+// source of the descriptor once it is the skin root.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ZRFramework/Application/FrameworkHost.h"
+#include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "tests/support/FakeSplashWindow.h"
 #include "tests/support/ScriptedMessageBoxBackend.h"
@@ -118,6 +120,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostDescriptorTest,
                          ::testing::Values(SDescriptorCase{"Missing", nullptr},
                                            SDescriptorCase{"NotJson", "{ \"version\": 2, "},
                                            SDescriptorCase{"WrongShape", "[1, 2, 3]"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// With a skin root the descriptor comes from the tree alone: a broken one there ends the start
+// with the error box although the host's own folder offers a sound one.
+struct STreeCase {
+  const char *name;
+  bool sound;
+};
+
+class HostSkinTreeTest : public ::testing::TestWithParam<STreeCase> {};
+
+TEST_P(HostSkinTreeTest, WithASkinRootTheDescriptorComesFromTheTreeAlone) {
+  CTestFolders folders;
+  CTempFolder tree;
+  CTempFolder hostFolder;
+  WriteTestDescriptor(hostFolder.Path(), MakeTestDescriptor(1));
+  std::filesystem::create_directories(tree / "AppSkins");
+  if (GetParam().sound) {
+    // Its images stay at the top of the tree, where the reader finds them too.
+    WriteTestDescriptor(tree.Path(), MakeTestDescriptor(2));
+    std::filesystem::rename(tree / "Application.dsc", tree / "AppSkins/Application.dsc");
+  } else {
+    std::ofstream(tree / "AppSkins/Application.dsc") << "{ \"version\": 2, ";
+  }
+  SkinUtils::SetSkinRootFolder(FromUtf8(tree.Path()));
+  auto boxes = std::make_unique<CScriptedMessageBoxBackend>();
+  CScriptedMessageBoxBackend *script = boxes.get();
+  script->QueueAnswer(IDOK);
+  auto previous = Platform::SetMessageBoxBackend(std::move(boxes));
+  {
+    CTestHost host(hostFolder.Path());
+    EXPECT_EQ(host.InitApplication(), GetParam().sound);
+    if (GetParam().sound) {
+      ASSERT_FALSE(host.GetControlFactory().IsNull());
+      EXPECT_EQ(host.GetControlFactory()->GetSkinRootFolder(), FromUtf8(tree.Path()));
+      EXPECT_EQ(host.GetControlFactory()->GetAppSkinCount(), 2);
+    }
+    host.Shutdown();
+  }
+  SkinUtils::SetSkinRootFolder(StringT<wchar_t, char>());
+  ASSERT_EQ(script->GetRequests().size(), GetParam().sound ? 0u : 1u);
+  if (!GetParam().sound) {
+    EXPECT_EQ(script->GetRequests()[0].text,
+              "The application encountered problems during startup and will now close.");
+  }
+  Platform::SetMessageBoxBackend(std::move(previous));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostSkinTreeTest,
+                         ::testing::Values(STreeCase{"Broken", false}, STreeCase{"Sound", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HostTest, ASoundDescriptorStartsAsTheFirstInstanceOrAlone) {

@@ -1,0 +1,309 @@
+#include "ZRFramework/Controls/StringTableSpreadsheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "ZRFramework/ControlBase/SkinIdentifier.h"
+#include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/Platform/AtomicFile.h"
+#include "ZRFramework/Platform/FileSystem.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
+
+namespace ZR {
+
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+constexpr std::string_view kSheetByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::wstring_view kSheetLocalePrefix = L"LOCALE ";
+// APP, CONTROL, SKIN, STRING_ID and HINT come before the language columns.
+constexpr size_t kSheetFixedColumns = 5;
+
+std::wstring_view SheetView(const String &text) {
+  return std::wstring_view(text.GetData(), static_cast<size_t>(text.GetLength()));
+}
+
+// Quoted fields of the export: a backslash, a line feed and a tab as two-character escapes, a
+// double quote doubled, so that a spreadsheet program reads the text as one cell and the
+// import gives back the same text.
+void AppendSheetEscaped(std::wstring &out, std::wstring_view text) {
+  for (const wchar_t c : text) {
+    switch (c) {
+      case L'\\':
+        out += L"\\\\";
+        break;
+      case L'\n':
+        out += L"\\n";
+        break;
+      case L'\t':
+        out += L"\\t";
+        break;
+      case L'"':
+        out += L"\"\"";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void AppendSheetQuoted(std::wstring &out, std::wstring_view text) {
+  out += L'"';
+  AppendSheetEscaped(out, text);
+  out += L'"';
+}
+
+// The escapes of the export read back in one pass; any other backslash stays as it is.
+String UnescapeSheetField(std::wstring_view field) {
+  std::wstring text;
+  text.reserve(field.size());
+  for (size_t i = 0; i < field.size(); ++i) {
+    const wchar_t c = field[i];
+    if (c == L'\\' && i + 1 < field.size()) {
+      const wchar_t next = field[i + 1];
+      if (next == L'\\' || next == L'n' || next == L't') {
+        text += next == L'\\' ? L'\\' : (next == L'n' ? L'\n' : L'\t');
+        ++i;
+        continue;
+      }
+    }
+    text += c;
+  }
+  return String(text.c_str());
+}
+
+// The fields between the separators, empty ones and a last empty one after a final separator
+// included.
+std::vector<std::wstring_view> SplitSheetFields(std::wstring_view text, wchar_t separator) {
+  std::vector<std::wstring_view> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(separator, start);
+    if (at == std::wstring_view::npos) {
+      fields.push_back(text.substr(start));
+      return fields;
+    }
+    fields.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+// The lines of the text: empty lines between two line feeds are kept, a final line feed adds
+// no empty line, and one carriage return before a line feed goes.
+std::vector<std::wstring_view> SplitSheetLines(std::wstring_view text) {
+  std::vector<std::wstring_view> lines = SplitSheetFields(text, L'\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  for (std::wstring_view &line : lines) {
+    if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+  }
+  return lines;
+}
+
+// "LOCALE " and the language id in decimal.
+bool ParseSheetLanguageColumn(std::wstring_view column, uint32_t &language) {
+  if (column.substr(0, kSheetLocalePrefix.size()) != kSheetLocalePrefix) return false;
+  const std::wstring_view digits = column.substr(kSheetLocalePrefix.size());
+  if (digits.empty()) return false;
+  uint64_t value = 0;
+  for (const wchar_t c : digits) {
+    if (c < L'0' || c > L'9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - L'0');
+    if (value > UINT32_MAX) return false;
+  }
+  language = static_cast<uint32_t>(value);
+  return true;
+}
+
+void SetSheetError(std::string *errorText, const std::string &text) {
+  if (errorText != nullptr) *errorText = text;
+}
+
+}  // namespace
+
+std::vector<uint32_t> CollectStringTableLanguages(const ControlStringTableMap &tables) {
+  std::vector<uint32_t> languages;
+  for (const auto &[identifier, table] : tables) {
+    if (table.IsNull()) continue;
+    for (const auto &[id, entry] : table->GetEntries()) {
+      for (const auto &[language, text] : entry.translations) {
+        if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
+          languages.push_back(language);
+        }
+      }
+    }
+  }
+  // Every row carries an English column, so the header always has one, in front.
+  std::erase(languages, kStringTableEnglish);
+  languages.insert(languages.begin(), kStringTableEnglish);
+  return languages;
+}
+
+std::string MakeStringTableSpreadsheet(LApplicationDescriptor &descriptor) {
+  ControlStringTableMap tables;
+  // Without merging: the export changes nothing in the descriptor.
+  descriptor.CollectControlDescriptors(tables, false);
+  const std::vector<uint32_t> languages = CollectStringTableLanguages(tables);
+
+  std::string sheet(kSheetByteOrderMark);
+  sheet += "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT";
+  for (const uint32_t language : languages) {
+    char column[32];
+    std::snprintf(column, sizeof column, "\tLOCALE %04u", language);
+    sheet += column;
+  }
+  sheet += '\n';
+
+  const std::wstring_view application = SheetView(descriptor.GetName());
+  for (const auto &[identifier, table] : tables) {
+    if (identifier.IsNull() || table.IsNull()) continue;
+    const String &owner = identifier->GetOwnerClassName();
+    std::wstring prefix(application);
+    prefix += L'\t';
+    prefix += owner.IsEmpty() ? std::wstring_view(kAppSkinOwnerText) : SheetView(owner);
+    prefix += L':';
+    prefix += SheetView(identifier->GetControlName());
+    prefix += L'\t';
+    prefix += SheetView(identifier->GetOwnerSkinName());
+    prefix += L'\t';
+    for (const auto &[id, entry] : table->GetEntries()) {
+      std::wstring row = prefix;
+      row += SheetView(id);
+      row += L'\t';
+      AppendSheetQuoted(row, SheetView(entry.helpText));
+      for (const uint32_t language : languages) {
+        row += L'\t';
+        const auto text = entry.translations.find(language);
+        if (text != entry.translations.end()) {
+          AppendSheetQuoted(row, SheetView(text->second));
+        } else if (language == kStringTableEnglish) {
+          row += L"\"\"";
+        }
+      }
+      row += L'\n';
+      sheet += ToUtf8(row.data(), row.size());
+    }
+  }
+  return sheet;
+}
+
+ZRRESULT ExportStringTableSpreadsheet(LApplicationDescriptor &descriptor, const std::string &path,
+                                      std::string *errorText) {
+  const int error =
+      Platform::WriteFileAtomically(path, std::string_view(MakeStringTableSpreadsheet(descriptor)));
+  if (error == 0) return S_OK;
+  SetSheetError(errorText, path + ": " + std::strerror(error));
+  return E_FAIL;
+}
+
+String DecodeStringTableSheet(std::span<const uint8_t> bytes) {
+  std::wstring text;
+  text.reserve(bytes.size() / 2);
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    const char16_t unit = static_cast<char16_t>(bytes[i] | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0));
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+      const char16_t low = static_cast<char16_t>(bytes[i + 2] | (bytes[i + 3] << 8));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    text += (unit >= 0xD800 && unit <= 0xDFFF) ? wchar_t{0xFFFD} : static_cast<wchar_t>(unit);
+  }
+  return String(text.c_str());
+}
+
+ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &languages,
+                             SStringTableSheetRow &row) {
+  const std::vector<std::wstring_view> fields = SplitSheetFields(SheetView(line), L'\t');
+  if (fields.size() != languages.size() + kSheetFixedColumns) return E_FAIL;
+
+  // "<owner>:<control name>", the owner "-App-" for an application skin's own controls.
+  std::wstring_view control = fields[1];
+  while (!control.empty() && control.front() == L':') control.remove_prefix(1);
+  const size_t colon = control.find(L':');
+  const std::wstring_view owner = control.substr(0, colon);
+  const std::wstring_view controlName =
+      colon == std::wstring_view::npos ? std::wstring_view() : control.substr(colon + 1);
+  if (controlName.empty() || fields[2].empty()) return E_FAIL;
+  const String ownerName = owner == kAppSkinOwnerText ? String() : String(std::wstring(owner).c_str());
+  row.identifier = LControlIdentifier::Create(ownerName, String(std::wstring(fields[2]).c_str()),
+                                              String(std::wstring(controlName).c_str()));
+  if (row.identifier.IsNull()) return E_FAIL;
+
+  row.stringId = String(std::wstring(fields[3]).c_str());
+  row.entry = NamedMap();
+  row.entry.helpText = UnescapeSheetField(fields[4]);
+  for (size_t i = 0; i < languages.size(); ++i) {
+    // An empty cell is a language the entry has no text for, as the export writes it: the
+    // lookup then falls back to English rather than showing nothing. (A spreadsheet program
+    // drops the quotes that told an empty text from none.)
+    const std::wstring_view field = fields[kSheetFixedColumns + i];
+    if (field.empty()) continue;
+    // The first column of a language that the header repeats wins.
+    row.entry.translations.emplace(languages[i], UnescapeSheetField(field));
+  }
+  return S_OK;
+}
+
+ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
+                                      std::span<const uint8_t> bytes, int32_t &replaced,
+                                      std::string *errorText) {
+  replaced = 0;
+  const String text = DecodeStringTableSheet(bytes);
+  const std::vector<std::wstring_view> lines = SplitSheetLines(SheetView(text));
+  const std::vector<std::wstring_view> header =
+      lines.empty() ? std::vector<std::wstring_view>() : SplitSheetFields(lines[0], L'\t');
+  if (header.size() <= kSheetFixedColumns) {
+    SetSheetError(errorText, "not a string-table spreadsheet: the first line has fewer than six columns");
+    return E_FAIL;
+  }
+  std::vector<uint32_t> languages;
+  for (size_t i = kSheetFixedColumns; i < header.size(); ++i) {
+    uint32_t language = 0;
+    if (!ParseSheetLanguageColumn(header[i], language)) {
+      SetSheetError(errorText, "not a string-table spreadsheet: column " + std::to_string(i + 1) +
+                              " of the first line is not \"LOCALE\" and a language number");
+      return E_FAIL;
+    }
+    languages.push_back(language);
+  }
+
+  const std::wstring_view application = SheetView(descriptor.GetName());
+  for (size_t l = 1; l < lines.size(); ++l) {
+    const std::wstring_view line = lines[l];
+    if (line.empty()) continue;
+    // The application's name is the first field, leading tabs passed over.
+    const size_t start = std::min(line.find_first_not_of(L'\t'), line.size());
+    const std::wstring_view first = line.substr(start, line.find(L'\t', start) - start);
+    if (first != application) continue;
+    SStringTableSheetRow row;
+    if (ParseStringTableRow(String(std::wstring(line).c_str()), languages, row) < 0) continue;
+    RCPtr<LStringTable> &table = descriptor.FindControlDescriptor(row.identifier);
+    if (table.IsNull()) continue;
+    NamedMap present;
+    if (!table->GetEntry(row.stringId, present)) continue;
+    table->SetEntry(row.stringId, row.entry);
+    ++replaced;
+  }
+  return S_OK;
+}
+
+ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, const std::string &path,
+                                          int32_t &replaced, std::string *errorText) {
+  replaced = 0;
+  const auto bytes = Platform::ReadWholeFile(path, kMaxStringTableSheetSize);
+  if (!bytes) {
+    SetSheetError(errorText, path + ": " +
+                            (bytes.error == EFBIG ? std::string("larger than 16 MiB, not read")
+                                                  : std::string(std::strerror(bytes.error))));
+    return E_FAIL;
+  }
+  return ImportStringTableSpreadsheet(descriptor, bytes.value, replaced, errorText);
+}
+
+}  // namespace ZR

@@ -1,0 +1,80 @@
+#pragma once
+// String tables to translators and back: every string table of an application descriptor
+// (every application skin's own table and its controls' tables, "Framework.Skinning" left out)
+// as one tab-separated spreadsheet, one row per entry and one column per language.
+//
+// Export: UTF-8 with a byte-order mark, lines ended by LF. The header is "APP", "CONTROL",
+// "SKIN", "STRING_ID", "HINT", then "LOCALE <id>" per language (decimal, at least four digits,
+// English 9 always first). A row holds the application name, the control column ("<owner
+// class or -App->:<control name>"), the skin name and the string id as they are, then the hint
+// and the texts each in double quotes, with "\" written "\\", line feed "\n", tab "\t" and a
+// double quote doubled; a language an entry has no text for is an empty field.
+//
+// Import: the sheet as a spreadsheet program saves Unicode text: UTF-16 little-endian (pairs
+// joined, a lone surrogate read as U+FFFD), the quoting removed, lines ended by LF or CR LF, at
+// most 16 MiB. "\\", "\n" and "\t" are read back in one pass (an older sheet without doubled
+// backslashes reads the same). Rows for another application, a control without a table, an id
+// the table lacks or with the wrong number of fields are skipped; an entry a row names gets
+// the row's hint and the texts of its non-empty cells in place of all it had (an empty cell
+// leaves the language without a text, so that it falls back to English as it did before the
+// export). No entry is ever added.
+//
+// The application descriptor editor wires these to its File menu. User-interface thread only.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/ControlBase/ApplicationDescriptor.h"
+#include "ZRFramework/ControlBase/ControlDescriptor.h"
+#include "ZRFramework/ControlBase/ControlIdentifier.h"
+#include "ZRFramework/ControlBase/NamedMap.h"
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Utilities/Storage/StringT.h"
+
+namespace ZR {
+
+// A sheet larger than this is refused before it is read.
+inline constexpr size_t kMaxStringTableSheetSize = 16u * 1024 * 1024;
+
+// One data row of an imported sheet.
+struct SStringTableSheetRow {
+  ConstRCPtr<LControlIdentifier> identifier;
+  StringT<wchar_t, char> stringId;
+  NamedMap entry;
+};
+
+// The languages of the tables' texts in the order they first occur (tables in map order,
+// entries in id order, texts in language order), English (9) first whether it occurs or not.
+std::vector<uint32_t> CollectStringTableLanguages(const ControlStringTableMap &tables);
+
+// The whole export of the descriptor's tables.
+std::string MakeStringTableSpreadsheet(LApplicationDescriptor &descriptor);
+// Writes the export to the file, which it replaces atomically: 0, or E_FAIL with the reason in
+// errorText (when given), and then the file is as it was.
+ZRRESULT ExportStringTableSpreadsheet(LApplicationDescriptor &descriptor, const std::string &path,
+                                      std::string *errorText = nullptr);
+
+// The bytes as UTF-16 little-endian text up to its first zero character; an odd last byte is
+// the low byte of a last unit.
+StringT<wchar_t, char> DecodeStringTableSheet(std::span<const uint8_t> bytes);
+// The row of a data line: 0; E_FAIL unless it has five fields plus one per language, a control
+// name after ":" in its control column and a skin name.
+ZRRESULT ParseStringTableRow(const StringT<wchar_t, char> &line,
+                             const std::vector<uint32_t> &languages, SStringTableSheetRow &row);
+
+// Replaces the entries that the sheet's rows name: 0 with the number replaced; E_FAIL, with
+// nothing changed and the reason in errorText, when the first line is no header (fewer than
+// six columns, or a language column that is not "LOCALE " and a decimal number).
+ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
+                                      std::span<const uint8_t> bytes, int32_t &replaced,
+                                      std::string *errorText = nullptr);
+// The same from a file; a file that cannot be read or is larger than
+// kMaxStringTableSheetSize gives E_FAIL with nothing changed.
+ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor,
+                                          const std::string &path, int32_t &replaced,
+                                          std::string *errorText = nullptr);
+
+}  // namespace ZR

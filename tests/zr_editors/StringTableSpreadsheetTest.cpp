@@ -1,0 +1,282 @@
+// The string-table spreadsheets over the descriptor of fixtures/codegen (the skin's own table
+// with APP_TITLE and GREETING, and the table of the mixer panel's volume knob), with the editors'
+// skin "Framework.Skinning" added, whose table stays out: the export's bytes, a round trip
+// through a spreadsheet program's Unicode text, the rows the import skips, and sheets it refuses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/Controls/StringTableSpreadsheet.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
+#include "tests/support/TempFolder.h"
+
+namespace ZR::Testing {
+namespace {
+
+using String = StringT<wchar_t, char>;
+
+// The text as a spreadsheet program saves it as Unicode text: its byte-order mark, UTF-16
+// little-endian, CR LF line ends.
+std::vector<uint8_t> SheetUtf16(const std::wstring &text) {
+  std::vector<uint8_t> bytes{0xFF, 0xFE};
+  const auto unit = [&bytes](uint32_t value) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+  };
+  for (const wchar_t c : text) {
+    const auto code = static_cast<uint32_t>(c);
+    if (c == L'\n') unit(L'\r');
+    if (code > 0xFFFF) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return bytes;
+}
+
+// What a spreadsheet program keeps of the export: the cells, their quoting removed (a doubled
+// double quote read as one), the UTF-8 byte-order mark gone.
+std::wstring SheetCells(const std::string &exported) {
+  std::wstring text(FromUtf8(exported.substr(3)).GetData());
+  std::wstring cells;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of(L"\t\n", start);
+    std::wstring field = text.substr(start, end - start);
+    if (field.size() >= 2 && field.front() == L'"' && field.back() == L'"') {
+      std::wstring unquoted;
+      for (size_t i = 1; i + 1 < field.size(); ++i) {
+        unquoted += field[i];
+        if (field[i] == L'"' && field[i + 1] == L'"') ++i;
+      }
+      field = unquoted;
+    }
+    cells += field;
+    if (end == std::wstring::npos) break;
+    cells += text[end];
+    start = end + 1;
+  }
+  return cells;
+}
+
+NamedMap SheetEntry(const wchar_t *help, std::initializer_list<std::pair<uint32_t, const wchar_t *>> texts) {
+  NamedMap entry;
+  entry.helpText = help;
+  for (const auto &[language, text] : texts) entry.translations[language] = text;
+  return entry;
+}
+
+class StringTableSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mBackend.SetFolder(FromUtf8(ZR_CODEGEN_FIXTURE));
+    std::string reason;
+    ASSERT_EQ(mBackend.LoadApplicationDescriptor(mDescriptor, L"Application.dsc", &reason), S_OK) << reason;
+    RCPtr<LStringTable> editorStrings;
+    LStringTable::EntryMap entries;
+    entries[L"EDITOR_ONLY"] = SheetEntry(L"", {{9, L"kept out"}});
+    LStringTable::Create(editorStrings, entries);
+    AppSkinName name;
+    name.name = kFrameworkSkinningSkinName;
+    mDescriptor->GetAppSkins().AddItem(LAppSkin::Create(name, nullptr, editorStrings, LAppSkin::Descriptors()));
+  }
+
+  LStringTable &SkinTable() { return *(*mDescriptor->GetAppSkins().GetConstPtrAt(0))->GetStringTable(); }
+  LStringTable &KnobTable() {
+    const RCPtr<LStringTable> &table =
+        mDescriptor->FindControlDescriptor(LControlIdentifier::Create(L"VXEL.MixerPanel", L"Default", L"volumeKnob"));
+    EXPECT_FALSE(table.IsNull());
+    return *table;
+  }
+  std::map<String, NamedMap> Snapshot() {
+    std::map<String, NamedMap> entries;
+    for (LStringTable *table : {&SkinTable(), &KnobTable()}) {
+      for (const auto &[id, entry] : table->GetEntries()) entries[id] = entry;
+    }
+    return entries;
+  }
+  ZRRESULT Import(const std::wstring &sheet, int32_t &replaced, std::string *reason = nullptr) {
+    const std::vector<uint8_t> bytes = SheetUtf16(sheet);
+    return ImportStringTableSpreadsheet(*mDescriptor, bytes, replaced, reason);
+  }
+
+  JsonSkinStorageBackend mBackend;
+  RCPtr<LApplicationDescriptor> mDescriptor;
+};
+
+const std::wstring kSheetHeader = L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\n";
+
+TEST_F(StringTableSheetTest, TheExportIsUtf8WithOneRowPerEntryInSlotOrder) {
+  EXPECT_EQ(MakeStringTableSpreadsheet(*mDescriptor),
+            "\xEF\xBB\xBF"
+            "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0007\n"
+            "Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\"\"\t\"Mixer\"\t\n"
+            "Mixer Test\t-App-:-Root-\tDefault\tGREETING\t\"Shown \"\"first\"\"\"\t\"Hello\"\t\"Hallo\"\n"
+            "Mixer Test\tVXEL.MixerPanel:volumeKnob\tDefault\tLABEL\t\"\"\t\"Volume\"\t\"Lautst\xC3\xA4rke\"\n");
+}
+
+TEST_F(StringTableSheetTest, LanguagesFollowTheirFirstUseWithEnglishInFrontEvenWhenNoTextHasIt) {
+  SkinTable().SetEntry(L"APP_TITLE", SheetEntry(L"", {{12, L"Titre"}, {1046, L"T\u00edtulo"}}));
+  SkinTable().SetEntry(L"GREETING", SheetEntry(L"", {{16, L"Ciao"}, {31748, L"\u4f60\u597d"}}));
+  KnobTable().SetEntry(L"LABEL", SheetEntry(L"", {{7, L"Lautst\u00e4rke"}, {12, L"Volume"}}));
+  ControlStringTableMap tables;
+  mDescriptor->CollectControlDescriptors(tables, false);
+  EXPECT_EQ(CollectStringTableLanguages(tables), (std::vector<uint32_t>{9, 12, 1046, 16, 31748, 7}));
+  const std::string sheet = MakeStringTableSpreadsheet(*mDescriptor);
+  EXPECT_EQ(sheet.substr(0, sheet.find('\n')),
+            "\xEF\xBB\xBF"
+            "APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 0012\tLOCALE 1046\tLOCALE 0016\t"
+            "LOCALE 31748\tLOCALE 0007");
+  // No English text: an empty quoted field; no text in a language: an empty field.
+  EXPECT_NE(sheet.find("\tAPP_TITLE\t\"\"\t\"\"\t\"Titre\"\t\"T\xC3\xADtulo\"\t\t\t\n"), std::string::npos) << sheet;
+}
+
+TEST_F(StringTableSheetTest, ARoundTripThroughASpreadsheetProgramGivesTheSameTablesBack) {
+  SkinTable().SetEntry(L"APP_TITLE",
+                       SheetEntry(L"C:\\path\\new\nline\tand \"quoted\"",
+                                  {{9, L"Title \\n stays"}, {7, L"Zwei\nZeilen"}, {12, L"Tab\there"},
+                                   {16, L"\"Virgolette\""}, {31748, L"\u6a19\u984c \U0001F600"}, {1046, L"T\u00edtulo"}}));
+  SkinTable().SetEntry(L"GREETING", SheetEntry(L"", {{7, L"Nur Deutsch"}}));
+  const std::map<String, NamedMap> exported = Snapshot();
+  const std::wstring cells = SheetCells(MakeStringTableSpreadsheet(*mDescriptor));
+
+  for (const auto &[id, entry] : exported) {
+    LStringTable &table = SkinTable().GetEntries().count(id) != 0 ? SkinTable() : KnobTable();
+    table.SetEntry(id, SheetEntry(L"changed", {{9, L"changed"}, {4, L"other"}}));
+  }
+  int32_t replaced = 0;
+  ASSERT_EQ(Import(cells, replaced), S_OK);
+  EXPECT_EQ(replaced, 3);
+  const std::map<String, NamedMap> imported = Snapshot();
+  ASSERT_EQ(imported.size(), exported.size());
+  for (const auto &[id, entry] : exported) {
+    EXPECT_TRUE(imported.at(id).IsEqual(entry)) << ToUtf8(id) << ": " << ToUtf8(imported.at(id).helpText);
+  }
+}
+
+TEST_F(StringTableSheetTest, RowsThatNameNoEntryAreSkippedAndNoIdIsAdded) {
+  const struct {
+    const char *name;
+    std::wstring row;
+  } skipped[] = {
+      {"OtherApplication", L"mixer test\t-App-:-Root-\tDefault\tAPP_TITLE\t\t\"x\"\t\n"},
+      {"UnknownId", L"Mixer Test\t-App-:-Root-\tDefault\tNEW_ID\t\tx\t\n"},
+      {"TooFewFields", L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\n"},
+      {"TooManyFields", L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\ty\tz\n"},
+      {"NoControlName", L"Mixer Test\t-App-:\tDefault\tAPP_TITLE\t\tx\t\n"},
+      {"NoColon", L"Mixer Test\t-App-\tDefault\tAPP_TITLE\t\tx\t\n"},
+      {"NoSkin", L"Mixer Test\t-App-:-Root-\t\tAPP_TITLE\t\tx\t\n"},
+      {"NoTable", L"Mixer Test\tVXEL.MixerPanel:muteButton\tDefault\tLABEL\t\tx\t\n"},
+      {"EditorsSkin", L"Mixer Test\t-App-:-Root-\tFramework.Skinning\tEDITOR_ONLY\t\tx\t\n"},
+      {"EmptyLine", L"\n"},
+  };
+  const std::map<String, NamedMap> before = Snapshot();
+  for (const auto &c : skipped) {
+    int32_t replaced = -1;
+    EXPECT_EQ(Import(kSheetHeader + c.row, replaced), S_OK) << c.name;
+    EXPECT_EQ(replaced, 0) << c.name;
+  }
+  const std::map<String, NamedMap> after = Snapshot();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto &[id, entry] : before) EXPECT_TRUE(after.at(id).IsEqual(entry)) << ToUtf8(id);
+  NamedMap editorOnly;
+  ASSERT_TRUE((*mDescriptor->GetAppSkins().GetConstPtrAt(1))->GetStringTable()->GetEntry(L"EDITOR_ONLY", editorOnly));
+  EXPECT_EQ(editorOnly.translations.at(9), String(L"kept out"));
+
+  // The rows around a skipped one are still applied; a repeated language's first column wins.
+  int32_t replaced = 0;
+  ASSERT_EQ(Import(L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 9\tLOCALE 0009\n"
+                   L"Mixer Test\tVXEL.MixerPanel:volumeKnob\tDefault\tLABEL\t\tLoud\tignored\n"
+                   L"Mixer Test\t-App-:-Root-\tDefault\tNEW_ID\t\tx\ty\n"
+                   L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\\\\x\\y\\n\tOld \\n sheet\t\n",
+                   replaced),
+            S_OK);
+  EXPECT_EQ(replaced, 2);
+  NamedMap label;
+  ASSERT_TRUE(KnobTable().GetEntry(L"LABEL", label));
+  EXPECT_TRUE(label.IsEqual(SheetEntry(L"", {{9, L"Loud"}})));
+  NamedMap title;
+  ASSERT_TRUE(SkinTable().GetEntry(L"APP_TITLE", title));
+  EXPECT_TRUE(title.IsEqual(SheetEntry(L"\\x\\y\n", {{9, L"Old \n sheet"}})));
+  NamedMap absent;
+  EXPECT_FALSE(SkinTable().GetEntry(L"NEW_ID", absent));
+}
+
+TEST_F(StringTableSheetTest, ASheetWithoutItsHeaderIsRefusedBeforeAnyChange) {
+  const struct {
+    const char *name;
+    std::wstring header;
+    const char *reason;
+  } cases[] = {
+      {"FiveColumns", L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\n", "fewer than six columns"},
+      {"DataRowFirst", L"", "column 6"},
+      {"HexadecimalId", L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0x09\n", "column 6"},
+      {"NoNumber", L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE \n", "column 7"},
+      {"OtherText", L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tEnglish\n", "column 6"},
+      {"TooLarge", L"APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 4294967296\n", "column 6"},
+  };
+  const std::string before = MakeStringTableSpreadsheet(*mDescriptor);
+  for (const auto &c : cases) {
+    int32_t replaced = -1;
+    std::string reason;
+    EXPECT_EQ(Import(c.header + L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\n", replaced, &reason),
+              E_FAIL)
+        << c.name;
+    EXPECT_EQ(replaced, 0) << c.name;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+  }
+  EXPECT_EQ(MakeStringTableSpreadsheet(*mDescriptor), before);
+}
+
+TEST(StringTableSheetDecodeTest, UnitsBecomeCharactersUpToTheFirstZero) {
+  const struct {
+    const char *name;
+    std::vector<uint8_t> bytes;
+    std::wstring text;
+  } cases[] = {
+      {"Pair", {0x3D, 0xD8, 0x00, 0xDE, 'a', 0}, L"\U0001F600a"},
+      {"LoneHigh", {0x3D, 0xD8, 'a', 0}, L"\uFFFDa"},
+      {"LoneLow", {0x00, 0xDE, 'a', 0}, L"\uFFFDa"},
+      {"HighAtTheEnd", {'a', 0, 0x3D, 0xD8}, L"a\uFFFD"},
+      {"OddLastByte", {'a', 0, 'b'}, L"ab"},
+      {"StopsAtZero", {'a', 0, 0, 0, 'b', 0}, L"a"},
+      {"ByteOrderMarkKept", {0xFF, 0xFE, 'a', 0}, L"\uFEFFa"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(std::wstring(DecodeStringTableSheet(c.bytes).GetData()), c.text) << c.name;
+  }
+}
+
+TEST_F(StringTableSheetTest, FilesAreWrittenWholeAndReadUpToTheirLimit) {
+  Platform::Testing::TempFolder folder;
+  std::string reason;
+  EXPECT_EQ(ExportStringTableSpreadsheet(*mDescriptor, folder / "missing/sheet.ts8", &reason), E_FAIL);
+  EXPECT_NE(reason.find("missing/sheet.ts8"), std::string::npos) << reason;
+  ASSERT_EQ(ExportStringTableSpreadsheet(*mDescriptor, folder / "sheet.ts8"), S_OK);
+  EXPECT_EQ(Platform::Testing::ReadText(folder / "sheet.ts8"), MakeStringTableSpreadsheet(*mDescriptor));
+
+  const std::vector<uint8_t> sheet =
+      SheetUtf16(kSheetHeader + L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tNew\t\n");
+  const std::string path = folder / "sheet.txt";
+  Platform::Testing::WriteText(path, std::string(sheet.begin(), sheet.end()));
+  int32_t replaced = 0;
+  ASSERT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, path, replaced), S_OK);
+  EXPECT_EQ(replaced, 1);
+
+  // One byte over the limit: refused unread.
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxStringTableSheetSize + 1)), 0);
+  EXPECT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, path, replaced, &reason), E_FAIL);
+  EXPECT_EQ(replaced, 0);
+  EXPECT_NE(reason.find("larger than 16 MiB"), std::string::npos) << reason;
+  EXPECT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, folder / "none.txt", replaced, &reason), E_FAIL);
+}
+
+}  // namespace
+}  // namespace ZR::Testing
