@@ -155,6 +155,9 @@ bool LFrameworkApp::OnIdle(bool firstPass) {
     }
   }
   OSWindow::ReleaseDeletedWindows();
+  // Between passes the windows' timers tick only for timed work, or to bring the next burst
+  // when this one ends with work left.
+  OSWindow::UpdateTimers(more);
   return more;
 }
 

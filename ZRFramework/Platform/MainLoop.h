@@ -4,8 +4,9 @@
 // The idle pass runs from a low-priority idle source, so that it runs only once events and
 // timers have been served. Arming it starts a burst of at most three passes, the first of them
 // told so; a pass that has nothing more to do ends the burst early. Arming it again restarts the
-// burst. It is armed by the windows' activity, their periodic timer and, from other threads, by
-// anything that posts work for the user-interface thread.
+// burst. It is armed by the windows' activity, their timer (which runs only while a control has
+// timed work) and, from any thread, by every notification posted for the user-interface thread
+// (Wake). Between those the process sleeps.
 #include <atomic>
 #include <functional>
 
@@ -25,6 +26,10 @@ class LIdlePass {
 
   // Starts a burst, or restarts the one running. Any thread.
   void Arm();
+  // Something was queued for the idle pass: Arm, except from inside one of this idle pass's own
+  // passes, whose answer already says whether another pass follows (so that work which queues
+  // work for the next pass cannot keep the process spinning). Any thread.
+  void Wake();
   // True while a burst is pending.
   bool IsArmed() const { return mArmed.load(); }
 

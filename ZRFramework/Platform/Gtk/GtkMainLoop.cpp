@@ -12,6 +12,9 @@ namespace {
 // enough that an application that always has "more" does not spin.
 constexpr int kPassesPerBurst = 3;
 
+// The idle pass whose pass runs on this thread now, if any.
+thread_local const LIdlePass *tRunningPass = nullptr;
+
 gboolean RunIdleSource(gpointer data) {
   return static_cast<LIdlePass *>(data)->RunOnce() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
@@ -33,9 +36,20 @@ void LIdlePass::Arm() {
   }
 }
 
+void LIdlePass::Wake() {
+  if (tRunningPass == this) return;
+  Arm();
+}
+
 bool LIdlePass::RunOnce() {
   if (mRestart.exchange(false)) mCount = 0;
-  const bool more = mPass(mCount == 0);
+  bool more = false;
+  {
+    const LIdlePass *outer = tRunningPass;
+    tRunningPass = this;
+    more = mPass(mCount == 0);
+    tRunningPass = outer;
+  }
   ++mCount;
   if (more && mCount < kPassesPerBurst) return true;
   mArmed.store(false);
