@@ -356,7 +356,7 @@ RCPtr<LControl> &LApplicationBaseCommon::CreateControl(RCPtr<LControl> &out, con
 
 // ---- The loop ----
 
-void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(); }
+void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(mIdlePass); }
 
 // ---- Start-up ----
 

@@ -7,7 +7,13 @@
 // burst. It is armed by the windows' activity, their timer (which runs only while a control has
 // timed work) and, from any thread, by every notification posted for the user-interface thread
 // (Wake). Between those the process sleeps.
+//
+// A pass that raises ends its burst there: the exception never crosses GLib's dispatch. It is
+// kept for the main loop, which ends and raises it to its caller (the application's run step,
+// which shows the error and exits in order). Passes armed meanwhile, in a nested loop such as a
+// dialog's, still run.
 #include <atomic>
+#include <exception>
 #include <functional>
 
 namespace ZR::Platform {
@@ -36,14 +42,21 @@ class LIdlePass {
   // The source's callback: one pass of the burst; true to stay.
   bool RunOnce();
 
+  // Whether a pass raised an exception that the main loop has not taken yet.
+  bool HasFailed() const { return static_cast<bool>(mFailure); }
+  // Raises the kept exception and forgets it; returns when there is none. User-interface thread.
+  void RethrowFailure();
+
  private:
   Pass mPass;
   std::atomic<bool> mArmed{false};    // a source of this pass is attached
   std::atomic<bool> mRestart{false};  // armed since the burst's last pass began
   int mCount = 0;  // passes of this burst so far; user-interface thread only
+  std::exception_ptr mFailure;  // the first pass that raised; user-interface thread only
 };
 
-// Serves the main loop until RequestQuit (GtkStartup.h).
-void RunMainLoop();
+// Serves the main loop until RequestQuit (GtkStartup.h), or until a pass of the idle pass
+// raises: that exception is raised from here, once the loop has ended.
+void RunMainLoop(LIdlePass &idlePass);
 
 }  // namespace ZR::Platform

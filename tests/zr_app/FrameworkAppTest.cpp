@@ -1,12 +1,14 @@
 // The application object's framework layers without a display: the control classes start-up
-// registers, the skin it applies and stores, the exit request with and without consent, the
-// idle pass over every root window, the windows' timers and what wakes the sleeping loop, the
-// elapsed time across the clock's wrap and the Alt+F4 binding.
+// registers, the skin it applies and stores, the exit request with and without consent, a
+// handler that raises in the main loop, the idle pass over every root window, the windows'
+// timers and what wakes the sleeping loop, the elapsed time across the clock's wrap and the
+// Alt+F4 binding.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,12 +19,14 @@
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "ZRFramework/System/KeyCode.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/FakeWindowBackend.h"
 #include "tests/support/MainLoopPump.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedMessageBoxBackend.h"
 #include "tests/zr_app/TestApplication.h"
 
 namespace ZR::Testing {
@@ -281,6 +285,51 @@ TEST_F(ExitTest, AnEditorThatRefusesToCloseOrTheApplicationsCheckKeepsEverything
   EXPECT_FALSE(mApp->IsExiting());
   EXPECT_EQ(mApp->mQuitCount, 0);
   root->SetRootControl(RCPtr<LControl>());
+}
+
+TEST_F(ExitTest, AHandlerThatRaisesInTheMainLoopShowsTheErrorBoxAndEndsTheProgramInOrder) {
+  auto boxes = std::make_unique<CScriptedMessageBoxBackend>();
+  CScriptedMessageBoxBackend *script = boxes.get();
+  auto previousBoxes = Platform::SetMessageBoxBackend(std::move(boxes));
+  // The first notification arrives in the pass before the loop and queues the second, which
+  // arrives in a pass of the loop and raises there.
+  struct CFailingClient : LNotificationClient {
+    int delivered = 0;
+    void ReceiveNotification(const NotificationDistributorRCPtr &,
+                             const ConstNotificationRCPtr &notification) override {
+      ++delivered;
+      if (notification->GetName() == String(L"NID_TEST_START")) {
+        GetApplicationNotificationCenter()->PostNotification(LNotification::Create(L"NID_TEST_FAIL"));
+        return;
+      }
+      throw std::runtime_error("a handler failed");
+    }
+  };
+  const RCPtr<CFailingClient> client(new CFailingClient());
+  const NotificationDistributorRCPtr center(GetApplicationNotificationCenter().Get());
+  client->RegisterNotification(center, L"NID_TEST_START");
+  client->RegisterNotification(center, L"NID_TEST_FAIL");
+  GetApplicationNotificationCenter()->PostNotification(LNotification::Create(L"NID_TEST_START"));
+
+  CLoopWatchdog watchdog;
+  watchdog.EndTheMainLoopWhenFiring();
+  mApp->Execute();
+  EXPECT_FALSE(watchdog.Fired()) << "the main loop went on after the handler raised";
+  EXPECT_EQ(g_main_depth(), 0) << "the exception unwound through GLib's dispatch";
+  EXPECT_EQ(client->delivered, 2);
+  ASSERT_EQ(script->GetRequests().size(), 1u);
+  EXPECT_EQ(script->GetRequests()[0].text,
+            "The application encountered problems during startup and will now close.");
+  EXPECT_EQ(script->GetRequests()[0].caption, "Error");
+  EXPECT_EQ(script->GetRequests()[0].style, MB_ICONERROR);
+  // The exit request that followed ended the program as File > Exit does.
+  EXPECT_TRUE(mApp->IsExiting());
+  EXPECT_TRUE(mApp->GetMainWindow().IsNull());
+  EXPECT_EQ(mBackends[1]->mDestroyCount, 1);  // a secondary window, still held by the test
+  EXPECT_EQ(mApp->mQuitCount, 1);
+  EXPECT_TRUE(mApp->ReadProfileBinary(kMainWindowClassName, L"WP").has_value());
+  client->UnregisterAll();
+  Platform::SetMessageBoxBackend(std::move(previousBoxes));
 }
 
 // ---- The loop's sleep and its timers ----

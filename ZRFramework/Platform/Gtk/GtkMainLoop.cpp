@@ -47,7 +47,14 @@ bool LIdlePass::RunOnce() {
   {
     const LIdlePass *outer = tRunningPass;
     tRunningPass = this;
-    more = mPass(mCount == 0);
+    // Nothing may unwind through GLib's dispatch: it would leave the context and this source
+    // half-dispatched, and the idle pass would never run again.
+    try {
+      more = mPass(mCount == 0);
+    } catch (...) {
+      if (!mFailure) mFailure = std::current_exception();
+      more = false;
+    }
     tRunningPass = outer;
   }
   ++mCount;
@@ -58,8 +65,16 @@ bool LIdlePass::RunOnce() {
   return false;
 }
 
-void RunMainLoop() {
-  while (!IsQuitRequested()) g_main_context_iteration(nullptr, TRUE);
+void LIdlePass::RethrowFailure() {
+  if (!mFailure) return;
+  const std::exception_ptr failure = mFailure;
+  mFailure = nullptr;
+  std::rethrow_exception(failure);
+}
+
+void RunMainLoop(LIdlePass &idlePass) {
+  while (!IsQuitRequested() && !idlePass.HasFailed()) g_main_context_iteration(nullptr, TRUE);
+  idlePass.RethrowFailure();
 }
 
 }  // namespace ZR::Platform
