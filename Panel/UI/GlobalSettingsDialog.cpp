@@ -253,8 +253,8 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
     Check(mCapture->Attach(NotificationDistributorRCPtr(comm.Get())), Lines::kMidiCapture);
     mReceiving = true;
     // The idle pass that takes a received block is asked for here, on this thread, for as long
-    // as the dialog receives.
-    BeginIdleProcessing();
+    // as the dialog receives; the capture wakes it when a block arrives.
+    BeginIdleProcessing(IdleTiming::kOnWake);
   }
 
   using Self = LGlobalSettingsDialog;
@@ -360,7 +360,7 @@ void LGlobalSettingsDialog::StopReceiving() {
   if (!mCapture.IsNull()) mCapture->Detach();
   if (mReceiving) {
     mReceiving = false;
-    EndIdleProcessing();
+    EndIdleProcessing(IdleTiming::kOnWake);
   }
 }
 

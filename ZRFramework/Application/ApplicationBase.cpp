@@ -12,6 +12,7 @@
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Notification/NotificationQueue.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/GtkStartup.h"
@@ -42,6 +43,9 @@ RectT<int32_t> KeepInside(RectT<int32_t> frame, const RectT<int32_t> &bounds) {
   return frame;
 }
 
+// Every notification posted anywhere wakes the idle pass that delivers it.
+void WakeIdlePass(void *idlePass) { static_cast<Platform::LIdlePass *>(idlePass)->Wake(); }
+
 int32_t Truncated(double value) {
   return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
@@ -54,9 +58,12 @@ LApplicationBaseCommon::LApplicationBaseCommon(const RCPtr<LControlFactory> &fac
     : LFrameworkApp(factory, frameworkStrings, commandLine),
       mLastTime(ZR::TimeGetTime()),
       mSettingsStore(new LIniFileManager()),
-      mIdlePass([this](bool firstPass) { return !IsExiting() && OnIdle(firstPass); }) {}
+      mIdlePass([this](bool firstPass) { return !IsExiting() && OnIdle(firstPass); }) {
+  LNotificationQueue::SetPostedHook(&WakeIdlePass, &mIdlePass);
+}
 
 LApplicationBaseCommon::~LApplicationBaseCommon() {
+  LNotificationQueue::ResetPostedHook(&mIdlePass);
   mListener.reset();
   // Every settings file still open is written now, at the end of the run.
   if (!mSettingsStore.IsNull()) mSettingsStore->CloseAllFiles();
@@ -349,7 +356,7 @@ RCPtr<LControl> &LApplicationBaseCommon::CreateControl(RCPtr<LControl> &out, con
 
 // ---- The loop ----
 
-void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(); }
+void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(mIdlePass); }
 
 // ---- Start-up ----
 

@@ -97,6 +97,8 @@ class LApplicationBaseCommon : public LFrameworkApp {
 
   // ---- The loop ----
 
+  // Serves the main loop until the exit request ends it. An exception raised in the idle pass
+  // (a notification handler's, say) ends it too and is raised from here.
   void RunMessageLoop() override;
   void WakeIdle() override { mIdlePass.Arm(); }
   // Ends the main loop.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <ostream>
+#include <string>
 
 #include "ZRFramework/Application/EditorHooks.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
@@ -31,6 +32,17 @@ constexpr const wchar_t *kStartupErrorCaption = L"Error";
 constexpr uint32_t kVirtualKeyLeftButton = 0x01;
 constexpr uint32_t kVirtualKeyRightButton = 0x02;
 constexpr uint32_t kVirtualKeyMiddleButton = 0x04;
+
+// What the exception being handled says, for the log.
+std::string DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception &error) {
+    return error.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
 
 LRootWindow *AsControlBaseWindow(const RCPtr<IRootWindow> &window) {
   return dynamic_cast<LRootWindow *>(window.Get());
@@ -131,6 +143,7 @@ void LFrameworkApp::Execute() {
   try {
     RunMessageLoop();
   } catch (...) {
+    GetDebugOutput().GetStream() << "main loop: " << DescribeCurrentException() << std::endl;
     String text;
     String caption;
     GetStartupErrorTexts(mFrameworkStrings.Get(), text, caption);
@@ -155,6 +168,9 @@ bool LFrameworkApp::OnIdle(bool firstPass) {
     }
   }
   OSWindow::ReleaseDeletedWindows();
+  // Between passes the windows' timers tick only for timed work, or to bring the next burst
+  // when this one ends with work left.
+  OSWindow::UpdateTimers(more);
   return more;
 }
 

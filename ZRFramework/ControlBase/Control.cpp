@@ -587,7 +587,10 @@ ZRRESULT LControl::RegisterIdleHandler() {
     result = mHandlerTable->RegisterHandler(&LControl::OnIdleNotification,
                                             NotificationDistributorRCPtr(rootWindow), kNidIdle);
   }
-  if (Failed(result)) mIdleRequestCount = 0;
+  if (Failed(result)) {
+    mIdleRequestCount = 0;
+    mOnWakeIdleRequestCount = 0;
+  }
   return result;
 }
 

@@ -537,9 +537,17 @@ class LControl : public LNotificationClient,
   // (the overlays of a level meter, the check boxes of list rows).
   void SetUseParentToolTip(bool use) { mUseParentToolTip = use; }
 
-  ZRRESULT BeginIdleProcessing();
-  ZRRESULT EndIdleProcessing();
+  // How an idle request's work is driven. Timed work must go on at intervals while nothing
+  // happens (an animation, a delay, auto repeat, a blinking caret): it keeps the window's timer
+  // running. Work on wake waits for something that wakes the idle pass by itself (a posted
+  // notification, a wake from another thread) and needs no timer.
+  enum class IdleTiming { kTimed, kOnWake };
+  // Counted requests; an end names the timing its begin named.
+  ZRRESULT BeginIdleProcessing(IdleTiming timing = IdleTiming::kTimed);
+  ZRRESULT EndIdleProcessing(IdleTiming timing = IdleTiming::kTimed);
   int32_t GetIdleRequestCount() const { return mIdleRequestCount; }
+  // Whether an outstanding idle request is timed.
+  bool HasTimedIdleWork() const { return mIdleRequestCount > mOnWakeIdleRequestCount; }
   NHRESULT OnIdleNotification(const NotificationDistributorRCPtr &sender,
                               const ConstNotificationRCPtr &notification);
   virtual void OnIdle() {}
@@ -690,6 +698,7 @@ class LControl : public LNotificationClient,
   bool mCreated = false;
   bool mRelayingChildren = false;
   int32_t mIdleRequestCount = 0;
+  int32_t mOnWakeIdleRequestCount = 0;  // of mIdleRequestCount, the requests on wake
   bool mCollapsing[2] = {false, false};
   bool mExpanding[2] = {false, false};
   uint32_t mResizeTime[2] = {0, 0};

@@ -189,7 +189,8 @@ LControl *LControl::GetToolTipOwner() {
 
 // ==== Idle processing ====
 
-ZRRESULT LControl::BeginIdleProcessing() {
+ZRRESULT LControl::BeginIdleProcessing(IdleTiming timing) {
+  if (timing == IdleTiming::kOnWake) ++mOnWakeIdleRequestCount;
   if (mIdleRequestCount++ > 0) return S_OK;
   LRootWindow *rootWindow = FindRootWindow();
   // Not attached yet (or not initialised): registered when the control is attached.
@@ -198,12 +199,19 @@ ZRRESULT LControl::BeginIdleProcessing() {
   }
   const ZRRESULT result = mHandlerTable->RegisterHandler(
       &LControl::OnIdleNotification, NotificationDistributorRCPtr(rootWindow), kNidIdle);
-  if (Failed(result)) mIdleRequestCount = 0;
+  if (Failed(result)) {
+    mIdleRequestCount = 0;
+    mOnWakeIdleRequestCount = 0;
+  }
   return Failed(result) ? result : S_OK;
 }
 
-ZRRESULT LControl::EndIdleProcessing() {
+ZRRESULT LControl::EndIdleProcessing(IdleTiming timing) {
   if (mIdleRequestCount <= 0) return S_OK;
+  if (timing == IdleTiming::kOnWake && mOnWakeIdleRequestCount > 0) --mOnWakeIdleRequestCount;
+  // Requests ended without their timing (all at once, when the control closes) take the
+  // requests on wake with them last.
+  mOnWakeIdleRequestCount = std::min(mOnWakeIdleRequestCount, mIdleRequestCount - 1);
   if (--mIdleRequestCount != 0) return S_OK;
   LRootWindow *rootWindow = FindRootWindow();
   if (rootWindow == nullptr || rootWindow->GetRootControl().IsNull()) return S_OK;

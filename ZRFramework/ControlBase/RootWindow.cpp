@@ -1,6 +1,6 @@
 // The root window's structure: installing the root control, the dirty region and the paint pass
 // with its layered controls, the window geometry (sizing, moving, DPI), the layout queue and the
-// idle step, closing and modal loops.
+// idle step with the timed work that keeps the window's timer running, closing and modal loops.
 #include "ZRFramework/ControlBase/RootWindow.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
 #include "ZRFramework/ControlBase/DialogInterface.h"
+#include "ZRFramework/Notification/NotificationNames.h"
 
 namespace ZR {
 
@@ -390,6 +391,20 @@ bool LRootWindow::ProcessKeyQueue(bool sendIdle) {
     mServices->EndModal(mModalResult);
   }
   return laidOut > 0 || notificationsLeft;
+}
+
+bool LRootWindow::HasTimedWork() {
+  const ClientPoolRCPtr pool = GetClientPool(InternNotificationID(kNidIdle));
+  if (pool.IsNull()) return false;
+  const int32_t count = pool->GetRegistrationCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const NotificationClientRCPtr client = pool->GetClientAt(i);
+    if (client.IsNull()) continue;
+    const LControl *control = dynamic_cast<const LControl *>(client.Get());
+    // A client of another kind may have anything to do at every pass.
+    if (control == nullptr || control->HasTimedIdleWork()) return true;
+  }
+  return false;
 }
 
 // ==== Closing ====

@@ -111,6 +111,9 @@ class LRootWindow : public LNotificationDistributor, public LNotificationQueue, 
   bool ProcessKeyQueue(bool sendIdle);
   // Queues a key event for the next idle step.
   void QueueKey(const RCPtr<LKeyParam> &key);
+  // True while a control registered for "NID_IDLE" here has timed idle work
+  // (LControl::HasTimedIdleWork), or a client that is not a control is registered.
+  bool HasTimedWork() override;
 
   // ---- Closing and modal loops ----
 

@@ -39,7 +39,8 @@ ZRRESULT LStatusBar::Initialize() {
     mQueueBound = true;
     AdjustInternalRefCount(+1);
   }
-  BeginIdleProcessing();
+  // Posting a text wakes the idle pass, which then shows it: the bar needs no timer.
+  BeginIdleProcessing(IdleTiming::kOnWake);
   mLabel = RCPtr<LLabel>(dynamic_cast<LLabel *>(GetChild(L"label1").Get()));
   mDefaultText = String();
   if (!mLabel.IsNull() && !mLabel->GetStringTable().IsNull()) {

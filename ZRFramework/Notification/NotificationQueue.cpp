@@ -1,5 +1,6 @@
 #include "ZRFramework/Notification/NotificationQueue.h"
 
+#include <shared_mutex>
 #include <utility>
 
 #include "ZRFramework/Notification/NotificationDistributor.h"
@@ -7,6 +8,45 @@
 #include "ZRFramework/Notification/NotificationNames.h"
 
 namespace ZR {
+
+namespace {
+
+// The posted hook. Posting threads hold the lock shared while they call it, so that resetting
+// it (exclusive) waits for calls that are running.
+struct SPostedHook {
+  std::shared_mutex lock;
+  LNotificationQueue::PostedHook hook = nullptr;  // guarded by lock
+  void *context = nullptr;                        // guarded by lock
+};
+
+SPostedHook &GetPostedHook() {
+  // Never destroyed: queues may post from destructors that run at exit.
+  static SPostedHook *const posted = new SPostedHook;
+  return *posted;
+}
+
+void CallPostedHook() {
+  SPostedHook &posted = GetPostedHook();
+  std::shared_lock<std::shared_mutex> lock(posted.lock);
+  if (posted.hook != nullptr) posted.hook(posted.context);
+}
+
+}  // namespace
+
+void LNotificationQueue::SetPostedHook(PostedHook hook, void *context) {
+  SPostedHook &posted = GetPostedHook();
+  std::unique_lock<std::shared_mutex> lock(posted.lock);
+  posted.hook = hook;
+  posted.context = context;
+}
+
+void LNotificationQueue::ResetPostedHook(void *context) {
+  SPostedHook &posted = GetPostedHook();
+  std::unique_lock<std::shared_mutex> lock(posted.lock);
+  if (posted.context != context) return;
+  posted.hook = nullptr;
+  posted.context = nullptr;
+}
 
 LNotificationQueue::LNotificationQueue()
     : mRing(&GetNotificationQueueMutex()), mIdleNotification(LNotification::Create(kNidIdle)) {
@@ -42,13 +82,18 @@ int32_t LNotificationQueue::PostNotification(const ConstNotificationRCPtr &notif
       pool->StampPostedOnly(notification);
     }
   }
-  MutexLock lock(GetNotificationQueueMutex());
-  // Detached meanwhile: the notification would never be drained.
-  if (mDistributor.IsNull()) {
-    notification->ClearPosted();
-    return E_FAIL;
+  int32_t queued = 0;
+  {
+    MutexLock lock(GetNotificationQueueMutex());
+    // Detached meanwhile: the notification would never be drained.
+    if (mDistributor.IsNull()) {
+      notification->ClearPosted();
+      return E_FAIL;
+    }
+    queued = mRing.Enqueue(notification);
   }
-  return mRing.Enqueue(notification);
+  if (queued > 0) CallPostedHook();
+  return queued;
 }
 
 bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {

@@ -11,6 +11,10 @@
 //
 // Every queue's ring is guarded by the one queue mutex of the process (innermost: posting
 // takes the distributor's and pool's locks before it, never inside it).
+//
+// The queues are drained in the user-interface thread's idle pass, which runs only when
+// something wakes it: every queue calls the process's posted hook after it took a notification,
+// so that the program's main loop learns that there is something to deliver.
 #include <cstdint>
 
 #include "ZRFramework/Notification/Notification.h"
@@ -53,6 +57,15 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // Discards everything, unbinds the distributor and drops the posting receiver; the queue
   // then refuses binding and posting. Owners call it when they are torn down.
   void Detach();
+
+  // Called on the posting thread after any queue took a notification, outside every lock of the
+  // queues. The hook may be called from any thread at any time while it is set.
+  using PostedHook = void (*)(void *context);
+  // Sets the process's posted hook (the previous one is replaced). Any thread.
+  static void SetPostedHook(PostedHook hook, void *context);
+  // Removes the hook when it was set with this context. When it returns, no call of that hook
+  // runs any more.
+  static void ResetPostedHook(void *context);
 
   int32_t GetQueuedCount() const { return mRing.GetCount(); }
   // Slots of the ring (the queued count + 1 at most), to watch it grow.

@@ -144,7 +144,6 @@ ZRRESULT OSWindow::CreateRenderer(RendererType type) {
   RectT<int32_t> area;
   GetClientArea(area);
   const RCPtr<LRenderer> renderer = LRenderer::Create(type, area, mBackend.get());
-  mBackend->StartTimer(kWindowTimerMs);
   return Create(renderer);
 }
 
@@ -177,6 +176,7 @@ void OSWindow::DestroyWindow() {
   mBackend->Destroy();
   mCaptured = false;
   mPressedCount = 0;
+  mTimerRunning = false;  // the timer goes with the system's window
 }
 
 void OSWindow::DeleteWindow() {
@@ -210,6 +210,22 @@ size_t OSWindow::ReleaseDeletedWindows() {
 }
 
 size_t OSWindow::GetLiveWindowCount() { return LiveWindows().size(); }
+
+void OSWindow::UpdateTimers(bool idleWantsMore) {
+  for (const RCPtr<OSWindow> &window : LiveWindows()) {
+    const bool wanted = window->mBackend->Exists() &&
+                        (idleWantsMore || (!window->mRootWindow.IsNull() &&
+                                           window->mRootWindow->HasTimedWork()));
+    if (wanted == window->mTimerRunning) continue;
+    // Started only when it was not running: starting again would put the next tick off.
+    window->mTimerRunning = wanted;
+    if (wanted) {
+      window->mBackend->StartTimer(kWindowTimerMs);
+    } else {
+      window->mBackend->StopTimer();
+    }
+  }
+}
 
 void OSWindow::ShowNative(bool show) { Show(show ? Platform::SW_SHOW : Platform::SW_HIDE); }
 

@@ -39,7 +39,8 @@ inline constexpr const wchar_t *kFrameworkWindowClassName = L"ZRFrameworkWindow"
 inline constexpr uint32_t kSecondInstanceDataId = Platform::kHandOverMessageId;
 // The longest command line taken from a second start.
 inline constexpr size_t kMaxHandedOverCommandLine = Platform::kHandOverMaxPayload;
-// The window's timer, which wakes the idle pass while nothing else happens.
+// The period of the window's timer, which wakes the idle pass while a control has timed work
+// and nothing else happens.
 inline constexpr uint32_t kWindowTimerMs = 33;
 
 struct SWindowCreateParams {
@@ -71,8 +72,8 @@ class OSWindow : public virtual LRefCountedObject,
   // process's list of windows.
   bool CreateEx(const SWindowCreateParams &params);
   // Makes the renderer of the type for the client area (the backend is the renderer's window
-  // handle), starts the window's timer and builds the root window through Create. Returns
-  // Create's result.
+  // handle) and builds the root window through Create. Returns Create's result. The window's
+  // timer is started by the idle passes that find timed work (UpdateTimers).
   ZRRESULT CreateRenderer(RendererType type);
   // Keeps the renderer, makes the window's render context, has the application make the root
   // window and list it, reports the window's rectangle and accepts file drags. Returns 0.
@@ -108,6 +109,12 @@ class OSWindow : public virtual LRefCountedObject,
   static size_t ReleaseDeletedWindows();
   // The windows listed now (created, not deleted).
   static size_t GetLiveWindowCount();
+  // Runs each window's timer exactly while its root window has timed work, or while the idle
+  // pass that just ended still wants more (a tick then brings the next burst); otherwise the
+  // timers stop and the process sleeps until something happens. The application calls it after
+  // each of its idle passes.
+  static void UpdateTimers(bool idleWantsMore);
+  bool IsTimerRunning() const { return mTimerRunning; }
 
   // ---- IWindowOSServices ----
   ZRRESULT SetTitle(const StringT<wchar_t, char> &title) override;
@@ -199,6 +206,7 @@ class OSWindow : public virtual LRefCountedObject,
   int32_t mModalResult = 0;
   bool mOutsideScreen = false;  // at the last move the frame was not inside the virtual screen
   bool mClickedActive = false;  // a press made the window active before the system said so
+  bool mTimerRunning = false;
   CursorHandle mCursor = nullptr;
   Platform::LGdkKeyboardState mKeyboard;
   // The last press, to tell double clicks apart.

@@ -114,6 +114,12 @@ class IRootWindow : public virtual LRefCountedObject {
   // Sets the window's cursor through the window services (null: the application's arrow) and
   // returns the previous one; null without window services.
   virtual CursorHandle SetCursor(CursorHandle cursor) = 0;
+
+  // ---- Timed work ----
+  // Whether a control of the window has work that must go on at intervals while nothing happens
+  // (an animation, a delay, auto repeat, a blinking caret): only then does the native window run
+  // its timer.
+  virtual bool HasTimedWork() = 0;
 };
 
 }  // namespace ZR

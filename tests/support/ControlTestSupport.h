@@ -18,6 +18,7 @@
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/Notification/NotificationClient.h"
+#include "ZRFramework/System/OSWindow.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/ControlBaseServicesDouble.h"
@@ -320,6 +321,20 @@ class TControlBaseTest : public testing::Test {
     window->SetRootControl(control);
     window->ProcessLayoutQueue(INT32_MAX);
     return RCPtr<LTestControl>(dynamic_cast<LTestControl *>(control.Get()));
+  }
+
+  // Serves the last window as its native window's timer does: while a control of it has timed
+  // work, every timer period the clock moves on and one idle pass runs, until done() holds.
+  // False when the timed work ended first (the timer would have stopped with done() still
+  // false) or when limitMilliseconds passed.
+  bool TickUntil(const std::function<bool()> &done, uint32_t limitMilliseconds = 10000) {
+    LRootWindow &window = *mWindows.back();
+    for (uint32_t elapsed = 0; !done(); elapsed += kWindowTimerMs) {
+      if (!window.HasTimedWork() || elapsed >= limitMilliseconds) return false;
+      mClock.Advance(kWindowTimerMs);
+      window.ProcessKeyQueue(true);
+    }
+    return true;
   }
 
   CManualClock mClock{1000};

@@ -50,7 +50,8 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   int mCursorCalls = 0;
   bool mKeepAbove = false;
   bool mFileDropEnabled = false;
-  uint32_t mTimerPeriod = 0;
+  uint32_t mTimerPeriod = 0;  // 0 while the timer is stopped
+  int mTimerStarts = 0;
   std::vector<void *> mPresented;
   std::vector<std::function<void()>> mDeferred;
 
@@ -82,6 +83,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
     if (!mExists) return;
     mExists = false;
     ++mDestroyCount;
+    mTimerPeriod = 0;
   }
   bool Exists() const override { return mExists; }
   void SetTitle(const std::string &title) override { mTitle = title; }
@@ -140,7 +142,10 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void *GetNativeHandle() override { return mExists ? this : nullptr; }
   void *GetNativeParent() override { return mExists ? mParent : nullptr; }
   void EnableFileDrop() override { mFileDropEnabled = true; }
-  void StartTimer(uint32_t milliseconds) override { mTimerPeriod = milliseconds; }
+  void StartTimer(uint32_t milliseconds) override {
+    mTimerPeriod = milliseconds;
+    ++mTimerStarts;
+  }
   void StopTimer() override { mTimerPeriod = 0; }
   bool RunEventIteration() override {
     ++mIterations;

@@ -1,9 +1,12 @@
 #pragma once
-// Driving the GLib main loop from a test: until a condition holds, or whatever is ready now.
+// Driving the GLib main loop from a test: until a condition holds, or whatever is ready now;
+// and a watchdog that bounds a loop which only something under test can wake or end.
 #include <glib.h>
 
 #include <chrono>
 #include <functional>
+
+#include "ZRFramework/Platform/GtkStartup.h"
 
 namespace ZR::Testing {
 
@@ -26,5 +29,45 @@ inline bool PumpUntil(const std::function<bool()> &done, int milliseconds = 1500
 inline void PumpPending() {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
+
+// Bounds a test's wait on the main loop without waking the loop before its time, so that a test
+// sees whether the code under test wakes it.
+class CLoopWatchdog {
+ public:
+  explicit CLoopWatchdog(guint milliseconds = 10000)
+      : mSource(g_timeout_add(milliseconds, &CLoopWatchdog::Fire, this)) {}
+  ~CLoopWatchdog() {
+    if (!mFired) g_source_remove(mSource);
+  }
+  CLoopWatchdog(const CLoopWatchdog &) = delete;
+  CLoopWatchdog &operator=(const CLoopWatchdog &) = delete;
+
+  // Serves the loop, sleeping until something wakes it, until the condition holds; false when
+  // the watchdog fired first.
+  template <class Condition>
+  bool ServeUntil(Condition condition) {
+    while (!condition()) {
+      if (mFired) return false;
+      g_main_context_iteration(nullptr, TRUE);
+    }
+    return true;
+  }
+  bool Fired() const { return mFired; }
+  // From here on a firing watchdog also ends the program's main loop, for good: the process's
+  // quit request cannot be taken back, but a test that got there has failed already.
+  void EndTheMainLoopWhenFiring() { mQuits = true; }
+
+ private:
+  static gboolean Fire(gpointer data) {
+    auto *self = static_cast<CLoopWatchdog *>(data);
+    self->mFired = true;
+    if (self->mQuits) Platform::RequestQuit();
+    return G_SOURCE_REMOVE;
+  }
+
+  guint mSource;
+  bool mFired = false;
+  bool mQuits = false;
+};
 
 }  // namespace ZR::Testing

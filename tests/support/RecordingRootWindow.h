@@ -37,6 +37,7 @@ class LRecordingRootWindow : public IRootWindow {
   // OnSizing keeps the client size inside these (0: no limit).
   SizeT<int32_t> mMinSize{0, 0};
   SizeT<int32_t> mMaxSize{0, 0};
+  bool mTimedWork = false;  // HasTimedWork's answer
   bool mAcceptsFiles = false;
   ZRRESULT mDropResult = 1;
   // When set, Paint fills the region with it through the renderer.
@@ -172,6 +173,7 @@ class LRecordingRootWindow : public IRootWindow {
   CursorHandle SetCursor(CursorHandle cursor) override {
     return mServices != nullptr ? mServices->SetCursor(cursor) : nullptr;
   }
+  bool HasTimedWork() override { return mTimedWork; }
 
   // Calls of one kind (the text before the first space), in order.
   std::vector<std::string> CallsOf(const std::string &kind) const {

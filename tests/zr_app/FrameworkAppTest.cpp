@@ -1,12 +1,17 @@
 // The application object's framework layers without a display: the control classes start-up
 // registers, the skin it applies and stores, the exit request with and without consent, the
-// request to open the application descriptor editor, the idle pass over every root window, the
+// request to open the application descriptor editor, a handler that raises in the main loop, the
+// idle pass over every root window, the windows' timers and what wakes the sleeping loop, the
 // elapsed time across the clock's wrap and the Alt+F4 binding.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Panel/Main/Application.h"
 #include "Panel/Main/ApplicationClasses.h"
@@ -14,11 +19,14 @@
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "ZRFramework/System/KeyCode.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/FakeWindowBackend.h"
+#include "tests/support/MainLoopPump.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedMessageBoxBackend.h"
 #include "tests/zr_app/TestApplication.h"
 
 namespace ZR::Testing {
@@ -306,6 +314,125 @@ TEST_F(FrameworkAppTest, WithoutEditorsARequestLeavesOneDebugLine) {
   mApp->OnIdle(false);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "NID_OPEN_APP_EDITOR_REQ: this program has no application descriptor editor\n");
+}
+
+TEST_F(ExitTest, AHandlerThatRaisesInTheMainLoopShowsTheErrorBoxAndEndsTheProgramInOrder) {
+  auto boxes = std::make_unique<CScriptedMessageBoxBackend>();
+  CScriptedMessageBoxBackend *script = boxes.get();
+  auto previousBoxes = Platform::SetMessageBoxBackend(std::move(boxes));
+  // The first notification arrives in the pass before the loop and queues the second, which
+  // arrives in a pass of the loop and raises there.
+  struct CFailingClient : LNotificationClient {
+    int delivered = 0;
+    void ReceiveNotification(const NotificationDistributorRCPtr &,
+                             const ConstNotificationRCPtr &notification) override {
+      ++delivered;
+      if (notification->GetName() == String(L"NID_TEST_START")) {
+        GetApplicationNotificationCenter()->PostNotification(LNotification::Create(L"NID_TEST_FAIL"));
+        return;
+      }
+      throw std::runtime_error("a handler failed");
+    }
+  };
+  const RCPtr<CFailingClient> client(new CFailingClient());
+  const NotificationDistributorRCPtr center(GetApplicationNotificationCenter().Get());
+  client->RegisterNotification(center, L"NID_TEST_START");
+  client->RegisterNotification(center, L"NID_TEST_FAIL");
+  GetApplicationNotificationCenter()->PostNotification(LNotification::Create(L"NID_TEST_START"));
+
+  CLoopWatchdog watchdog;
+  watchdog.EndTheMainLoopWhenFiring();
+  mApp->Execute();
+  EXPECT_FALSE(watchdog.Fired()) << "the main loop went on after the handler raised";
+  EXPECT_EQ(g_main_depth(), 0) << "the exception unwound through GLib's dispatch";
+  EXPECT_EQ(client->delivered, 2);
+  ASSERT_EQ(script->GetRequests().size(), 1u);
+  EXPECT_EQ(script->GetRequests()[0].text,
+            "The application encountered problems during startup and will now close.");
+  EXPECT_EQ(script->GetRequests()[0].caption, "Error");
+  EXPECT_EQ(script->GetRequests()[0].style, MB_ICONERROR);
+  // The exit request that followed ended the program as File > Exit does.
+  EXPECT_TRUE(mApp->IsExiting());
+  EXPECT_TRUE(mApp->GetMainWindow().IsNull());
+  EXPECT_EQ(mBackends[1]->mDestroyCount, 1);  // a secondary window, still held by the test
+  EXPECT_EQ(mApp->mQuitCount, 1);
+  EXPECT_TRUE(mApp->ReadProfileBinary(kMainWindowClassName, L"WP").has_value());
+  client->UnregisterAll();
+  Platform::SetMessageBoxBackend(std::move(previousBoxes));
+}
+
+// ---- The loop's sleep and its timers ----
+
+// The application with its main window and two more, each on a fake backend whose timer the
+// tests read.
+class AppLoopTest : public ExitTest {};
+
+TEST_F(AppLoopTest, TheWindowsTimersRunOnlyWhileTheIdlePassFindsTimedWork) {
+  const auto periods = [&] {
+    std::vector<uint32_t> found;
+    for (CFakeWindowBackend *backend : mBackends) found.push_back(backend->mTimerPeriod);
+    return found;
+  };
+  using Periods = std::vector<uint32_t>;
+  mApp->OnIdle(true);
+  EXPECT_EQ(periods(), (Periods{0, 0, 0})) << "at rest";
+
+  // Work for every pass in the second window.
+  auto *second = dynamic_cast<LRootWindow *>(mSecondary[0]->GetRootWindow().Get());
+  ASSERT_NE(second, nullptr);
+  const RCPtr<LNotificationClient> worker(new LNotificationClient());
+  worker->RegisterNotification(NotificationDistributorRCPtr(second), L"NID_IDLE");
+  mApp->OnIdle(true);
+  EXPECT_EQ(periods(), (Periods{0, 33, 0}));
+  worker->UnregisterAll();
+  mApp->OnIdle(true);
+  EXPECT_EQ(periods(), (Periods{0, 0, 0}));
+
+  // A pass that leaves work behind (here: what a handler posted for the next pass) keeps the
+  // timers running, so that a tick brings the next burst; the pass that finds none stops them.
+  struct CPoster : LNotificationClient {
+    void ReceiveNotification(const NotificationDistributorRCPtr &,
+                             const ConstNotificationRCPtr &notification) override {
+      if (notification->GetName() == String(L"NID_TEST_FIRST")) {
+        GetApplicationNotificationCenter()->PostNotification(
+            LNotification::Create(L"NID_TEST_SECOND"));
+      }
+    }
+  };
+  const RCPtr<CPoster> poster(new CPoster());
+  const NotificationDistributorRCPtr center(GetApplicationNotificationCenter().Get());
+  poster->RegisterNotification(center, L"NID_TEST_FIRST");
+  poster->RegisterNotification(center, L"NID_TEST_SECOND");
+  GetApplicationNotificationCenter()->PostNotification(LNotification::Create(L"NID_TEST_FIRST"));
+  EXPECT_TRUE(mApp->OnIdle(true));
+  EXPECT_EQ(periods(), (Periods{33, 33, 33}));
+  EXPECT_FALSE(mApp->OnIdle(false));
+  EXPECT_EQ(periods(), (Periods{0, 0, 0}));
+  poster->UnregisterAll();
+}
+
+TEST_F(AppLoopTest, ANotificationPostedOnAnotherThreadWakesTheSleepingLoop) {
+  struct CCounter : LNotificationClient {
+    std::atomic<int> count{0};
+    void ReceiveNotification(const NotificationDistributorRCPtr &,
+                             const ConstNotificationRCPtr &) override {
+      ++count;
+    }
+  };
+  const RCPtr<CCounter> counter(new CCounter());
+  counter->RegisterNotification(NotificationDistributorRCPtr(GetApplicationNotificationCenter().Get()),
+                                L"NID_TEST_FROM_A_THREAD");
+  mApp->OnIdle(true);
+  CLoopWatchdog watchdog;
+  std::thread poster([] {
+    GetApplicationNotificationCenter()->PostNotification(
+        LNotification::Create(L"NID_TEST_FROM_A_THREAD"));
+  });
+  // No timer runs and no event comes: only the post can wake the loop.
+  EXPECT_TRUE(watchdog.ServeUntil([&] { return counter->count.load() == 1; }))
+      << "the posted notification waited for something else to wake the loop";
+  poster.join();
+  counter->UnregisterAll();
 }
 
 // ---- Idle and time ----

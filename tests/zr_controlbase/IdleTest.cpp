@@ -2,6 +2,7 @@
 // the auto-scroll step, menu item states and the edit commands of the focused control.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,69 @@ TEST_F(IdleTest, IdleRequestsNest) {
   mWindows.back()->SetRootControl(RCPtr<LControl>(early));
   mWindows.back()->ProcessKeyQueue(true);
   EXPECT_EQ(early->mIdleCount, 1);
+}
+
+TEST_F(IdleTest, OnlyTimedRequestsGiveTheWindowTimedWork) {
+  const RCPtr<LTestControl> root = Window({MakeDescriptor({L"worker"})});
+  const RCPtr<LTestControl> worker = Child(root, L"worker");
+  using Timing = LControl::IdleTiming;
+  struct Step {
+    const char *what;
+    std::function<void()> run;
+    bool timedWork;   // the window's answer
+    bool registered;  // for "NID_IDLE"
+  };
+  const Step steps[] = {
+      {"nothing asked", [] {}, false, false},
+      {"a request on wake", [&] { worker->BeginIdleProcessing(Timing::kOnWake); }, false, true},
+      {"and a timed one", [&] { worker->BeginIdleProcessing(); }, true, true},
+      {"the timed one ends", [&] { worker->EndIdleProcessing(); }, false, true},
+      {"the one on wake ends", [&] { worker->EndIdleProcessing(Timing::kOnWake); }, false, false},
+      {"both again", [&] {
+         worker->BeginIdleProcessing(Timing::kOnWake);
+         worker->BeginIdleProcessing();
+       }, true, true},
+      {"the one on wake ends first", [&] { worker->EndIdleProcessing(Timing::kOnWake); }, true,
+       true},
+      {"then the timed one", [&] { worker->EndIdleProcessing(); }, false, false},
+      {"both, then the control closes", [&] {
+         worker->BeginIdleProcessing();
+         worker->BeginIdleProcessing(Timing::kOnWake);
+         worker->Close();
+       }, false, false},
+  };
+  for (const Step &step : steps) {
+    step.run();
+    EXPECT_EQ(mWindow->HasTimedWork(), step.timedWork) << step.what;
+    EXPECT_EQ(worker->HasTimedIdleWork(), step.timedWork) << step.what;
+    EXPECT_EQ(mWindow->IsClientRegistered(NotificationClientRCPtr(worker.Get())), step.registered)
+        << step.what;
+  }
+  EXPECT_EQ(worker->GetIdleRequestCount(), 0);
+
+  // A client that is not a control may have anything to do at every pass.
+  const RCPtr<LNotificationClient> other(new LNotificationClient());
+  other->RegisterNotification(NotificationDistributorRCPtr(mWindow.Get()), L"NID_IDLE");
+  EXPECT_TRUE(mWindow->HasTimedWork());
+  other->UnregisterAll();
+  EXPECT_FALSE(mWindow->HasTimedWork());
+}
+
+TEST_F(IdleTest, TheWindowsTimerCarriesAnExpansionToItsEndAndThenStops) {
+  const RCPtr<LTestControl> root = Window({MakeDescriptor({L"drawer"})});
+  const RCPtr<LTestControl> drawer = Child(root, L"drawer");
+  LimitPlacement minimum;
+  LimitPlacement maximum;
+  maximum.absoluteOffset = 150;
+  drawer->SetSizeLimitPlacements(1, minimum, maximum);
+  EXPECT_FALSE(mWindow->HasTimedWork());
+  ASSERT_EQ(drawer->BeginExpand(1), S_OK);
+  EXPECT_TRUE(mWindow->HasTimedWork());
+  EXPECT_TRUE(TickUntil([&] { return drawer->GetRect().height == 150; }))
+      << "the expansion stopped at " << drawer->GetRect().height;
+  // The pass after the last step finds the limit and ends the timed work.
+  EXPECT_TRUE(TickUntil([&] { return !mWindow->HasTimedWork(); }));
+  EXPECT_FALSE(TickUntil([] { return false; })) << "the timer stops at rest";
 }
 
 TEST_F(IdleTest, AutoScrollStepsByElapsedTimeWithinItsBounds) {

@@ -1,6 +1,7 @@
 // The button from fixtures/button: its create params, the look it picks from its value and
 // conditions, toggle and radio clicks, auto repeat while held, the keyboard click with its
-// pressed-look flash, "NID_SIMULATE_CLICK", look names and tool-tip texts.
+// pressed-look flash, "NID_SIMULATE_CLICK", look names and tool-tip texts; the window's timer
+// while a button repeats.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -259,6 +260,21 @@ TEST_F(ButtonTest, HoldingAnAutoRepeatButtonRepeatsAndPausesOffTheButton) {
   EXPECT_EQ(repeats(), 6);
   // The release over the button is still a click.
   EXPECT_EQ(log->Count("repeat NID_LEFT_CLICK"), 1);
+}
+
+TEST_F(ButtonTest, TheWindowsTimerRepeatsAHeldButtonAndStopsAtItsRelease) {
+  const RCPtr<LButton> repeat = Button(L"repeat");
+  repeat->SetAutoRepeat(true);
+  const RCPtr<LNotificationLog> log = Listen(repeat);
+  const auto repeats = [&] { return log->Count("repeat NID_BUTTON_AUTOREPEAT"); };
+  const PointT<int32_t> centre = CentreOf(*repeat);
+  MoveTo(centre);
+  Press(centre);
+  // Nothing else happens while the button is held: the timer alone brings the repeats.
+  EXPECT_TRUE(TickUntil([&] { return repeats() >= 5; })) << repeats() << " repeats";
+  Release(centre);
+  EXPECT_FALSE(repeat->HasTimedIdleWork());
+  EXPECT_FALSE(Window().HasTimedWork()) << "the timer goes on at rest";
 }
 
 TEST_F(ButtonTest, ButtonsWithoutAutoRepeatDoNotRepeat) {

@@ -58,6 +58,9 @@ TEST_F(StatusBarTest, APostedTextIsShownInTheNextIdlePass) {
   EXPECT_EQ(Shown(mBar), "Loaded");
   Idle();
   EXPECT_EQ(Shown(mBar), "Loaded");
+  // Waiting for texts keeps no timer running: a post wakes the idle pass by itself.
+  EXPECT_EQ(mBar->GetIdleRequestCount(), 1);
+  EXPECT_FALSE(Window().HasTimedWork());
 }
 
 TEST_F(StatusBarTest, ATextSetAtOnceComesAfterTheQueuedOnesAndRepaintsTheWindow) {

@@ -697,6 +697,20 @@ TEST_F(TextBoxTest, TheCaretBlinksWhileFocused) {
   EXPECT_TRUE(mBox->IsCaretVisible());
 }
 
+TEST_F(TextBoxTest, TheWindowsTimerBlinksTheCaretWhileTheBoxHasTheFocus) {
+  FocusBox(mBox);
+  int flips = 0;
+  bool shown = mBox->IsCaretVisible();
+  // Nothing else happens: the timer alone blinks the caret.
+  EXPECT_TRUE(TickUntil([&] {
+    if (mBox->IsCaretVisible() != shown) ++flips;
+    shown = mBox->IsCaretVisible();
+    return flips == 4;
+  }));
+  Click(CentreOf(*mOther));
+  EXPECT_FALSE(mBox->HasTimedIdleWork()) << "the box's timer goes on without the focus" << mBox->GetIdleRequestCount() << mBox->HasFocus() << mOther->HasFocus();
+}
+
 TEST_F(TextBoxTest, LosingTheFocusScrollsTheTextBack) {
   FocusBox(mBox);
   TypeText(L"abcdefghijklmnopqrstuvwxyz");

@@ -87,6 +87,18 @@ TEST_F(ToolTipTest, ATipAppearsAfterMoreThanHalfASecondAndGoesAfterFiveSeconds) 
   EXPECT_TRUE(TipOf(first).IsNull()) << "gone from its owner";
 }
 
+TEST_F(ToolTipTest, TheWindowsTimerBringsTheTipAndStopsOnceItHasGone) {
+  const RCPtr<LControl> first = Owner(L"first");
+  EXPECT_FALSE(Window().HasTimedWork());
+  const uint32_t start = TimeGetTime();
+  MoveTo({20, 15});
+  // The pointer rests: only the timer moves the tip on.
+  EXPECT_TRUE(TickUntil([&] { return TipShown(first); })) << "the tip never appeared";
+  EXPECT_GT(TimeGetTime() - start, 500u) << "before its delay";
+  EXPECT_TRUE(TickUntil([&] { return TipOf(first).IsNull(); })) << "the tip never went";
+  EXPECT_FALSE(Window().HasTimedWork()) << "the timer goes on at rest";
+}
+
 TEST_F(ToolTipTest, NoTipForAControlWithoutText) {
   MoveAway();
   Idle(501);

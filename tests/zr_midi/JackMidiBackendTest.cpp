@@ -343,6 +343,80 @@ TEST_F(JackMidiBackendTest, SysExLeavesInEventsOfAtMost256Bytes) {
   mHelper->Unregister(device);
 }
 
+// The short names of a backend's own ports as other clients see them: its inputs (writable) or
+// its outputs (readable), sorted.
+std::vector<std::string> OwnPortNames(LJackMidiClient &observer, const LJackMidiBackend &backend,
+                                      MidiPortDirection direction) {
+  std::vector<std::string> names;
+  const std::string prefix = backend.GetClientName() + ":";
+  for (const JackPortEntry &entry :
+       observer.ListForeignMidiPorts(direction == MidiPortDirection::kOutput)) {
+    if (entry.clientName == backend.GetClientName()) {
+      names.push_back(entry.fullName.substr(prefix.size()));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(JackMidiBackendTest, OurPortsKeepTheirNamesThroughReconnectionsAndNewRuns) {
+  auto deviceOut = mHelper->RegisterOutput("device-out");
+  auto deviceIn = mHelper->RegisterInput("device-in", {});
+  ASSERT_NE(deviceOut, nullptr);
+  ASSERT_NE(deviceIn, nullptr);
+  const MidiPortInfo from = Listed(MidiPortDirection::kInput, mHelper->GetName());
+  const MidiPortInfo to = Listed(MidiPortDirection::kOutput, mHelper->GetName());
+  using Names = std::vector<std::string>;
+  auto shows = [&](const LJackMidiBackend &backend, const Names &inputs, const Names &outputs) {
+    return WaitUntil([&] {
+      return OwnPortNames(*mHelper, backend, MidiPortDirection::kInput) == inputs &&
+             OwnPortNames(*mHelper, backend, MidiPortDirection::kOutput) == outputs;
+    });
+  };
+
+  // A controller unplugged and plugged in again, ten times over: the ports are closed and
+  // opened anew each time.
+  for (int replug = 1; replug <= 10; ++replug) {
+    std::unique_ptr<IMidiInputPort> input;
+    std::unique_ptr<IMidiOutputPort> output;
+    ASSERT_EQ(mBackend.OpenInput(from, mReceiver, input), MMSYSERR_NOERROR);
+    ASSERT_EQ(mBackend.OpenOutput(to, output), MMSYSERR_NOERROR);
+    EXPECT_TRUE(shows(mBackend, {"in"}, {"out"})) << "connection " << replug;
+    input.reset();
+    output.reset();
+    EXPECT_TRUE(shows(mBackend, {}, {})) << "connection " << replug;
+  }
+
+  // Two inputs at once: the second takes the first free number, and a name comes free again
+  // when its port closes.
+  std::unique_ptr<IMidiInputPort> first;
+  std::unique_ptr<IMidiInputPort> second;
+  std::unique_ptr<IMidiInputPort> third;
+  ASSERT_EQ(mBackend.OpenInput(from, mReceiver, first), MMSYSERR_NOERROR);
+  ASSERT_EQ(mBackend.OpenInput(from, mReceiver, second), MMSYSERR_NOERROR);
+  EXPECT_TRUE(shows(mBackend, {"in", "in-2"}, {}));
+  first.reset();
+  EXPECT_TRUE(shows(mBackend, {"in-2"}, {}));
+  ASSERT_EQ(mBackend.OpenInput(from, mReceiver, third), MMSYSERR_NOERROR);
+  EXPECT_TRUE(shows(mBackend, {"in", "in-2"}, {}));
+  second.reset();
+  third.reset();
+
+  // The next run of the program (another client of its own) names its ports the same.
+  LJackMidiBackend nextRun;
+  ASSERT_TRUE(nextRun.IsServerConnected());
+  ASSERT_NE(nextRun.GetClientName(), mBackend.GetClientName());
+  std::unique_ptr<IMidiInputPort> input;
+  std::unique_ptr<IMidiOutputPort> output;
+  ASSERT_EQ(nextRun.OpenInput(from, mReceiver, input), MMSYSERR_NOERROR);
+  ASSERT_EQ(nextRun.OpenOutput(to, output), MMSYSERR_NOERROR);
+  EXPECT_TRUE(shows(nextRun, {"in"}, {"out"}));
+  input.reset();
+  output.reset();
+  mHelper->Unregister(deviceOut);
+  mHelper->Unregister(deviceIn);
+}
+
 TEST_F(JackMidiBackendTest, ForcingJackGivesAJackBackendOnTheRunningServer) {
   auto device = mHelper->RegisterOutput("device-out");
   ASSERT_NE(device, nullptr);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "NotificationTestSupport.h"
@@ -203,6 +209,104 @@ TEST_F(CenterFixture, ThePostingReceiverQueuesACopyOfWhatItReceives) {
   EXPECT_EQ(receiver->UnregisterNotification(NotificationDistributorRCPtr(mCenter),
                                              InternNotificationID(L"NID_TEST_A")),
             E_FAIL);
+}
+
+// Records the posted hook's calls: the thread and how many notifications the queue held then.
+struct SPostedHookLog {
+  std::mutex mutex;
+  std::vector<std::pair<std::thread::id, int32_t>> calls;  // guarded by mutex
+  LNotificationQueue *queue = nullptr;
+
+  // Takes the hook away when the test ends, however it ends.
+  struct CInstalled {
+    explicit CInstalled(SPostedHookLog &log) : log(log) {
+      LNotificationQueue::SetPostedHook(&SPostedHookLog::Record, &log);
+    }
+    ~CInstalled() { LNotificationQueue::ResetPostedHook(&log); }
+    SPostedHookLog &log;
+  };
+
+  static void Record(void *context) {
+    auto *log = static_cast<SPostedHookLog *>(context);
+    std::lock_guard<std::mutex> lock(log->mutex);
+    log->calls.emplace_back(std::this_thread::get_id(), log->queue->GetQueuedCount());
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return calls.size();
+  }
+};
+
+TEST_F(CenterFixture, EveryNotificationAQueueTakesIsToldToThePostedHookOnThePostingThread) {
+  SPostedHookLog log;
+  log.queue = mCenter.Get();
+  SPostedHookLog::CInstalled installed(log);
+
+  ASSERT_EQ(Post(L"NID_TEST_A"), 1);
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.calls[0].first, std::this_thread::get_id());
+  EXPECT_EQ(log.calls[0].second, 1) << "told before it was queued";
+  std::thread worker([&] { EXPECT_EQ(Post(L"NID_TEST_B"), 2); });
+  const std::thread::id workerId = worker.get_id();
+  worker.join();
+  ASSERT_EQ(log.Count(), 2u);
+  EXPECT_EQ(log.calls[1].first, workerId);
+
+  // What no queue took is told to nobody.
+  EXPECT_EQ(mCenter->PostNotification(nullptr), E_INVALIDARG);
+  const NotificationQueueRCPtr unbound(new LNotificationQueue());
+  EXPECT_EQ(unbound->PostNotification(LNotification::Create(L"NID_TEST_A")), E_FAIL);
+  EXPECT_EQ(log.Count(), 2u);
+
+  // Only the hook's own owner takes it away.
+  int other = 0;
+  LNotificationQueue::ResetPostedHook(&other);
+  Post(L"NID_TEST_C");
+  EXPECT_EQ(log.Count(), 3u);
+  LNotificationQueue::ResetPostedHook(&log);
+  Post(L"NID_TEST_D");
+  EXPECT_EQ(log.Count(), 3u);
+  mCenter->DiscardAll();
+}
+
+TEST_F(CenterFixture, TakingThePostedHookAwayWaitsForTheCallsThatRun) {
+  struct SBlockingHook {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;  // guarded by mutex
+    bool released = false;
+    std::atomic<bool> returned{false};
+
+    static void Call(void *context) {
+      auto *self = static_cast<SBlockingHook *>(context);
+      std::unique_lock<std::mutex> lock(self->mutex);
+      self->entered = true;
+      self->changed.notify_all();
+      // Bounded, so that a failing test cannot hang.
+      self->changed.wait_for(lock, std::chrono::seconds(10), [&] { return self->released; });
+      self->returned = true;
+    }
+  } hook;
+  LNotificationQueue::SetPostedHook(&SBlockingHook::Call, &hook);
+  std::thread poster([&] { Post(L"NID_TEST_A"); });
+  {
+    std::unique_lock<std::mutex> lock(hook.mutex);
+    EXPECT_TRUE(hook.changed.wait_for(lock, std::chrono::seconds(10), [&] { return hook.entered; }));
+  }
+  auto resetting = std::async(std::launch::async, [&] {
+    LNotificationQueue::ResetPostedHook(&hook);
+    return hook.returned.load();
+  });
+  EXPECT_EQ(resetting.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "the hook was taken away while a call of it ran";
+  {
+    std::lock_guard<std::mutex> lock(hook.mutex);
+    hook.released = true;
+  }
+  hook.changed.notify_all();
+  EXPECT_TRUE(resetting.get()) << "the hook was taken away before its call returned";
+  poster.join();
+  mCenter->DiscardAll();
 }
 
 TEST_F(CenterFixture, CentresAreFoundByTheirExactName) {

@@ -94,7 +94,7 @@ TEST_F(OSWindowTest, CreationMakesTheRootWindowListsItAndReportsTheWindowsPlace)
 
   RegisterGDIRenderer();
   ASSERT_EQ(window->CreateRenderer(kRendererTypeGDI), S_OK);
-  EXPECT_EQ(fake->mTimerPeriod, 33U);
+  EXPECT_EQ(fake->mTimerPeriod, 0U) << "a timer without timed work";
   EXPECT_TRUE(fake->mFileDropEnabled);
   ASSERT_FALSE(window->GetRenderer().IsNull());
   ASSERT_FALSE(window->GetRenderContext().IsNull());
@@ -629,6 +629,46 @@ TEST_F(OSWindowTest, DpiMonitorAndPowerChangesReachTheRootWindow) {
   backend->mSink->OnPowerResume();
   EXPECT_EQ(mServices.mPowerEvents.size(), 1U);
   EXPECT_EQ(mServices.mMade.back()->mCalls.back(), "refresh");
+  second->DeleteWindow();
+}
+
+TEST_F(OSWindowTest, TheTimerRunsOnlyForTimedWorkOrWhileTheIdlePassWantsMore) {
+  struct Case {
+    bool timedWork;
+    bool idleWantsMore;
+    uint32_t period;
+  };
+  const Case cases[] = {
+      {false, false, 0},
+      {true, false, 33},
+      {false, true, 33},
+      {true, true, 33},
+      {false, false, 0},  // at rest again: stopped
+  };
+  CFakeWindowBackend *backend = nullptr;
+  RCPtr<OSWindow> second = MakeWindow(backend, nullptr);
+  for (const Case &c : cases) {
+    mRoot->mTimedWork = c.timedWork;
+    OSWindow::UpdateTimers(c.idleWantsMore);
+    EXPECT_EQ(mBackend->mTimerPeriod, c.period) << c.timedWork << " " << c.idleWantsMore;
+    EXPECT_EQ(mWindow->IsTimerRunning(), c.period != 0);
+    // Each window for its own timed work.
+    EXPECT_EQ(backend->mTimerPeriod, c.idleWantsMore ? 33U : 0U);
+  }
+
+  // A running timer is left to run, not started over at every pass (its next tick would be put
+  // off each time).
+  mRoot->mTimedWork = true;
+  const int starts = mBackend->mTimerStarts;
+  for (int pass = 0; pass < 3; ++pass) OSWindow::UpdateTimers(false);
+  EXPECT_EQ(mBackend->mTimerStarts, starts + 1);
+
+  // A destroyed window's timer went with it and does not start again.
+  mWindow->DestroyWindow();
+  EXPECT_FALSE(mWindow->IsTimerRunning());
+  OSWindow::UpdateTimers(true);
+  EXPECT_EQ(mBackend->mTimerPeriod, 0U);
+  EXPECT_EQ(backend->mTimerPeriod, 33U);
   second->DeleteWindow();
 }
 

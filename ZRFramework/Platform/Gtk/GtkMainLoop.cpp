@@ -12,6 +12,9 @@ namespace {
 // enough that an application that always has "more" does not spin.
 constexpr int kPassesPerBurst = 3;
 
+// The idle pass whose pass runs on this thread now, if any.
+thread_local const LIdlePass *tRunningPass = nullptr;
+
 gboolean RunIdleSource(gpointer data) {
   return static_cast<LIdlePass *>(data)->RunOnce() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
@@ -33,9 +36,27 @@ void LIdlePass::Arm() {
   }
 }
 
+void LIdlePass::Wake() {
+  if (tRunningPass == this) return;
+  Arm();
+}
+
 bool LIdlePass::RunOnce() {
   if (mRestart.exchange(false)) mCount = 0;
-  const bool more = mPass(mCount == 0);
+  bool more = false;
+  {
+    const LIdlePass *outer = tRunningPass;
+    tRunningPass = this;
+    // Nothing may unwind through GLib's dispatch: it would leave the context and this source
+    // half-dispatched, and the idle pass would never run again.
+    try {
+      more = mPass(mCount == 0);
+    } catch (...) {
+      if (!mFailure) mFailure = std::current_exception();
+      more = false;
+    }
+    tRunningPass = outer;
+  }
   ++mCount;
   if (more && mCount < kPassesPerBurst) return true;
   mArmed.store(false);
@@ -44,8 +65,16 @@ bool LIdlePass::RunOnce() {
   return false;
 }
 
-void RunMainLoop() {
-  while (!IsQuitRequested()) g_main_context_iteration(nullptr, TRUE);
+void LIdlePass::RethrowFailure() {
+  if (!mFailure) return;
+  const std::exception_ptr failure = mFailure;
+  mFailure = nullptr;
+  std::rethrow_exception(failure);
+}
+
+void RunMainLoop(LIdlePass &idlePass) {
+  while (!IsQuitRequested() && !idlePass.HasFailed()) g_main_context_iteration(nullptr, TRUE);
+  idlePass.RethrowFailure();
 }
 
 }  // namespace ZR::Platform

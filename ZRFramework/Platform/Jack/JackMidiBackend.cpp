@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "ZRFramework/Platform/Jack/JackMidiClient.h"
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
@@ -20,7 +22,35 @@ constexpr uint32_t kShortSendTimeoutMs = 10000;
 constexpr int kCyclesUntilConnected = 2;
 constexpr uint32_t kConnectWaitMs = 1000;
 
-std::atomic<int> gOwnPortNumber{0};
+// Our ports are "in" and "out" in every run and after every reconnection, so that saved
+// connections and port listings keep finding them. Only while a port of that name is still
+// registered (a second device port open at once, or one a callback has not let go of yet) does
+// the next one take the first free "in-2", "in-3", ...
+constexpr int kMaxOwnPortsOfAKind = 32;
+
+std::string OwnPortName(const char *base, int number) {
+  return number == 1 ? std::string(base) : std::string(base) + "-" + std::to_string(number);
+}
+
+// Registers a port of ours under the first free name of its kind; null when none could be.
+template <class Registration>
+std::shared_ptr<LJackMidiClient::Port> RegisterOwnPort(LJackMidiClient &client,
+                                                       std::mutex &naming, const char *base,
+                                                       Registration registration) {
+  // One choice at a time, so that two ports opened at once never pick the same free name.
+  std::lock_guard<std::mutex> lock(naming);
+  for (int number = 1; number <= kMaxOwnPortsOfAKind; ++number) {
+    const std::string name = OwnPortName(base, number);
+    // Asked first: the server refuses a taken name, and libjack reports that as an error.
+    if (client.PortExists(client.GetName() + ":" + name)) {
+      continue;
+    }
+    if (std::shared_ptr<LJackMidiClient::Port> own = registration(name)) {
+      return own;
+    }
+  }
+  return nullptr;
+}
 
 std::vector<MidiPortInfo> NamePorts(const std::vector<JackPortEntry> &entries,
                                     MidiPortDirection direction) {
@@ -184,8 +214,10 @@ MMRESULT LJackMidiBackend::OpenInput(const MidiPortInfo &port, IMidiInputReceive
     CGatedStreamSink sink(input->gate, static_cast<uint32_t>(elapsedUs / 1000));
     input->parser.Feed(bytes, count, sink);
   };
-  std::shared_ptr<LJackMidiClient::Port> own = mClient->RegisterInput(
-      "in-" + std::to_string(++gOwnPortNumber), std::move(handler), port.id);
+  std::shared_ptr<LJackMidiClient::Port> own =
+      RegisterOwnPort(*mClient, mNamingMutex, "in", [&](const std::string &name) {
+        return mClient->RegisterInput(name, handler, port.id);
+      });
   if (!own) {
     return MMSYSERR_NOMEM;
   }
@@ -208,7 +240,8 @@ MMRESULT LJackMidiBackend::OpenOutput(const MidiPortInfo &port,
     return MMSYSERR_BADDEVICEID;
   }
   std::shared_ptr<LJackMidiClient::Port> own =
-      mClient->RegisterOutput("out-" + std::to_string(++gOwnPortNumber));
+      RegisterOwnPort(*mClient, mNamingMutex, "out",
+                      [&](const std::string &name) { return mClient->RegisterOutput(name); });
   if (!own) {
     return MMSYSERR_NOMEM;
   }

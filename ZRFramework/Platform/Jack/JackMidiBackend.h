@@ -6,8 +6,12 @@
 // Exclusive goes out in events of at most 256 bytes; what comes in is handed on as it arrives,
 // for the receiver to join up to the 0xF7.
 //
+// Our own ports are named "in" and "out", the same in every run and after every reconnection; a
+// second one of a kind open at the same time is "in-2" (the first free number).
+//
 // Without a running server (none is ever started for us) the backend lists no ports.
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ZRFramework/Platform/Midi/MidiBackend.h"
@@ -38,6 +42,7 @@ class LJackMidiBackend : public IMidiBackend {
 
   // Shared with the open ports, so that it outlives them; null without a server.
   std::shared_ptr<LJackMidiClient> mClient;
+  std::mutex mNamingMutex;  // held while a port of ours picks its name and registers
 };
 
 }  // namespace ZR
