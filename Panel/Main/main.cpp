@@ -6,11 +6,15 @@
 #include "EmbeddedResources/RegisterEmbeddedResources_trx88_editor_artwork.h"
 #include "Panel/Main/Application.h"
 #include "ZRFramework/Application/FrameworkHost.h"
+#include "ZRFramework/Controls/DescriptorEditorHooks.h"
 #include "ZRFramework/Platform/UserLanguage.h"
 
 int main(int argc, char **argv) {
   ::RegisterEmbeddedResources_trx88_editor();
   ::RegisterEmbeddedResources_trx88_editor_artwork();
+  // Before start-up registers the control classes, which takes the editors' creators from the
+  // hooks.
+  ZR::InstallDescriptorEditors();
   ZR::MFCFrameworkApp<LApplication> host;
   if (host.InitWindowing(argc, argv)) {
     host.SetUserLanguage(ZR::Platform::GetUserDefaultLanguageId());

@@ -1,0 +1,8 @@
+# The descriptor editors' hooks into the framework application and the application services
+# they call.
+list(APPEND ZR_LIB_SOURCES
+  ZRFramework/Controls/DescriptorEditorHooks.cpp
+  ZRFramework/Controls/DescriptorEditorServices.cpp
+)
+list(APPEND ZR_LIB_DEPS zr_app zr_controls zr_controlbase zr_storage zr_skin zr_window zr_render
+  zr_platform zr_skinbase zr_core)
