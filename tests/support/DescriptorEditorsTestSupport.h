@@ -62,10 +62,9 @@ inline std::string ReadSourceFile(const std::string &relative) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A skin tree: the application descriptor as "AppSkins/Application.dsc", the editors' skin
-// as "SharedComponents/Skins/Framework.Skinning.appskin" and the program's drawn images in
-// "Images" (a descriptor read from a folder finds its images there) below a temporary skin
-// root, loaded
+// A skin tree: the application descriptor as "AppSkins/Application.dsc", the editors' skin as
+// "SharedComponents/Skins/Framework.Skinning.appskin" and the program's drawn images in "Images"
+// (a descriptor read from a folder finds its images there) below a temporary skin root, loaded
 // (English) by a factory that registers the framework's classes and is installed as the source
 // of skin components while the tree lives. Install the editors (CAutoDescriptorEditors) before
 // making the tree so that the factory creates their classes.
@@ -75,23 +74,15 @@ class CEditorSkinTree {
   // leaves the editors' skin out.
   explicit CEditorSkinTree(const std::string &descriptor = kProgramDescriptorFile,
                            const std::string &editorsSkin = kEditorsSkinFile) {
-    mFolder.Write("AppSkins/Application.dsc", ReadSourceFile(descriptor));
-    if (!editorsSkin.empty()) {
-      mFolder.Write("SharedComponents/Skins/Framework.Skinning.appskin", ReadSourceFile(editorsSkin));
-    }
-    std::filesystem::create_directories(mFolder / "Images");
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator(ZR_TEST_ARTWORK_DIR, error)) {
-      if (entry.path().extension() != ".png") continue;
-      std::filesystem::copy_file(entry.path(), mFolder / ("Images/" + entry.path().filename().string()),
-                                 error);
-    }
-    LControlFactory::Create(mFactory, L"Tests");
-    mSource = std::make_unique<CAutoSkinComponentSource>(mFactory.Get());
-    const ZRRESULT loaded = mFactory->LoadApplicationDescriptor(L"::", kStringTableEnglish);
-    EXPECT_EQ(loaded, S_OK) << "the skin tree's descriptor";
-    RegisterFrameworkClasses(*mFactory);
+    Make(ReadSourceFile(descriptor), editorsSkin.empty() ? std::string() : ReadSourceFile(editorsSkin));
   }
+  // A tree of the documents' texts (an altered editors' skin, say); an empty editorsSkinText
+  // leaves the editors' skin out.
+  struct Texts {
+    std::string descriptor;
+    std::string editorsSkin;
+  };
+  explicit CEditorSkinTree(const Texts &texts) { Make(texts.descriptor, texts.editorsSkin); }
   ~CEditorSkinTree() {
     mSource.reset();
     mFactory = nullptr;
@@ -112,6 +103,25 @@ class CEditorSkinTree {
   }
 
  private:
+  void Make(const std::string &descriptorText, const std::string &editorsSkinText) {
+    mFolder.Write("AppSkins/Application.dsc", descriptorText);
+    if (!editorsSkinText.empty()) {
+      mFolder.Write("SharedComponents/Skins/Framework.Skinning.appskin", editorsSkinText);
+    }
+    std::filesystem::create_directories(mFolder / "Images");
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(ZR_TEST_ARTWORK_DIR, error)) {
+      if (entry.path().extension() != ".png") continue;
+      std::filesystem::copy_file(entry.path(), mFolder / ("Images/" + entry.path().filename().string()),
+                                 error);
+    }
+    LControlFactory::Create(mFactory, L"Tests");
+    mSource = std::make_unique<CAutoSkinComponentSource>(mFactory.Get());
+    const ZRRESULT loaded = mFactory->LoadApplicationDescriptor(L"::", kStringTableEnglish);
+    EXPECT_EQ(loaded, S_OK) << "the skin tree's descriptor";
+    RegisterFrameworkClasses(*mFactory);
+  }
+
   CTempSkinFolder mFolder;
   ControlFactoryRCPtr mFactory;
   std::unique_ptr<CAutoSkinComponentSource> mSource;

@@ -33,6 +33,10 @@ TEST_F(EditorsTest, ASkinTreeReadsTheEditorsSkinAsTheLastApplicationSkin) {
   for (const std::string &name : EditorLayoutNames()) {
     EXPECT_GE(editorsSkin->FindControlIndex(FromUtf8(name)), 0) << name;
   }
+  // The editors find it through the installed descriptor, and nothing without one.
+  EXPECT_EQ(GetEditorAppSkinName().Get(), editorsSkin.Get());
+  DropSkinTree();
+  EXPECT_TRUE(GetEditorAppSkinName().IsNull());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // fixture or over that document.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/System/KeyCode.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/DescriptorEditorServicesDouble.h"
 #include "tests/support/DescriptorEditorsTestSupport.h"
@@ -21,6 +25,8 @@
 #include "tools/descriptor_lint/DescriptorLint.h"
 
 namespace ZR::Testing {
+
+constexpr uint32_t kEditorsKeyBack = 0x08;
 
 // The folder of a fixture descriptor.
 inline std::string EditorsFixtureFolder(const std::string &name) {
@@ -74,10 +80,26 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
   void LoadFixture(const std::string &name) {
     LoadFixtureDescriptor(EditorsFixtureFolder(name), &RegisterFrameworkClasses);
   }
-  // Makes a skin tree of the descriptor (a path below the checkout) and the editors' skin, and
-  // hands its factory to the services.
-  void LoadSkinTree(const std::string &descriptor = kProgramDescriptorFile) {
-    mTree = std::make_unique<CEditorSkinTree>(descriptor);
+  // Makes a skin tree of the descriptor and the editors' skin (paths below the checkout; an
+  // empty path for the editors' skin leaves it out), or of the documents' texts, and hands its
+  // factory to the services.
+  void LoadSkinTree(const std::string &descriptor = kProgramDescriptorFile,
+                    const std::string &editorsSkin = kEditorsSkinFile) {
+    DropSkinTree();
+    UseSkinTree(std::make_unique<CEditorSkinTree>(descriptor, editorsSkin));
+  }
+  void LoadSkinTree(const CEditorSkinTree::Texts &texts) {
+    DropSkinTree();
+    UseSkinTree(std::make_unique<CEditorSkinTree>(texts));
+  }
+  // A tree replaced goes first: each tree's source guard puts back the one it found.
+  void DropSkinTree() {
+    mServices.mControlFactory = nullptr;
+    mFactory = nullptr;
+    mTree.reset();
+  }
+  void UseSkinTree(std::unique_ptr<CEditorSkinTree> tree) {
+    mTree = std::move(tree);
     mFactory = mTree->Factory();
     mServices.mControlFactory = mFactory;
   }
@@ -87,6 +109,48 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
   // made.
   RCPtr<LControl> OpenRoot(const wchar_t *name, SizeT<int32_t> clientSize = {600, 400}) {
     return OpenFixtureRoot(name, clientSize, 96);
+  }
+
+  // A dialog of the editors' skin opened as the editors open it, its modal loop set to run the
+  // test's step and then idle passes of every window (a few: a dialog left open ends the run
+  // with CFakeWindowServices::kModalLoopNotEnded); null, with a test failure, when none opened.
+  template <class T>
+  RCPtr<T> OpenDialog(const wchar_t *layout, std::function<void()> step = nullptr) {
+    const RCPtr<T> dialog = OpenEditorDialog<T>(layout);
+    EXPECT_FALSE(dialog.IsNull()) << Narrow(layout);
+    if (dialog.IsNull()) return dialog;
+    CFakeWindowServices &native = NativeOf(*dialog);
+    native.mModalStep = std::move(step);
+    native.mIdlePass = [this] { IdleAll(); };
+    native.mModalPassLimit = 3;
+    return dialog;
+  }
+  // The fake native window of the control's root window.
+  static CFakeWindowServices &NativeOf(LControl &control) {
+    return *dynamic_cast<CFakeWindowServices *>(control.GetRootWindowSlot()->GetWindowServices());
+  }
+
+  // What a user does in the control's own window: a click at its centre, and typing that
+  // replaces a text box's text.
+  static void ClickOn(LControl &control) {
+    LRootWindow &window = *control.GetRootWindowSlot();
+    CFakeWindowServices &native = NativeOf(control);
+    const PointT<int32_t> point = CentreOf(control);
+    native.mCursor = point;
+    window.OnMouseMove(point, 0, 0);
+    native.mButtons = kButtonLeft;
+    window.OnMouseButton(kMouseActionPress, kButtonLeft, 0, point, 0);
+    native.mButtons = 0;
+    window.OnMouseButton(kMouseActionRelease, kButtonLeft, 0, point, 0);
+  }
+  static void TypeInto(LTextBox &box, const std::wstring &text) {
+    LRootWindow &window = *box.GetRootWindowSlot();
+    if (!box.HasFocus()) box.SetFocus(true);
+    window.DispatchKey(KeyCode::FromVirtualKey('A', kModifierCtrl));
+    window.DispatchKey(KeyCode::FromVirtualKey(kEditorsKeyBack, 0));
+    for (const wchar_t character : text) {
+      window.DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));
+    }
   }
 
   void TearDown() override {

@@ -2,7 +2,9 @@
 # fixtures/, dialogs from the editors' own skin in a skin tree, over the services double, a
 # manual clock and a recording renderer; pictures go to output/.
 list(APPEND ZR_TEST_SOURCES
+  EditorWindowsTest.cpp
   EditorsSkinTest.cpp
+  SkinDialogsTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_editors zr_app zr_descriptor_lint_creation zr_descriptor_lint)
 include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
