@@ -2,16 +2,18 @@
 // The editor's application object: the framework application and its base, plus what the editor
 // itself adds: its settings version, its main control, the renderer it draws with, its own
 // control classes, the application engine and the MIDI manager. The one object answers every
-// service interface of the libraries below it.
+// service interface of the libraries below it, the descriptor editors' included.
 #include "Panel/Engine/PresetEditorCommon/MidiManager.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorAppEngine.h"
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/EditorUIServices.h"
 #include "ZRFramework/Application/ApplicationBase.h"
+#include "ZRFramework/Controls/DescriptorEditorServices.h"
 
 class LApplication : public ZR::LApplicationBase<LApplication>,
                      public ZR::IPresetEditorServices,
-                     public ZR::IEditorUIServices {
+                     public ZR::IEditorUIServices,
+                     public ZR::IDescriptorEditorServices {
  public:
   LApplication(const ZR::RCPtr<ZR::LControlFactory> &factory,
                const ZR::RCPtr<ZR::LStringTable> &frameworkStrings, const String &commandLine);
@@ -35,8 +37,24 @@ class LApplication : public ZR::LApplicationBase<LApplication>,
   ZR::RCPtr<ZR::LPresetEditorAppEngine> GetAppEngine() override { return mEngine; }
   ZR::RCPtr<ZR::LMidiManager> GetMidiManager() override { return mMidiManager; }
 
-  // ---- IEditorUIServices ----
+  // ---- IEditorUIServices and IDescriptorEditorServices ----
   String GetFolder(int32_t id) override { return LApplicationBase<LApplication>::GetFolder(id); }
+
+  // ---- IDescriptorEditorServices: the framework application's own ----
+  ZR::RCPtr<ZR::LRootWindow> CreateRootWindowForSkin(const String &controlName,
+                                                     const ZR::ConstRCPtr<ZR::LAppSkin> &appSkin,
+                                                     bool topLevel, bool systemMenu,
+                                                     bool minimizeBox, bool maximizeBox) override {
+    return LFrameworkApp::CreateRootWindowForSkin(controlName, appSkin, topLevel, systemMenu,
+                                                  minimizeBox, maximizeBox);
+  }
+  int32_t GetCurrentSkinIndex() override {
+    return LApplicationBase<LApplication>::GetCurrentSkinIndex();
+  }
+  ZRRESULT SetSkin(int32_t index) override { return LApplicationBase<LApplication>::SetSkin(index); }
+  const StringArray &GetFrameworkClassNames() const override {
+    return LFrameworkApp::GetFrameworkClassNames();
+  }
 
  protected:
   // Stops and lets go of the MIDI manager, then the engine.

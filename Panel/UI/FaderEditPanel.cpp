@@ -14,6 +14,7 @@
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
 namespace ZR {
 
@@ -46,15 +47,12 @@ RCPtr<T> RequireFaderEditChild(const LControl &panel, const wchar_t *name, int l
   return child;
 }
 
-// The title: the "%d" of the label's own format replaced by the fader's number. The format is
-// never used as a format, so that no text can make it read an argument that is not there.
+// The title: the "%d" of the label's own format replaced by the fader's number, through the
+// checked formatter, so that no text can make it read an argument that is not there.
 StringT<wchar_t, char> FaderTitleText(const LControl &label, int32_t number) {
   StringT<wchar_t, char> format;
   label.GetStringTableText(format, L"LABEL");
-  const int32_t at = format.Find(L"%d");
-  if (at < 0) return format;
-  return format.Mid(0, static_cast<uint32_t>(at)) + StringT<wchar_t, char>::Format(L"%d", number) +
-         format.MidToEnd(static_cast<uint32_t>(at + 2));
+  return FormatTextTemplate(format, {number});
 }
 
 // The row a stored value selects, or -1 when no row stands for it (a file or the controller can

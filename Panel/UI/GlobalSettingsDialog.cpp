@@ -22,6 +22,7 @@
 #include "ZRFramework/System/IniFileManager.h"
 #include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
 namespace ZR {
 
@@ -149,15 +150,12 @@ bool IsOn(const Variant &value) {
   return detail::ScalarSize(value.GetType()) != 0 && value.GetDouble() != 0;
 }
 
-// A row label's text: the "%d" of its own format replaced by the row number; the format is
-// never used as a format, so that no text can make it read an argument that is not there.
+// A row label's text: the "%d" of its own format replaced by the row number, through the
+// checked formatter, so that no text can make it read an argument that is not there.
 String RowLabel(const LControl &label, int32_t number) {
   String format;
   label.GetStringTableText(format, L"LABEL");
-  const int32_t at = format.Find(L"%d");
-  if (at < 0) return format;
-  return format.Mid(0, static_cast<uint32_t>(at)) + String::Format(L"%d", number) +
-         format.MidToEnd(static_cast<uint32_t>(at + 2));
+  return FormatTextTemplate(format, {number});
 }
 
 // Expands the panel while its toggle is on and collapses it while it is off.

@@ -6,6 +6,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/Label.h"
+#include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
 namespace ZR {
 
@@ -69,16 +70,8 @@ void ShowGroupColour(LColorSelectionPanel &picker, int32_t pad, uint32_t offset)
 void ShowGroupTitle(LLabel &label, uint8_t groupByte) {
   GroupText pattern;
   label.GetStringTableText(pattern, L"LABEL");
-  const GroupText number = GroupText::Format(L"%d", int{groupByte & kGroupNumberMask});
-  const wchar_t *text = pattern.GetData();
-  const int32_t length = pattern.GetLength();
-  for (int32_t i = 0; i + 1 < length; ++i) {
-    if (text[i] == L'%' && text[i + 1] == L'd') {
-      label.SetText(pattern.Mid(0, static_cast<uint32_t>(i)) + number + pattern.MidToEnd(i + 2));
-      return;
-    }
-  }
-  label.SetText(pattern);
+  // Descriptor text: through the checked formatter, never as a printf format.
+  label.SetText(FormatTextTemplate(pattern, {int32_t{groupByte & kGroupNumberMask}}));
 }
 
 int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave) {

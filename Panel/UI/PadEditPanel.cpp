@@ -12,6 +12,7 @@
 #include "ZRFramework/Controls/Label.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
 namespace ZR {
 
@@ -45,18 +46,10 @@ RCPtr<T> RequirePadEditChild(const LControl &panel, const wchar_t *name, int lin
   return child;
 }
 
-// The title with its first "%d" replaced by the number. The title is descriptor text, so it is
-// never used as a format: a stray conversion in it cannot read past the one argument.
+// The title with its "%d" replaced by the number. The title is descriptor text, so it goes
+// through the checked formatter: a stray conversion in it cannot read past the one argument.
 String FormatPadTitle(const String &pattern, int32_t number) {
-  const wchar_t *text = pattern.GetData();
-  const int32_t length = pattern.GetLength();
-  for (int32_t i = 0; i + 1 < length; ++i) {
-    if (text[i] == L'%' && text[i + 1] == L'd') {
-      return pattern.Mid(0, static_cast<uint32_t>(i)) + String::Format(L"%d", number) +
-             pattern.MidToEnd(i + 2);
-    }
-  }
-  return pattern;
+  return FormatTextTemplate(pattern, {number});
 }
 
 // The row a stored value selects, or -1 when no row stands for it (a file or the controller can

@@ -297,16 +297,29 @@ RCPtr<LRootWindow> LFrameworkApp::CreateRootWindowForSkin(const String &controlN
                                                           const String &skinName, bool topLevel,
                                                           bool systemMenu, bool minimizeBox,
                                                           bool maximizeBox) {
-  RCPtr<LControlDescriptor> descriptor;
+  RCPtr<LAppSkin> skin;
   if (!mControlFactory.IsNull()) {
     RCPtr<LApplicationDescriptor> application;
     mControlFactory->GetApplicationDescriptor(application);
     if (!application.IsNull()) {
       AppSkinName name;
       name.name = skinName;
-      const RCPtr<LAppSkin> &skin = application->FindAppSkin(name);
-      if (!skin.IsNull()) descriptor = mControlFactory->GetDescriptor(controlName, skin);
+      skin = application->FindAppSkin(name);
     }
+  }
+  return CreateRootWindowForSkin(controlName, skin, topLevel, systemMenu, minimizeBox,
+                                 maximizeBox);
+}
+
+RCPtr<LRootWindow> LFrameworkApp::CreateRootWindowForSkin(const String &controlName,
+                                                          const ConstRCPtr<LAppSkin> &appSkin,
+                                                          bool topLevel, bool systemMenu,
+                                                          bool minimizeBox, bool maximizeBox) {
+  RCPtr<LControlDescriptor> descriptor;
+  // A null skin would make the factory search the current skin instead.
+  if (!mControlFactory.IsNull() && !appSkin.IsNull()) {
+    descriptor = mControlFactory->GetDescriptor(
+        controlName, RCPtr<LAppSkin>(appSkin.GetRaw()));
   }
   return CreateRootWindow(descriptor, topLevel, systemMenu, minimizeBox, maximizeBox);
 }

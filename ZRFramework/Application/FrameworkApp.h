@@ -110,6 +110,10 @@ class LFrameworkApp : public LNotificationClient, public IControlsServices {
   RCPtr<LRootWindow> CreateRootWindowForSkin(const String &controlName, const String &skinName,
                                              bool topLevel, bool systemMenu, bool minimizeBox,
                                              bool maximizeBox);
+  // The same for the descriptor of that name in the application skin; a null skin has none.
+  RCPtr<LRootWindow> CreateRootWindowForSkin(const String &controlName,
+                                             const ConstRCPtr<LAppSkin> &appSkin, bool topLevel,
+                                             bool systemMenu, bool minimizeBox, bool maximizeBox);
   // The topmost root window whose native window is active; null when none is (the main window
   // is not a stand-in here).
   RCPtr<LRootWindow> FindActiveRootWindow();

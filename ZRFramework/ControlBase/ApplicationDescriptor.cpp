@@ -68,6 +68,49 @@ int32_t LAppSkin::FindControlIndex(const String &name) const {
   return -1;
 }
 
+LAppSkin &LAppSkin::Assign(const LAppSkin &source) {
+  if (this != &source) mName = source.mName;
+  mFont = nullptr;
+  if (!source.mFont.IsNull()) source.mFont->CreateCopy(mFont);
+  mStringTable = source.mStringTable;
+  // Built aside first: the source may be this skin.
+  const RCPtr<LAppSkin> self(this);
+  Descriptors copies;
+  for (int32_t i = 0; i < source.mDescriptors.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &control =
+        *source.mDescriptors.GetConstPtrAt(static_cast<uint32_t>(i));
+    RCPtr<LControlDescriptor> copy;
+    if (!control.IsNull()) {
+      copy = control->CreateSubControlDescriptor(String());
+      if (!copy.IsNull()) copy->SetAppSkin(self);
+    }
+    copies.AddItem(copy);
+  }
+  mDescriptors.RemoveAll();
+  for (int32_t i = 0; i < copies.GetCount(); ++i) {
+    mDescriptors.AddItem(*copies.GetConstPtrAt(static_cast<uint32_t>(i)));
+  }
+  return *this;
+}
+
+RCPtr<LAppSkin> LAppSkin::CreateCopy(const ConstRCPtr<LAppSkin> &source) {
+  if (source.IsNull()) return nullptr;
+  RCPtr<LAppSkin> copy(new LAppSkin(AppSkinName(), nullptr, nullptr, Descriptors()));
+  copy->Assign(*source);
+  return copy;
+}
+
+ZRRESULT LAppSkin::SetName(const AppSkinName &name) {
+  if (&name != &mName) mName = name;
+  const String skinText = mName.ToString();
+  ForEachTopLevel(*this, [&skinText](const RCPtr<LControlDescriptor> &descriptor) {
+    const ConstRCPtr<LControlIdentifier> identifier =
+        LControlIdentifier::Create(String(), skinText, descriptor->GetControlName());
+    if (!identifier.IsNull()) descriptor->SetSkinIdentifier(identifier);
+  });
+  return S_OK;
+}
+
 ConstRCPtr<LControlIdentifier> LAppSkin::MakeRootIdentifier() const {
   return LControlIdentifier::Create(kAppSkinOwnerText, ToString(), kAppSkinRootControlName);
 }
@@ -84,6 +127,14 @@ void LAppSkin::CollectControlDescriptors(ControlStringTableMap &tables, int32_t 
   ForEachTopLevel(*this, [&](const RCPtr<LControlDescriptor> &descriptor) {
     descriptor->CollectStringTables(tables, conflicts, merge);
   });
+}
+
+ConstRCPtr<LAppSkin> GetEditorAppSkinName() {
+  const RCPtr<LApplicationDescriptor> application = GetInstalledApplicationDescriptor();
+  if (application.IsNull()) return nullptr;
+  AppSkinName name;
+  name.name = kFrameworkSkinningSkinName;
+  return ConstRCPtr<LAppSkin>(application->FindAppSkin(name).Get());
 }
 
 // ---- Application descriptors ----

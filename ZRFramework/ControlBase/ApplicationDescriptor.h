@@ -58,6 +58,18 @@ class LAppSkin : public LTaggableObject, public virtual LRefCountedObject {
 
   // The index of the last top-level descriptor whose control name is exactly name; -1.
   int32_t FindControlIndex(const String &name) const;
+
+  // ---- Copies and names (the descriptor editors' working copies) ----
+
+  // Makes this skin a copy of the source: its name, a font object of its own with the source
+  // font's values (none when the source has none), the source's string table object, and a copy
+  // of each top-level descriptor bound to this skin (an entry the source lacks stays empty).
+  LAppSkin &Assign(const LAppSkin &source);
+  // A new skin made a copy of the source by Assign; null for no source.
+  static RCPtr<LAppSkin> CreateCopy(const ConstRCPtr<LAppSkin> &source);
+  // Renames the skin and files every top-level descriptor (and its skin's slot) under the new
+  // name; a descriptor without a control name keeps its identifier. Returns 0.
+  ZRRESULT SetName(const AppSkinName &name);
   // The slot of the application skin's own string table: ("-App-", name text, "-Root-").
   ConstRCPtr<LControlIdentifier> MakeRootIdentifier() const;
   // Puts this skin's own table (under its root slot) and the tables of its descriptor trees into
@@ -75,6 +87,11 @@ class LAppSkin : public LTaggableObject, public virtual LRefCountedObject {
   RCPtr<LStringTable> mStringTable;
   Descriptors mDescriptors;
 };
+
+// The descriptor editors' own application skin ("Framework.Skinning", no suffixes) of the
+// installed application descriptor, in which every editor layout is looked up; null when there
+// is none.
+ConstRCPtr<LAppSkin> GetEditorAppSkinName();
 
 class LApplicationDescriptor : public virtual LRefCountedObject {
  public:

@@ -147,6 +147,14 @@ class LControlDescriptor : public virtual LRefCountedObject {
 
   // ---- Edit helpers of the descriptor editors ----
 
+  // Gives the descriptor another class; its skin takes the identity (new class, its skin name).
+  // 0; 1 when the name is the class name already; E_INVALIDARG for an empty name.
+  ZRRESULT SetClassName(const String &className);
+  // Gives the descriptor another control name in the same owner skin; its skin serves the new
+  // slot. 0; 1 when the name is the control name already; E_INVALIDARG for an empty name; E_FAIL,
+  // changing nothing, for a descriptor without identifier (there is no owner skin to keep).
+  ZRRESULT SetName(const String &controlName);
+
   // Whether two application descriptors are equal: names, locales, and application skins index
   // by index (names and suffixes without regard to case, fonts, string tables, top-level
   // descriptors).

@@ -1,6 +1,7 @@
-// The helpers through which the descriptor editors change the live skin model: equality of
-// application descriptors (unsaved edits), renaming classes and skins, and carrying an edited
-// descriptor or skin over to every live descriptor that shares its identity.
+// The helpers through which the descriptor editors change the live skin model: renaming one
+// descriptor's class and control, equality of application descriptors (unsaved edits), renaming
+// classes and skins everywhere, and carrying an edited descriptor or skin over to every live
+// descriptor that shares its identity.
 #include <algorithm>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
@@ -68,6 +69,38 @@ bool AppSkinsEquivalent(const LAppSkin &a, const LAppSkin &b) {
 }
 
 }  // namespace
+
+ZRRESULT LControlDescriptor::SetClassName(const String &className) {
+  if (className.IsEmpty()) return E_INVALIDARG;
+  if (className == mClassName) return S_FALSE;
+  mClassName = className;
+  if (!mSkinDescriptor.IsNull()) {
+    const ConstRCPtr<LSkinIdentifier> identifier =
+        LSkinIdentifier::Create(className, mSkinDescriptor->GetSkinName());
+    if (!identifier.IsNull()) {
+      // The interned spelling: "-App-" names no class.
+      mClassName = identifier->GetOwnerName();
+      if (!(mSkinDescriptor->GetSkinIdentifier() == identifier)) {
+        mSkinDescriptor->SetSkinIdentifier(identifier);
+      }
+    }
+  }
+  return S_OK;
+}
+
+ZRRESULT LControlDescriptor::SetName(const String &controlName) {
+  if (controlName.IsEmpty()) return E_INVALIDARG;
+  if (mIdentifier.IsNull()) return E_FAIL;
+  if (controlName == mIdentifier->GetControlName()) return S_FALSE;
+  const ConstRCPtr<LControlIdentifier> identifier = LControlIdentifier::Create(
+      mIdentifier->GetOwnerClassName(), mIdentifier->GetOwnerSkinName(), controlName);
+  if (identifier.IsNull()) return S_OK;
+  if (!(mIdentifier == identifier)) mIdentifier = identifier;
+  if (!mSkinDescriptor.IsNull() && !(mSkinDescriptor->GetControlIdentifier() == mIdentifier)) {
+    mSkinDescriptor->SetControlIdentifier(mIdentifier);
+  }
+  return S_OK;
+}
 
 bool LControlDescriptor::IsEquivalent(const RCPtr<LApplicationDescriptor> &a,
                                       const RCPtr<LApplicationDescriptor> &b) {

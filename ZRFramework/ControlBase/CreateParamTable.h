@@ -34,6 +34,8 @@ class LCreateParamTable : public virtual LRefCountedObject {
   explicit LCreateParamTable(const EntryMap &entries) : mEntries(entries) {}
   // A new table with a copy of the entries, each id added to the known parameter ids.
   static RCPtr<LCreateParamTable> Create(const EntryMap &entries);
+  // A new table with a copy of this one's entries: an editor's own copy.
+  RCPtr<LCreateParamTable> Clone() const { return RCPtr<LCreateParamTable>(new LCreateParamTable(mEntries)); }
 
   // Replaces the value and type name of an existing id (1) or adds an entry and its id to the
   // known ids (0); E_INVALIDARG for an empty id. A type code outside 0 .. 3 stores an empty name.

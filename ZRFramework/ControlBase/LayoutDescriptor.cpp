@@ -152,6 +152,14 @@ ZRRESULT LLayoutDescriptor::GetPlacement(int32_t axis, AnchoredPosition &positio
   return S_OK;
 }
 
+ZRRESULT LLayoutDescriptor::GetSizeLimits(int32_t axis, LimitPlacement &minimum,
+                                          LimitPlacement &maximum) const {
+  if (axis != 0 && axis != 1) return E_INVALIDARG;
+  minimum = MinSize(axis);
+  maximum = MaxSize(axis);
+  return S_OK;
+}
+
 ZRRESULT LLayoutDescriptor::SetPlacement(int32_t axis, const AnchoredPosition &position,
                                          const SizePlacement &size) {
   if (axis != 0 && axis != 1) return E_INVALIDARG;

@@ -98,6 +98,9 @@ class LLayoutDescriptor : public virtual LRefCountedObject {
   // E_INVALIDARG for another axis, which changes nothing.
   ZRRESULT GetPlacement(int32_t axis, AnchoredPosition &position, SizePlacement &size) const;
   ZRRESULT SetPlacement(int32_t axis, const AnchoredPosition &position, const SizePlacement &size);
+  // Copies the minimum-size and maximum-size records of axis 0 or 1: 0, or E_INVALIDARG for
+  // another axis, which leaves both untouched.
+  ZRRESULT GetSizeLimits(int32_t axis, LimitPlacement &minimum, LimitPlacement &maximum) const;
 
   int32_t layoutOrder = 0;
   int32_t tabStop = 0;

@@ -21,6 +21,13 @@ void LStringTable::Create(RCPtr<LStringTable> &out, const EntryMap &entries) {
   for (const auto &entry : entries) KnownStringIDs().Add(entry.first);
 }
 
+RCPtr<LStringTable> LStringTable::Clone() const {
+  RCPtr<LStringTable> copy(new LStringTable(*this));
+  copy->mCurrentLanguage = mCurrentLanguage;
+  copy->mSecondLanguage = kStringTableEnglish;
+  return copy;
+}
+
 bool LStringTable::SelectTranslation(Position position, String &text) const {
   if (position == mEntries.end()) return false;
   const auto &translations = position->second.translations;

@@ -36,6 +36,9 @@ class LStringTable : public virtual LRefCountedObject {
   // A new table holding a copy of the entries, its languages 0. Every id is added to the known
   // string ids.
   static void Create(RCPtr<LStringTable> &out, const EntryMap &entries);
+  // A new table with a copy of the entries, this table's current language and English as its
+  // second language: an editor's own copy, which it changes without touching this one.
+  RCPtr<LStringTable> Clone() const;
 
   // The text of the id in the current language with its fallbacks (empty when the entry has
   // none of them); false, with text untouched, when the id is absent.

@@ -155,6 +155,18 @@ int32_t LComboBox::InsertItem(int32_t index, const ConstRCPtr<LTaggableObject> &
   return row;
 }
 
+int32_t LComboBox::SetItemText(int32_t index, const String &text) {
+  if (listBox.IsNull() || index < 0 || index >= listBox->GetItemCount()) return E_INVALIDARG;
+  const RCPtr<LControl> self(this);
+  const int32_t result = listBox->SetItemData(index, LStringableString::CreateTaggable(text));
+  if (index == selectedIndex) {
+    ApplyText(text, true);
+    const RCPtr<LTextBox> textBox = GetTextBox();
+    if (!textBox.IsNull()) textBox->SetText(text);
+  }
+  return result;
+}
+
 int32_t LComboBox::SetItemCount(int32_t count) {
   if (listBox.IsNull()) return E_FAIL;
   const RCPtr<LControl> self(this);

@@ -3,6 +3,7 @@
 // with what the standard controls add. Root windows made by name get a fake native window of
 // their own (owned by the active window unless top-level) and join the application's list;
 // the test releases them with ReleaseWindowsByName before the natives go.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,25 @@ class CControlsServicesDouble : public TControlBaseServicesDouble<IControlsServi
       ZR_RAISE(Runtime, "Null Pointer : Control descriptor is null",
                "ZR::LFrameworkApp::CreateRootWindowByName");
     }
+    return OpenWindowFor(descriptor, topLevel, [&name](LRootWindow &window) {
+      window.CreateRootControl(name);
+    });
+  }
+
+  void ReleaseWindowsByName() {
+    for (const RCPtr<LRootWindow> &window : mWindowsByName) {
+      this->RemoveRootWindow(window.Get());
+      window->ReleaseInternalReferences();
+    }
+    mWindowsByName.clear();
+    mNativesByName.clear();
+  }
+
+ protected:
+  // A root window over a fake native window for the descriptor, listed as the application's,
+  // its root control installed by install and laid out; null when native windows are refused.
+  RCPtr<LRootWindow> OpenWindowFor(const RCPtr<LControlDescriptor> &descriptor, bool topLevel,
+                                   const std::function<void(LRootWindow &)> &install) {
     if (mRefuseNativeWindows) return nullptr;
     auto native = std::make_unique<CFakeWindowServices>();
     native->mHandle = native.get();
@@ -72,7 +92,7 @@ class CControlsServicesDouble : public TControlBaseServicesDouble<IControlsServi
     mWindowsByName.push_back(window);
     CFakeWindowServices &made = *native;
     mNativesByName.push_back(std::move(native));
-    window->CreateRootControl(name);
+    install(*window);
     window->ProcessLayoutQueue(INT32_MAX);
     const RCPtr<LControl> &root = window->GetRootControl();
     StringT<wchar_t, char> title;
@@ -81,15 +101,6 @@ class CControlsServicesDouble : public TControlBaseServicesDouble<IControlsServi
       made.SetTitle(title);
     }
     return window;
-  }
-
-  void ReleaseWindowsByName() {
-    for (const RCPtr<LRootWindow> &window : mWindowsByName) {
-      this->RemoveRootWindow(window.Get());
-      window->ReleaseInternalReferences();
-    }
-    mWindowsByName.clear();
-    mNativesByName.clear();
   }
 };
 

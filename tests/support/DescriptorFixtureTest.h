@@ -2,7 +2,7 @@
 // A fixture for controls made from a small application descriptor in a test's fixture folder:
 // the descriptor loaded through the control factory with the classes a test registers, root
 // windows over fake native windows (the control base's manual clock, exact text measurement,
-// recording renderer), and input fed where the native window feeds it.
+// recording renderer), idle passes, and input fed where the native window feeds it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
@@ -28,17 +29,19 @@ inline std::string ReadFixtureDescriptor(const std::string &folder, const std::s
   return text.str();
 }
 
-class DescriptorFixtureTest : public TControlBaseTest<CControlsServicesDouble> {
+// Services: the standard controls' services double or a double derived from it.
+template <class Services>
+class TDescriptorFixtureTest : public TControlBaseTest<Services> {
  protected:
   void SetUp() override {
-    TControlBaseTest<CControlsServicesDouble>::SetUp();
-    mServices.mRootWindowRenderer = mRenderer;
+    TControlBaseTest<Services>::SetUp();
+    this->mServices.mRootWindowRenderer = this->mRenderer;
   }
 
   void TearDown() override {
-    mServices.ReleaseWindowsByName();
-    TControlBaseTest<CControlsServicesDouble>::TearDown();
-    mServices.mControlFactory = nullptr;
+    this->mServices.ReleaseWindowsByName();
+    TControlBaseTest<Services>::TearDown();
+    this->mServices.mControlFactory = nullptr;
   }
 
   // Loads the folder's descriptor (English), lets the test register its classes and hands the
@@ -49,13 +52,13 @@ class DescriptorFixtureTest : public TControlBaseTest<CControlsServicesDouble> {
     ASSERT_EQ(mFactory->LoadApplicationDescriptor(FromUtf8(folder), kStringTableEnglish), S_OK)
         << folder;
     registerClasses(*mFactory);
-    mServices.mControlFactory = mFactory;
+    this->mServices.mControlFactory = mFactory;
   }
 
   // A root window of the client size whose root control is made from the named top-level
   // descriptor and laid out; null, with a test failure, when it cannot be made.
   RCPtr<LControl> OpenFixtureRoot(const wchar_t *name, SizeT<int32_t> clientSize, uint32_t dpi) {
-    const RCPtr<LRootWindow> window = MakeRootWindow(clientSize, dpi);
+    const RCPtr<LRootWindow> window = this->MakeRootWindow(clientSize, dpi);
     if (window->CreateRootControl(name) < 0) {
       ADD_FAILURE() << "cannot create " << ToUtf8(String(name));
       return nullptr;
@@ -64,10 +67,24 @@ class DescriptorFixtureTest : public TControlBaseTest<CControlsServicesDouble> {
     return window->GetRootControl();
   }
 
+  // One idle pass of the last window opened ("NID_IDLE" included), after moving the clock on.
+  void Idle(uint32_t advanceMilliseconds = 0) {
+    if (advanceMilliseconds > 0) this->mClock.Advance(advanceMilliseconds);
+    Window().ProcessKeyQueue(true);
+  }
+  // One idle pass of the application: every root window's, from the last to the first.
+  void IdleAll(uint32_t advanceMilliseconds = 0) {
+    if (advanceMilliseconds > 0) this->mClock.Advance(advanceMilliseconds);
+    const std::vector<RCPtr<IRootWindow>> windows = this->mServices.mRootWindows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (auto *window = dynamic_cast<LRootWindow *>(it->Get())) window->ProcessKeyQueue(true);
+    }
+  }
+
   // Input where the native window feeds it, to the last window opened; the fake native window
   // follows the pointer and the held buttons.
-  LRootWindow &Window() { return *mWindows.back(); }
-  CFakeWindowServices &LastNative() { return *mNative.back(); }
+  LRootWindow &Window() { return *this->mWindows.back(); }
+  CFakeWindowServices &LastNative() { return *this->mNative.back(); }
   void MoveTo(PointT<int32_t> point) {
     LastNative().mCursor = point;
     Window().OnMouseMove(point, 0, 0);
@@ -103,5 +120,7 @@ class DescriptorFixtureTest : public TControlBaseTest<CControlsServicesDouble> {
 
   ControlFactoryRCPtr mFactory;
 };
+
+using DescriptorFixtureTest = TDescriptorFixtureTest<CControlsServicesDouble>;
 
 }  // namespace ZR::Testing

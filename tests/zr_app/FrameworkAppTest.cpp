@@ -17,12 +17,14 @@
 #include "Panel/Main/ApplicationClasses.h"
 #include "ZRFramework/Application/EditorHooks.h"
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
+#include "ZRFramework/Controls/DescriptorEditorServices.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "ZRFramework/System/KeyCode.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/AutoEditorHooks.h"
 #include "tests/support/FakeWindowBackend.h"
 #include "tests/support/MainLoopPump.h"
 #include "tests/support/ManualClock.h"
@@ -39,13 +41,6 @@ ControlCreateFunction CreatorOf(LControlFactory &factory, const wchar_t *name) {
   factory.GetControlCreateFunction(name, function);
   return function;
 }
-
-// Installs editor hooks for a test and takes them away again.
-class CAutoEditorHooks {
- public:
-  explicit CAutoEditorHooks(SEditorHooks hooks) { SetEditorHooks(std::move(hooks)); }
-  ~CAutoEditorHooks() { SetEditorHooks(SEditorHooks()); }
-};
 
 RCPtr<LControl> &CreateEditorStandIn(RCPtr<LControl> &out, const RCPtr<LControl> &parent,
                                      const RCPtr<LControlDescriptor> &descriptor,
@@ -129,6 +124,14 @@ TEST_F(FrameworkAppTest, TheApplicationRegistersItsOwnClassesWithStandIns) {
   factory.RegisterControlClass(L"VXEL.VelocityCurvePanel", &CreateEditorStandIn);
   application->RegisterControlClasses(factory);
   EXPECT_EQ(CreatorOf(factory, L"VXEL.VelocityCurvePanel"), ResolveFrameworkCreator(L"LPanel"));
+  application = nullptr;
+}
+
+TEST_F(FrameworkAppTest, TheApplicationIsTheDescriptorEditorsServices) {
+  Make();
+  RCPtr<LApplication> application(new LApplication(mFactory->mFactory, mFactory->mStrings, L"x"));
+  IDescriptorEditorServices *services = GetDescriptorEditorServices();
+  EXPECT_EQ(services, static_cast<IDescriptorEditorServices *>(application.Get()));
   application = nullptr;
 }
 
@@ -216,7 +219,7 @@ class ExitTest : public FrameworkAppTest {
       mBackends.push_back(backend.get());
       return backend;
     });
-    Make(1);
+    Make(mSkins);
     ASSERT_EQ(mApp->RunApplicationStartup(), S_OK);
     ASSERT_EQ(mApp->CreateMainWindow(kRendererTypeGDI), S_OK);
     for (int i = 0; i < 2; ++i) {
@@ -238,6 +241,7 @@ class ExitTest : public FrameworkAppTest {
     mApp->OnIdle(true);
   }
 
+  int mSkins = 1;
   Platform::WindowBackendMaker mPreviousMaker;
   std::vector<CFakeWindowBackend *> mBackends;
   std::vector<RCPtr<OSWindow>> mSecondary;
@@ -433,6 +437,43 @@ TEST_F(AppLoopTest, ANotificationPostedOnAnotherThreadWakesTheSleepingLoop) {
       << "the posted notification waited for something else to wake the loop";
   poster.join();
   counter->UnregisterAll();
+}
+
+// ---- Windows of a skin's layout ----
+
+// The application with a main window and the skins "Default" (current) and "Skin1".
+class SkinWindowTest : public ExitTest {
+ protected:
+  SkinWindowTest() { mSkins = 2; }
+  RCPtr<LAppSkin> Skin(int32_t index) {
+    RCPtr<LApplicationDescriptor> application;
+    mFactory->mFactory->GetApplicationDescriptor(application);
+    return *application->GetAppSkins().GetConstPtrAt(static_cast<uint32_t>(index));
+  }
+};
+
+TEST_F(SkinWindowTest, AWindowForASkinsLayoutIsMadeFromThatSkinAndAMissingOneRaises) {
+  const RCPtr<LAppSkin> other = Skin(1);
+  const RCPtr<LControlDescriptor> &layout =
+      *other->GetDescriptors().GetConstPtrAt(static_cast<uint32_t>(other->FindControlIndex(L"toolTip")));
+  const RCPtr<LRootWindow> window = mApp->CreateRootWindowForSkin(L"toolTip", ConstRCPtr<LAppSkin>(other),
+                                                                  false, true, false, false);
+  ASSERT_FALSE(window.IsNull());
+  ASSERT_FALSE(window->GetRootControl().IsNull());
+  EXPECT_EQ(window->GetRootControl()->GetDescriptor(), layout);
+  if (auto *native = dynamic_cast<OSWindow *>(window->GetWindowServices())) native->DeleteWindow();
+
+  // Neither a skin without the layout nor no skin falls back on the current skin, which has it.
+  for (const RCPtr<LAppSkin> &skin : {other, RCPtr<LAppSkin>()}) {
+    const String name = skin.IsNull() ? String(L"toolTip") : String(L"dialogMissing");
+    try {
+      mApp->CreateRootWindowForSkin(name, ConstRCPtr<LAppSkin>(skin), false, true, false, false);
+      ADD_FAILURE() << "no error for " << ToUtf8(name);
+    } catch (const std::runtime_error &error) {
+      EXPECT_NE(std::string(error.what()).find("Null Pointer : Control descriptor is null"),
+                std::string::npos);
+    }
+  }
 }
 
 // ---- Idle and time ----

@@ -396,6 +396,27 @@ TEST_F(ComboBoxTest, RowChangesKeepTheSelectionOnItsRow) {
   EXPECT_EQ(combo->SetItemsFromArray(nullptr), E_INVALIDARG);
 }
 
+TEST_F(ComboBoxTest, ANewRowTextShowsAtOnceOnlyForTheSelectedRow) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"editable");
+  combo->SetSelectedIndex(1);
+  const RCPtr<LNotificationLog> log = LogOf(combo, {kNidSelectionChange});
+  EXPECT_EQ(combo->SetItemText(1, L"Bravo"), S_OK);
+  EXPECT_EQ(Narrow(combo->GetItemData(1)->ToString()), "Bravo");
+  EXPECT_EQ(Narrow(combo->GetText()), "Bravo");
+  EXPECT_EQ(Narrow(combo->GetTextBox()->GetText()), "Bravo");
+  EXPECT_EQ(combo->GetSelectedIndex(), 1);
+  EXPECT_EQ(combo->SetItemText(2, L"Golf"), S_OK);
+  EXPECT_EQ(Narrow(combo->GetItemData(2)->ToString()), "Golf");
+  EXPECT_EQ(Narrow(combo->GetText()), "Bravo") << "another row's text is not shown";
+  EXPECT_TRUE(log->mNames.empty());
+
+  EXPECT_EQ(combo->SetItemText(3, L"Past"), E_INVALIDARG);
+  EXPECT_EQ(combo->SetItemText(-1, L"Before"), E_INVALIDARG);
+  const RCPtr<LComboBox> withoutList(new LComboBox(nullptr, L"withoutList"));
+  EXPECT_EQ(withoutList->SetItemText(0, L"Row"), E_INVALIDARG);
+}
+
 TEST_F(ComboBoxTest, AnInsertedRowWithTheShownTextBecomesTheSelection) {
   Open();
   const RCPtr<LComboBox> combo = Combo(L"empty");

@@ -51,20 +51,6 @@ class ControlsTest : public DescriptorFixtureTest {
                            uint32_t dpi = 96) {
     return OpenFixtureRoot(name, clientSize, dpi);
   }
-
-  // One idle pass of the window ("NID_IDLE" included), after moving the clock on.
-  void Idle(uint32_t advanceMilliseconds = 0) {
-    if (advanceMilliseconds > 0) mClock.Advance(advanceMilliseconds);
-    Window().ProcessKeyQueue(true);
-  }
-  // One idle pass of the application: every root window's, from the last to the first.
-  void IdleAll(uint32_t advanceMilliseconds = 0) {
-    if (advanceMilliseconds > 0) mClock.Advance(advanceMilliseconds);
-    const std::vector<RCPtr<IRootWindow>> windows = mServices.mRootWindows;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-      if (auto *window = dynamic_cast<LRootWindow *>(it->Get())) window->ProcessKeyQueue(true);
-    }
-  }
 };
 
 // A client of a text box's (or a number box's) validation that runs a function on every text

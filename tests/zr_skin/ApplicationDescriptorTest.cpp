@@ -261,6 +261,54 @@ TEST_F(ApplicationDescriptorTest, EquivalenceOfTwoApplicationDescriptors) {
 
 // ---- Edit helpers ----
 
+TEST_F(ApplicationDescriptorTest, ACopyOfASkinHasAFontAndDescriptorsOfItsOwnAndSharesTheTable) {
+  const RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
+  font->SetFaceName(L"DejaVu Sans");
+  font->SetSize(11.0f);
+  mMainSkin->SetFont(font);
+  const RCPtr<LAppSkin> copy = LAppSkin::CreateCopy(mMainSkin);
+  ASSERT_FALSE(copy.IsNull());
+  EXPECT_EQ(W(copy->ToString()), L"Main");
+  ASSERT_FALSE(copy->GetFont().IsNull());
+  EXPECT_FALSE(copy->GetFont() == font);
+  EXPECT_TRUE(copy->GetFont()->IsEqual(font.Get()));
+  EXPECT_EQ(copy->GetStringTable(), mMainSkin->GetStringTable());
+  ASSERT_EQ(copy->GetDescriptors().GetCount(), 2);
+  const RCPtr<LControlDescriptor> &main = *copy->GetDescriptors().GetConstPtrAt(0);
+  EXPECT_FALSE(main == mMain);
+  EXPECT_FALSE(main->GetSkin() == mMain->GetSkin());
+  EXPECT_EQ(W(main->GetIdentifier()->ToString()), L"-App-:Main:mainControl");
+  EXPECT_EQ(W((*copy->GetDescriptors().GetConstPtrAt(1))->GetControlName()), L"aboutDialog");
+
+  EXPECT_EQ(main->SetClassName(L"App.OtherView"), S_OK);
+  EXPECT_EQ(W(mMain->GetClassName()), L"App.MainView") << "the source is untouched";
+  EXPECT_EQ(W(mMain->GetSkin()->GetSkinIdentifier()->ToString()), L"App.MainView:Std");
+
+  // Made a copy of a skin without font, the copy has none either.
+  copy->Assign(*mLargeSkin);
+  EXPECT_EQ(W(copy->ToString()), L"Main--Large");
+  EXPECT_TRUE(copy->GetFont().IsNull());
+  ASSERT_EQ(copy->GetDescriptors().GetCount(), 1);
+  EXPECT_EQ(W((*copy->GetDescriptors().GetConstPtrAt(0))->GetIdentifier()->ToString()),
+            L"-App-:Main--Large:mainControl");
+  EXPECT_TRUE(LAppSkin::CreateCopy(nullptr).IsNull());
+}
+
+TEST_F(ApplicationDescriptorTest, ANewSkinNameRefilesEveryTopLevelDescriptorThatHasAName) {
+  const RCPtr<LAppSkin> copy = LAppSkin::CreateCopy(mMainSkin);
+  const RCPtr<LControlDescriptor> unnamed(new LControlDescriptor(L"App.Loose", L"", L"", L""));
+  copy->GetDescriptors().AddItem(unnamed);
+  EXPECT_EQ(copy->SetName(Name(L"Night", {L"hd"})), S_OK);
+  EXPECT_EQ(W(copy->ToString()), L"Night--hd");
+  const RCPtr<LControlDescriptor> &main = *copy->GetDescriptors().GetConstPtrAt(0);
+  EXPECT_EQ(W(main->GetIdentifier()->ToString()), L"-App-:Night--hd:mainControl");
+  EXPECT_EQ(main->GetSkin()->GetControlIdentifier(), main->GetIdentifier());
+  EXPECT_EQ(W((*copy->GetDescriptors().GetConstPtrAt(1))->GetIdentifier()->ToString()),
+            L"-App-:Night--hd:aboutDialog");
+  EXPECT_TRUE(unnamed->GetIdentifier().IsNull()) << "no identifier can be made for it";
+  EXPECT_EQ(W(mMain->GetIdentifier()->ToString()), L"-App-:Main:mainControl");
+}
+
 TEST_F(ApplicationDescriptorTest, RenamingAClassReachesItsDescriptorsAndTheSlotsItOwns) {
   const RCPtr<LControlDescriptor> excluded = mMain->CreateSubControlDescriptor(L"");
   EXPECT_EQ(LControlDescriptor::ReplaceSkinNameInDescriptors(L"App.MainView", L"", {}), 3)

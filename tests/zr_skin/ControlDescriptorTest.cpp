@@ -271,6 +271,48 @@ TEST(ControlDescriptorCopyTest, CopySharesSettingsAndCopiesTheSkin) {
   EXPECT_EQ(panel->SetSkinIdentifier(nullptr), E_INVALIDARG);
 }
 
+TEST(ControlDescriptorRenameTest, ANewClassGivesTheSkinItsIdentityUnderTheSameSkinName) {
+  const RCPtr<LControlDescriptor> panel = Panel({});
+  const ConstRCPtr<LSkinIdentifier> before = panel->GetSkin()->GetSkinIdentifier();
+  EXPECT_EQ(panel->SetClassName(L""), E_INVALIDARG);
+  EXPECT_EQ(panel->SetClassName(L"Order.Panel"), S_FALSE);
+  EXPECT_EQ(panel->GetSkin()->GetSkinIdentifier(), before);
+
+  EXPECT_EQ(panel->SetClassName(L"Order.Knob"), S_OK);
+  EXPECT_EQ(W(panel->GetClassName()), L"Order.Knob");
+  EXPECT_EQ(panel->GetSkin()->GetSkinIdentifier(), LSkinIdentifier::Create(L"Order.Knob", L"Std"));
+  EXPECT_EQ(W(panel->GetIdentifier()->ToString()), L"Window:Main:panel") << "the slot stays";
+}
+
+TEST(ControlDescriptorRenameTest, ANewNameFilesTheDescriptorAndItsSkinUnderOneInternedSlot) {
+  const RCPtr<LControlDescriptor> first = Panel({});
+  const RCPtr<LControlDescriptor> second = Panel({});
+  const ConstRCPtr<LControlIdentifier> own = first->GetIdentifier();
+  const int32_t interned = LControlIdentifier::Registry::GetInstance().GetCount();
+  EXPECT_EQ(first->SetName(L"panel"), S_FALSE);
+  EXPECT_EQ(first->GetIdentifier(), own);
+  EXPECT_EQ(LControlIdentifier::Registry::GetInstance().GetCount(), interned) << "nothing interned";
+  EXPECT_EQ(first->SetName(L""), E_INVALIDARG);
+  EXPECT_EQ(first->GetIdentifier(), own);
+
+  EXPECT_EQ(first->SetName(L"mixer"), S_OK);
+  EXPECT_EQ(second->SetName(L"mixer"), S_OK);
+  EXPECT_EQ(W(first->GetIdentifier()->ToString()), L"Window:Main:mixer");
+  EXPECT_EQ(first->GetIdentifier(), second->GetIdentifier());
+  EXPECT_EQ(first->GetSkin()->GetControlIdentifier(), first->GetIdentifier());
+  EXPECT_EQ(second->GetSkin()->GetControlIdentifier(), first->GetIdentifier());
+
+  // A top-level descriptor keeps its application skin.
+  const RCPtr<LControlDescriptor> topLevel(new LControlDescriptor(L"C", L"cancel", L"", L"MySkin"));
+  EXPECT_EQ(topLevel->SetName(L"ok"), S_OK);
+  EXPECT_EQ(W(topLevel->GetIdentifier()->ToString()), L"-App-:MySkin:ok");
+
+  // Without an identifier there is no skin to file a new name under.
+  const RCPtr<LControlDescriptor> loose(new LControlDescriptor(L"C", L"ok", L"Dialog", L""));
+  EXPECT_EQ(loose->SetName(L"other"), E_FAIL);
+  EXPECT_TRUE(loose->GetIdentifier().IsNull());
+}
+
 TEST(ControlDescriptorEqualityTest, LookOverridesDoNotCountSubControlObjectsDo) {
   const RCPtr<LControlDescriptor> knob = Sub(L"knob", 1);
   const RCPtr<LControlDescriptor> panel = Panel({knob});

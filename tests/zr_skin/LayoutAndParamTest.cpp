@@ -112,6 +112,36 @@ bool IsKnownParamId(const wchar_t *id) {
   return false;
 }
 
+TEST(LayoutDescriptorTest, SizeLimitsOfAnAxis) {
+  LLayoutDescriptor layout;
+  layout.minSizeX = {kLimitSet, L"", 0.25f, 10};
+  layout.maxSizeX = {kLimitSet, L"", 0.5f, 20};
+  layout.minSizeY = {kLimitNone, L"label", 0.0f, 30};
+  layout.maxSizeY = {kLimitSet, L"label", 1.0f, 40};
+  LimitPlacement minimum;
+  LimitPlacement maximum;
+  ASSERT_EQ(layout.GetSizeLimits(0, minimum, maximum), S_OK);
+  EXPECT_EQ(minimum, layout.minSizeX);
+  EXPECT_EQ(maximum, layout.maxSizeX);
+  ASSERT_EQ(layout.GetSizeLimits(1, minimum, maximum), S_OK);
+  EXPECT_EQ(minimum, layout.minSizeY);
+  EXPECT_EQ(maximum, layout.maxSizeY);
+  EXPECT_EQ(layout.GetSizeLimits(2, minimum, maximum), E_INVALIDARG);
+  EXPECT_EQ(minimum, layout.minSizeY) << "untouched";
+  EXPECT_EQ(layout.GetSizeLimits(-1, minimum, maximum), E_INVALIDARG);
+}
+
+TEST(CreateParamTableTest, ACloneIsAnEqualTableOfItsOwn) {
+  const RCPtr<LCreateParamTable> table = LCreateParamTable::Create({});
+  table->SetParam(L"IS_RADIO", L"True", LCreateParamTable::kTypeBoolean);
+  const RCPtr<LCreateParamTable> clone = table->Clone();
+  ASSERT_FALSE(clone.Get() == table.Get());
+  EXPECT_EQ(clone->Compare(table.Get()), 0);
+  clone->SetParam(L"TAB", L"5", LCreateParamTable::kTypeInteger);
+  String value;
+  EXPECT_FALSE(table->FindParam(L"TAB", value));
+}
+
 TEST(CreateParamTableTest, SetFindAndRemove) {
   LCreateParamTable table({});
   EXPECT_EQ(table.SetParam(L"Params.IS_RADIO", L"True", LCreateParamTable::kTypeBoolean), S_OK);

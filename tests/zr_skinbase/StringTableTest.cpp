@@ -174,6 +174,20 @@ TEST(StringTableTest, CreationRegistersIdsAndCopiesStartWithoutLanguages) {
   EXPECT_EQ(W(text), L"Eins");
 }
 
+TEST(StringTableTest, ACloneKeepsTheCurrentLanguageWithEnglishSecond) {
+  const RCPtr<LStringTable> table =
+      MakeTable({{L"StringTableTest.CLONED", Entry(L"", {{9, L"One"}, {7, L"Eins"}})}}, 7, 12);
+  const RCPtr<LStringTable> clone = table->Clone();
+  ASSERT_FALSE(clone.Get() == table.Get());
+  EXPECT_EQ(clone->GetCurrentLanguage(), 7u);
+  EXPECT_EQ(clone->GetSecondLanguage(), 9u);
+  EXPECT_EQ(clone->Compare(table.Get()), 0);
+  EXPECT_EQ(clone->SetEntry(L"StringTableTest.CLONED", Entry(L"", {{7, L"Zwei"}})), 1);
+  String text;
+  EXPECT_TRUE(table->GetString(L"StringTableTest.CLONED", text));
+  EXPECT_EQ(W(text), L"Eins") << "the clone is a table of its own";
+}
+
 TEST(StringTableTest, ComparesContentsNotLanguages) {
   const LStringTable::EntryMap entries = {{L"OK", Entry(L"help", {{9, L"OK"}, {7, L"OK"}})},
                                           {L"CANCEL", Entry(L"", {{9, L"Cancel"}})}};

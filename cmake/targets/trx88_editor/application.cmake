@@ -7,4 +7,4 @@ list(APPEND ZR_LIB_SOURCES
 list(APPEND ZR_LIB_HEADERS
   Panel/Main/main.cpp
 )
-list(APPEND ZR_LIB_DEPS trx88_ui zr_app trx88_engine zr_controls zr_controlbase zr_platform zr_core)
+list(APPEND ZR_LIB_DEPS trx88_ui zr_editors zr_app trx88_engine zr_controls zr_controlbase zr_platform zr_core)

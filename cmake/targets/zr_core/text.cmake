@@ -1,4 +1,5 @@
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Utilities/Storage/TextFormat.cpp
+  ZRFramework/Utilities/Storage/TextTemplate.cpp
   ZRFramework/Utilities/Storage/UtfConversion.cpp
 )

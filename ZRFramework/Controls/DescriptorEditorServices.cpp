@@ -1,0 +1,9 @@
+#include "ZRFramework/Controls/DescriptorEditorServices.h"
+
+namespace ZR {
+
+IDescriptorEditorServices *GetDescriptorEditorServices() {
+  return dynamic_cast<IDescriptorEditorServices *>(GetApplicationServices());
+}
+
+}  // namespace ZR

@@ -1,0 +1,36 @@
+# The descriptor editors headless: panels in root windows made from the small descriptors in
+# fixtures/, dialogs from the editors' own skin in a skin tree, over the services double, a
+# manual clock and a recording renderer; pictures go to output/.
+list(APPEND ZR_TEST_SOURCES
+  EditorWindowsTest.cpp
+  EditorsSkinTest.cpp
+  FontSelectionPanelTest.cpp
+  SkinDialogsTest.cpp
+)
+list(APPEND ZR_TEST_LIBS zr_editors zr_app zr_descriptor_lint_creation zr_descriptor_lint)
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
+if(NOT TARGET zr_descriptor_lint_creation)
+  add_library(zr_descriptor_lint_creation STATIC
+    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
+  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
+endif()
+add_compile_definitions(
+  ZR_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZR_TEST_ARTWORK_DIR="${CMAKE_BINARY_DIR}/artwork"
+  ZR_EDITORS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+  ZR_EDITORS_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}/output")
+
+# The committed editors' skin is the generator's output: the generator writes it into the build
+# folder and the test fails when the committed file differs.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+if(NOT ZR_SANITIZER STREQUAL "thread")
+  add_test(NAME zr_editors.skin_generated
+    COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/descriptor/editors_skin.py
+            --compare ${CMAKE_SOURCE_DIR}/SkinTree/SharedComponents/Skins/Framework.Skinning.appskin
+            ${CMAKE_CURRENT_BINARY_DIR}/Framework.Skinning.appskin)
+  set_tests_properties(zr_editors.skin_generated PROPERTIES LABELS zr_editors TIMEOUT 120)
+  # The committed fixtures are their generator's output too.
+  add_test(NAME zr_editors.fixtures_generated
+    COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/generate.py --compare)
+  set_tests_properties(zr_editors.fixtures_generated PROPERTIES LABELS zr_editors TIMEOUT 120)
+endif()

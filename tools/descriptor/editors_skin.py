@@ -1,0 +1,452 @@
+#!/usr/bin/env python3
+"""Writes the descriptor editors' own application skin "Framework.Skinning"
+(SkinTree/SharedComponents/Skins/Framework.Skinning.appskin): the layouts of the editor windows
+and of the small dialogs they open, in the storage format of a skin document (its shared
+components at the top, then the skin's font, string table and top-level controls).
+
+    editors_skin.py [OUTPUT]                      writes the skin (default: the committed file)
+    editors_skin.py --compare COMMITTED OUTPUT    writes OUTPUT and exits with 1 when COMMITTED
+                                                  differs from it
+
+The skin is drawn with colour fills and text only, so that it needs no image of the program.
+Every shared component and control skin is named "Skinning." + its role: the skin's components
+join the same registries as the program's and must not meet a name of the program's descriptor.
+A new editor layout is one more function in the list of `top_level`.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from builders import (Document, axis, child, extent, filling, fixed, label,  # noqa: E402
+                      ordered, position, strings)
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "SkinTree",
+                      "SharedComponents", "Skins", "Framework.Skinning.appskin")
+
+PREFIX = "Skinning."
+
+# The editors' palette, by role: a light, plain scheme that sets the designer apart from the
+# program it designs.
+PALETTE = {
+    "Window": "#ECEEF0FF",
+    "Face": "#DADEE2FF",
+    "FaceHover": "#E6EAEEFF",
+    "FacePressed": "#C4CAD0FF",
+    "Border": "#8A949CFF",
+    "Focus": "#2F6FB0FF",
+    "Text": "#1A1E22FF",
+    "TextDisabled": "#8C9298FF",
+    "Field": "#FFFFFFFF",
+    "FieldDisabled": "#E4E6E8FF",
+    "Selection": "#2F6FB0FF",
+    "SelectionText": "#FFFFFFFF",
+    "On": "#9CC3E8FF",
+    "OnHover": "#B0D0EEFF",
+    "Transparent": "#FFFFFF00",
+}
+
+BUTTON = "Framework.Button"
+LABEL = "Framework.Label"
+TEXT_BOX = "Framework.TextBox"
+COMBO_BOX = "Framework.ComboBox"
+LIST_BOX = "Framework.ListBox"
+LIST_ITEM = "Framework.ListBoxItem"
+SCROLL_BAR = "Framework.ScrollBar"
+SCROLL_CHANNEL = "Framework.ScrollChannel"
+NUMBER_BOX = "Framework.NumericUpDown"
+FONT_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"
+INHERITS_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel"
+
+BUTTON_SKIN = PREFIX + "Button"
+TOGGLE_SKIN = PREFIX + "ToggleButton"
+RADIO_SKIN = PREFIX + "RadioButton"
+ARROW_SKIN = PREFIX + "ArrowButton"
+LABEL_SKIN = PREFIX + "Label"
+TEXT_BOX_SKIN = PREFIX + "TextBox"
+COMBO_SKIN = PREFIX + "ComboBox"
+LIST_SKIN = PREFIX + "ListBox"
+NUMBER_BOX_SKIN = PREFIX + "NumericUpDown"
+FONT_PANEL_SKIN = PREFIX + "FontPanel"
+
+ROW_HEIGHT = 18
+LIST_ROWS = 10
+BAR_WIDTH = 12
+
+BUTTON_STATES = ("", "Hover", "Pressed", "Focused", "FocusedHover", "FocusedPressed", "Disabled")
+
+
+class SkinningDocument(Document):
+    """A document whose colours come from the editors' palette and whose components carry the
+    editors' prefix."""
+
+    def colour(self, role):
+        name = PREFIX + role
+        return self._add(self.colorizers, name,
+                         {"name": name, "type": "solid", "color": PALETTE[role]})
+
+    def fill(self, role):
+        colorizer = self.colour(role)
+        name = PREFIX + "Fill." + role
+        return self._add(self.parts, name, {
+            "name": name, "width": 1, "height": 1, "resize": "stretch", "colorizer": colorizer})
+
+    def frame(self, role, width=1):
+        part = self.fill(role)
+        name = "%sFrame.%s.%d" % (PREFIX, role, width)
+        return self._add(self.non_client_lists, name, {
+            "name": name,
+            "parts": [
+                {"name": part, "offsetLeft": 0, "offsetTop": 0, "offsetBottom": 0, "width": width},
+                {"name": part, "offsetRight": 0, "offsetTop": 0, "offsetBottom": 0, "width": width},
+                {"name": part, "offsetLeft": width, "offsetTop": 0, "offsetRight": -width,
+                 "height": width},
+                {"name": part, "offsetLeft": width, "offsetRight": -width, "offsetBottom": 0,
+                 "height": width},
+            ],
+        })
+
+    def look(self, name, client, inset=(0, 0, 0, 0), non_client=None, text=None):
+        return Document.look(self, PREFIX + name, client, inset, non_client, text)
+
+    def to_skin_document(self, font, string_table, top_level):
+        document = {
+            "version": 2,
+            "colorizers": list(self.colorizers.values()),
+            "parts": list(self.parts.values()),
+            "nonClientLists": list(self.non_client_lists.values()),
+            "looks": list(self.looks.values()),
+            "controls": list(self.controls.values()),
+            "font": font,
+        }
+        if string_table:
+            document["stringTable"] = string_table
+        document["subControls"] = ordered(top_level)
+        return document
+
+
+# ---- Control skins ----
+
+def button_looks(doc, radio):
+    """Fourteen looks: off, then on, each normal, hover, pressed, focused, focused hover,
+    focused pressed and disabled. A radio button's label sits to the right of its mark."""
+    looks = []
+    for on in (False, True):
+        for state in BUTTON_STATES:
+            hover = "Hover" in state
+            pressed = "Pressed" in state
+            focused = "Focused" in state
+            disabled = state == "Disabled"
+            if on:
+                face = "On" if not hover else "OnHover"
+            else:
+                face = "FacePressed" if pressed else "FaceHover" if hover else "Face"
+            ink = "TextDisabled" if disabled else "Text"
+            edge = "Focus" if focused else "Border"
+            kind = "Radio" if radio else "Button"
+            name = "%s.%s%s" % (kind, "On" if on else "Off", state)
+            if radio:
+                text = doc.text(ink, 0.0, (8, 1, 4, 1))
+            else:
+                text = doc.text(ink, 0.5, (4, 1, 4, 1))
+            looks.append(doc.look(name, doc.fill(face), non_client=doc.frame(edge), text=text))
+    return looks
+
+
+def text_box_looks(doc):
+    """Fourteen looks by the text box's states: normal, hover, cue, focused, focused hover,
+    (unused), disabled, (unused), (unused), cue text, selection, selection hover, (unused),
+    (unused)."""
+    looks = []
+    for index in range(14):
+        edge, back, ink = "Border", "Field", "Text"
+        if index in (3, 4):
+            edge = "Focus"
+        if index == 6:
+            back, ink = "FieldDisabled", "TextDisabled"
+        if index == 9:
+            ink = "TextDisabled"
+        if index in (10, 11):
+            looks.append(doc.look("TextBox.%02d" % index, doc.fill("Selection"),
+                                  text=doc.text("SelectionText", 0.0, (4, 1, 4, 1))))
+            continue
+        looks.append(doc.look("TextBox.%02d" % index, doc.fill(back), (1, 1, 1, 1),
+                              doc.frame(edge), doc.text(ink, 0.0, (4, 1, 4, 1))))
+    return looks
+
+
+def plain_looks(doc, name, role, count):
+    """`count` looks of one fill, for controls whose states the editors do not tell apart."""
+    look = doc.look(name, doc.fill(role))
+    return [look] * count
+
+
+def list_skins(doc):
+    """The drop-down list of the combo boxes: rows of text, a thin scroll bar on the right."""
+    doc.control(BUTTON, ARROW_SKIN, plain_looks(doc, "Arrow", "FacePressed", 14))
+    doc.control(BUTTON, PREFIX + "ScrollThumb", plain_looks(doc, "Thumb", "Border", 14))
+    channel = PREFIX + "ScrollChannel"
+    doc.control(SCROLL_CHANNEL, channel, [doc.look("Channel", doc.fill("Face")),
+                                          doc.look("ChannelPressed", doc.fill("FacePressed"))], [
+        child("thumb", BUTTON, PREFIX + "ScrollThumb", filling(), fixed(0, 20)),
+    ])
+    bar = PREFIX + "ScrollBar"
+    doc.control(SCROLL_BAR, bar, [doc.look("ScrollBar", doc.fill("Face"))], [
+        child("dec", BUTTON, ARROW_SKIN, filling(), fixed(0, BAR_WIDTH)),
+        child("inc", BUTTON, ARROW_SKIN, filling(),
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, BAR_WIDTH))),
+        child("channel", SCROLL_CHANNEL, channel, filling(),
+              axis(position("dec", 1.0), extent("inc", 0.0))),
+    ])
+    rows = []
+    for selected in (False, True):
+        for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
+            back = "Selection" if selected else ("FaceHover" if "Hover" in state else "Field")
+            ink = "SelectionText" if selected else "Text"
+            if state == "Disabled":
+                ink = "TextDisabled"
+            name = "ListItem.%s%s" % ("Selected" if selected else "Unselected", state)
+            rows.append(doc.look(name, doc.fill(back), text=doc.text(ink, 0.0, (4, 0, 2, 0))))
+    doc.control(LIST_ITEM, PREFIX + "ListBoxItem", rows)
+    framed = doc.frame("Border")
+    doc.control(LIST_BOX, LIST_SKIN, [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [
+        child("vBar", SCROLL_BAR, bar,
+              axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+              axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0))),
+        child("templateItem", LIST_ITEM, PREFIX + "ListBoxItem", filling(),
+              fixed(0, ROW_HEIGHT), params=not_focusable()),
+    ])
+
+
+def combo_box_skin(doc):
+    """The read-only combo box, its list dropping below it."""
+    looks = []
+    for state, edge, face, ink in (("Closed", "Border", "Field", "Text"),
+                                   ("ClosedFocused", "Focus", "Field", "Text"),
+                                   ("ClosedHover", "Border", "FaceHover", "Text"),
+                                   ("ClosedHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("OpenFocused", "Focus", "Field", "Text"),
+                                   ("OpenHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("Disabled", "Border", "FieldDisabled", "TextDisabled")):
+        looks.append(doc.look("Combo." + state, doc.fill(face), (1, 1, 1, 1), doc.frame(edge),
+                              doc.text(ink, 0.0, (4, 1, 4, 1))))
+    height = LIST_ROWS * ROW_HEIGHT + 2
+    doc.control(COMBO_BOX, COMBO_SKIN, looks, [
+        child("listBox", LIST_BOX, LIST_SKIN,
+              axis(position("parent"), extent("parent", 1.0)),
+              axis(position("parent", 1.0), extent("self", 0.0, height),
+                   maximum=extent("self", 0.0, height)),
+              z=100, clip=False, visible=False),
+    ])
+
+
+def number_box_skin(doc):
+    """A text box with up and down buttons at its right."""
+    doc.control(NUMBER_BOX, NUMBER_BOX_SKIN, [doc.look("Transparent", doc.fill("Transparent"))], [
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN,
+              axis(position("client"), extent("client", 1.0, -16)), filling()),
+        child("buttonUp", BUTTON, ARROW_SKIN,
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 14)),
+              axis(position("client"), extent("client", 0.5, -1))),
+        child("buttonDown", BUTTON, ARROW_SKIN,
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 14)),
+              axis(position("client", 1.0, 0, 1.0), extent("client", 0.5, -1))),
+    ])
+
+
+def control_skins(doc):
+    doc.control(BUTTON, BUTTON_SKIN, button_looks(doc, False))
+    doc.control(BUTTON, RADIO_SKIN, button_looks(doc, True))
+    doc.control(LABEL, LABEL_SKIN, [doc.look("Label", doc.fill("Transparent"),
+                                             text=doc.text("Text", 0.0))])
+    doc.control(TEXT_BOX, TEXT_BOX_SKIN, text_box_looks(doc))
+
+
+def dialog_look(doc):
+    return doc.look("Dialog", doc.fill("Window"))
+
+
+def toggle():
+    """Create parameters of a button that turns itself on and off when clicked."""
+    return [{"id": "AUTO_VALUE_SET", "type": "bool", "value": "true"}]
+
+
+def not_focusable():
+    return [{"id": "NOT_FOCUSABLE", "type": "bool", "value": "true"}]
+
+
+def radio():
+    """Create parameters of one of a group of sibling radio buttons."""
+    return [{"id": "AUTO_VALUE_SET", "type": "bool", "value": "true"},
+            {"id": "IS_RADIO", "type": "bool", "value": "true"}]
+
+
+def dialog_child_skin(doc, cls, children):
+    """The control skin of a dialog class: the window's fill and its children."""
+    skin = cls
+    doc.control(cls, skin, [dialog_look(doc)], children)
+    return skin
+
+
+def dialog(name, cls, skin, title, width, height, extra=None):
+    """A dialog layout centred on the window that opens it; its "LABEL" is its title."""
+    x = axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, width))
+    y = axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, height))
+    pairs = [("LABEL", title)] + list(extra or [])
+    return child(name, cls, skin, x, y, strings=strings(*pairs))
+
+
+def ok_cancel(top, width):
+    return [
+        child("buttonOK", BUTTON, BUTTON_SKIN, fixed(width - 196, 88), fixed(top, 26),
+              strings=label("OK")),
+        child("buttonCancel", BUTTON, BUTTON_SKIN, fixed(width - 100, 88), fixed(top, 26),
+              strings=label("Cancel")),
+    ]
+
+
+# ---- Panels ----
+
+FONT_PANEL_SIZE = (380, 192)
+
+
+def font_panel_skin(doc):
+    """The font panel: for each of face, style, size and the two overflows a button that sets
+    the value here and the box that shows it, and the choice where inherited values come from.
+    Its own table labels the override buttons inside the application editor's dialog."""
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
+    list_skins(doc)
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(INHERITS_PANEL, PREFIX + "InheritsFromPanel",
+                [doc.look("Transparent", doc.fill("Transparent"))], [
+        child("buttonFromParent", BUTTON, RADIO_SKIN, fixed(0, 150), fixed(0, 24),
+              params=radio(), strings=label("Inherit from Parent")),
+        child("buttonFromApp", BUTTON, RADIO_SKIN, fixed(160, 180), fixed(0, 24),
+              params=radio(), strings=label("Inherit from Application")),
+    ])
+
+    def row(top, button, text, box):
+        return [child(button, BUTTON, TOGGLE_SKIN, fixed(0, 130), fixed(top, 24), params=toggle(),
+                      strings=label(text))] + box
+
+    def combo(name, top, width=230):
+        return [child(name, COMBO_BOX, COMBO_SKIN, fixed(140, width), fixed(top, 24))]
+
+    children = (row(0, "buttonOverrideFontName", "Font Name", combo("comboBoxFont", 0)) +
+                row(30, "buttonOverrideFontStyle", "Font Style", combo("comboBoxStyle", 30)) +
+                row(60, "buttonOverrideFontSize", "Font Size", [
+                    child("numericUpDownFontSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(140, 90),
+                          fixed(60, 24)),
+                    child("buttonIsRelative", BUTTON, TOGGLE_SKIN, fixed(240, 130), fixed(60, 24),
+                          params=toggle(), strings=label("Relative Size")),
+                ]) +
+                row(90, "buttonOverrideXTextOverflow", "X Overflow",
+                    combo("comboBoxXTextOverflow", 90)) +
+                row(120, "buttonOverrideYTextOverflow", "Y Overflow",
+                    combo("comboBoxYTextOverflow", 120)) +
+                [child("inheritsFromPanel", INHERITS_PANEL, PREFIX + "InheritsFromPanel",
+                       fixed(0, 360), fixed(160, 24))])
+    doc.control(FONT_PANEL, FONT_PANEL_SKIN, [doc.look("Transparent", doc.fill("Transparent"))],
+                children)
+    return FONT_PANEL_SKIN
+
+
+def font_panel(name, x, y):
+    """A font panel child at (x, y)."""
+    width, height = FONT_PANEL_SIZE
+    return child(name, FONT_PANEL, FONT_PANEL_SKIN, fixed(x, width), fixed(y, height),
+                 strings=strings(("LABEL_APP_FONT_NAME", "Application Font Name"),
+                                 ("LABEL_APP_FONT_STYLE", "Application Font Style"),
+                                 ("LABEL_APP_FONT_SIZE", "Application Font Size")))
+
+
+# ---- The dialogs ----
+
+def rename_dialog(doc):
+    """A new name for a skin, class, look, visual part or non-client list, with the three ways
+    of applying a skin's new name (shown for skins only)."""
+    cls = "Framework.Skinning.DialogRenameSkin"
+    width, height = 400, 236
+    skin = dialog_child_skin(doc, cls, [
+        child("labelCurrentSkinName", LABEL, LABEL_SKIN, fixed(16, 110), fixed(16, 24),
+              strings=label("Current Name:")),
+        child("textBoxCurrentSkinName", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 254),
+              fixed(16, 24)),
+        child("labelNewSkinName", LABEL, LABEL_SKIN, fixed(16, 110), fixed(48, 24),
+              strings=label("New Name:")),
+        child("textBoxNewSkinName", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 254), fixed(48, 24)),
+        child("buttonRenameAllInstances", BUTTON, RADIO_SKIN, fixed(16, 368), fixed(84, 24),
+              params=radio(), strings=label("Rename all instances")),
+        child("buttonBranchToNewSkin", BUTTON, RADIO_SKIN, fixed(16, 368), fixed(112, 24),
+              params=radio(), strings=label("Branch to a new skin")),
+        child("buttonBranchAndRevertAllOthers", BUTTON, RADIO_SKIN, fixed(16, 368),
+              fixed(140, 24), params=radio(),
+              strings=label("Branch to a new skin and revert all others")),
+    ] + ok_cancel(192, width))
+    return dialog("dialogRenameSkin", cls, skin, "Rename", width, height)
+
+
+def add_edit_skin_dialog(doc):
+    """The name of an application skin and its suffixes, joined by "."."""
+    cls = "Framework.Skinning.DialogAddEditSkin"
+    width, height = 400, 140
+    skin = dialog_child_skin(doc, cls, [
+        child("labelSkinName", LABEL, LABEL_SKIN, fixed(16, 110), fixed(16, 24),
+              strings=label("Skin Name:")),
+        child("textBoxSkinName", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 254), fixed(16, 24)),
+        child("labelSkinSuffixes", LABEL, LABEL_SKIN, fixed(16, 110), fixed(48, 24),
+              strings=label("Suffixes:")),
+        child("textBoxSkinSuffixes", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 254), fixed(48, 24)),
+    ] + ok_cancel(96, width))
+    return dialog("dialogAddEditSkin", cls, skin, "Add Skin", width, height,
+                  [("LABEL_EDIT_SKIN_DIALOG", "Edit Skin")])
+
+
+def build():
+    doc = SkinningDocument()
+    control_skins(doc)
+    top_level = [
+        rename_dialog(doc),
+        add_edit_skin_dialog(doc),
+    ]
+    font = {"family": "Liberation Sans", "size": 9.0, "style": 0}
+    return doc.to_skin_document(font, [], top_level)
+
+
+def render():
+    return json.dumps(build(), indent="\t", ensure_ascii=False) + "\n"
+
+
+def main(argv):
+    arguments = argv[1:]
+    committed = None
+    if arguments[:1] == ["--compare"]:
+        if len(arguments) != 3:
+            sys.stderr.write(__doc__)
+            return 2
+        committed, arguments = arguments[1], arguments[2:]
+    if len(arguments) > 1:
+        sys.stderr.write(__doc__)
+        return 2
+    target = arguments[0] if arguments else SOURCE
+    text = render()
+    with open(target, "w", encoding="utf-8") as out:
+        out.write(text)
+    if committed is not None:
+        with open(committed, encoding="utf-8") as old:
+            was = old.read()
+        if was != text:
+            sys.stderr.write("%s is not what tools/descriptor/editors_skin.py writes: run the "
+                             "generator and commit its output\n" % committed)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
