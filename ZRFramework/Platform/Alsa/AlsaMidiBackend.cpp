@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
 
 #include "ZRFramework/Platform/Alsa/AlsaInputThread.h"
@@ -18,7 +17,11 @@ namespace {
 
 constexpr const char *kSequencerDevice = "/dev/snd/seq";
 
-std::atomic<int> gLocalPortNumber{0};
+// Our ports keep one name each for the life of the process and from run to run, so that
+// connection managers that match ports by name keep finding them after a reconnection. The
+// sequencer tells ports apart by number, so two ports of ours may share a name.
+constexpr const char *kOwnInputPortName = "Input";
+constexpr const char *kOwnOutputPortName = "Output";
 
 }  // namespace
 
@@ -75,7 +78,7 @@ MMRESULT LAlsaMidiBackend::OpenInput(const MidiPortInfo &port, IMidiInputReceive
   }
   // Writable by events addressed to it, but no other client may subscribe to it.
   const int localPort = sequencer->CreateLocalPort(
-      "Input " + std::to_string(++gLocalPortNumber), SND_SEQ_PORT_CAP_WRITE);
+      kOwnInputPortName, SND_SEQ_PORT_CAP_WRITE);
   if (localPort < 0) {
     return MMSYSERR_NOMEM;
   }
@@ -101,7 +104,7 @@ MMRESULT LAlsaMidiBackend::OpenOutput(const MidiPortInfo &port,
   }
   // Readable by our own subscription only.
   const int localPort = sequencer->CreateLocalPort(
-      "Output " + std::to_string(++gLocalPortNumber), SND_SEQ_PORT_CAP_READ);
+      kOwnOutputPortName, SND_SEQ_PORT_CAP_READ);
   if (localPort < 0) {
     return MMSYSERR_NOMEM;
   }
