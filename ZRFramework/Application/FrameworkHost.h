@@ -9,12 +9,14 @@
 // and the process exits with 0 on every path. The host also owns the splash hooks (this program
 // names no splash image) and the folders the application object forwards to it.
 // Main thread only; it becomes the user-interface thread.
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ZRFramework/Application/ApplicationBase.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
@@ -57,9 +59,11 @@ class LFrameworkHost {
   bool InitWindowing(int argc, const char *const *argv);
   // The user's language, which selects the descriptor's texts; the splash image name is empty.
   void SetUserLanguage(uint32_t language) { mUserLanguage = language; }
-  // The descriptor loaded, the framework strings kept, the single-instance decision made. False
-  // ends the process: a later start that handed its command line over, or a start-up error
-  // (after its error box).
+  // The descriptor loaded, the framework strings kept, the single-instance decision made; the
+  // first instance listens for later starts from here on and keeps what they hand over until
+  // its main window exists. False ends the process: a later start that handed its command line
+  // over, one that could not hand it over in time (with the reason on standard error: a second
+  // editor is never started beside a running one), or a start-up error (after its error box).
   virtual bool InitApplication();
   // The debug switches. True.
   virtual bool InitInstance();
@@ -99,11 +103,16 @@ class LFrameworkHost {
   virtual std::unique_ptr<SplashThread> CreateSplashThread();
   // The folder of the lock and the socket; empty: run without either.
   virtual std::string GetSingleInstanceFolder();
+  // How long a later start waits for the running one to take its command line.
+  virtual std::chrono::milliseconds GetHandOverBound() { return Platform::kHandOverBound; }
   // The start-up error box, without owner.
   void ShowStartupErrorBox();
 
  private:
   void ReleaseApplication();
+  // What a later start hands over before the main window exists is kept for it.
+  void KeepHandOver(const Platform::SHandOver &handOver);
+  void StopListening();
 
   RCPtr<LControlFactory> mControlFactory;
   RCPtr<LStringTable> mFrameworkStrings;
@@ -113,6 +122,9 @@ class LFrameworkHost {
   String mSplashImageName;
   String mCommandLine;
   Platform::LSingleInstanceLock mLock;
+  // The first instance's listener until the main window takes it over, and what it kept.
+  std::unique_ptr<Platform::LSingleInstanceListener> mListener;
+  std::vector<Platform::SHandOver> mKeptHandOvers;
   RCPtr<LApplicationBaseCommon> mApplication;
 };
 

@@ -1,15 +1,25 @@
 // The program itself on an X server (Xvfb) without a window manager: trx88-editor opens its main
 // window, ends with exit code 0 when the window is asked to close or Alt+F4 is pressed, stores
-// its skin index and its window's placement and opens there next time, and a later start hands
-// its command line over and ends without a window of its own. Each run gets fresh folders and a
-// MIDI backend that finds no server.
+// its skin index and its window's placement and opens there next time; a later start, however
+// soon after the first, hands its command line over and ends without a window of its own, and
+// one that cannot hand it over starts no second editor. Each run gets fresh folders and a MIDI
+// backend that finds no server.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,6 +54,32 @@ std::string ValueOf(const std::string &plist, const std::string &key, const std:
   return plist.substr(from, plist.find('<', from) - from);
 }
 
+// An idle connection to the hand-over socket, as another program of the user may hold one.
+int ConnectIdle(const std::string &path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Waits until one of the processes ends; its index, or -1 when none did within the limit.
+int WaitForFirstEnd(const std::vector<CEditorProcess *> &processes, std::chrono::seconds limit,
+                    std::optional<int> &code) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (size_t i = 0; i < processes.size(); ++i) {
+      code = processes[i]->WaitForExit(std::chrono::milliseconds(50));
+      if (processes[i]->HasEnded()) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 class EditorGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +89,21 @@ class EditorGuiTest : public ::testing::Test {
   }
 
   std::string SettingsFolder() { return mHome / "config/Tavik/TRX88 Project Editor"; }
+  std::string SocketPath() { return mHome / "runtime/TavikTRX88EditorMainWindowClassPrevent.sock"; }
+
+  // What the first run stored: its skin index, and its window's placement at (120, 90).
+  void ExpectStoredSettings() {
+    const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
+    EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0");
+    const std::string profile = ReadFile(SettingsFolder() + "/Profile.ini");
+    const auto bytes = DecodeBase64(ValueOf(profile, "WP", "string"));
+    ASSERT_TRUE(bytes.has_value()) << profile;
+    EXPECT_EQ(bytes->size(), kWindowPlacementSize);
+    const std::optional<SWindowPlacement> stored = DecodeWindowPlacement(*bytes);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->normal.x, 120);
+    EXPECT_EQ(stored->normal.y, 90);
+  }
 
   // Starts the program and waits for its main window; 0 when it did not show in time.
   unsigned long StartAndWait(std::unique_ptr<CEditorProcess> &process,
@@ -81,17 +132,7 @@ TEST_F(EditorGuiTest, OpensItsWindowEndsOnCloseAndOpensWhereItWasLeft) {
   ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
-
-  const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
-  EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0");
-  const std::string profile = ReadFile(SettingsFolder() + "/Profile.ini");
-  const auto bytes = DecodeBase64(ValueOf(profile, "WP", "string"));
-  ASSERT_TRUE(bytes.has_value()) << profile;
-  EXPECT_EQ(bytes->size(), kWindowPlacementSize);
-  const std::optional<SWindowPlacement> stored = DecodeWindowPlacement(*bytes);
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(stored->normal.x, 120);
-  EXPECT_EQ(stored->normal.y, 90);
+  ExpectStoredSettings();
 
   // The next start opens where the window was left.
   std::unique_ptr<CEditorProcess> again;
@@ -125,6 +166,95 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   const std::string expected =
       "second start: received " + std::to_string(command.size() + 1) + " bytes, passed on";
   EXPECT_NE(first->ReadLog().find(expected), std::string::npos) << first->ReadLog();
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+}
+
+// The second start begins this many milliseconds after the first: before the first holds the
+// lock, while it starts, and once its window shows.
+class EditorDoubleStartTest : public EditorGuiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorDoubleStartTest, LeavesOneEditorWithOneWindow) {
+  mX11.Watch();
+  const auto started = std::chrono::steady_clock::now();
+  CEditorProcess first(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "first.log");
+  // The schedule under test, not a wait for anything.
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(GetParam()));
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
+
+  // Whichever took the lock stays; the other ends with exit code 0 and without a window.
+  std::optional<int> code;
+  const int ended = WaitForFirstEnd({&first, &second}, std::chrono::seconds(30), code);
+  ASSERT_NE(ended, -1) << "both still run\n" << first.ReadLog() << second.ReadLog();
+  EXPECT_EQ(code, std::optional<int>(0));
+  CEditorProcess &gone = ended == 0 ? first : second;
+  CEditorProcess &editor = ended == 0 ? second : first;
+  const unsigned long window = mX11.WaitForViewable(editor.GetPid(), std::chrono::seconds(20));
+  ASSERT_NE(window, 0u) << editor.ReadLog();
+  EXPECT_EQ(mX11.WaitForViewable(gone.GetPid(), std::chrono::milliseconds(0)), 0u);
+  // It handed its command line over, or (on a machine too slow for the bound) said why not.
+  EXPECT_TRUE(editor.ReadLog().find("passed on") != std::string::npos ||
+              gone.ReadLog().find("no second editor is started") != std::string::npos)
+      << editor.ReadLog() << gone.ReadLog();
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor.ReadLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, EditorDoubleStartTest, ::testing::Values(0, 100, 500, 1000, 3000),
+                         [](const auto &info) { return std::to_string(info.param) + "ms"; });
+
+TEST_F(EditorGuiTest, IdleConnectionsDoNotStopAHandOverAndAnEditorThatDoesNotAnswerGetsNoTwin) {
+  std::unique_ptr<CEditorProcess> first;
+  const unsigned long window = StartAndWait(first);
+  ASSERT_NE(window, 0u) << first->ReadLog();
+  std::vector<int> idle;
+  for (int i = 0; i < 4; ++i) idle.push_back(ConnectIdle(SocketPath()));
+
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {"from-second"}, "second.log");
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  const std::string handedOver = std::string(ZR_TEST_EDITOR_PROGRAM) + " from-second";
+  EXPECT_NE(first->ReadLog().find("received " + std::to_string(handedOver.size() + 1) +
+                                  " bytes, passed on"),
+            std::string::npos)
+      << first->ReadLog();
+  for (const int fd : idle) close(fd);
+
+  // An editor that does not answer at all: a later start waits its bound, says why and ends
+  // without a window of its own.
+  ASSERT_EQ(kill(first->GetPid(), SIGSTOP), 0);
+  const auto started = std::chrono::steady_clock::now();
+  CEditorProcess third(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "third.log");
+  const std::optional<int> code = third.WaitForExit(std::chrono::seconds(30));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(kill(first->GetPid(), SIGCONT), 0);
+  EXPECT_EQ(code, std::optional<int>(0)) << third.ReadLog();
+  EXPECT_GE(waited, std::chrono::seconds(5));
+  EXPECT_NE(third.ReadLog().find("has not taken the command line within 5 s; no second editor is "
+                                 "started."),
+            std::string::npos)
+      << third.ReadLog();
+  EXPECT_EQ(mX11.WaitForViewable(third.GetPid(), std::chrono::milliseconds(0)), 0u);
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+}
+
+TEST_F(EditorGuiTest, ACommandLineCutOnTheWayIsLoggedAsCutAndNotPassedOn) {
+  std::unique_ptr<CEditorProcess> first;
+  const unsigned long window = StartAndWait(first);
+  ASSERT_NE(window, 0u) << first->ReadLog();
+  const std::string argument(100 * 1000, 'a');
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {argument}, "second.log");
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  const std::string sent = std::to_string(std::string(ZR_TEST_EDITOR_PROGRAM).size() + 1 +
+                                          argument.size() + 1);
+  const std::string log = first->ReadLog();
+  EXPECT_NE(log.find("received 65536 of " + sent + " bytes, cut on the way; dropped"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("passed on"), std::string::npos) << log;
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
