@@ -15,6 +15,14 @@ LApplication::~LApplication() {
   mEngine = nullptr;
 }
 
+void LApplication::EndWithoutDisplay() {
+  if (!mMidiManager.IsNull()) {
+    mMidiManager->Stop();
+    mMidiManager->ClosePorts();
+  }
+  LApplicationBase<LApplication>::EndWithoutDisplay();
+}
+
 ZRRESULT LApplication::RunApplicationStartup() {
   const ZRRESULT base = LApplicationBase<LApplication>::RunApplicationStartup();
   if (base < 0) return base;

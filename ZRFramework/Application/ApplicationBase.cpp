@@ -410,4 +410,18 @@ bool LApplicationBaseCommon::ReceiveHandOver(const Platform::SHandOver &handOver
   return passed;
 }
 
+// ---- The end ----
+
+void LApplicationBaseCommon::RequestExit() {
+  if (NotificationCenterRCPtr center = GetApplicationNotificationCenter(); !center.IsNull()) {
+    center->PostNotification(LNotification::Create(kNidAppExitReq));
+  }
+  WakeIdle();
+}
+
+void LApplicationBaseCommon::EndWithoutDisplay() {
+  mListener.reset();
+  if (!mSettingsStore.IsNull()) mSettingsStore->CloseAllFiles();
+}
+
 }  // namespace ZR

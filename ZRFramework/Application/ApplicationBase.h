@@ -120,6 +120,14 @@ class LApplicationBaseCommon : public LFrameworkApp {
   // cut command line may name another file than the one meant). Whether it was passed on.
   bool ReceiveHandOver(const Platform::SHandOver &handOver);
 
+  // Asks for the end as File > Exit does ("NID_APP_EXIT_REQ" posted, the idle pass woken):
+  // the way the session's end signals end the program.
+  void RequestExit();
+  // The display has gone: stores what the exit would store without touching the display (the
+  // main window's placement cannot be read any more) and stops listening. The process ends
+  // right after it.
+  virtual void EndWithoutDisplay();
+
   // Closes the main window (storing its placement) and stops listening.
   void CloseMainWindow();
 

@@ -194,6 +194,11 @@ bool LFrameworkHost::InitInstance() {
 
 int32_t LFrameworkHost::Run() {
   mApplication = CreateApplication(mControlFactory, mFrameworkStrings, mCommandLine);
+  mEndSignals = std::make_unique<Platform::LEndSignalWatch>(
+      [this](int signalNumber) { OnEndSignal(signalNumber); });
+  Platform::SetDisplayLostHandler([this] {
+    if (!mApplication.IsNull()) mApplication->EndWithoutDisplay();
+  });
   mApplication->SetUserLocaleID(static_cast<int32_t>(mUserLanguage));
   mApplication->ProcessCommandLine(mCommandLine);
   const ZRRESULT started = mApplication->RunApplicationStartup();
@@ -253,11 +258,22 @@ void LFrameworkHost::StopListening() {
   mKeptHandOvers.clear();
 }
 
+void LFrameworkHost::OnEndSignal(int signalNumber) {
+  GetDebugOutput().GetStream() << "ending on " << Platform::LEndSignalWatch::GetSignalName(signalNumber)
+                               << std::endl;
+  if (mApplication.IsNull()) return;
+  // A file chooser or a message box holds the loop in which the request would be served.
+  Platform::DismissToolkitDialogs();
+  mApplication->RequestExit();
+}
+
 void LFrameworkHost::ReleaseApplication() {
   StopListening();
   if (mApplication.IsNull()) return;
   mApplication->CloseMainWindow();
   OSWindow::ReleaseDeletedWindows();
+  // The object is going: a display lost from here on has nothing of it left to store.
+  Platform::SetDisplayLostHandler(nullptr);
   // The last reference: the object writes every open settings file as it goes.
   mApplication = nullptr;
   Platform::ReleaseCursors();
@@ -265,6 +281,7 @@ void LFrameworkHost::ReleaseApplication() {
 
 void LFrameworkHost::Shutdown() {
   ReleaseApplication();
+  mEndSignals.reset();
   if (GetSkinComponentSource() == mControlFactory.Get()) SetSkinComponentSource(nullptr);
   mControlFactory = nullptr;
   mFrameworkStrings = nullptr;

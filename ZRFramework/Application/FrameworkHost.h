@@ -21,6 +21,7 @@
 #include "ZRFramework/Application/ApplicationBase.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/Platform/EndRequests.h"
 #include "ZRFramework/Platform/SingleInstance.h"
 #include "ZRFramework/System/SplashThread.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
@@ -68,7 +69,8 @@ class LFrameworkHost {
   // The debug switches. True.
   virtual bool InitInstance();
   // The application object made and started, the main window shown, the run step run, the
-  // object shut down and let go. Returns 1. Raises on a failed start-up step.
+  // object shut down and let go. From the object's making on, the session's end signals and the
+  // display's loss end it as its exit does. Returns 1. Raises on a failed start-up step.
   virtual int32_t Run();
   virtual int32_t ExitInstance() { return 1; }
   // Lets go of the control factory and the framework string table; on every path out.
@@ -113,6 +115,8 @@ class LFrameworkHost {
   // What a later start hands over before the main window exists is kept for it.
   void KeepHandOver(const Platform::SHandOver &handOver);
   void StopListening();
+  // A signal of the session's end: the exit request, as File > Exit makes it.
+  void OnEndSignal(int signalNumber);
 
   RCPtr<LControlFactory> mControlFactory;
   RCPtr<LStringTable> mFrameworkStrings;
@@ -126,6 +130,9 @@ class LFrameworkHost {
   std::unique_ptr<Platform::LSingleInstanceListener> mListener;
   std::vector<Platform::SHandOver> mKeptHandOvers;
   RCPtr<LApplicationBaseCommon> mApplication;
+  // From the application object's making until the host's shut-down: a signal that arrives
+  // while the object is let go (its settings being written) waits rather than ends the process.
+  std::unique_ptr<Platform::LEndSignalWatch> mEndSignals;
 };
 
 // The host of one application class.

@@ -1,9 +1,9 @@
 // The program itself on an X server (Xvfb) without a window manager: trx88-editor opens its main
-// window, ends with exit code 0 when the window is asked to close or Alt+F4 is pressed, stores
-// its skin index and its window's placement and opens there next time; a later start, however
-// soon after the first, hands its command line over and ends without a window of its own, and
-// one that cannot hand it over starts no second editor. Each run gets fresh folders and a MIDI
-// backend that finds no server.
+// window, ends with exit code 0 when the window is asked to close, Alt+F4 is pressed, the session
+// sends an end signal or the display goes away, stores its skin index and its window's placement
+// and opens there next time; a later start, however soon after the first, hands its command line
+// over and ends without a window of its own, and one that cannot hand it over starts no second
+// editor. Each run gets fresh folders and a MIDI backend that finds no server.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -79,6 +80,48 @@ int WaitForFirstEnd(const std::vector<CEditorProcess *> &processes, std::chrono:
   }
   return -1;
 }
+
+// An X server of the test's own (Xvfb on a free display), which the test can take away.
+class CPrivateXServer {
+ public:
+  CPrivateXServer() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    mPid = fork();
+    if (mPid == 0) {
+      close(pipeFds[0]);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 2);
+      const std::string fd = std::to_string(pipeFds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+             "-nolisten", "tcp", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(pipeFds[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    pollfd entry{pipeFds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&entry, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (!number.empty()) mDisplay = ":" + number;
+  }
+  ~CPrivateXServer() { Stop(); }
+
+  const std::string &GetDisplay() const { return mDisplay; }
+  // Ends the server and waits for it.
+  void Stop() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+    mPid = -1;
+  }
+
+ private:
+  pid_t mPid = -1;
+  std::string mDisplay;
+};
 
 class EditorGuiTest : public ::testing::Test {
  protected:
@@ -169,6 +212,69 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+}
+
+class EditorSignalTest : public EditorGuiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorSignalTest, AnEndSignalEndsItAsItsExitDoes) {
+  std::unique_ptr<CEditorProcess> editor;
+  const unsigned long window = StartAndWait(editor);
+  ASSERT_NE(window, 0u) << editor->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
+  ASSERT_EQ(kill(editor->GetPid(), GetParam()), 0);
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  ExpectStoredSettings();
+  EXPECT_NE(editor->ReadLog().find(std::string("ending on SIG") + sigabbrev_np(GetParam())),
+            std::string::npos)
+      << editor->ReadLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(EditorGuiTest, AnEndSignalWhileTheFileChooserIsOpenStillEndsIt) {
+  std::unique_ptr<CEditorProcess> editor;
+  const unsigned long window = StartAndWait(editor);
+  ASSERT_NE(window, 0u) << editor->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
+  ASSERT_TRUE(Xdotool({"key", "ctrl+o"}));
+  // The chooser is the process's second window.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  size_t windows = 0;
+  while (windows < 2 && std::chrono::steady_clock::now() < deadline) {
+    const Platform::Testing::SCommandResult found = RunBounded(
+        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor->GetPid())}, 20);
+    windows = static_cast<size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
+  }
+  ASSERT_EQ(windows, 2u) << "the file chooser did not open";
+
+  ASSERT_EQ(kill(editor->GetPid(), SIGTERM), 0);
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(ValueOf(ReadFile(SettingsFolder() + "/UserSettings.ini"), "CurrentSkinIndex", "integer"),
+            "0");
+}
+
+TEST_F(EditorGuiTest, TheDisplayGoingAwayEndsItWithItsSettingsStored) {
+  CPrivateXServer server;
+  ASSERT_FALSE(server.GetDisplay().empty()) << "Xvfb did not start";
+  std::unique_ptr<CEditorProcess> editor;
+  {
+    LX11TopLevel x11(server.GetDisplay());
+    ASSERT_TRUE(x11.IsOpen());
+    x11.Watch();
+    editor = std::make_unique<CEditorProcess>(
+        ZR_TEST_EDITOR_PROGRAM, mHome.Path(), std::vector<std::string>{}, "first.log",
+        std::vector<std::string>{"DISPLAY=" + server.GetDisplay(),
+                                 "XAUTHORITY=" + (mHome / "no-authority")});
+    ASSERT_NE(x11.WaitForViewable(editor->GetPid(), std::chrono::seconds(20)), 0u)
+        << editor->ReadLog();
+  }
+  server.Stop();
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
+  EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0") << editor->ReadLog();
+  EXPECT_NE(editor->ReadLog().find("the connection to the display was lost"), std::string::npos)
+      << editor->ReadLog();
 }
 
 // The second start begins this many milliseconds after the first: before the first holds the
