@@ -15,12 +15,15 @@ LApplication::~LApplication() {
   mEngine = nullptr;
 }
 
-void LApplication::EndWithoutDisplay() {
+void LApplication::StoreBeforeEnd() {
   if (!mMidiManager.IsNull()) {
     mMidiManager->Stop();
     mMidiManager->ClosePorts();
+    // The last reference: the MIDI transport goes with it and leaves the MIDI server as a client
+    // that ends does (a JACK server would otherwise wait for a client that no longer runs).
+    mMidiManager = nullptr;
   }
-  LApplicationBase<LApplication>::EndWithoutDisplay();
+  LApplicationBase<LApplication>::StoreBeforeEnd();
 }
 
 ZRRESULT LApplication::RunApplicationStartup() {

@@ -419,7 +419,7 @@ void LApplicationBaseCommon::RequestExit() {
   WakeIdle();
 }
 
-void LApplicationBaseCommon::EndWithoutDisplay() {
+void LApplicationBaseCommon::StoreBeforeEnd() {
   mListener.reset();
   if (!mSettingsStore.IsNull()) mSettingsStore->CloseAllFiles();
 }

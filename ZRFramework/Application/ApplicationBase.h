@@ -123,10 +123,10 @@ class LApplicationBaseCommon : public LFrameworkApp {
   // Asks for the end as File > Exit does ("NID_APP_EXIT_REQ" posted, the idle pass woken):
   // the way the session's end signals end the program.
   void RequestExit();
-  // The display has gone: stores what the exit would store without touching the display (the
-  // main window's placement cannot be read any more) and stops listening. The process ends
-  // right after it.
-  virtual void EndWithoutDisplay();
+  // The process is about to end at once: stores what the end of the run would store (every open
+  // settings file), stops listening, and lets go of nothing else. It touches no window, so it
+  // serves also once the display has gone (the main window's placement is then not stored).
+  virtual void StoreBeforeEnd();
 
   // Closes the main window (storing its placement) and stops listening.
   void CloseMainWindow();

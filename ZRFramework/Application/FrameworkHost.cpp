@@ -197,7 +197,7 @@ int32_t LFrameworkHost::Run() {
   mEndSignals = std::make_unique<Platform::LEndSignalWatch>(
       [this](int signalNumber) { OnEndSignal(signalNumber); });
   Platform::SetDisplayLostHandler([this] {
-    if (!mApplication.IsNull()) mApplication->EndWithoutDisplay();
+    if (!mApplication.IsNull()) mApplication->StoreBeforeEnd();
   });
   mApplication->SetUserLocaleID(static_cast<int32_t>(mUserLanguage));
   mApplication->ProcessCommandLine(mCommandLine);
@@ -222,6 +222,12 @@ int32_t LFrameworkHost::Run() {
     HideSplashScreen();
     mApplication->AdoptHandOverListener(mListener, mKeptHandOvers);
     mApplication->Execute();
+    if (mEndWithoutReleasing) {
+      // The main window has stored its placement and the exit request has closed the MIDI
+      // ports; what else outlives the process is stored now.
+      mApplication->StoreBeforeEnd();
+      Platform::EndProcessNow();
+    }
   }
   mApplication->RunApplicationShutdown();
   ReleaseApplication();

@@ -72,6 +72,13 @@ class LFrameworkHost {
   // object shut down and let go. From the object's making on, the session's end signals and the
   // display's loss end it as its exit does. Returns 1. Raises on a failed start-up step.
   virtual int32_t Run();
+  // Whether the process ends as soon as the run step is over and the application has stored
+  // what outlives it (StoreBeforeEnd), instead of letting go of its windows, controls, engine
+  // and factory one object at a time: the end of the process gives all of that back at once,
+  // while walking it touches every page of the program's memory (slow after the toolkit forked
+  // a helper, which leaves each page to be copied on its first write). The leak checker's builds
+  // let go of everything, so that it sees what the program leaks.
+  void SetEndWithoutReleasing(bool end) { mEndWithoutReleasing = end; }
   virtual int32_t ExitInstance() { return 1; }
   // Lets go of the control factory and the framework string table; on every path out.
   virtual void Shutdown();
@@ -123,6 +130,7 @@ class LFrameworkHost {
   std::unique_ptr<SplashThread> mSplash;
   bool mFirstInstance = false;
   uint32_t mUserLanguage = 9;
+  bool mEndWithoutReleasing = false;
   String mSplashImageName;
   String mCommandLine;
   Platform::LSingleInstanceLock mLock;

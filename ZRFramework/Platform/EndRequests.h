@@ -38,6 +38,10 @@ class LEndSignalWatch {
 // one of them holds the loop. The program's own windows are left alone.
 void DismissToolkitDialogs();
 
+// Ends the process at once with exit code 0, its standard streams flushed: no destructor or exit
+// handler runs. For when everything that must outlive the process is stored.
+[[noreturn]] void EndProcessNow();
+
 // Once the display's connection is lost (its X server ended), the program cannot go back to its
 // loop: onLost runs at once on the user-interface thread, from within the toolkit's call that
 // found the connection gone, and must not touch the display; then the process ends with exit

@@ -60,6 +60,11 @@ const char *LEndSignalWatch::GetSignalName(int signalNumber) {
   }
 }
 
+void EndProcessNow() {
+  std::fflush(nullptr);
+  _exit(0);
+}
+
 void DismissToolkitDialogs() {
   GList *windows = gtk_window_list_toplevels();
   for (GList *item = windows; item != nullptr; item = item->next) {
@@ -100,8 +105,7 @@ int OnDisplayLost(Display *) {
   }
   // Nothing of the toolkit may run again (it would only find the connection gone once more), so
   // the process ends here, without the static destructors.
-  std::fflush(nullptr);
-  _exit(0);
+  EndProcessNow();
 }
 
 }  // namespace
