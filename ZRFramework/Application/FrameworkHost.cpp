@@ -150,7 +150,7 @@ bool LFrameworkHost::InitApplication() {
     std::string whyNot;
     const Platform::StartRole role =
         Platform::DecideStartRole(GetSingleInstanceFolder(), kSingleInstanceBaseName,
-                                  ToUtf8(mCommandLine), mLock, &whyNot, GetHandOverBound());
+                                  ToUtf8(mCommandLine), mLock, &whyNot);
     mFirstInstance = role == Platform::StartRole::First;
     if (role == Platform::StartRole::NotHandedOver) {
       std::fprintf(stderr, "%s: %s; no second editor is started.\n", kProgramName,

@@ -9,7 +9,6 @@
 // and the process exits with 0 on every path. The host also owns the splash hooks (this program
 // names no splash image) and the folders the application object forwards to it.
 // Main thread only; it becomes the user-interface thread.
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -112,8 +111,6 @@ class LFrameworkHost {
   virtual std::unique_ptr<SplashThread> CreateSplashThread();
   // The folder of the lock and the socket; empty: run without either.
   virtual std::string GetSingleInstanceFolder();
-  // How long a later start waits for the running one to take its command line.
-  virtual std::chrono::milliseconds GetHandOverBound() { return Platform::kHandOverBound; }
   // The start-up error box, without owner.
   void ShowStartupErrorBox();
 
