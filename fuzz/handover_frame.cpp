@@ -1,6 +1,7 @@
 // Fuzz target of the hand-over frame reader: whatever a peer sends, fed in pieces whose sizes
 // the input's first byte picks, the reader takes no byte past its frame, gives the same verdict
-// as for the bytes in one piece, and a complete frame is exactly one the sender could have made.
+// as for the bytes in one piece, a complete frame is exactly one the sender could have made, and
+// a cut one carries exactly as much as a frame may and counts more.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::vector<uint8_t> again = ZR::Platform::EncodeHandOverFrame(
         std::string_view(payload.data(), payload.size() - 1));
     Check(again.size() == takenWhole && std::equal(again.begin(), again.end(), data));
+  } else if (whole.GetState() == LHandOverFrameReader::State::Cut) {
+    const std::string &payload = whole.GetPayload();
+    Check(payload.size() == ZR::Platform::kHandOverMaxPayload && payload.back() == '\0');
+    Check(whole.GetSentSize() > payload.size());
+    Check(takenWhole == ZR::Platform::kHandOverHeaderSize + payload.size());
   } else {
     Check(whole.GetPayload().empty());
   }

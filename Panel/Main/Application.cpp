@@ -15,6 +15,17 @@ LApplication::~LApplication() {
   mEngine = nullptr;
 }
 
+void LApplication::StoreBeforeEnd() {
+  if (!mMidiManager.IsNull()) {
+    mMidiManager->Stop();
+    mMidiManager->ClosePorts();
+    // The last reference: the MIDI transport goes with it and leaves the MIDI server as a client
+    // that ends does (a JACK server would otherwise wait for a client that no longer runs).
+    mMidiManager = nullptr;
+  }
+  LApplicationBase<LApplication>::StoreBeforeEnd();
+}
+
 ZRRESULT LApplication::RunApplicationStartup() {
   const ZRRESULT base = LApplicationBase<LApplication>::RunApplicationStartup();
   if (base < 0) return base;

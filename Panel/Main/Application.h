@@ -28,6 +28,9 @@ class LApplication : public ZR::LApplicationBase<LApplication>,
   // bindings ends it at once. Raises "Runtime Error : Null Pointer : Cannot Create Midi
   // Manager" when there is no MIDI manager.
   ZRRESULT RunApplicationStartup() override;
+  // The MIDI manager stopped, its ports closed as at the exit request, and let go, with the MIDI
+  // transport; then the base's.
+  void StoreBeforeEnd() override;
   // The editor's classes (ApplicationClasses.h); a name registered already keeps its creator.
   void RegisterControlClasses(ZR::LControlFactory &factory);
 

@@ -9,9 +9,27 @@
 #include "ZRFramework/Application/SkinRoot.h"
 #include "ZRFramework/Platform/UserLanguage.h"
 
+namespace ProgramMainDetail {
+
+// Builds with a leak checker let go of everything at the end, so that it sees what is left.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+}  // namespace ProgramMainDetail
+
 template <class TApplication>
 int RunEditorProgram(int argc, char **argv) {
   ZR::MFCFrameworkApp<TApplication> host;
+  host.SetEndWithoutReleasing(!ProgramMainDetail::kLeakChecked);
   if (host.InitWindowing(argc, argv)) {
     host.SetUserLanguage(ZR::Platform::GetUserDefaultLanguageId());
     // Before the control factory is made, which keeps the root it finds.

@@ -378,29 +378,59 @@ ZRRESULT LApplicationBaseCommon::RunApplicationStartup() {
 
 // ---- The hand-over from a later start ----
 
-bool LApplicationBaseCommon::StartHandOverListener(const Platform::LSingleInstanceLock &lock) {
-  if (mMainWindow.IsNull() || !lock.IsHeld()) return false;
-  mListener = std::make_unique<Platform::LSingleInstanceListener>();
-  if (!mListener->Start(lock, [this](const std::string &payload) { ReceiveHandOver(payload); })) {
-    mListener.reset();
-    return false;
-  }
+bool LApplicationBaseCommon::AdoptHandOverListener(
+    std::unique_ptr<Platform::LSingleInstanceListener> &listener,
+    std::vector<Platform::SHandOver> &received) {
+  if (mMainWindow.IsNull() || !listener) return false;
+  mListener = std::move(listener);
+  mListener->SetReceiver([this](const Platform::SHandOver &handOver) { ReceiveHandOver(handOver); });
+  std::vector<Platform::SHandOver> kept;
+  kept.swap(received);
+  for (const Platform::SHandOver &handOver : kept) ReceiveHandOver(handOver);
   return true;
 }
 
-bool LApplicationBaseCommon::ReceiveHandOver(const std::string &payload) {
-  bool passed = false;
-  if (!mMainWindow.IsNull()) {
-    passed = mMainWindow->OnCopyData(kSecondInstanceDataId, payload.data(), payload.size());
-    mMainWindow->BringToTop();
-    const RCPtr<LRootWindow> active = FindActiveRootWindow();
-    if (!active.IsNull() && active->GetWindowServices() != nullptr) {
-      active->GetWindowServices()->BringToTop();
-    }
+bool LApplicationBaseCommon::ReceiveHandOver(const Platform::SHandOver &handOver) {
+  const std::string &payload = handOver.payload;
+  std::ostream &log = GetDebugOutput().GetStream();
+  if (mMainWindow.IsNull()) {
+    log << "second start: received " << payload.size() << " bytes, dropped: no main window"
+        << std::endl;
+    return false;
   }
-  GetDebugOutput().GetStream() << "second start: received " << payload.size() << " bytes, "
-                               << (passed ? "passed on" : "not passed on") << std::endl;
+  bool passed = false;
+  if (!handOver.IsCut()) {
+    passed = mMainWindow->OnCopyData(kSecondInstanceDataId, payload.data(), payload.size());
+  }
+  mMainWindow->BringToTop();
+  const RCPtr<LRootWindow> active = FindActiveRootWindow();
+  if (!active.IsNull() && active->GetWindowServices() != nullptr) {
+    active->GetWindowServices()->BringToTop();
+  }
+  if (handOver.IsCut()) {
+    log << "second start: received " << payload.size() << " of " << handOver.sentSize
+        << " bytes, cut on the way; dropped" << std::endl;
+  } else if (!passed) {
+    log << "second start: received " << payload.size()
+        << " bytes, dropped: the main window takes no input (a dialog is open)" << std::endl;
+  } else {
+    log << "second start: received " << payload.size() << " bytes, passed on" << std::endl;
+  }
   return passed;
+}
+
+// ---- The end ----
+
+void LApplicationBaseCommon::RequestExit() {
+  if (NotificationCenterRCPtr center = GetApplicationNotificationCenter(); !center.IsNull()) {
+    center->PostNotification(LNotification::Create(kNidAppExitReq));
+  }
+  WakeIdle();
+}
+
+void LApplicationBaseCommon::StoreBeforeEnd() {
+  mListener.reset();
+  if (!mSettingsStore.IsNull()) mSettingsStore->CloseAllFiles();
 }
 
 }  // namespace ZR

@@ -113,14 +113,24 @@ class LApplicationBaseCommon : public LFrameworkApp {
   // start-up failed.
   ZRRESULT RunApplicationStartup() override;
 
-  // Listens beside the held single-instance lock for a later start's command line, which goes
-  // to the main window; the listener stops when the main window closes. False when nothing
-  // listens.
-  bool StartHandOverListener(const Platform::LSingleInstanceLock &lock);
-  // One handed-over frame: its text to the main window (unless a modal dialog is open), the
-  // main and the active window to the front, and a line in the debug output. Whether the text
-  // was passed on.
-  bool ReceiveHandOver(const std::string &payload);
+  // Takes over the listener of later starts' command lines once the main window exists, with
+  // what it received before: those go to the main window now, later ones as they come. The
+  // listener stops when the main window closes. False (nothing taken) without a main window.
+  bool AdoptHandOverListener(std::unique_ptr<Platform::LSingleInstanceListener> &listener,
+                             std::vector<Platform::SHandOver> &received);
+  // One handed-over command line: the main and the active window to the front; a whole text to
+  // the main window unless a modal dialog is open; and a line in the debug output saying
+  // whether the text was passed on, or was cut on the way or dropped (neither is passed on: a
+  // cut command line may name another file than the one meant). Whether it was passed on.
+  bool ReceiveHandOver(const Platform::SHandOver &handOver);
+
+  // Asks for the end as File > Exit does ("NID_APP_EXIT_REQ" posted, the idle pass woken):
+  // the way the session's end signals end the program.
+  void RequestExit();
+  // The process is about to end at once: stores what the end of the run would store (every open
+  // settings file), stops listening, and lets go of nothing else. It touches no window, so it
+  // serves also once the display has gone (the main window's placement is then not stored).
+  virtual void StoreBeforeEnd();
 
   // Closes the main window (storing its placement) and stops listening.
   void CloseMainWindow();

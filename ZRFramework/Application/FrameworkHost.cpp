@@ -30,6 +30,9 @@ constexpr const char *kProgramName = "trx88-editor";
 constexpr const char *kSingleInstanceBaseName = "TavikTRX88EditorMainWindowClassPrevent";
 constexpr std::string_view kDebugSwitch = "-DEBUG_CONSOLE";
 constexpr std::string_view kDebugUdpSwitch = "-DEBUG_CONSOLE:";
+// Hand-overs kept for a main window that does not exist yet; more are dropped. Starts that
+// quick in a row come from a script or a stuck key, not from a user.
+constexpr size_t kMaxKeptHandOvers = 16;
 
 std::string QuoteArgument(std::string_view argument) {
   if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos) {
@@ -144,9 +147,28 @@ bool LFrameworkHost::InitApplication() {
     }
     mControlFactory->GetFrameworkStrings(mFrameworkStrings);
 
-    const Platform::StartRole role = Platform::DecideStartRole(
-        GetSingleInstanceFolder(), kSingleInstanceBaseName, ToUtf8(mCommandLine), mLock);
+    std::string whyNot;
+    const Platform::StartRole role =
+        Platform::DecideStartRole(GetSingleInstanceFolder(), kSingleInstanceBaseName,
+                                  ToUtf8(mCommandLine), mLock, &whyNot);
     mFirstInstance = role == Platform::StartRole::First;
+    if (role == Platform::StartRole::NotHandedOver) {
+      std::fprintf(stderr, "%s: %s; no second editor is started.\n", kProgramName,
+                   whyNot.c_str());
+      return false;
+    }
+    if (mFirstInstance) {
+      // Listening from the moment the lock is held: a later start never finds the lock taken
+      // and nobody to hand its command line to for long.
+      mListener = std::make_unique<Platform::LSingleInstanceListener>();
+      if (!mListener->Start(mLock, [this](const Platform::SHandOver &handOver) {
+            KeepHandOver(handOver);
+          })) {
+        GetDebugOutput().GetStream() << "second start: cannot listen for later starts"
+                                     << std::endl;
+        mListener.reset();
+      }
+    }
     // A start that handed its command line over ends here: the running editor shows itself.
     return role != Platform::StartRole::HandedOver;
   } catch (const std::exception &error) {
@@ -172,6 +194,11 @@ bool LFrameworkHost::InitInstance() {
 
 int32_t LFrameworkHost::Run() {
   mApplication = CreateApplication(mControlFactory, mFrameworkStrings, mCommandLine);
+  mEndSignals = std::make_unique<Platform::LEndSignalWatch>(
+      [this](int signalNumber) { OnEndSignal(signalNumber); });
+  Platform::SetDisplayLostHandler([this] {
+    if (!mApplication.IsNull()) mApplication->StoreBeforeEnd();
+  });
   mApplication->SetUserLocaleID(static_cast<int32_t>(mUserLanguage));
   mApplication->ProcessCommandLine(mCommandLine);
   const ZRRESULT started = mApplication->RunApplicationStartup();
@@ -189,12 +216,18 @@ int32_t LFrameworkHost::Run() {
     const ZRRESULT control =
         main.IsNull() ? E_FAIL : main->CreateRootControl(mApplication->GetMainControlName());
     if (control < 0) ZR_RAISE_FAILED_RESULT(control, "ZR::MFCFrameworkApp<class LApplication>::Run");
-    if (mLock.IsHeld()) mApplication->StartHandOverListener(mLock);
     const RCPtr<OSWindow> &native = mApplication->GetMainWindow();
     native->Show(Platform::SW_SHOW);
     native->GetBackend().ProcessUpdates();
     HideSplashScreen();
+    mApplication->AdoptHandOverListener(mListener, mKeptHandOvers);
     mApplication->Execute();
+    if (mEndWithoutReleasing) {
+      // The main window has stored its placement and the exit request has closed the MIDI
+      // ports; what else outlives the process is stored now.
+      mApplication->StoreBeforeEnd();
+      Platform::EndProcessNow();
+    }
   }
   mApplication->RunApplicationShutdown();
   ReleaseApplication();
@@ -211,10 +244,42 @@ void LFrameworkHost::AbortRun(const std::exception *error) {
   ReleaseApplication();
 }
 
+void LFrameworkHost::KeepHandOver(const Platform::SHandOver &handOver) {
+  if (mKeptHandOvers.size() < kMaxKeptHandOvers) {
+    mKeptHandOvers.push_back(handOver);
+    return;
+  }
+  GetDebugOutput().GetStream() << "second start: received " << handOver.payload.size()
+                               << " bytes, dropped: too many before the main window exists"
+                               << std::endl;
+}
+
+void LFrameworkHost::StopListening() {
+  mListener.reset();
+  for (const Platform::SHandOver &handOver : mKeptHandOvers) {
+    GetDebugOutput().GetStream() << "second start: received " << handOver.payload.size()
+                                 << " bytes, dropped: the editor ended without a main window"
+                                 << std::endl;
+  }
+  mKeptHandOvers.clear();
+}
+
+void LFrameworkHost::OnEndSignal(int signalNumber) {
+  GetDebugOutput().GetStream() << "ending on " << Platform::LEndSignalWatch::GetSignalName(signalNumber)
+                               << std::endl;
+  if (mApplication.IsNull()) return;
+  // A file chooser or a message box holds the loop in which the request would be served.
+  Platform::DismissToolkitDialogs();
+  mApplication->RequestExit();
+}
+
 void LFrameworkHost::ReleaseApplication() {
+  StopListening();
   if (mApplication.IsNull()) return;
   mApplication->CloseMainWindow();
   OSWindow::ReleaseDeletedWindows();
+  // The object is going: a display lost from here on has nothing of it left to store.
+  Platform::SetDisplayLostHandler(nullptr);
   // The last reference: the object writes every open settings file as it goes.
   mApplication = nullptr;
   Platform::ReleaseCursors();
@@ -222,6 +287,7 @@ void LFrameworkHost::ReleaseApplication() {
 
 void LFrameworkHost::Shutdown() {
   ReleaseApplication();
+  mEndSignals.reset();
   if (GetSkinComponentSource() == mControlFactory.Get()) SetSkinComponentSource(nullptr);
   mControlFactory = nullptr;
   mFrameworkStrings = nullptr;

@@ -15,10 +15,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ZRFramework/Application/ApplicationBase.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/Platform/EndRequests.h"
 #include "ZRFramework/Platform/SingleInstance.h"
 #include "ZRFramework/System/SplashThread.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
@@ -57,15 +59,25 @@ class LFrameworkHost {
   bool InitWindowing(int argc, const char *const *argv);
   // The user's language, which selects the descriptor's texts; the splash image name is empty.
   void SetUserLanguage(uint32_t language) { mUserLanguage = language; }
-  // The descriptor loaded, the framework strings kept, the single-instance decision made. False
-  // ends the process: a later start that handed its command line over, or a start-up error
-  // (after its error box).
+  // The descriptor loaded, the framework strings kept, the single-instance decision made; the
+  // first instance listens for later starts from here on and keeps what they hand over until
+  // its main window exists. False ends the process: a later start that handed its command line
+  // over, one that could not hand it over in time (with the reason on standard error: a second
+  // editor is never started beside a running one), or a start-up error (after its error box).
   virtual bool InitApplication();
   // The debug switches. True.
   virtual bool InitInstance();
   // The application object made and started, the main window shown, the run step run, the
-  // object shut down and let go. Returns 1. Raises on a failed start-up step.
+  // object shut down and let go. From the object's making on, the session's end signals and the
+  // display's loss end it as its exit does. Returns 1. Raises on a failed start-up step.
   virtual int32_t Run();
+  // Whether the process ends as soon as the run step is over and the application has stored
+  // what outlives it (StoreBeforeEnd), instead of letting go of its windows, controls, engine
+  // and factory one object at a time: the end of the process gives all of that back at once,
+  // while walking it touches every page of the program's memory (slow after the toolkit forked
+  // a helper, which leaves each page to be copied on its first write). The leak checker's builds
+  // let go of everything, so that it sees what the program leaks.
+  void SetEndWithoutReleasing(bool end) { mEndWithoutReleasing = end; }
   virtual int32_t ExitInstance() { return 1; }
   // Lets go of the control factory and the framework string table; on every path out.
   virtual void Shutdown();
@@ -104,16 +116,28 @@ class LFrameworkHost {
 
  private:
   void ReleaseApplication();
+  // What a later start hands over before the main window exists is kept for it.
+  void KeepHandOver(const Platform::SHandOver &handOver);
+  void StopListening();
+  // A signal of the session's end: the exit request, as File > Exit makes it.
+  void OnEndSignal(int signalNumber);
 
   RCPtr<LControlFactory> mControlFactory;
   RCPtr<LStringTable> mFrameworkStrings;
   std::unique_ptr<SplashThread> mSplash;
   bool mFirstInstance = false;
   uint32_t mUserLanguage = 9;
+  bool mEndWithoutReleasing = false;
   String mSplashImageName;
   String mCommandLine;
   Platform::LSingleInstanceLock mLock;
+  // The first instance's listener until the main window takes it over, and what it kept.
+  std::unique_ptr<Platform::LSingleInstanceListener> mListener;
+  std::vector<Platform::SHandOver> mKeptHandOvers;
   RCPtr<LApplicationBaseCommon> mApplication;
+  // From the application object's making until the host's shut-down: a signal that arrives
+  // while the object is let go (its settings being written) waits rather than ends the process.
+  std::unique_ptr<Platform::LEndSignalWatch> mEndSignals;
 };
 
 // The host of one application class.

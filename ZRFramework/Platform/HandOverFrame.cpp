@@ -18,23 +18,27 @@ uint32_t GetUInt32(const uint8_t *bytes) {
 }  // namespace
 
 std::vector<uint8_t> EncodeHandOverFrame(std::string_view utf8) {
-  size_t length = std::min<size_t>(utf8.size(), kHandOverMaxPayload - 1);
-  // Never end inside a character: back up over continuation bytes to a lead byte and drop it.
-  if (length < utf8.size()) {
+  const uint64_t whole = uint64_t{utf8.size()} + 1;
+  size_t length = utf8.size();
+  size_t body = static_cast<size_t>(whole);
+  if (whole > kHandOverMaxPayload) {
+    length = kHandOverMaxPayload - 1;
+    // Never end inside a character: back up over continuation bytes to a lead byte and drop it.
     while (length > 0 && (static_cast<uint8_t>(utf8[length]) & 0xC0) == 0x80) --length;
+    body = kHandOverMaxPayload;
   }
   std::vector<uint8_t> frame;
-  frame.reserve(kHandOverHeaderSize + length + 1);
+  frame.reserve(kHandOverHeaderSize + body);
   PutUInt32(frame, kHandOverMessageId);
-  PutUInt32(frame, static_cast<uint32_t>(length + 1));
+  PutUInt32(frame, static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX)));
   frame.insert(frame.end(), utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(length));
-  frame.push_back(0);
+  frame.resize(kHandOverHeaderSize + body, 0);
   return frame;
 }
 
 const std::string &LHandOverFrameReader::GetPayload() const {
   static const std::string empty;
-  return mState == State::Complete ? mPayload : empty;
+  return mState == State::Complete || mState == State::Cut ? mPayload : empty;
 }
 
 size_t LHandOverFrameReader::Feed(const uint8_t *data, size_t size) {
@@ -46,12 +50,13 @@ size_t LHandOverFrameReader::Feed(const uint8_t *data, size_t size) {
     mHeaderFill += part;
     taken += part;
     if (mHeaderFill < kHandOverHeaderSize) return taken;
-    mPayloadSize = GetUInt32(mHeader + 4);
-    if (GetUInt32(mHeader) != kHandOverMessageId || mPayloadSize == 0 ||
-        mPayloadSize > kHandOverMaxPayload) {
+    mSentSize = GetUInt32(mHeader + 4);
+    if (GetUInt32(mHeader) != kHandOverMessageId || mSentSize == 0) {
       mState = State::Refused;
       return taken;
     }
+    // A longer text's frame carries as much as a frame may, whatever the count says.
+    mPayloadSize = std::min(mSentSize, kHandOverMaxPayload);
     mPayload.reserve(mPayloadSize);
   }
   const size_t part = std::min(size - taken, mPayloadSize - mPayload.size());
@@ -59,7 +64,7 @@ size_t LHandOverFrameReader::Feed(const uint8_t *data, size_t size) {
   taken += part;
   if (mPayload.size() == mPayloadSize) {
     if (mPayload.back() == '\0') {
-      mState = State::Complete;
+      mState = mSentSize > mPayloadSize ? State::Cut : State::Complete;
     } else {
       mState = State::Refused;
       mPayload.clear();

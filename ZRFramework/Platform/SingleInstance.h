@@ -1,14 +1,15 @@
 #pragma once
-// One running editor per user. The first start holds a lock file for the life of its process;
-// while its main window exists it also listens on a Unix socket beside the lock, through which a
-// later start hands over its command line (HandOverFrame.h) and ends. Both files live in a
-// folder only the user can reach: $XDG_RUNTIME_DIR, else a folder of the user's own in the
-// temporary folder. Whatever cannot be set up (no usable folder, no listener) lets the program
-// run normally rather than not at all.
+// One running editor per user. The first start holds a lock file for the life of its process and
+// listens on a Unix socket beside the lock from the moment it holds it until its main window
+// closes; a later start hands its command line over through that socket (HandOverFrame.h) and
+// ends. Both files live in a folder only the user can reach: $XDG_RUNTIME_DIR, else a folder of
+// the user's own in the temporary folder. Without a usable folder or lock file the program runs
+// on its own; a later start never runs as a second editor beside a holder of the lock.
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,28 +64,52 @@ enum class HandOverResult {
 HandOverResult SendToRunningInstance(const std::string &socketPath, std::string_view utf8,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
-// How a second start goes on: first instance with the lock, handed over (end quietly), or alone
-// (no lock and no listener to be had: run normally without either).
-enum class StartRole { First, HandedOver, Alone };
+// How long a later start waits for the holder of the lock to take its command line: the holder
+// may have taken the lock a moment ago and not listen yet, or be busy starting.
+inline constexpr std::chrono::milliseconds kHandOverBound{5000};
+// The pause between two tries while the holder does not take the command line.
+inline constexpr uint32_t kHandOverRetryPauseMs = 20;
 
-// The decision a start makes: takes the lock in the folder, or, when it is busy, hands the text
-// over to the instance that holds it. An empty folder gives Alone.
+// How a start goes on: first instance with the lock; handed over (end quietly); alone (no folder
+// or lock file to be had: run without either); or not handed over (another instance holds the
+// lock but did not take the command line within the bound: end without a second editor).
+enum class StartRole { First, HandedOver, Alone, NotHandedOver };
+
+// The decision a start makes: takes the lock in the folder, or, while it is busy, tries to hand
+// the text over to the instance that holds it until that succeeds, the lock comes free (then
+// this start is the first) or the bound passes on the program's clock (ZRFramework/Threads/
+// Clock.h), pausing kHandOverRetryPauseMs between tries. An empty folder gives Alone. For
+// NotHandedOver, whyNot (when given) receives the reason in words.
 StartRole DecideStartRole(const std::string &folder, const std::string &baseName,
-                          std::string_view commandLineUtf8, LSingleInstanceLock &lock);
+                          std::string_view commandLineUtf8, LSingleInstanceLock &lock,
+                          std::string *whyNot = nullptr,
+                          std::chrono::milliseconds bound = kHandOverBound);
+
+// A command line handed over by a later start, as it arrived.
+struct SHandOver {
+  // The frame's bytes: the text and its NUL, or only the start of the text when it was cut.
+  std::string payload;
+  // The size of the sender's whole text with its NUL.
+  uint32_t sentSize = 0;
+  bool IsCut() const { return sentSize > payload.size(); }
+};
 
 // The first instance's side of the socket, served from the GLib main loop of the thread that
 // starts it (the user-interface thread).
 class LSingleInstanceListener {
  public:
-  // Gets the frame's bytes (text and NUL) of each hand-over that passed every check.
-  using Receiver = std::function<void(const std::string &payload)>;
+  // Gets each hand-over that passed every check, whole or cut.
+  using Receiver = std::function<void(const SHandOver &handOver)>;
 
   struct SOptions {
     // The socket's mode. Its folder is the user's own already; the file is the user's only too.
     mode_t socketMode = 0600;
-    // How long one peer may take to send its frame.
-    std::chrono::milliseconds readTimeout = std::chrono::seconds(2);
-    // Peers being read at one time; more are closed at once.
+    // How long one peer may take to send its frame. A later start writes its whole frame as
+    // soon as it is connected, so a peer still silent after this is not one; it is well below
+    // kHandOverBound, so that idle peers are gone before a later start gives up.
+    std::chrono::milliseconds readTimeout = std::chrono::seconds(1);
+    // Peers being read at one time. A further one takes the place of the one that has waited
+    // longest: a peer that sends its frame is served at once, so those waiting are idle ones.
     size_t maxPeers = 4;
   };
 
@@ -101,6 +126,8 @@ class LSingleInstanceListener {
   // the frame's cap, the peer gets a one-byte answer and the receiver the bytes.
   bool Start(const LSingleInstanceLock &lock, Receiver receiver);
   bool Start(const LSingleInstanceLock &lock, Receiver receiver, const SOptions &options);
+  // Who gets the hand-overs from now on.
+  void SetReceiver(Receiver receiver) { mReceiver = std::move(receiver); }
   // Stops listening and removes the socket (when it is still the one this listener made).
   void Stop();
   bool IsListening() const { return mFd >= 0; }

@@ -33,6 +33,15 @@ std::vector<RCPtr<OSWindow>> &DeletedWindows() {
   return windows;
 }
 
+// Whether a native window still belongs to a listed window of the process. A modal loop's owner
+// may be gone when the loop ends: the exit request closes the main window under an open dialog.
+bool IsListedNativeWindow(void *native) {
+  for (const RCPtr<OSWindow> &window : LiveWindows()) {
+    if (window->GetBackend().Exists() && window->GetNativeHandle() == native) return true;
+  }
+  return false;
+}
+
 // How many window callbacks, modal loops and idle passes are running, nested.
 int gBusyDepth = 0;
 // How many modal loops are running, nested.
@@ -418,7 +427,7 @@ int32_t OSWindow::RunModalLoop() {
 
   mContinueModal = false;
   mModal = false;
-  if (owner != nullptr) {
+  if (owner != nullptr && IsListedNativeWindow(owner)) {
     mBackend->SetSensitive(owner, true);
     if (mBackend->GetActiveNativeWindow() == mBackend->GetNativeHandle()) {
       mBackend->PresentWindow(owner);

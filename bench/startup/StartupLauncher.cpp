@@ -1,14 +1,18 @@
-// Times a GUI program's start: from spawning it to its first viewable top-level window; then
-// closes it as a window manager would (WM_DELETE_WINDOW) and takes its peak resident memory
-// from wait4. Repeats the run and prints each run and the medians.
+// Times a GUI program's start, from spawning it to its first viewable top-level window, and its
+// exit, from the close request a window manager sends (WM_DELETE_WINDOW) to the process's end;
+// takes its peak resident memory from wait4. Repeats the run and prints each run and the
+// medians.
 //
-//   startup_launcher [--runs N] [--warmup N] [--label TEXT] -- program [arguments...]
+//   startup_launcher [--runs N] [--warmup N] [--hold-ms N] [--label TEXT] -- program [arguments...]
 //
+// --hold-ms leaves the window open that long before it is asked to close (default 0), so that
+// the program has settled (its MIDI ports connected, say) when its exit is timed.
 // Warm-up runs (default 1) fill the system's caches (fonts, icons, the program's pages) and are
 // printed but not counted.
 // Output, one line per run and a summary:
-//   run <i> ms <spawn-to-viewable> rss_kib <peak> exit <status> title "<title>" size <w>x<h>
-//   median <label> ms <m> rss_kib <r>
+//   run <i> ms <spawn-to-viewable> exit_ms <close-request-to-end> rss_kib <peak> exit <status>
+//       title "<title>" size <w>x<h>
+//   median <label> ms <m> exit_ms <e> rss_kib <r>
 // The exit status is 0 when every run showed its window and ended with 0 within the bounds.
 #include <signal.h>
 #include <spawn.h>
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/X11TopLevel.h"
@@ -37,6 +42,7 @@ constexpr auto kEndLimit = std::chrono::seconds(10);
 
 struct SRun {
   double milliseconds = 0;
+  double exitMilliseconds = 0;
   long rssKib = 0;
   int exitStatus = -1;
   bool ok = false;
@@ -65,7 +71,8 @@ double Median(std::vector<double> values) {
   return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-SRun RunOnce(int index, ZR::Testing::LX11TopLevel &x11, std::vector<char *> &argv) {
+SRun RunOnce(int index, ZR::Testing::LX11TopLevel &x11, std::vector<char *> &argv,
+             std::chrono::milliseconds hold) {
   SRun run;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = -1;
@@ -82,9 +89,12 @@ SRun RunOnce(int index, ZR::Testing::LX11TopLevel &x11, std::vector<char *> &arg
   int width = 0;
   int height = 0;
   bool closed = false;
+  auto closing = std::chrono::steady_clock::now();
   if (window != 0) {
     title = x11.GetTitle(window);
     x11.GetSize(window, width, height);
+    std::this_thread::sleep_for(hold);
+    closing = std::chrono::steady_clock::now();
     closed = x11.SendDeleteWindow(window);
   } else {
     std::fprintf(stderr, "startup_launcher: no viewable window within %lld s\n",
@@ -96,12 +106,14 @@ SRun RunOnce(int index, ZR::Testing::LX11TopLevel &x11, std::vector<char *> &arg
       pid, std::chrono::duration_cast<std::chrono::milliseconds>(closed ? kEndLimit
                                                                         : std::chrono::seconds(0)),
       status, usage);
+  run.exitMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count();
   run.rssKib = usage.ru_maxrss;
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.ok = window != 0 && closed && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::printf("run %d ms %.1f rss_kib %ld exit %d title \"%s\" size %dx%d%s\n", index,
-              run.milliseconds, run.rssKib, run.exitStatus, title.c_str(), width, height,
-              run.ok ? "" : " FAILED");
+  std::printf("run %d ms %.1f exit_ms %.1f rss_kib %ld exit %d title \"%s\" size %dx%d%s\n",
+              index, run.milliseconds, run.exitMilliseconds, run.rssKib, run.exitStatus,
+              title.c_str(), width, height, run.ok ? "" : " FAILED");
   std::fflush(stdout);
   return run;
 }
@@ -111,6 +123,7 @@ SRun RunOnce(int index, ZR::Testing::LX11TopLevel &x11, std::vector<char *> &arg
 int main(int argc, char **argv) {
   int runs = 10;
   int warmup = 1;
+  std::chrono::milliseconds hold(0);
   std::string label = "program";
   int at = 1;
   for (; at < argc; ++at) {
@@ -118,6 +131,8 @@ int main(int argc, char **argv) {
       runs = std::max(1, std::atoi(argv[++at]));
     } else if (std::strcmp(argv[at], "--warmup") == 0 && at + 1 < argc) {
       warmup = std::max(0, std::atoi(argv[++at]));
+    } else if (std::strcmp(argv[at], "--hold-ms") == 0 && at + 1 < argc) {
+      hold = std::chrono::milliseconds(std::max(0, std::atoi(argv[++at])));
     } else if (std::strcmp(argv[at], "--label") == 0 && at + 1 < argc) {
       label = argv[++at];
     } else if (std::strcmp(argv[at], "--") == 0) {
@@ -129,7 +144,8 @@ int main(int argc, char **argv) {
   }
   if (at >= argc) {
     std::fprintf(stderr,
-                 "usage: %s [--runs N] [--warmup N] [--label TEXT] -- program [arguments...]\n",
+                 "usage: %s [--runs N] [--warmup N] [--hold-ms N] [--label TEXT] -- program "
+                 "[arguments...]\n",
                  argv[0]);
     return 2;
   }
@@ -146,21 +162,23 @@ int main(int argc, char **argv) {
   x11.Watch();
 
   std::vector<double> times;
+  std::vector<double> exitTimes;
   std::vector<double> sizes;
   bool allOk = true;
   for (int i = 1; i <= warmup; ++i) {
     std::printf("warm-up ");
-    allOk = RunOnce(i, x11, command).ok && allOk;
+    allOk = RunOnce(i, x11, command, hold).ok && allOk;
   }
   for (int i = 1; i <= runs; ++i) {
-    const SRun run = RunOnce(i, x11, command);
+    const SRun run = RunOnce(i, x11, command, hold);
     allOk = allOk && run.ok;
     if (run.ok) {
       times.push_back(run.milliseconds);
+      exitTimes.push_back(run.exitMilliseconds);
       sizes.push_back(static_cast<double>(run.rssKib));
     }
   }
-  std::printf("median %s ms %.1f rss_kib %.0f runs %zu/%d\n", label.c_str(), Median(times),
-              Median(sizes), times.size(), runs);
+  std::printf("median %s ms %.1f exit_ms %.1f rss_kib %.0f runs %zu/%d\n", label.c_str(),
+              Median(times), Median(exitTimes), Median(sizes), times.size(), runs);
   return allOk ? 0 : 1;
 }

@@ -27,6 +27,8 @@ class CEditorProcess {
   CEditorProcess &operator=(const CEditorProcess &) = delete;
 
   pid_t GetPid() const { return mPid; }
+  // Whether WaitForExit has seen the process end.
+  bool HasEnded() const { return mEnded; }
 
   // The exit code once the process ended within the time; nothing when it did not (it is then
   // killed by the destructor) or did not exit normally.

@@ -46,9 +46,9 @@ bool IsWindowViewable(Display *display, Window window) {
 
 }  // namespace
 
-LX11TopLevel::LX11TopLevel() : mState(std::make_unique<SState>()) {
+LX11TopLevel::LX11TopLevel(const std::string &displayName) : mState(std::make_unique<SState>()) {
   XSetErrorHandler(&IgnoreXErrors);  // windows may go away while they are looked at
-  mState->display = XOpenDisplay(nullptr);
+  mState->display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (mState->display != nullptr) mState->root = DefaultRootWindow(mState->display);
 }
 

@@ -12,8 +12,9 @@ namespace ZR::Testing {
 
 class LX11TopLevel {
  public:
-  // Opens its own connection to $DISPLAY; IsOpen tells whether that worked.
-  LX11TopLevel();
+  // Opens its own connection to the display (empty: $DISPLAY); IsOpen tells whether that
+  // worked.
+  explicit LX11TopLevel(const std::string &displayName = std::string());
   ~LX11TopLevel();
   LX11TopLevel(const LX11TopLevel &) = delete;
   LX11TopLevel &operator=(const LX11TopLevel &) = delete;

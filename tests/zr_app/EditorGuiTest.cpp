@@ -1,17 +1,28 @@
 // The program itself on an X server (Xvfb) without a window manager: trx88-editor opens its main
-// window, ends with exit code 0 when the window is asked to close or Alt+F4 is pressed, stores
-// its skin index and its window's placement and opens there next time, and a later start hands
-// its command line over and ends without a window of its own. Each run gets fresh folders and a
-// MIDI backend that finds no server. Named pipes in place of its settings files neither hold
-// the start nor get lost.
+// window, ends with exit code 0 when the window is asked to close, Alt+F4 is pressed, the session
+// sends an end signal or the display goes away, stores its skin index and its window's placement
+// and opens there next time; a later start, however soon after the first, hands its command line
+// over and ends without a window of its own, and one that cannot hand it over starts no second
+// editor. Each run gets fresh folders and a MIDI backend that finds no server. Named pipes in
+// place of its settings files neither hold the start nor get lost.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,6 +57,74 @@ std::string ValueOf(const std::string &plist, const std::string &key, const std:
   return plist.substr(from, plist.find('<', from) - from);
 }
 
+// An idle connection to the hand-over socket, as another program of the user may hold one.
+int ConnectIdle(const std::string &path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Waits until one of the processes ends; its index, or -1 when none did within the limit.
+int WaitForFirstEnd(const std::vector<CEditorProcess *> &processes, std::chrono::seconds limit,
+                    std::optional<int> &code) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (size_t i = 0; i < processes.size(); ++i) {
+      code = processes[i]->WaitForExit(std::chrono::milliseconds(50));
+      if (processes[i]->HasEnded()) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// An X server of the test's own (Xvfb on a free display), which the test can take away.
+class CPrivateXServer {
+ public:
+  CPrivateXServer() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    mPid = fork();
+    if (mPid == 0) {
+      close(pipeFds[0]);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 2);
+      const std::string fd = std::to_string(pipeFds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+             "-nolisten", "tcp", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(pipeFds[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    pollfd entry{pipeFds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&entry, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (!number.empty()) mDisplay = ":" + number;
+  }
+  ~CPrivateXServer() { Stop(); }
+
+  const std::string &GetDisplay() const { return mDisplay; }
+  // Ends the server and waits for it.
+  void Stop() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+    mPid = -1;
+  }
+
+ private:
+  pid_t mPid = -1;
+  std::string mDisplay;
+};
+
 class EditorGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,6 +134,21 @@ class EditorGuiTest : public ::testing::Test {
   }
 
   std::string SettingsFolder() { return mHome / "config/Tavik/TRX88 Project Editor"; }
+  std::string SocketPath() { return mHome / "runtime/TavikTRX88EditorMainWindowClassPrevent.sock"; }
+
+  // What the first run stored: its skin index, and its window's placement at (120, 90).
+  void ExpectStoredSettings() {
+    const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
+    EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0");
+    const std::string profile = ReadFile(SettingsFolder() + "/Profile.ini");
+    const auto bytes = DecodeBase64(ValueOf(profile, "WP", "string"));
+    ASSERT_TRUE(bytes.has_value()) << profile;
+    EXPECT_EQ(bytes->size(), kWindowPlacementSize);
+    const std::optional<SWindowPlacement> stored = DecodeWindowPlacement(*bytes);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->normal.x, 120);
+    EXPECT_EQ(stored->normal.y, 90);
+  }
 
   // Starts the program and waits for its main window; 0 when it did not show in time.
   unsigned long StartAndWait(std::unique_ptr<CEditorProcess> &process,
@@ -83,17 +177,7 @@ TEST_F(EditorGuiTest, OpensItsWindowEndsOnCloseAndOpensWhereItWasLeft) {
   ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
-
-  const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
-  EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0");
-  const std::string profile = ReadFile(SettingsFolder() + "/Profile.ini");
-  const auto bytes = DecodeBase64(ValueOf(profile, "WP", "string"));
-  ASSERT_TRUE(bytes.has_value()) << profile;
-  EXPECT_EQ(bytes->size(), kWindowPlacementSize);
-  const std::optional<SWindowPlacement> stored = DecodeWindowPlacement(*bytes);
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(stored->normal.x, 120);
-  EXPECT_EQ(stored->normal.y, 90);
+  ExpectStoredSettings();
 
   // The next start opens where the window was left.
   std::unique_ptr<CEditorProcess> again;
@@ -157,6 +241,158 @@ TEST_F(EditorGuiTest, NamedPipesInPlaceOfItsSettingsFilesNeitherHoldTheStartNorG
   }
   EXPECT_EQ(ValueOf(ReadFile(user), "CurrentSkinIndex", "integer"), "0");
   EXPECT_NE(ValueOf(ReadFile(profile), "WP", "string"), "(missing)");
+}
+
+class EditorSignalTest : public EditorGuiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorSignalTest, AnEndSignalEndsItAsItsExitDoes) {
+  std::unique_ptr<CEditorProcess> editor;
+  const unsigned long window = StartAndWait(editor);
+  ASSERT_NE(window, 0u) << editor->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
+  ASSERT_EQ(kill(editor->GetPid(), GetParam()), 0);
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  ExpectStoredSettings();
+  EXPECT_NE(editor->ReadLog().find(std::string("ending on SIG") + sigabbrev_np(GetParam())),
+            std::string::npos)
+      << editor->ReadLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(EditorGuiTest, AnEndSignalWhileTheFileChooserIsOpenStillEndsIt) {
+  std::unique_ptr<CEditorProcess> editor;
+  const unsigned long window = StartAndWait(editor);
+  ASSERT_NE(window, 0u) << editor->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
+  ASSERT_TRUE(Xdotool({"key", "ctrl+o"}));
+  // The chooser is the process's second window.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  size_t windows = 0;
+  while (windows < 2 && std::chrono::steady_clock::now() < deadline) {
+    const Platform::Testing::SCommandResult found = RunBounded(
+        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor->GetPid())}, 20);
+    windows = static_cast<size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
+  }
+  ASSERT_EQ(windows, 2u) << "the file chooser did not open";
+
+  ASSERT_EQ(kill(editor->GetPid(), SIGTERM), 0);
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(ValueOf(ReadFile(SettingsFolder() + "/UserSettings.ini"), "CurrentSkinIndex", "integer"),
+            "0");
+}
+
+TEST_F(EditorGuiTest, TheDisplayGoingAwayEndsItWithItsSettingsStored) {
+  CPrivateXServer server;
+  ASSERT_FALSE(server.GetDisplay().empty()) << "Xvfb did not start";
+  std::unique_ptr<CEditorProcess> editor;
+  {
+    LX11TopLevel x11(server.GetDisplay());
+    ASSERT_TRUE(x11.IsOpen());
+    x11.Watch();
+    editor = std::make_unique<CEditorProcess>(
+        ZR_TEST_EDITOR_PROGRAM, mHome.Path(), std::vector<std::string>{}, "first.log",
+        std::vector<std::string>{"DISPLAY=" + server.GetDisplay(),
+                                 "XAUTHORITY=" + (mHome / "no-authority")});
+    ASSERT_NE(x11.WaitForViewable(editor->GetPid(), std::chrono::seconds(20)), 0u)
+        << editor->ReadLog();
+  }
+  server.Stop();
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
+  EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0") << editor->ReadLog();
+  EXPECT_NE(editor->ReadLog().find("the connection to the display was lost"), std::string::npos)
+      << editor->ReadLog();
+}
+
+// The second start begins this many milliseconds after the first: before the first holds the
+// lock, while it starts, and once its window shows.
+class EditorDoubleStartTest : public EditorGuiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorDoubleStartTest, LeavesOneEditorWithOneWindow) {
+  mX11.Watch();
+  const auto started = std::chrono::steady_clock::now();
+  CEditorProcess first(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "first.log");
+  // The schedule under test, not a wait for anything.
+  std::this_thread::sleep_until(started + std::chrono::milliseconds(GetParam()));
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
+
+  // Whichever took the lock stays; the other ends with exit code 0 and without a window.
+  std::optional<int> code;
+  const int ended = WaitForFirstEnd({&first, &second}, std::chrono::seconds(30), code);
+  ASSERT_NE(ended, -1) << "both still run\n" << first.ReadLog() << second.ReadLog();
+  EXPECT_EQ(code, std::optional<int>(0));
+  CEditorProcess &gone = ended == 0 ? first : second;
+  CEditorProcess &editor = ended == 0 ? second : first;
+  const unsigned long window = mX11.WaitForViewable(editor.GetPid(), std::chrono::seconds(20));
+  ASSERT_NE(window, 0u) << editor.ReadLog();
+  EXPECT_EQ(mX11.WaitForViewable(gone.GetPid(), std::chrono::milliseconds(0)), 0u);
+  // It handed its command line over, or (on a machine too slow for the bound) said why not.
+  EXPECT_TRUE(editor.ReadLog().find("passed on") != std::string::npos ||
+              gone.ReadLog().find("no second editor is started") != std::string::npos)
+      << editor.ReadLog() << gone.ReadLog();
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor.ReadLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, EditorDoubleStartTest, ::testing::Values(0, 100, 500, 1000, 3000),
+                         [](const auto &info) { return std::to_string(info.param) + "ms"; });
+
+TEST_F(EditorGuiTest, IdleConnectionsDoNotStopAHandOverAndAnEditorThatDoesNotAnswerGetsNoTwin) {
+  std::unique_ptr<CEditorProcess> first;
+  const unsigned long window = StartAndWait(first);
+  ASSERT_NE(window, 0u) << first->ReadLog();
+  std::vector<int> idle;
+  for (int i = 0; i < 4; ++i) idle.push_back(ConnectIdle(SocketPath()));
+
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {"from-second"}, "second.log");
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  const std::string handedOver = std::string(ZR_TEST_EDITOR_PROGRAM) + " from-second";
+  EXPECT_NE(first->ReadLog().find("received " + std::to_string(handedOver.size() + 1) +
+                                  " bytes, passed on"),
+            std::string::npos)
+      << first->ReadLog();
+  for (const int fd : idle) close(fd);
+
+  // An editor that does not answer at all: a later start waits its bound, says why and ends
+  // without a window of its own.
+  ASSERT_EQ(kill(first->GetPid(), SIGSTOP), 0);
+  const auto started = std::chrono::steady_clock::now();
+  CEditorProcess third(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "third.log");
+  const std::optional<int> code = third.WaitForExit(std::chrono::seconds(30));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(kill(first->GetPid(), SIGCONT), 0);
+  EXPECT_EQ(code, std::optional<int>(0)) << third.ReadLog();
+  EXPECT_GE(waited, std::chrono::seconds(5));
+  EXPECT_NE(third.ReadLog().find("has not taken the command line within 5 s; no second editor is "
+                                 "started."),
+            std::string::npos)
+      << third.ReadLog();
+  EXPECT_EQ(mX11.WaitForViewable(third.GetPid(), std::chrono::milliseconds(0)), 0u);
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+}
+
+TEST_F(EditorGuiTest, ACommandLineCutOnTheWayIsLoggedAsCutAndNotPassedOn) {
+  std::unique_ptr<CEditorProcess> first;
+  const unsigned long window = StartAndWait(first);
+  ASSERT_NE(window, 0u) << first->ReadLog();
+  const std::string argument(100 * 1000, 'a');
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {argument}, "second.log");
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  const std::string sent = std::to_string(std::string(ZR_TEST_EDITOR_PROGRAM).size() + 1 +
+                                          argument.size() + 1);
+  const std::string log = first->ReadLog();
+  EXPECT_NE(log.find("received 65536 of " + sent + " bytes, cut on the way; dropped"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("passed on"), std::string::npos) << log;
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(window));
+  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
 }
 
 }  // namespace

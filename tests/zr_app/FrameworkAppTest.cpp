@@ -1,11 +1,12 @@
 // The application object's framework layers without a display: the control classes start-up
 // registers, the skin it applies and stores, the exit request with and without consent, the
-// request to open the application descriptor editor, a handler that raises in the main loop, the
-// idle pass over every root window, the windows' timers and what wakes the sleeping loop, the
-// elapsed time across the clock's wrap and the Alt+F4 binding.
+// request to open the application descriptor editor, a handler that raises in the main loop, a
+// later start's command line, the idle pass over every root window, the windows' timers and what
+// wakes the sleeping loop, the elapsed time across the clock's wrap and the Alt+F4 binding.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -474,6 +475,82 @@ TEST_F(SkinWindowTest, AWindowForASkinsLayoutIsMadeFromThatSkinAndAMissingOneRai
                 std::string::npos);
     }
   }
+}
+
+// ---- A later start's command line ----
+
+struct SHandOverCase {
+  const char *name;
+  std::string text;       // what the later start sent, without its NUL
+  uint32_t sentSize;      // 0: the text arrived whole
+  bool dialogOpen;        // the main window takes no input
+  const char *logLine;    // what the debug output says of it
+};
+
+class HandOverTest : public ExitTest, public ::testing::WithParamInterface<SHandOverCase> {};
+
+TEST_P(HandOverTest, OnlyAWholeTextReachesAWindowThatTakesInputAndTheLogSaysWhatHappened) {
+  const SHandOverCase &c = GetParam();
+  CFakeWindowBackend &main = *mBackends[0];
+  if (c.dialogOpen) main.SetSensitive(nullptr, false);
+  Platform::SHandOver handOver;
+  handOver.payload = c.text + '\0';
+  handOver.sentSize = c.sentSize != 0 ? c.sentSize : static_cast<uint32_t>(handOver.payload.size());
+
+  ::testing::internal::CaptureStderr();
+  const bool passed = mApp->ReceiveHandOver(handOver);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  const bool whole = c.sentSize == 0 && !c.dialogOpen;
+  EXPECT_EQ(passed, whole);
+  EXPECT_EQ(mApp->mSecondCommandLines.size(), whole ? 1u : 0u);
+  if (whole) {
+    EXPECT_EQ(ToUtf8(mApp->mSecondCommandLines[0]), c.text);
+  }
+  EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
+  EXPECT_EQ(log.find("passed on") != std::string::npos, whole) << log;
+  // The running editor comes to the front whatever became of the text.
+  EXPECT_FALSE(main.mPresented.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandOverTest,
+    ::testing::Values(
+        SHandOverCase{"Whole", "trx88-editor song.TRX88", 0, false,
+                      "second start: received 24 bytes, passed on"},
+        SHandOverCase{"WhileADialogIsOpen", "trx88-editor song.TRX88", 0, true,
+                      "second start: received 24 bytes, dropped: the main window takes no input"},
+        SHandOverCase{"Cut", std::string(65535, 'x'), 100001, false,
+                      "second start: received 65536 of 100001 bytes, cut on the way; dropped"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ExitTest, WhatArrivedBeforeTheMainWindowExistedIsPassedOnInOrderWithTheListener) {
+  CTempFolder folder;
+  Platform::LSingleInstanceLock lock;
+  ASSERT_EQ(lock.Acquire(folder.Path(), "HandOverTest"), Platform::LSingleInstanceLock::Result::Held);
+  auto listener = std::make_unique<Platform::LSingleInstanceListener>();
+  ASSERT_TRUE(listener->Start(lock, nullptr));
+  std::vector<Platform::SHandOver> kept(2);
+  kept[0].payload = std::string("first") + '\0';
+  kept[1].payload = std::string("second") + '\0';
+  for (Platform::SHandOver &handOver : kept) {
+    handOver.sentSize = static_cast<uint32_t>(handOver.payload.size());
+  }
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(mApp->AdoptHandOverListener(listener, kept));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(listener, nullptr);
+  EXPECT_TRUE(kept.empty());
+  ASSERT_EQ(mApp->mSecondCommandLines.size(), 2u);
+  EXPECT_EQ(mApp->mSecondCommandLines[0], String(L"first"));
+  EXPECT_EQ(mApp->mSecondCommandLines[1], String(L"second"));
+
+  // The listener goes with the main window.
+  const std::string socket = Platform::GetSingleInstanceSocketPath(folder.Path(), "HandOverTest");
+  EXPECT_TRUE(std::filesystem::exists(socket));
+  mApp->CloseMainWindow();
+  EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 // ---- Idle and time ----

@@ -46,6 +46,11 @@ class LTestApplication : public LApplicationBase<LTestApplication> {
   RectT<int32_t> GetWorkArea() override { return mWorkArea; }
   void PostQuitMessage() override { ++mQuitCount; }
   bool CanExit() override { return mCanExit; }
+  int32_t ProcessSecondInstanceCommandLine(const String &commandLine) override {
+    mSecondCommandLines.push_back(commandLine);
+    return 0;
+  }
+  std::vector<String> mSecondCommandLines;
 };
 
 // The program's descriptor with `skins` copies of its skin (named "Default", "Skin1", ...) and

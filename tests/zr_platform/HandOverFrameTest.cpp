@@ -1,5 +1,5 @@
 // The frame of a handed-over command line: what the sender writes and what the reader accepts,
-// in whatever pieces the socket delivers it.
+// in whatever pieces the socket delivers it, and how a text too long for a frame arrives cut.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -38,14 +38,25 @@ TEST(HandOverFrameTest, EncodesIdCountTextAndNulLittleEndian) {
   EXPECT_EQ(EncodeHandOverFrame(""), (std::vector<uint8_t>{0x65, 0x04, 0, 0, 1, 0, 0, 0, 0}));
 }
 
-TEST(HandOverFrameTest, AnOverlongTextIsCutBeforeTheCharacterThatDoesNotFit) {
+TEST(HandOverFrameTest, AnOverlongTextArrivesCutBeforeTheCharacterThatDoesNotFitAndSaysSo) {
   // "é" is two bytes; one of them would be the last byte allowed.
   const std::string text = std::string(kHandOverMaxPayload - 2, 'x') + "\xC3\xA9" + "tail";
   const std::vector<uint8_t> frame = EncodeHandOverFrame(text);
-  ASSERT_EQ(frame.size(), kHandOverHeaderSize + kHandOverMaxPayload - 1);
+  ASSERT_EQ(frame.size(), kHandOverHeaderSize + kHandOverMaxPayload);
   LHandOverFrameReader reader = ReadInPieces(frame, frame.size());
-  ASSERT_EQ(reader.GetState(), State::Complete);
-  EXPECT_EQ(reader.GetPayload(), std::string(kHandOverMaxPayload - 2, 'x') + '\0');
+  ASSERT_EQ(reader.GetState(), State::Cut);
+  EXPECT_EQ(reader.GetPayload(), std::string(kHandOverMaxPayload - 2, 'x') + std::string(2, '\0'));
+  EXPECT_EQ(reader.GetSentSize(), text.size() + 1);
+}
+
+TEST(HandOverFrameTest, ATextThatJustFitsArrivesWhole) {
+  for (const size_t length : {size_t{kHandOverMaxPayload - 1}, size_t{kHandOverMaxPayload}}) {
+    const std::vector<uint8_t> frame = EncodeHandOverFrame(std::string(length, 'w'));
+    const LHandOverFrameReader reader = ReadInPieces(frame, 4096);
+    EXPECT_EQ(reader.GetState(), length < kHandOverMaxPayload ? State::Complete : State::Cut)
+        << length << " bytes";
+    EXPECT_EQ(reader.GetSentSize(), length + 1);
+  }
 }
 
 struct FrameCase {
@@ -54,6 +65,9 @@ struct FrameCase {
   State state;
   std::string payload;
 };
+
+// A cut frame's body: as much of a text as a frame carries, ending in a NUL (or not).
+std::string CutBody(char last) { return std::string(kHandOverMaxPayload - 1, 'c') + last; }
 
 class HandOverFrameReaderTest : public ::testing::TestWithParam<FrameCase> {};
 
@@ -80,8 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"largest", Frame(1125, kHandOverMaxPayload, kLargest), State::Complete, kLargest},
         FrameCase{"another id", Frame(1126, 2, std::string("a\0", 2)), State::Refused, ""},
         FrameCase{"no bytes counted", Frame(1125, 0, ""), State::Refused, ""},
-        FrameCase{"over the cap", Frame(1125, kHandOverMaxPayload + 1, "z"), State::Refused, ""},
-        FrameCase{"count far over the cap", Frame(1125, 0xFFFFFFFFu, "z"), State::Refused, ""},
+        FrameCase{"cut", Frame(1125, kHandOverMaxPayload + 1, CutBody('\0')), State::Cut,
+                  CutBody('\0')},
+        FrameCase{"cut from a count far over the cap", Frame(1125, 0xFFFFFFFFu, CutBody('\0')),
+                  State::Cut, CutBody('\0')},
+        FrameCase{"cut without a NUL at the end", Frame(1125, kHandOverMaxPayload + 1, CutBody('z')),
+                  State::Refused, ""},
+        FrameCase{"cut and not all there", Frame(1125, kHandOverMaxPayload + 1, "z"),
+                  State::NeedMore, ""},
         FrameCase{"no NUL at the end", Frame(1125, 2, "ab"), State::Refused, ""},
         FrameCase{"short header", std::vector<uint8_t>{0x65, 0x04, 0}, State::NeedMore, ""},
         FrameCase{"short text", Frame(1125, 10, "abc"), State::NeedMore, ""}),

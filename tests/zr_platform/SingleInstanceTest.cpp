@@ -1,5 +1,6 @@
 // One editor per user: the lock's folder, the lock, and a second start handing its command line
-// to the first through the socket, which the first serves from the GLib main loop.
+// to the first through the socket, which the first serves from the GLib main loop; the second
+// start's bounded wait for a first that does not listen yet, and idle or bad peers.
 #include <fcntl.h>
 #include <glib.h>
 #include <grp.h>
@@ -10,12 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,12 +31,14 @@
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/SingleInstance.h"
+#include "ZRFramework/Threads/Clock.h"
 #include "tests/support/MainLoopPump.h"
 
 namespace ZR::Platform {
 namespace {
 
 using Testing::ReadText;
+using ZR::Testing::PumpPending;
 using ZR::Testing::PumpUntil;
 using Testing::TempFolder;
 using Testing::WriteText;
@@ -209,37 +216,82 @@ TEST(SingleInstanceLockTest, FailsWithoutAFolderOrThroughALink) {
 
 // ---- Start-up and hand-over ----
 
+// The clock of a second start that waits: time moves only by its pauses, and at a chosen time
+// something happens on the test's thread (the first instance's), which the waiting start then
+// sees. The start pauses until it has happened.
+class CSteppedClock final : public IClock {
+ public:
+  uint32_t GetTime() override { return mNow.load(); }
+  void Sleep(uint32_t milliseconds) override {
+    mNow.fetch_add(milliseconds);
+    if (mEventAt.has_value() && mNow.load() >= *mEventAt && !mEventAsked.exchange(true)) {
+      g_main_context_wakeup(nullptr);
+      mEventDone.get_future().wait();
+    }
+  }
+  bool WaitFor(std::unique_lock<std::mutex> &, std::condition_variable &, uint32_t,
+               const std::function<bool()> &ready) override {
+    return ready();
+  }
+
+  // Called by the test's thread as it serves the loop: runs the event once it is due.
+  void RunEventWhenDue(const std::function<void()> &event) {
+    if (mEventAsked.load() && !mEventRun) {
+      mEventRun = true;
+      event();
+      mEventDone.set_value();
+    }
+  }
+
+  std::atomic<uint32_t> mNow{0};
+  std::optional<uint32_t> mEventAt;
+
+ private:
+  std::atomic<bool> mEventAsked{false};
+  bool mEventRun = false;
+  std::promise<void> mEventDone;
+};
+
 class SingleInstanceTest : public ::testing::Test {
  protected:
   std::string SocketPath() const { return GetSingleInstanceSocketPath(mFolder.Path(), kBase); }
 
+  void Hold() {
+    ASSERT_EQ(mFirstLock->Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
+  }
   // Starts listening beside the first instance's lock and records what arrives.
   void Listen(const LSingleInstanceListener::SOptions &options = {}) {
-    ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
+    Hold();
     ASSERT_TRUE(mListener.Start(
-        mFirstLock, [this](const std::string &payload) { mReceived.push_back(payload); }, options));
+        *mFirstLock, [this](const SHandOver &handOver) { mReceived.push_back(handOver); },
+        options));
   }
 
-  // A second start on another thread, while this one serves the loop.
-  StartRole SecondStart(const std::string &commandLine) {
+  // A second start on another thread, while this one serves the loop (and runs the clock's
+  // event, when there is one).
+  StartRole SecondStart(const std::string &commandLine, std::string *whyNot = nullptr,
+                        const std::function<void()> &event = nullptr) {
     StartRole role = StartRole::First;
     std::atomic<bool> done{false};
     std::thread second([&] {
-      LSingleInstanceLock lock;
-      role = DecideStartRole(mFolder.Path(), kBase, commandLine, lock);
-      EXPECT_FALSE(lock.IsHeld());
+      role = DecideStartRole(mFolder.Path(), kBase, commandLine, mSecondLock, whyNot);
       done.store(true);
       g_main_context_wakeup(nullptr);
     });
-    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    EXPECT_TRUE(PumpUntil([&] {
+      if (event) mClock.RunEventWhenDue(event);
+      return done.load();
+    }));
     second.join();
     return role;
   }
 
   TempFolder mFolder;
-  LSingleInstanceLock mFirstLock;
+  std::unique_ptr<LSingleInstanceLock> mFirstLock = std::make_unique<LSingleInstanceLock>();
+  LSingleInstanceLock mSecondLock;
   LSingleInstanceListener mListener;
-  std::vector<std::string> mReceived;
+  std::vector<SHandOver> mReceived;
+  CSteppedClock mClock;
 };
 
 TEST_F(SingleInstanceTest, TheFirstStartTakesTheLock) {
@@ -258,18 +310,129 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsCommandLineOverAndEnds) {
   Listen();
   EXPECT_EQ(ModeOf(SocketPath()), 0600u);
   EXPECT_EQ(SecondStart("trx88-editor /home/u/song.TRX88"), StartRole::HandedOver);
+  EXPECT_FALSE(mSecondLock.IsHeld());
   ASSERT_EQ(mReceived.size(), 1u);
-  EXPECT_EQ(mReceived[0], std::string("trx88-editor /home/u/song.TRX88") + '\0');
+  EXPECT_EQ(mReceived[0].payload, std::string("trx88-editor /home/u/song.TRX88") + '\0');
+  EXPECT_FALSE(mReceived[0].IsCut());
 }
 
-TEST_F(SingleInstanceTest, ASecondStartWithNobodyListeningRunsAloneAndLeavesTheSocket) {
-  ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
-  EXPECT_EQ(SecondStart("trx88-editor"), StartRole::Alone);
-  EXPECT_FALSE(IsSocket(SocketPath()));
+TEST_F(SingleInstanceTest, ACommandLineTooLongForAFrameArrivesMarkedCut) {
+  Listen();
+  const std::string line = "trx88-editor " + std::string(100 * 1000 - 13, 'p');
+  EXPECT_EQ(SecondStart(line), StartRole::HandedOver);
+  ASSERT_EQ(mReceived.size(), 1u);
+  EXPECT_TRUE(mReceived[0].IsCut());
+  EXPECT_EQ(mReceived[0].payload.size(), kHandOverMaxPayload);
+  EXPECT_EQ(mReceived[0].sentSize, 100 * 1000 + 1u);
+}
 
-  MakeStaleSocket(SocketPath());
-  EXPECT_EQ(SecondStart("trx88-editor"), StartRole::Alone);
-  EXPECT_TRUE(IsSocket(SocketPath()));
+// What a second start meets while the lock is held: the holder may start listening, or end,
+// during the wait, or neither. The wait is bounded on the program's clock.
+struct WaitCase {
+  const char *label;
+  bool staleSocket;          // a socket that nobody listens on lies there, as a crash leaves it
+  std::optional<uint32_t> at;  // when the holder does something, on the start's clock
+  bool listens;              // ... starts listening; else it ends (and lets go of the lock)
+  StartRole role;
+};
+
+class SingleInstanceWaitTest : public SingleInstanceTest,
+                               public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(SingleInstanceWaitTest, ASecondStartWaitsForTheHolderWithinItsBound) {
+  const WaitCase &c = GetParam();
+  Hold();
+  if (c.staleSocket) MakeStaleSocket(SocketPath());
+  mClock.mEventAt = c.at;
+  CAutoClock clock(mClock);
+  std::string whyNot;
+  const StartRole role = SecondStart("trx88-editor song.TRX88", &whyNot, [&] {
+    if (c.listens) {
+      mListener.Start(*mFirstLock,
+                      [this](const SHandOver &handOver) { mReceived.push_back(handOver); });
+    } else {
+      mFirstLock.reset();
+    }
+  });
+  EXPECT_EQ(role, c.role);
+  EXPECT_EQ(mSecondLock.IsHeld(), c.role == StartRole::First);
+  EXPECT_EQ(mReceived.size(), c.role == StartRole::HandedOver ? 1u : 0u);
+  if (c.role == StartRole::NotHandedOver) {
+    // It gave up at its bound, no earlier, and said why.
+    EXPECT_GE(mClock.mNow.load(), kHandOverBound.count());
+    EXPECT_LT(mClock.mNow.load(), kHandOverBound.count() + 2 * kHandOverRetryPauseMs);
+    EXPECT_NE(whyNot.find("has not listened on " + SocketPath() + " for 5 s"), std::string::npos)
+        << whyNot;
+    EXPECT_EQ(IsSocket(SocketPath()), c.staleSocket);
+  } else {
+    EXPECT_LT(mClock.mNow.load(), kHandOverBound.count());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, SingleInstanceWaitTest,
+    ::testing::Values(WaitCase{"NeverListens", false, std::nullopt, false, StartRole::NotHandedOver},
+                      WaitCase{"NeverListensOnItsStaleSocket", true, std::nullopt, false,
+                               StartRole::NotHandedOver},
+                      WaitCase{"ListensAMomentLater", false, 100, true, StartRole::HandedOver},
+                      WaitCase{"ListensJustBeforeTheBound", true, 4980, true, StartRole::HandedOver},
+                      WaitCase{"Ends", false, 1000, false, StartRole::First}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(SingleInstanceTest, AHolderThatNeverAnswersIsGivenUpOnAtTheBound) {
+  // It listens, but its loop does not run (a first instance stuck in a long step).
+  Listen();
+  StartRole role = StartRole::First;
+  std::string whyNot;
+  std::thread second([&] {
+    role = DecideStartRole(mFolder.Path(), kBase, "trx88-editor", mSecondLock, &whyNot,
+                           std::chrono::milliseconds(300));
+  });
+  second.join();
+  EXPECT_EQ(role, StartRole::NotHandedOver);
+  EXPECT_NE(whyNot.find("has not taken the command line within 1 s"), std::string::npos) << whyNot;
+  EXPECT_FALSE(mSecondLock.IsHeld());
+}
+
+// Another program of the user holding connections open without a word.
+std::vector<int> ConnectIdle(const std::string &path, size_t count) {
+  std::vector<int> idle;
+  for (size_t i = 0; i < count; ++i) idle.push_back(ConnectRaw(path));
+  PumpPending();
+  return idle;
+}
+
+TEST_F(SingleInstanceTest, IdleConnectionsOfAnotherProgramDoNotShutALaterStartOut) {
+  // Idle peers that would stay for long: a later start still gets in at once.
+  LSingleInstanceListener::SOptions options;
+  options.readTimeout = std::chrono::minutes(1);
+  Listen(options);
+  const std::vector<int> idle = ConnectIdle(SocketPath(), options.maxPeers);
+  ASSERT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
+  EXPECT_EQ(SecondStart("trx88-editor"), StartRole::HandedOver);
+  ASSERT_EQ(mReceived.size(), 1u);
+  EXPECT_EQ(mReceived[0].payload, std::string("trx88-editor") + '\0');
+  // The one that had waited longest made way; the others are still being waited for.
+  std::string answer;
+  EXPECT_TRUE(PeerClosed(idle[0], answer));
+  for (size_t i = 1; i < idle.size(); ++i) EXPECT_FALSE(PeerClosed(idle[i], answer)) << i;
+  EXPECT_EQ(answer, "");
+  for (const int fd : idle) close(fd);
+}
+
+TEST_F(SingleInstanceTest, IdleConnectionsAreClosedWellWithinALaterStartsBound) {
+  Listen();
+  const std::vector<int> idle = ConnectIdle(SocketPath(), LSingleInstanceListener::SOptions().maxPeers);
+  const auto start = std::chrono::steady_clock::now();
+  std::string answer;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return std::all_of(idle.begin(), idle.end(), [&](int fd) { return PeerClosed(fd, answer); });
+      },
+      static_cast<int>(kHandOverBound.count())));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHandOverBound / 2);
+  EXPECT_EQ(answer, "");
+  for (const int fd : idle) close(fd);
 }
 
 TEST_F(SingleInstanceTest, OnlyTheLockHolderReplacesAStaleSocket) {
@@ -285,8 +448,8 @@ TEST_F(SingleInstanceTest, OnlyTheLockHolderReplacesAStaleSocket) {
 
 TEST_F(SingleInstanceTest, AFileInTheSocketsPlaceIsLeftAloneAndNothingListens) {
   WriteText(SocketPath(), "not a socket");
-  ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
-  EXPECT_FALSE(mListener.Start(mFirstLock, nullptr));
+  Hold();
+  EXPECT_FALSE(mListener.Start(*mFirstLock, nullptr));
   EXPECT_EQ(ReadText(SocketPath()), "not a socket");
 }
 
@@ -337,10 +500,18 @@ std::vector<uint8_t> Header(uint32_t id, uint32_t count) {
   return bytes;
 }
 
+std::vector<uint8_t> CutFrameWithoutNul() {
+  std::vector<uint8_t> bytes = Header(1125, kHandOverMaxPayload + 1);
+  bytes.resize(bytes.size() + kHandOverMaxPayload, 'z');
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Peers, SingleInstanceBadPeerTest,
     ::testing::Values(BadPeerCase{"AnotherId", Header(7, 2)},
-                      BadPeerCase{"OverTheCap", Header(1125, kHandOverMaxPayload + 1)},
+                      BadPeerCase{"CutWithoutANulAtTheEnd", CutFrameWithoutNul()},
+                      BadPeerCase{"SilentAfterTheHeaderOfACutFrame",
+                                  Header(1125, kHandOverMaxPayload + 1)},
                       BadPeerCase{"SilentAfterHalfAFrame", Header(1125, 100)},
                       BadPeerCase{"SilentFromTheStart", {}}),
     [](const auto &info) { return std::string(info.param.label); });
@@ -351,11 +522,12 @@ TEST_F(SingleInstanceTest, APeerOfAnotherUserIsClosedUnread) {
   if (getuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
   TempFolder open;
   ASSERT_EQ(chmod(open.Path().c_str(), 0755), 0);
-  ASSERT_EQ(mFirstLock.Acquire(open.Path(), kBase), LSingleInstanceLock::Result::Held);
+  ASSERT_EQ(mFirstLock->Acquire(open.Path(), kBase), LSingleInstanceLock::Result::Held);
   LSingleInstanceListener::SOptions options;
   options.socketMode = 0666;
   ASSERT_TRUE(mListener.Start(
-      mFirstLock, [this](const std::string &payload) { mReceived.push_back(payload); }, options));
+      *mFirstLock, [this](const SHandOver &handOver) { mReceived.push_back(handOver); },
+      options));
   const std::string path = GetSingleInstanceSocketPath(open.Path(), kBase);
 
   for (const uid_t uid : {uid_t{65534}, getuid()}) {
@@ -375,13 +547,13 @@ TEST_F(SingleInstanceTest, APeerOfAnotherUserIsClosedUnread) {
     EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(expected)) << "peer of user " << uid;
   }
   ASSERT_EQ(mReceived.size(), 1u);
-  EXPECT_EQ(mReceived[0], "from 0" + std::string(1, '\0'));
+  EXPECT_EQ(mReceived[0].payload, "from 0" + std::string(1, '\0'));
 }
 
 TEST_F(SingleInstanceTest, TheReceiverMayStopTheListener) {
-  ASSERT_EQ(mFirstLock.Acquire(mFolder.Path(), kBase), LSingleInstanceLock::Result::Held);
-  ASSERT_TRUE(mListener.Start(mFirstLock, [this](const std::string &payload) {
-    mReceived.push_back(payload);
+  Hold();
+  ASSERT_TRUE(mListener.Start(*mFirstLock, [this](const SHandOver &handOver) {
+    mReceived.push_back(handOver);
     mListener.Stop();
   }));
   EXPECT_EQ(SecondStart("one"), StartRole::HandedOver);

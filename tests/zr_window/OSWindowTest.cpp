@@ -809,6 +809,22 @@ TEST_F(OSWindowModalTest, AModalLoopReturnsWhatEndModalGaveAndFreesItsOwner) {
   EXPECT_EQ(OSWindow::GetLiveWindowCount(), 1U);
 }
 
+TEST_F(OSWindowModalTest, AnOwnerDestroyedWhileTheLoopRunsIsNotTouchedAgain) {
+  // The exit request ends the dialog and closes the main window in one idle pass: the owner's
+  // native window is gone when the loop ends, and is neither made sensitive nor activated.
+  void *owner = mBackend->Handle();
+  mDialogBackend->mScript.push_back([&] {
+    mDialog->EndModal(2);
+    mWindow->DeleteWindow();
+    return true;
+  });
+  mDialogBackend->mActiveWindow = mDialogBackend->Handle();
+  EXPECT_EQ(mDialog->RunModalLoop(), 2);
+  EXPECT_FALSE(mDialogBackend->IsSensitive(owner));
+  EXPECT_TRUE(mDialogBackend->mPresented.empty());
+  EXPECT_FALSE(mDialogBackend->Exists());
+}
+
 TEST_F(OSWindowModalTest, AHiddenDialogShowsAtTheFirstIdleMoment) {
   mDialogBackend->mScript.push_back([&] {
     mDialog->EndModal(1);

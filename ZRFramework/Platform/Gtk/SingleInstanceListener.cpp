@@ -63,36 +63,42 @@ gboolean SListenerLoop::OnPeerTimeout(gpointer data) {
 }
 
 void SListenerLoop::Accept(LSingleInstanceListener &listener) {
-  for (;;) {
-    const int fd = accept4(listener.mFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;  // EAGAIN: nothing more waiting; anything else: try at the next wake-up
-    }
-    // Only the user's own processes may hand anything over; another user's peer is closed
-    // without a byte of it read.
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-        credentials.uid != getuid()) {
-      close(fd);
-      LogLine("refused a peer of another user");
-      continue;
-    }
-    if (listener.mPeers.size() >= listener.mOptions.maxPeers) {
-      close(fd);
-      LogLine("too many peers at once; one was closed");
-      continue;
-    }
-    auto peer = std::make_unique<LSingleInstanceListener::SPeer>();
-    peer->listener = &listener;
-    peer->fd = fd;
-    peer->watch = g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                                &OnPeerReady, peer.get());
-    peer->timer = g_timeout_add(static_cast<guint>(listener.mOptions.readTimeout.count()),
-                                &OnPeerTimeout, peer.get());
-    listener.mPeers.push_back(std::move(peer));
+  int fd;
+  do {
+    fd = accept4(listener.mFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
+  // EAGAIN: nothing waiting; anything else: try at the next wake-up. A further connection
+  // waiting keeps the socket readable, and the loop comes back for it.
+  if (fd < 0) return;
+  // Only the user's own processes may hand anything over; another user's peer is closed
+  // without a byte of it read.
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+      credentials.uid != getuid()) {
+    close(fd);
+    LogLine("refused a peer of another user");
+    return;
   }
+  // Peers that send their frame are served as they come, so the ones still waiting are idle:
+  // the one that has waited longest makes way, and idle connections cannot shut a later start
+  // out.
+  if (listener.mPeers.size() >= std::max<size_t>(listener.mOptions.maxPeers, 1)) {
+    LogLine("too many peers at once; the one idle longest was closed");
+    ClosePeer(*listener.mPeers.front());
+  }
+  auto peer = std::make_unique<LSingleInstanceListener::SPeer>();
+  peer->listener = &listener;
+  peer->fd = fd;
+  peer->watch = g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                              &OnPeerReady, peer.get());
+  peer->timer = g_timeout_add(static_cast<guint>(listener.mOptions.readTimeout.count()),
+                              &OnPeerTimeout, peer.get());
+  LSingleInstanceListener::SPeer &added = *peer;
+  listener.mPeers.push_back(std::move(peer));
+  // A later start has written its frame before we get here: it is read now. The receiver may
+  // stop or destroy the listener, so nothing of it is touched after this.
+  ReadPeer(added);
 }
 
 void SListenerLoop::ReadPeer(LSingleInstanceListener::SPeer &peer) {
@@ -117,14 +123,16 @@ void SListenerLoop::ReadPeer(LSingleInstanceListener::SPeer &peer) {
   const uint8_t answer = 1;
   while (send(peer.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
   }
-  const std::string payload = peer.reader.GetPayload();
+  SHandOver handOver;
+  handOver.payload = peer.reader.GetPayload();
+  handOver.sentSize = peer.reader.GetSentSize();
   LSingleInstanceListener &listener = *peer.listener;
   // The receiver may stop or destroy the listener: nothing of it is touched afterwards.
   const LSingleInstanceListener::Receiver receiver = listener.mReceiver;
   ClosePeer(peer);
   if (receiver) {
     try {
-      receiver(payload);
+      receiver(handOver);
     } catch (const std::exception &error) {
       LogLine(std::string("the receiver of a hand-over failed: ") + error.what());
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/SingleInstance.h"
+#include "ZRFramework/Threads/Clock.h"
 
 namespace ZR::Platform {
 
@@ -167,21 +169,39 @@ HandOverResult SendToRunningInstance(const std::string &socketPath, std::string_
 }
 
 StartRole DecideStartRole(const std::string &folder, const std::string &baseName,
-                          std::string_view commandLineUtf8, LSingleInstanceLock &lock) {
+                          std::string_view commandLineUtf8, LSingleInstanceLock &lock,
+                          std::string *whyNot, std::chrono::milliseconds bound) {
   if (folder.empty()) return StartRole::Alone;
-  switch (lock.Acquire(folder, baseName)) {
-    case LSingleInstanceLock::Result::Held:
-      return StartRole::First;
-    case LSingleInstanceLock::Result::Failed:
-      return StartRole::Alone;
-    case LSingleInstanceLock::Result::Busy:
-      break;
+  const std::string socketPath = GetSingleInstanceSocketPath(folder, baseName);
+  const uint32_t start = TimeGetTime();
+  const auto waited = [&] { return std::chrono::milliseconds(TimeGetTime() - start); };
+  HandOverResult last = HandOverResult::NoListener;
+  for (;;) {
+    // The holder may end meanwhile: its lock is then this start's to take.
+    switch (lock.Acquire(folder, baseName)) {
+      case LSingleInstanceLock::Result::Held:
+        return StartRole::First;
+      case LSingleInstanceLock::Result::Failed:
+        return StartRole::Alone;
+      case LSingleInstanceLock::Result::Busy:
+        break;
+    }
+    // A holder that took the lock a moment ago may not listen yet, and one that is busy starting
+    // answers once its loop runs: both are waited for, within the bound.
+    last = SendToRunningInstance(socketPath, commandLineUtf8, bound - std::min(waited(), bound));
+    if (last == HandOverResult::Delivered) return StartRole::HandedOver;
+    if (waited() >= bound) break;
+    Sleep(kHandOverRetryPauseMs);
   }
-  // The holder listens only while its main window exists: before that (or when it could not
-  // listen) this start runs as a normal instance and leaves the socket alone.
-  const HandOverResult result =
-      SendToRunningInstance(GetSingleInstanceSocketPath(folder, baseName), commandLineUtf8);
-  return result == HandOverResult::NoListener ? StartRole::Alone : StartRole::HandedOver;
+  if (whyNot != nullptr) {
+    const std::string seconds = std::to_string((bound.count() + 999) / 1000);
+    *whyNot = last == HandOverResult::NoListener
+                  ? "another editor holds the lock but has not listened on " + socketPath +
+                        " for " + seconds + " s"
+                  : "another editor is running but has not taken the command line within " +
+                        seconds + " s";
+  }
+  return StartRole::NotHandedOver;
 }
 
 }  // namespace ZR::Platform
