@@ -27,6 +27,7 @@
 namespace ZR::Testing {
 
 constexpr uint32_t kEditorsKeyBack = 0x08;
+constexpr uint32_t kEditorsKeyReturn = 0x0D;
 
 // The folder of a fixture descriptor.
 inline std::string EditorsFixtureFolder(const std::string &name) {
@@ -35,7 +36,11 @@ inline std::string EditorsFixtureFolder(const std::string &name) {
 
 // The top-level layouts the editors' skin holds so far.
 inline const std::vector<std::string> &EditorLayoutNames() {
-  static const std::vector<std::string> names = {"dialogRenameSkin", "dialogAddEditSkin"};
+  static const std::vector<std::string> names = {
+      "dialogRenameSkin",          "dialogAddEditSkin",
+      "dialogAddEditStringTableEntry", "dialogAddEditCreateParam",
+      "dialogAddEditChildControl", "dialogEditLookList",
+  };
   return names;
 }
 
@@ -151,6 +156,16 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
     for (const wchar_t character : text) {
       window.DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));
     }
+  }
+  // Typing that replaces the text, then Enter, which enters (validates) it.
+  static void EnterInto(LTextBox &box, const std::wstring &text) {
+    TypeInto(box, text);
+    box.GetRootWindowSlot()->DispatchKey(KeyCode::FromVirtualKey(kEditorsKeyReturn, 0));
+  }
+  // The named child of a control as T; null when there is none or it is of another class.
+  template <class T>
+  static RCPtr<T> ChildAs(const LControl &parent, const wchar_t *name) {
+    return RCPtr<T>(dynamic_cast<T *>(parent.GetChild(name).Get()));
   }
 
   void TearDown() override {

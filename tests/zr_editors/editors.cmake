@@ -6,6 +6,12 @@ list(APPEND ZR_TEST_SOURCES
   EditorsSkinTest.cpp
   SkinDialogsTest.cpp
 )
+# The entry dialogs: a string-table entry, a create parameter, a child control, a look list.
+list(APPEND ZR_TEST_SOURCES
+  ChildControlDialogTest.cpp
+  EntryDialogsTest.cpp
+  LookListDialogTest.cpp
+)
 list(APPEND ZR_TEST_LIBS zr_editors zr_app zr_descriptor_lint_creation zr_descriptor_lint)
 include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 if(NOT TARGET zr_descriptor_lint_creation)
