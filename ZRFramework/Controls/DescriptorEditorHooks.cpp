@@ -6,6 +6,7 @@
 #include "ZRFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "ZRFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "ZRFramework/Controls/EditLookListDlg.h"
+#include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
 
 namespace ZR {
@@ -26,6 +27,7 @@ void AddEntryEditorCreators(SEditorHooks &hooks) {
 SEditorHooks MakeDescriptorEditorHooks() {
   SEditorHooks hooks;
   hooks.creators[L"LAddEditAppSkinDlg"] = &LControl::Create<LAddEditAppSkinDlg>;
+  hooks.creators[L"LFontSelectionPanel"] = &LControl::Create<LFontSelectionPanel>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
   AddEntryEditorCreators(hooks);
   return hooks;

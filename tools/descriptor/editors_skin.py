@@ -50,11 +50,29 @@ PALETTE = {
 BUTTON = "Framework.Button"
 LABEL = "Framework.Label"
 TEXT_BOX = "Framework.TextBox"
+COMBO_BOX = "Framework.ComboBox"
+LIST_BOX = "Framework.ListBox"
+LIST_ITEM = "Framework.ListBoxItem"
+SCROLL_BAR = "Framework.ScrollBar"
+SCROLL_CHANNEL = "Framework.ScrollChannel"
+NUMBER_BOX = "Framework.NumericUpDown"
+FONT_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"
+INHERITS_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel"
 
 BUTTON_SKIN = PREFIX + "Button"
+TOGGLE_SKIN = PREFIX + "ToggleButton"
 RADIO_SKIN = PREFIX + "RadioButton"
+ARROW_SKIN = PREFIX + "ArrowButton"
 LABEL_SKIN = PREFIX + "Label"
 TEXT_BOX_SKIN = PREFIX + "TextBox"
+COMBO_SKIN = PREFIX + "ComboBox"
+LIST_SKIN = PREFIX + "ListBox"
+NUMBER_BOX_SKIN = PREFIX + "NumericUpDown"
+FONT_PANEL_SKIN = PREFIX + "FontPanel"
+
+ROW_HEIGHT = 18
+LIST_ROWS = 10
+BAR_WIDTH = 12
 
 BUTTON_STATES = ("", "Hover", "Pressed", "Focused", "FocusedHover", "FocusedPressed", "Disabled")
 
@@ -158,6 +176,89 @@ def text_box_looks(doc):
     return looks
 
 
+def plain_looks(doc, name, role, count):
+    """`count` looks of one fill, for controls whose states the editors do not tell apart."""
+    look = doc.look(name, doc.fill(role))
+    return [look] * count
+
+
+def list_skins(doc):
+    """The drop-down list of the combo boxes: rows of text, a thin scroll bar on the right."""
+    doc.control(BUTTON, ARROW_SKIN, plain_looks(doc, "Arrow", "FacePressed", 14))
+    doc.control(BUTTON, PREFIX + "ScrollThumb", plain_looks(doc, "Thumb", "Border", 14))
+    channel = PREFIX + "ScrollChannel"
+    doc.control(SCROLL_CHANNEL, channel, [doc.look("Channel", doc.fill("Face")),
+                                          doc.look("ChannelPressed", doc.fill("FacePressed"))], [
+        child("thumb", BUTTON, PREFIX + "ScrollThumb", filling(), fixed(0, 20)),
+    ])
+    bar = PREFIX + "ScrollBar"
+    doc.control(SCROLL_BAR, bar, [doc.look("ScrollBar", doc.fill("Face"))], [
+        child("dec", BUTTON, ARROW_SKIN, filling(), fixed(0, BAR_WIDTH)),
+        child("inc", BUTTON, ARROW_SKIN, filling(),
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, BAR_WIDTH))),
+        child("channel", SCROLL_CHANNEL, channel, filling(),
+              axis(position("dec", 1.0), extent("inc", 0.0))),
+    ])
+    rows = []
+    for selected in (False, True):
+        for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
+            back = "Selection" if selected else ("FaceHover" if "Hover" in state else "Field")
+            ink = "SelectionText" if selected else "Text"
+            if state == "Disabled":
+                ink = "TextDisabled"
+            name = "ListItem.%s%s" % ("Selected" if selected else "Unselected", state)
+            rows.append(doc.look(name, doc.fill(back), text=doc.text(ink, 0.0, (4, 0, 2, 0))))
+    doc.control(LIST_ITEM, PREFIX + "ListBoxItem", rows)
+    framed = doc.frame("Border")
+    doc.control(LIST_BOX, LIST_SKIN, [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [
+        child("vBar", SCROLL_BAR, bar,
+              axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+              axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0))),
+        child("templateItem", LIST_ITEM, PREFIX + "ListBoxItem", filling(),
+              fixed(0, ROW_HEIGHT), params=not_focusable()),
+    ])
+
+
+def combo_box_skin(doc):
+    """The read-only combo box, its list dropping below it."""
+    looks = []
+    for state, edge, face, ink in (("Closed", "Border", "Field", "Text"),
+                                   ("ClosedFocused", "Focus", "Field", "Text"),
+                                   ("ClosedHover", "Border", "FaceHover", "Text"),
+                                   ("ClosedHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("OpenFocused", "Focus", "Field", "Text"),
+                                   ("OpenHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("Disabled", "Border", "FieldDisabled", "TextDisabled")):
+        looks.append(doc.look("Combo." + state, doc.fill(face), (1, 1, 1, 1), doc.frame(edge),
+                              doc.text(ink, 0.0, (4, 1, 4, 1))))
+    height = LIST_ROWS * ROW_HEIGHT + 2
+    doc.control(COMBO_BOX, COMBO_SKIN, looks, [
+        child("listBox", LIST_BOX, LIST_SKIN,
+              axis(position("parent"), extent("parent", 1.0)),
+              axis(position("parent", 1.0), extent("self", 0.0, height),
+                   maximum=extent("self", 0.0, height)),
+              z=100, clip=False, visible=False),
+    ])
+
+
+def number_box_skin(doc):
+    """A text box with up and down buttons at its right."""
+    doc.control(NUMBER_BOX, NUMBER_BOX_SKIN, [doc.look("Transparent", doc.fill("Transparent"))], [
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN,
+              axis(position("client"), extent("client", 1.0, -16)), filling()),
+        child("buttonUp", BUTTON, ARROW_SKIN,
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 14)),
+              axis(position("client"), extent("client", 0.5, -1))),
+        child("buttonDown", BUTTON, ARROW_SKIN,
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 14)),
+              axis(position("client", 1.0, 0, 1.0), extent("client", 0.5, -1))),
+    ])
+
+
 def control_skins(doc):
     doc.control(BUTTON, BUTTON_SKIN, button_looks(doc, False))
     doc.control(BUTTON, RADIO_SKIN, button_looks(doc, True))
@@ -168,6 +269,15 @@ def control_skins(doc):
 
 def dialog_look(doc):
     return doc.look("Dialog", doc.fill("Window"))
+
+
+def toggle():
+    """Create parameters of a button that turns itself on and off when clicked."""
+    return [{"id": "AUTO_VALUE_SET", "type": "bool", "value": "true"}]
+
+
+def not_focusable():
+    return [{"id": "NOT_FOCUSABLE", "type": "bool", "value": "true"}]
 
 
 def radio():
@@ -198,6 +308,62 @@ def ok_cancel(top, width):
         child("buttonCancel", BUTTON, BUTTON_SKIN, fixed(width - 100, 88), fixed(top, 26),
               strings=label("Cancel")),
     ]
+
+
+# ---- Panels ----
+
+FONT_PANEL_SIZE = (380, 192)
+
+
+def font_panel_skin(doc):
+    """The font panel: for each of face, style, size and the two overflows a button that sets
+    the value here and the box that shows it, and the choice where inherited values come from.
+    Its own table labels the override buttons inside the application editor's dialog."""
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
+    list_skins(doc)
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(INHERITS_PANEL, PREFIX + "InheritsFromPanel",
+                [doc.look("Transparent", doc.fill("Transparent"))], [
+        child("buttonFromParent", BUTTON, RADIO_SKIN, fixed(0, 150), fixed(0, 24),
+              params=radio(), strings=label("Inherit from Parent")),
+        child("buttonFromApp", BUTTON, RADIO_SKIN, fixed(160, 180), fixed(0, 24),
+              params=radio(), strings=label("Inherit from Application")),
+    ])
+
+    def row(top, button, text, box):
+        return [child(button, BUTTON, TOGGLE_SKIN, fixed(0, 130), fixed(top, 24), params=toggle(),
+                      strings=label(text))] + box
+
+    def combo(name, top, width=230):
+        return [child(name, COMBO_BOX, COMBO_SKIN, fixed(140, width), fixed(top, 24))]
+
+    children = (row(0, "buttonOverrideFontName", "Font Name", combo("comboBoxFont", 0)) +
+                row(30, "buttonOverrideFontStyle", "Font Style", combo("comboBoxStyle", 30)) +
+                row(60, "buttonOverrideFontSize", "Font Size", [
+                    child("numericUpDownFontSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(140, 90),
+                          fixed(60, 24)),
+                    child("buttonIsRelative", BUTTON, TOGGLE_SKIN, fixed(240, 130), fixed(60, 24),
+                          params=toggle(), strings=label("Relative Size")),
+                ]) +
+                row(90, "buttonOverrideXTextOverflow", "X Overflow",
+                    combo("comboBoxXTextOverflow", 90)) +
+                row(120, "buttonOverrideYTextOverflow", "Y Overflow",
+                    combo("comboBoxYTextOverflow", 120)) +
+                [child("inheritsFromPanel", INHERITS_PANEL, PREFIX + "InheritsFromPanel",
+                       fixed(0, 360), fixed(160, 24))])
+    doc.control(FONT_PANEL, FONT_PANEL_SKIN, [doc.look("Transparent", doc.fill("Transparent"))],
+                children)
+    return FONT_PANEL_SKIN
+
+
+def font_panel(name, x, y):
+    """A font panel child at (x, y)."""
+    width, height = FONT_PANEL_SIZE
+    return child(name, FONT_PANEL, FONT_PANEL_SKIN, fixed(x, width), fixed(y, height),
+                 strings=strings(("LABEL_APP_FONT_NAME", "Application Font Name"),
+                                 ("LABEL_APP_FONT_STYLE", "Application Font Style"),
+                                 ("LABEL_APP_FONT_SIZE", "Application Font Size")))
 
 
 # ---- The dialogs ----
@@ -242,14 +408,11 @@ def add_edit_skin_dialog(doc):
                   [("LABEL_EDIT_SKIN_DIALOG", "Edit Skin")])
 
 
-# ---- Lists, combo boxes and number boxes; the entry dialogs ----
+# ---- Editable, checked and table lists; the entry dialogs and the editor panels ----
 
 PANEL = "Framework.Panel"
-COMBO_BOX = "Framework.ComboBox"
 COMBO_TEXT_BOX = "Framework.ComboTextBox"
 CHECKED_COMBO_BOX = "Framework.CheckedComboBox"
-LIST_BOX = "Framework.ListBox"
-LIST_ITEM = "Framework.ListBoxItem"
 CHECKED_LIST_BOX = "Framework.CheckedListBox"
 CHECKED_LIST_ITEM = "Framework.CheckedListBoxItem"
 COLUMN = "Framework.listboxNoScroll"
@@ -259,47 +422,23 @@ CHOICE_COLUMN = "Framework.ListBox.NoScrollEditableComboBox"
 CHOICE_ITEM = "Framework.ComboBoxEditableListBoxItem"
 TABLE = "Framework.listbox2ColumnSortable"
 CHOICE_TABLE = "Framework.ListBox2ColumnSortableEditable"
-SCROLL_BAR = "Framework.ScrollBar"
-SCROLL_CHANNEL = "Framework.ScrollChannel"
-NUMBER_BOX = "Framework.NumericUpDown"
 
 CHECK_SKIN = PREFIX + "CheckBox"
-LIST_ITEM_SKIN = PREFIX + "ListBoxItem"
-LIST_SKIN = PREFIX + "ListBox"
-DROP_LIST_SKIN = PREFIX + "DropList"
-CHECKED_DROP_LIST_SKIN = PREFIX + "CheckedDropList"
-COMBO_SKIN = PREFIX + "ComboBox"
+CHECKED_LIST_SKIN = PREFIX + "CheckedListBox"
 COMBO_TEXT_SKIN = PREFIX + "ComboTextBox"
 CHECKED_COMBO_SKIN = PREFIX + "CheckedComboBox"
-NUMBER_BOX_SKIN = PREFIX + "NumericUpDown"
 COLUMN_SKIN = PREFIX + "Column"
 NUMBER_COLUMN_SKIN = PREFIX + "NumberColumn"
 CHOICE_COLUMN_SKIN = PREFIX + "ChoiceColumn"
 HEADER_SKIN = PREFIX + "ColumnHeader"
+SCROLL_BAR_SKIN = PREFIX + "ScrollBar"
 
-ROW = 20
-BAR = 12
 FIELD = 22
 
 
-def on_off():
-    """Create parameters of a button that turns itself on and off when clicked."""
-    return [{"id": "AUTO_VALUE_SET", "type": "bool", "value": "true"}]
-
-
-def frame_field_looks(doc, prefix, back="Field"):
-    """A list's three looks: normal, disabled, focused."""
-    return [
-        doc.look(prefix + ".Normal", doc.fill(back), (1, 1, 1, 1), doc.frame("Border")),
-        doc.look(prefix + ".Disabled", doc.fill("FieldDisabled"), (1, 1, 1, 1),
-                 doc.frame("Border")),
-        doc.look(prefix + ".Focused", doc.fill(back), (1, 1, 1, 1), doc.frame("Focus")),
-    ]
-
-
-def list_item_looks(doc, name, insets=(4, 0, 4, 0)):
-    """Fourteen looks of a list row: unselected normal, hover, pressed, the same alternate,
-    disabled; then the same seven selected."""
+def row_looks(doc, name, insets=(4, 0, 4, 0)):
+    """Fourteen looks of a table cell or checked row: unselected normal, hover, pressed, the
+    same alternate, disabled; then the same seven selected."""
     looks = []
     for selected in (False, True):
         for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
@@ -316,174 +455,124 @@ def list_item_looks(doc, name, insets=(4, 0, 4, 0)):
 
 
 def check_box_looks(doc):
-    """Fourteen looks of a check box: a framed square, with a mark when on."""
+    """Fourteen looks of a check box: a framed square, filled inside when on."""
     looks = []
     for on in (False, True):
         for state in BUTTON_STATES:
             back = "FieldDisabled" if state == "Disabled" else "Field"
             edge = "Focus" if "Focused" in state else "Border"
-            name = "Check.%s%s" % ("On" if on else "Off", state)
             box = doc.frame(edge)
             if on:
-                box = doc.docked("%sCheckBox.%s" % (PREFIX, edge), [
-                    (doc.fill(edge), {"offsetLeft": 0, "offsetTop": 0, "offsetBottom": 0,
-                                      "width": 1}),
-                    (doc.fill(edge), {"offsetRight": 0, "offsetTop": 0, "offsetBottom": 0,
-                                      "width": 1}),
-                    (doc.fill(edge), {"offsetLeft": 1, "offsetTop": 0, "offsetRight": -1,
-                                      "height": 1}),
-                    (doc.fill(edge), {"offsetLeft": 1, "offsetRight": -1, "offsetBottom": 0,
-                                      "height": 1}),
-                    (doc.fill("Text"), {"offsetLeft": 4, "offsetTop": 4, "offsetRight": -4,
-                                        "offsetBottom": -4}),
+                part = doc.fill(edge)
+                box = doc.docked("%sCheckMark.%s" % (PREFIX, edge), [
+                    (part, {"offsetLeft": 0, "offsetTop": 0, "offsetBottom": 0, "width": 1}),
+                    (part, {"offsetRight": 0, "offsetTop": 0, "offsetBottom": 0, "width": 1}),
+                    (part, {"offsetLeft": 1, "offsetTop": 0, "offsetRight": -1, "height": 1}),
+                    (part, {"offsetLeft": 1, "offsetRight": -1, "offsetBottom": 0, "height": 1}),
+                    (doc.fill("Text"), {"offsetLeft": 3, "offsetTop": 3, "offsetRight": -3,
+                                        "offsetBottom": -3}),
                 ])
+            name = "Check.%s%s" % ("On" if on else "Off", state)
             looks.append(doc.look(name, doc.fill(back), non_client=box))
     return looks
 
 
-def scroll_bar(doc):
-    """A vertical scroll bar of plain faces: the two step buttons and the channel with its
-    thumb."""
-    doc.control(BUTTON, PREFIX + "ScrollButton", button_looks(doc, False))
-    channel = PREFIX + "ScrollChannel"
-    doc.control(SCROLL_CHANNEL, channel, [
-        doc.look("ScrollChannel.Normal", doc.fill("Window")),
-        doc.look("ScrollChannel.Pressed", doc.fill("FacePressed")),
-    ], [
-        child("thumb", BUTTON, PREFIX + "ScrollButton", filling(), fixed(0, 20)),
-    ])
-    skin = PREFIX + "ScrollBar"
-    doc.control(SCROLL_BAR, skin, [doc.look("ScrollBar", doc.fill("Window"))], [
-        child("dec", BUTTON, PREFIX + "ScrollButton", filling(), fixed(0, BAR)),
-        child("inc", BUTTON, PREFIX + "ScrollButton", filling(),
-              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, BAR))),
-        child("channel", SCROLL_CHANNEL, channel, filling(),
-              axis(position("dec", 1.0), extent("inc", 0.0))),
-    ])
-    return skin
-
-
-def vertical_bar(bar):
-    return child("vBar", SCROLL_BAR, bar,
-                 axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR)),
-                 axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0)))
-
-
-def template(cls, skin, params=None):
-    return child("templateItem", cls, skin, filling(), fixed(0, ROW), params=params)
-
-
-def list_skins(doc):
-    """The lists: a framed list with a scroll bar, the drop-down lists of combo boxes, and the
-    columns of tables (plain, number cells and choice cells)."""
-    bar = scroll_bar(doc)
-    doc.control(LIST_ITEM, LIST_ITEM_SKIN, list_item_looks(doc, "ListItem"))
-    doc.control(LIST_BOX, LIST_SKIN, frame_field_looks(doc, "List"), [
-        vertical_bar(bar), template(LIST_ITEM, LIST_ITEM_SKIN)])
-    doc.control(LIST_BOX, DROP_LIST_SKIN, frame_field_looks(doc, "List"), [
-        vertical_bar(bar), template(LIST_ITEM, LIST_ITEM_SKIN)])
-    doc.control(BUTTON, CHECK_SKIN, check_box_looks(doc))
-    doc.control(CHECKED_LIST_ITEM, PREFIX + "CheckedListBoxItem",
-                list_item_looks(doc, "CheckedListItem", (24, 0, 4, 0)), [
-                    child("checkBox", BUTTON, CHECK_SKIN, fixed(4, 14),
-                          axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 14)),
-                          params=on_off()),
-                ])
-    doc.control(CHECKED_LIST_BOX, CHECKED_DROP_LIST_SKIN, frame_field_looks(doc, "List"), [
-        vertical_bar(bar), template(CHECKED_LIST_ITEM, PREFIX + "CheckedListBoxItem")])
-    doc.control(COLUMN, COLUMN_SKIN, [doc.look("Column", doc.fill("Field"))], [
-        template(LIST_ITEM, LIST_ITEM_SKIN)])
-    doc.control(NUMBER_ITEM, PREFIX + "NumberCell", list_item_looks(doc, "NumberCell"), [
-        child("editable", NUMBER_BOX, NUMBER_BOX_SKIN, filling(), filling()),
-    ])
-    doc.control(NUMBER_COLUMN, NUMBER_COLUMN_SKIN, [doc.look("Column", doc.fill("Field"))], [
-        template(NUMBER_ITEM, PREFIX + "NumberCell")])
-    doc.control(CHOICE_ITEM, PREFIX + "ChoiceCell", list_item_looks(doc, "ChoiceCell"), [
-        child("editable", COMBO_BOX, COMBO_SKIN, filling(), filling()),
-    ])
-    doc.control(CHOICE_COLUMN, CHOICE_COLUMN_SKIN, [doc.look("Column", doc.fill("Field"))], [
-        template(CHOICE_ITEM, PREFIX + "ChoiceCell")])
-    doc.control(BUTTON, HEADER_SKIN, button_looks(doc, False))
-    return bar
-
-
-def combo_looks(doc, prefix, count=7, text_left=5):
-    """A combo box's looks: closed, closed focused, closed hover, closed hover focused, open
-    focused, open hover focused, disabled (twice for a checked combo box): a framed field with
-    a block at its right end."""
-    states = [("Closed", "Border", "Field", "Text"),
-              ("ClosedFocused", "Focus", "Field", "Text"),
-              ("ClosedHover", "Border", "FaceHover", "Text"),
-              ("ClosedHoverFocused", "Focus", "FaceHover", "Text"),
-              ("OpenFocused", "Focus", "FacePressed", "Text"),
-              ("OpenHoverFocused", "Focus", "FacePressed", "Text"),
-              ("Disabled", "Border", "FieldDisabled", "TextDisabled")]
+def combo_looks(doc, prefix, count, text_left):
+    """A combo box's looks (closed, closed focused, closed hover, closed hover focused, open
+    focused, open hover focused, disabled; repeated up to `count`): a framed field."""
     looks = []
-    for state, edge, back, ink in states:
-        edge_part = doc.fill(edge)
-        decoration = doc.docked("%sComboFrame.%s.%s" % (PREFIX, edge, ink), [
-            (edge_part, {"offsetLeft": 0, "offsetTop": 0, "offsetBottom": 0, "width": 1}),
-            (edge_part, {"offsetRight": 0, "offsetTop": 0, "offsetBottom": 0, "width": 1}),
-            (edge_part, {"offsetLeft": 1, "offsetTop": 0, "offsetRight": -1, "height": 1}),
-            (edge_part, {"offsetLeft": 1, "offsetRight": -1, "offsetBottom": 0, "height": 1}),
-            (doc.fill(ink), {"offsetRight": -6, "offsetTop": 8, "offsetBottom": -8, "width": 8}),
-        ])
-        text = doc.text(ink, 0.0, (text_left, 1, 20, 1))
-        looks.append(doc.look("%s.%s" % (prefix, state), doc.fill(back), non_client=decoration,
-                              text=text))
+    for state, edge, back, ink in (("Closed", "Border", "Field", "Text"),
+                                   ("ClosedFocused", "Focus", "Field", "Text"),
+                                   ("ClosedHover", "Border", "FaceHover", "Text"),
+                                   ("ClosedHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("OpenFocused", "Focus", "Field", "Text"),
+                                   ("OpenHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("Disabled", "Border", "FieldDisabled", "TextDisabled")):
+        looks.append(doc.look("%s.%s" % (prefix, state), doc.fill(back), (1, 1, 1, 1),
+                              doc.frame(edge), doc.text(ink, 0.0, (text_left, 1, 4, 1))))
     return (looks * 2)[:count]
 
 
-def drop_list(skin, cls=LIST_BOX, height=6 * ROW + 2):
+def drop_list(cls, skin):
+    height = LIST_ROWS * ROW_HEIGHT + 2
     return child("listBox", cls, skin,
-                 axis(position("client"), extent("parent", 1.0)),
+                 axis(position("parent"), extent("parent", 1.0)),
                  axis(position("parent", 1.0), extent("self", 0.0, height),
                       maximum=extent("self", 0.0, height)),
                  z=100, clip=False, visible=False)
 
 
+def vertical_bar():
+    return child("vBar", SCROLL_BAR, SCROLL_BAR_SKIN,
+                 axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+                 axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0)))
+
+
+def template(cls, skin, params=None):
+    return child("templateItem", cls, skin, filling(), fixed(0, ROW_HEIGHT), params=params)
+
+
 def entry_control_skins(doc):
+    """The editable combo box (a text box over the field), the checked combo box with its
+    checked list, and the columns of tables: plain text, number cells and choice cells."""
     list_skins(doc)
-    doc.control(COMBO_BOX, COMBO_SKIN, combo_looks(doc, "Combo"), [drop_list(DROP_LIST_SKIN)])
-    doc.control(COMBO_TEXT_BOX, COMBO_TEXT_SKIN, combo_looks(doc, "Combo"), [
-        drop_list(DROP_LIST_SKIN),
-        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, axis(position("client"), extent("client", 1.0, -20)),
-              filling()),
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(COMBO_TEXT_BOX, COMBO_TEXT_SKIN, combo_looks(doc, "ComboText", 7, 4), [
+        drop_list(LIST_BOX, LIST_SKIN),
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, filling(), filling()),
     ])
-    doc.control(CHECKED_COMBO_BOX, CHECKED_COMBO_SKIN, combo_looks(doc, "CheckedCombo", 14, 24), [
-        drop_list(CHECKED_DROP_LIST_SKIN, CHECKED_LIST_BOX),
-        child("checkBox", BUTTON, CHECK_SKIN, fixed(4, 14),
-              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 14)), params=on_off()),
+    doc.control(BUTTON, CHECK_SKIN, check_box_looks(doc))
+    checked_row = PREFIX + "CheckedListBoxItem"
+    doc.control(CHECKED_LIST_ITEM, checked_row, row_looks(doc, "CheckedRow", (22, 0, 4, 0)), [
+        child("checkBox", BUTTON, CHECK_SKIN, fixed(4, 12),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 12)), params=toggle()),
     ])
-    doc.control(BUTTON, PREFIX + "StepButton", button_looks(doc, False))
-    doc.control(NUMBER_BOX, NUMBER_BOX_SKIN, [doc.look("NumberBox", doc.fill("Transparent"))], [
-        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, axis(position("client"), extent("client", 1.0, -16)),
-              filling()),
-        child("buttonUp", BUTTON, PREFIX + "StepButton",
-              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 16)),
-              axis(position("client"), extent("client", 0.5))),
-        child("buttonDown", BUTTON, PREFIX + "StepButton",
-              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 16)),
-              axis(position("client", 1.0, 0, 1.0), extent("client", 0.5))),
+    framed = doc.frame("Border")
+    doc.control(CHECKED_LIST_BOX, CHECKED_LIST_SKIN, [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [vertical_bar(), template(CHECKED_LIST_ITEM, checked_row, not_focusable())])
+    doc.control(CHECKED_COMBO_BOX, CHECKED_COMBO_SKIN, combo_looks(doc, "CheckedCombo", 14, 22), [
+        drop_list(CHECKED_LIST_BOX, CHECKED_LIST_SKIN),
+        child("checkBox", BUTTON, CHECK_SKIN, fixed(5, 12),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 12)), params=toggle()),
     ])
+    column_look = [doc.look("Column", doc.fill("Field"))]
+    doc.control(COLUMN, COLUMN_SKIN, column_look, [
+        template(LIST_ITEM, PREFIX + "ListBoxItem", not_focusable())])
+    number_cell = PREFIX + "NumberCell"
+    doc.control(NUMBER_ITEM, number_cell, row_looks(doc, "Cell"), [
+        child("editable", NUMBER_BOX, NUMBER_BOX_SKIN, filling(), filling()),
+    ])
+    doc.control(NUMBER_COLUMN, NUMBER_COLUMN_SKIN, column_look, [template(NUMBER_ITEM, number_cell)])
+    choice_cell = PREFIX + "ChoiceCell"
+    doc.control(CHOICE_ITEM, choice_cell, row_looks(doc, "Cell"), [
+        child("editable", COMBO_BOX, COMBO_SKIN, filling(), filling()),
+    ])
+    doc.control(CHOICE_COLUMN, CHOICE_COLUMN_SKIN, column_look, [template(CHOICE_ITEM, choice_cell)])
+    doc.control(BUTTON, HEADER_SKIN, button_looks(doc, False))
 
 
-def table(doc, cls, skin, bar, columns):
-    """A table of columns given as (header, width, column class, column skin); its rows fill it
-    below the headers, with a scroll bar at its right edge."""
-    children = [vertical_bar(bar)]
+def table(doc, cls, skin, columns):
+    """A table of columns given as (header, width, column class, column skin): the header
+    buttons in a row, the columns below them down to the bottom, a scroll bar at the right."""
+    children = [vertical_bar()]
     left = 0
     for index, (header, width, _, _) in enumerate(columns):
         children.append(child("buttonColumnHeader%d" % (index + 1), BUTTON, HEADER_SKIN,
-                              fixed(left, width), fixed(0, ROW), strings=label(header)))
+                              fixed(left, width), fixed(0, ROW_HEIGHT), strings=label(header)))
         left += width
     left = 0
     for index, (_, width, column_class, column_skin) in enumerate(columns):
         children.append(child("listboxNoScroll%d" % (index + 1), column_class, column_skin,
                               fixed(left, width),
-                              axis(position("client", 0.0, ROW), extent("client", 1.0, -ROW))))
+                              axis(position("client", 0.0, ROW_HEIGHT),
+                                   extent("client", 1.0, -ROW_HEIGHT))))
         left += width
-    doc.control(cls, skin, frame_field_looks(doc, "Table"), children)
+    framed = doc.frame("Border")
+    doc.control(cls, skin, [doc.look("Table", doc.fill("Field"), (1, 1, 1, 1), framed)], children)
     return skin
 
 
@@ -545,20 +634,21 @@ def child_control_dialog(doc):
         field_label("labelControlName", "Name:", 16, 48),
         child("textBoxControlName", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 274), fixed(48, FIELD)),
         field_label("labelSkinName", "Skin:", 16, 80),
-        child("listBoxSkinName", LIST_BOX, LIST_SKIN, fixed(130, 274), fixed(80, 6 * ROW + 2)),
+        child("listBoxSkinName", LIST_BOX, LIST_SKIN, fixed(130, 274),
+              fixed(80, 7 * ROW_HEIGHT + 2)),
     ] + ok_cancel(226, width))
     return dialog("dialogAddEditChildControl", cls, skin, "Add Child Control", width, height,
                   [("LABEL_EDIT_CHILD_DIALOG", "Edit Child Control")])
 
 
-def look_list_dialog(doc, bar):
+def look_list_dialog(doc):
     """A look list row by row: the index's name and the look it uses, with the buttons that
     duplicate and remove an entry."""
     cls = "Framework.Skinning.DialogEditLookList"
     width, height = 520, 360
-    looks = table(doc, CHOICE_TABLE, PREFIX + "LookTable", bar, [
+    looks = table(doc, CHOICE_TABLE, PREFIX + "LookTable", [
         ("Look Index", 200, COLUMN, COLUMN_SKIN),
-        ("Look", 290, CHOICE_COLUMN, CHOICE_COLUMN_SKIN),
+        ("Look", 274, CHOICE_COLUMN, CHOICE_COLUMN_SKIN),
     ])
     skin = dialog_child_skin(doc, cls, [
         child("multiColumnListBoxLooksLookNames", CHOICE_TABLE, looks, fixed(16, 488),
@@ -571,14 +661,146 @@ def look_list_dialog(doc, bar):
     return dialog("dialogEditLookList", cls, skin, "Edit Look List of %s : %s", width, height)
 
 
+# The editor panels of one placement and of a control's children, string table and create
+# parameters: control skins for the editor windows that hold them.
+CHILD_VIEW_PANEL = "Framework.ControlEditorDialog.ChildViewPanel"
+STRING_PANEL = "Framework.ControlEditorDialog.StringEditPanel"
+CREATE_PARAMS_PANEL = "Framework.ControlEditorDialog.CreateParamsEditPanel"
+POSITION_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel"
+SIZE_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel"
+LIMIT_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"
+RELATIVE_ABSOLUTE_PANEL = "Framework.ControlEditorDialog.RelativeAbsolutePanel"
+SIBLING_KIND_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.SizeToSibTypePanel"
+CHILD_VIEW_TABLE = "Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox"
+
+CHILD_VIEW_SKIN = PREFIX + "ChildViewPanel"
+STRING_PANEL_SKIN = PREFIX + "StringEditPanel"
+CREATE_PARAMS_SKIN = PREFIX + "CreateParamsEditPanel"
+POSITION_SKIN = PREFIX + "PositionPanel"
+SIZE_SKIN = PREFIX + "SizeToControlPanel"
+LIMIT_SKIN = PREFIX + "MinMaxSizeToControlPanel"
+
+PROPERTY_PANEL_SIZE = (540, 256)
+STRING_PANEL_SIZE = (540, 286)
+PLACEMENT_PANEL_SIZE = {POSITION_SKIN: (320, 110), SIZE_SKIN: (320, 110), LIMIT_SKIN: (320, 82)}
+TABLE_HEIGHT = 220
+# The children page's context menu: its one command opens the editor of the selected child.
+CHILD_VIEW_MENU = [("CONTEXT_MENU.00.NID_MENU_GOTO_CHILD", "Edit Child Control...")]
+
+
+def panel_buttons(names, top):
+    texts = ("Add...", "Edit...", "Remove")
+    return [child(name, BUTTON, BUTTON_SKIN, fixed(index * 98, 90), fixed(top, 26),
+                  strings=label(text))
+            for index, (name, text) in enumerate(zip(names, texts))]
+
+
+def property_panel_skins(doc):
+    """The pages of a control's children, string table and create parameters."""
+    panel_look = [doc.look("Transparent", doc.fill("Transparent"))]
+    width, _ = PROPERTY_PANEL_SIZE
+    children_table = table(doc, CHILD_VIEW_TABLE, PREFIX + "ChildTable", [
+        ("CHILD CLASS", 170, COLUMN, COLUMN_SKIN),
+        ("CHILD NAME", 152, COLUMN, COLUMN_SKIN),
+        ("zOrder", 66, NUMBER_COLUMN, NUMBER_COLUMN_SKIN),
+        ("lOrder", 66, NUMBER_COLUMN, NUMBER_COLUMN_SKIN),
+        ("tabStop", 66, NUMBER_COLUMN, NUMBER_COLUMN_SKIN),
+    ])
+    doc.control(CHILD_VIEW_PANEL, CHILD_VIEW_SKIN, panel_look, [
+        child("childViewMultiColumnListBox", CHILD_VIEW_TABLE, children_table, fixed(0, width),
+              fixed(0, TABLE_HEIGHT)),
+    ] + panel_buttons(("buttonAddChild", "buttonEditChild", "buttonRemoveChild"),
+                      TABLE_HEIGHT + 8))
+    string_table = table(doc, TABLE, PREFIX + "StringTable", [
+        ("STRING ID", 200, COLUMN, COLUMN_SKIN),
+        ("VALUE", 326, COLUMN, COLUMN_SKIN),
+    ])
+    doc.control(STRING_PANEL, STRING_PANEL_SKIN, panel_look, [
+        field_label("labelLanguage", "Language:", 0, 0, 80),
+        child("checkedComboBoxLanguage", CHECKED_COMBO_BOX, CHECKED_COMBO_SKIN, fixed(84, 220),
+              fixed(0, FIELD)),
+        child("listBox2ColumnSortableStringTable", TABLE, string_table, fixed(0, width),
+              fixed(30, TABLE_HEIGHT)),
+    ] + panel_buttons(("buttonAddStringTableEntry", "buttonEditStringTableEntry",
+                       "buttonRemoveStringTableEntry"), TABLE_HEIGHT + 38))
+    params_table = table(doc, TABLE, PREFIX + "CreateParamTable", [
+        ("CREATE PARAM ID", 200, COLUMN, COLUMN_SKIN),
+        ("VALUE", 326, COLUMN, COLUMN_SKIN),
+    ])
+    doc.control(CREATE_PARAMS_PANEL, CREATE_PARAMS_SKIN, panel_look, [
+        child("listBox2ColumnSortableCreateParams", TABLE, params_table, fixed(0, width),
+              fixed(0, TABLE_HEIGHT)),
+    ] + panel_buttons(("buttonAddCreateParam", "buttonEditCreateParam",
+                       "buttonRemoveCreateParam"), TABLE_HEIGHT + 8))
+
+
+def placement_panel_skins(doc):
+    """The panels of one placement of one axis: a position, a size, a size limit. The labels
+    carry the y axis's texts too, for the editor that shows both axes."""
+    panel_look = [doc.look("Transparent", doc.fill("Transparent"))]
+    doc.control(RELATIVE_ABSOLUTE_PANEL, PREFIX + "RelativeAbsolutePanel", panel_look, [
+        field_label("labelRelativeSize", "Relative:", 0, 0, 70),
+        child("numericUpDownRelativeSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(74, 110),
+              fixed(0, FIELD)),
+        field_label("labelAbsSize", "Absolute:", 0, 28, 70),
+        child("numericUpDownAbsSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(74, 110),
+              fixed(28, FIELD)),
+    ])
+
+    def offsets(top):
+        return child("relativeAbsolutePanel", RELATIVE_ABSOLUTE_PANEL,
+                     PREFIX + "RelativeAbsolutePanel", fixed(0, 320), fixed(top, 50))
+
+    doc.control(POSITION_PANEL, POSITION_SKIN, panel_look, [
+        child("labelPositionToControl", LABEL, LABEL_SKIN, fixed(0, 120), fixed(0, FIELD),
+              strings=strings(("LABEL", "X Position To:"), ("LABEL_Y_POSITION", "Y Position To:"))),
+        child("comboBoxPositionToControl", COMBO_BOX, COMBO_SKIN, fixed(124, 196),
+              fixed(0, FIELD)),
+        child("buttonIsDocked", BUTTON, TOGGLE_SKIN, fixed(0, 90), fixed(28, FIELD),
+              params=toggle(), strings=label("Docked")),
+        field_label("labelAnchor", "Anchor:", 100, 28, 60),
+        child("numericUpDownAnchor", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(164, 110),
+              fixed(28, FIELD)),
+        offsets(56),
+    ])
+    doc.control(SIBLING_KIND_PANEL, PREFIX + "SizeToSibTypePanel", panel_look, [
+        child("toSibLayout", BUTTON, RADIO_SKIN, fixed(0, 100), fixed(0, FIELD), params=radio(),
+              strings=label("Same Axis")),
+        child("toSibWidth", BUTTON, RADIO_SKIN, fixed(104, 90), fixed(0, FIELD), params=radio(),
+              strings=label("Width")),
+        child("toSibHeight", BUTTON, RADIO_SKIN, fixed(198, 90), fixed(0, FIELD), params=radio(),
+              strings=label("Height")),
+    ])
+    size_label = child("labelSizeToControl", LABEL, LABEL_SKIN, fixed(0, 120), fixed(0, FIELD),
+                       strings=strings(("LABEL", "X Size To:"),
+                                       ("LABEL_Y_SIZE_TO_CONTROL", "Y Size To:")))
+    size_combo = child("comboBoxSizeToControl", COMBO_BOX, COMBO_SKIN, fixed(124, 196),
+                       fixed(0, FIELD))
+    # The sibling kinds show only for a size against a sibling: that panel grows to its
+    # maximum height and shrinks to nothing.
+    doc.control(SIZE_PANEL, SIZE_SKIN, panel_look, [
+        size_label, size_combo, offsets(28),
+        child("sizeToSibTypePanel", SIBLING_KIND_PANEL, PREFIX + "SizeToSibTypePanel",
+              fixed(0, 320),
+              axis(position("client", 0.0, 84), extent("self", 0.0, 0),
+                   maximum=extent("self", 0.0, FIELD))),
+    ])
+    doc.control(LIMIT_PANEL, LIMIT_SKIN, panel_look, [size_label, size_combo, offsets(28)])
+
+
+def editor_panel_skins(doc):
+    entry_control_skins(doc)
+    property_panel_skins(doc)
+    placement_panel_skins(doc)
+
+
 def entry_dialogs(doc):
     entry_control_skins(doc)
-    bar = PREFIX + "ScrollBar"
     return [
         string_entry_dialog(doc),
         create_param_dialog(doc),
         child_control_dialog(doc),
-        look_list_dialog(doc, bar),
+        look_list_dialog(doc),
     ]
 
 
