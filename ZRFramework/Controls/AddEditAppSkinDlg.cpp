@@ -3,6 +3,7 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/System/ApplicationServices.h"
 
 namespace ZR {
 

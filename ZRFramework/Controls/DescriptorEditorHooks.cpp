@@ -8,6 +8,7 @@
 #include "ZRFramework/Controls/EditLookListDlg.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
+#include "ZRFramework/Controls/SizeOrPositionPanel.h"
 
 namespace ZR {
 
@@ -20,6 +21,7 @@ void AddEntryEditorCreators(SEditorHooks &hooks) {
   hooks.creators[L"LAddEditCreateParamEntryDlg"] = &LControl::Create<LAddEditCreateParamEntryDlg>;
   hooks.creators[L"LAddEditControlDlg"] = &LControl::Create<LAddEditControlDlg>;
   hooks.creators[L"LEditLookListDlg"] = &LControl::Create<LEditLookListDlg>;
+  hooks.creators[L"LSizeOrPositionPanel"] = &LControl::Create<LSizeOrPositionPanel>;
 }
 
 }  // namespace

@@ -518,6 +518,7 @@ def entry_control_skins(doc):
     list_skins(doc)
     combo_box_skin(doc)
     number_box_skin(doc)
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
     doc.control(COMBO_TEXT_BOX, COMBO_TEXT_SKIN, combo_looks(doc, "ComboText", 7, 4), [
         drop_list(LIST_BOX, LIST_SKIN),
         child("textBox", TEXT_BOX, TEXT_BOX_SKIN, filling(), filling()),

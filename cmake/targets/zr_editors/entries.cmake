@@ -5,4 +5,5 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/AddEditCreateParamEntryDlg.cpp
   ZRFramework/Controls/AddEditControlDlg.cpp
   ZRFramework/Controls/EditLookListDlg.cpp
+  ZRFramework/Controls/SizeOrPositionPanel.cpp
 )
