@@ -5,6 +5,7 @@
 #include "ZRFramework/Controls/AddEditControlDlg.h"
 #include "ZRFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "ZRFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "ZRFramework/Controls/EditLookListDlg.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
@@ -22,6 +23,7 @@ void AddEntryEditorCreators(SEditorHooks &hooks) {
   hooks.creators[L"LAddEditControlDlg"] = &LControl::Create<LAddEditControlDlg>;
   hooks.creators[L"LEditLookListDlg"] = &LControl::Create<LEditLookListDlg>;
   hooks.creators[L"LSizeOrPositionPanel"] = &LControl::Create<LSizeOrPositionPanel>;
+  hooks.creators[L"LControlEditStringPropertyPanel"] = &LControl::Create<LControlEditStringPropertyPanel>;
 }
 
 }  // namespace

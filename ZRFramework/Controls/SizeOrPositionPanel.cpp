@@ -18,15 +18,11 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
-constexpr const wchar_t *kPanelClass = L"LSizeOrPositionPanel";
+constexpr const wchar_t *kPlacementPanelClass = L"LSizeOrPositionPanel";
 constexpr int32_t kVertical = 1;
 // The first size reference that names a sibling (its extent on the same axis; then its width,
 // its height).
 constexpr int32_t kFirstSiblingSize = kSizeSibling;
-
-bool IsRuntimeError(const std::runtime_error &error) {
-  return std::string_view(error.what()).starts_with("Runtime Error");
-}
 
 double UserValueOf(const RCPtr<LNumericUpDown> &box) {
   return box.IsNull() ? 0.0 : box->NormalizedToRange(box->GetValue());
@@ -77,8 +73,8 @@ ZRRESULT LSizeOrPositionPanel::Initialize() {
     mReferenceBox = RCPtr<LComboBox>(dynamic_cast<LComboBox *>(GetChild(L"comboBoxPositionToControl").Get()));
     if (!mReferenceBox.IsNull()) {
       mMode = Mode::kPosition;
-      mDockedButton = FindEditorChild<LButton>(*this, L"buttonIsDocked", kPanelClass);
-      mAnchorBox = FindEditorChild<LNumericUpDown>(*this, L"numericUpDownAnchor", kPanelClass);
+      mDockedButton = FindEditorChild<LButton>(*this, L"buttonIsDocked", kPlacementPanelClass);
+      mAnchorBox = FindEditorChild<LNumericUpDown>(*this, L"numericUpDownAnchor", kPlacementPanelClass);
       if (!mAnchorBox.IsNull()) {
         mAnchorBox->SetRange(0.0, 1.0, 0);
         mAnchorBox->SetNumDecimals(4);
@@ -88,12 +84,12 @@ ZRRESULT LSizeOrPositionPanel::Initialize() {
       subscribe(RCPtr<LControl>(mAnchorBox.Get()), kNidValueChange);
     } else {
       mMode = Mode::kSize;
-      mReferenceBox = FindEditorChild<LComboBox>(*this, L"comboBoxSizeToControl", kPanelClass);
+      mReferenceBox = FindEditorChild<LComboBox>(*this, L"comboBoxSizeToControl", kPlacementPanelClass);
     }
-    const RCPtr<LControl> offsets = FindEditorChild<LControl>(*this, L"relativeAbsolutePanel", kPanelClass);
+    const RCPtr<LControl> offsets = FindEditorChild<LControl>(*this, L"relativeAbsolutePanel", kPlacementPanelClass);
     if (!offsets.IsNull()) {
-      mAbsoluteBox = FindEditorChild<LNumericUpDown>(*offsets, L"numericUpDownAbsSize", kPanelClass);
-      mRelativeBox = FindEditorChild<LNumericUpDown>(*offsets, L"numericUpDownRelativeSize", kPanelClass);
+      mAbsoluteBox = FindEditorChild<LNumericUpDown>(*offsets, L"numericUpDownAbsSize", kPlacementPanelClass);
+      mRelativeBox = FindEditorChild<LNumericUpDown>(*offsets, L"numericUpDownRelativeSize", kPlacementPanelClass);
     }
     if (!mAbsoluteBox.IsNull()) {
       mAbsoluteBox->SetRange(-9999.0, 9999.0, 0);
@@ -122,7 +118,7 @@ ZRRESULT LSizeOrPositionPanel::Initialize() {
     subscribe(RCPtr<LControl>(mRelativeBox.Get()), kNidValueChange);
     subscribe(RCPtr<LControl>(mReferenceBox.Get()), kNidSelectionChange);
   } catch (const std::runtime_error &error) {
-    if (!IsRuntimeError(error)) throw;
+    if (!std::string_view(error.what()).starts_with("Runtime Error")) throw;
     return E_FAIL;
   }
   return S_OK;

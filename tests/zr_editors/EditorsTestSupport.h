@@ -130,6 +130,25 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
     native.mModalPassLimit = 3;
     return dialog;
   }
+  // What the user does in the dialogs the editors open from now on, one step per dialog in the
+  // order they open: a step gets the dialog's root control once its modal loop runs, and idle
+  // passes follow (a few: a dialog left open ends its loop with kModalLoopNotEnded). A dialog
+  // beyond the steps runs no modal loop (-1, as when the application quits).
+  void ScriptDialogs(std::vector<std::function<void(LControl &dialog)>> steps) {
+    mDialogSteps = std::move(steps);
+    mServices.mOnWindowForSkin = [this](LRootWindow &window) {
+      if (mDialogSteps.empty()) return;
+      const RCPtr<LControl> dialog = window.GetRootControl();
+      CFakeWindowServices &native = *dynamic_cast<CFakeWindowServices *>(window.GetWindowServices());
+      const std::function<void(LControl &)> step = mDialogSteps.front();
+      mDialogSteps.erase(mDialogSteps.begin());
+      native.mModalStep = [step, dialog] {
+        if (!dialog.IsNull()) step(*dialog);
+      };
+      native.mIdlePass = [this] { IdleAll(); };
+      native.mModalPassLimit = 3;
+    };
+  }
   // The fake native window of the control's root window.
   static CFakeWindowServices &NativeOf(LControl &control) {
     return *dynamic_cast<CFakeWindowServices *>(control.GetRootWindowSlot()->GetWindowServices());
@@ -176,6 +195,7 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
 
   CAutoDescriptorEditors mEditors;
   std::unique_ptr<CEditorSkinTree> mTree;
+  std::vector<std::function<void(LControl &)>> mDialogSteps;
 };
 
 }  // namespace ZR::Testing

@@ -6,4 +6,5 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/AddEditControlDlg.cpp
   ZRFramework/Controls/EditLookListDlg.cpp
   ZRFramework/Controls/SizeOrPositionPanel.cpp
+  ZRFramework/Controls/ControlEditStringPropertyPanel.cpp
 )
