@@ -753,9 +753,10 @@ def placement_panel_skins(doc):
                      PREFIX + "RelativeAbsolutePanel", fixed(0, 320), fixed(top, 50))
 
     doc.control(POSITION_PANEL, POSITION_SKIN, panel_look, [
-        child("labelPositionToControl", LABEL, LABEL_SKIN, fixed(0, 120), fixed(0, FIELD),
-              strings=strings(("LABEL", "X Position To:"), ("LABEL_Y_POSITION", "Y Position To:"))),
-        child("comboBoxPositionToControl", COMBO_BOX, COMBO_SKIN, fixed(124, 196),
+        child("labelPositionToControl", LABEL, LABEL_SKIN, fixed(0, 150), fixed(0, FIELD),
+              strings=strings(("LABEL", "X Position To Control"),
+                              ("LABEL_Y_POSITION", "Y Position To Control"))),
+        child("comboBoxPositionToControl", COMBO_BOX, COMBO_SKIN, fixed(154, 166),
               fixed(0, FIELD)),
         child("buttonIsDocked", BUTTON, TOGGLE_SKIN, fixed(0, 90), fixed(28, FIELD),
               params=toggle(), strings=label("Docked")),
@@ -772,21 +773,25 @@ def placement_panel_skins(doc):
         child("toSibHeight", BUTTON, RADIO_SKIN, fixed(198, 90), fixed(0, FIELD), params=radio(),
               strings=label("Height")),
     ])
-    size_label = child("labelSizeToControl", LABEL, LABEL_SKIN, fixed(0, 120), fixed(0, FIELD),
-                       strings=strings(("LABEL", "X Size To:"),
-                                       ("LABEL_Y_SIZE_TO_CONTROL", "Y Size To:")))
-    size_combo = child("comboBoxSizeToControl", COMBO_BOX, COMBO_SKIN, fixed(124, 196),
+    def size_label(*texts):
+        return child("labelSizeToControl", LABEL, LABEL_SKIN, fixed(0, 150), fixed(0, FIELD),
+                     strings=strings(*texts))
+
+    size_combo = child("comboBoxSizeToControl", COMBO_BOX, COMBO_SKIN, fixed(154, 166),
                        fixed(0, FIELD))
     # The sibling kinds show only for a size against a sibling: that panel grows to its
     # maximum height and shrinks to nothing.
     doc.control(SIZE_PANEL, SIZE_SKIN, panel_look, [
-        size_label, size_combo, offsets(28),
+        size_label(("LABEL", "X Size To Control"), ("LABEL_Y_SIZE_TO_CONTROL", "Y Size To Control")),
+        size_combo, offsets(28),
         child("sizeToSibTypePanel", SIBLING_KIND_PANEL, PREFIX + "SizeToSibTypePanel",
               fixed(0, 320),
               axis(position("client", 0.0, 84), extent("self", 0.0, 0),
                    maximum=extent("self", 0.0, FIELD))),
     ])
-    doc.control(LIMIT_PANEL, LIMIT_SKIN, panel_look, [size_label, size_combo, offsets(28)])
+    # The editor names the other three limits itself.
+    doc.control(LIMIT_PANEL, LIMIT_SKIN, panel_look, [
+        size_label(("LABEL", "X Min Size To Control")), size_combo, offsets(28)])
 
 
 def editor_panel_skins(doc):
