@@ -2,6 +2,7 @@
 
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/Controls/AddEditAppSkinDlg.h"
+#include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
 
 namespace ZR {
@@ -10,6 +11,8 @@ SEditorHooks MakeDescriptorEditorHooks() {
   SEditorHooks hooks;
   hooks.creators[L"LAddEditAppSkinDlg"] = &LControl::Create<LAddEditAppSkinDlg>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
+  // The panels that edit one look.
+  hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;
   return hooks;
 }
 
