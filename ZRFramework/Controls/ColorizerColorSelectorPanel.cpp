@@ -11,6 +11,7 @@
 #include "ZRFramework/Controls/CheckedComboBox.h"
 #include "ZRFramework/Controls/CheckedListBox.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
@@ -175,23 +176,6 @@ static_assert(std::size(kNamedColors) == 141);
 constexpr const wchar_t *kHexDigits = L"0123456789ABCDEF";
 constexpr int32_t kHexDigitCount = 8;
 
-// Sets the flag for the life of a scope and puts back the value it found.
-class CUpdatingScope {
- public:
-  explicit CUpdatingScope(bool &flag) : mFlag(flag), mWas(flag) { mFlag = true; }
-  ~CUpdatingScope() { mFlag = mWas; }
-  CUpdatingScope(const CUpdatingScope &) = delete;
-  CUpdatingScope &operator=(const CUpdatingScope &) = delete;
-
- private:
-  bool &mFlag;
-  bool mWas;
-};
-
-bool IsFrom(const NotificationDistributorRCPtr &sender, const LControl *control) {
-  return control != nullptr && sender.Get() == static_cast<const LNotificationDistributor *>(control);
-}
-
 // An up-down's value as one colour byte: truncated toward zero, its low 8 bits.
 uint32_t ChannelByte(const RCPtr<LNumericUpDown> &box) {
   if (box.IsNull()) return 0;
@@ -228,8 +212,7 @@ LColorizerColorSelectorPanel::GetNamedColors() {
   return kNamedColors;
 }
 
-const RCPtr<LColorizerColorSelectorPanel::SwatchList> &
-LColorizerColorSelectorPanel::GetNamedColorSwatches() {
+auto LColorizerColorSelectorPanel::GetNamedColorSwatches() -> const RCPtr<SwatchList> & {
   // Never destroyed: the last panel empties it, so nothing it held outlives the registries.
   static const RCPtr<SwatchList> *const swatches = new RCPtr<SwatchList>(new SwatchList());
   return *swatches;
@@ -279,10 +262,14 @@ void LColorizerColorSelectorPanel::BindChildren() {
   }
   mRgbPanel = FindEditorChild<LControl>(*this, L"rgbPanel", kColorSelectorClass);
   if (!mRgbPanel.IsNull()) {
-    mUpDownRed = FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownR", kColorSelectorClass);
-    mUpDownGreen = FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownG", kColorSelectorClass);
-    mUpDownBlue = FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownB", kColorSelectorClass);
-    mUpDownAlpha = FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownA", kColorSelectorClass);
+    mUpDownRed =
+        FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownR", kColorSelectorClass);
+    mUpDownGreen =
+        FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownG", kColorSelectorClass);
+    mUpDownBlue =
+        FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownB", kColorSelectorClass);
+    mUpDownAlpha =
+        FindEditorChild<LNumericUpDown>(*mRgbPanel, L"numericUpDownA", kColorSelectorClass);
   }
 }
 
@@ -315,7 +302,8 @@ ZRRESULT LColorizerColorSelectorPanel::Initialize() {
       mHexTextBox->filterAccepts = true;
       mHexTextBox->SetMaxLength(kHexDigitCount);
     }
-    for (const RCPtr<LNumericUpDown> *box : {&mUpDownRed, &mUpDownGreen, &mUpDownBlue, &mUpDownAlpha}) {
+    for (const RCPtr<LNumericUpDown> *box :
+         {&mUpDownRed, &mUpDownGreen, &mUpDownBlue, &mUpDownAlpha}) {
       if (!box->IsNull()) (*box)->SetRange(0.0, 255.0, 0);
     }
     if (!mUpDownAlpha.IsNull()) mUpDownAlpha->SetRealValue(255.0);
@@ -325,7 +313,8 @@ ZRRESULT LColorizerColorSelectorPanel::Initialize() {
       mHandlerTable->AddHandler(&LColorizerColorSelectorPanel::OnChildChanged, on(mComboBoxColor),
                                 kNidSelectionChange);
     }
-    for (const RCPtr<LNumericUpDown> *box : {&mUpDownRed, &mUpDownGreen, &mUpDownBlue, &mUpDownAlpha}) {
+    for (const RCPtr<LNumericUpDown> *box :
+         {&mUpDownRed, &mUpDownGreen, &mUpDownBlue, &mUpDownAlpha}) {
       if (box->IsNull()) continue;
       mHandlerTable->AddHandler(&LColorizerColorSelectorPanel::OnChildChanged, on(*box),
                                 kNidValueChange);
@@ -348,10 +337,9 @@ ZRRESULT LColorizerColorSelectorPanel::Initialize() {
 void LColorizerColorSelectorPanel::FillSwatches() {
   if (mSwatches->GetCount() > 0 || mComboBoxColor.IsNull()) return;
   // The row check boxes give the swatch size; a row is needed to have one to measure.
-  mComboBoxColor->InsertItem(mComboBoxColor->GetListBox().IsNull()
-                                 ? 0
-                                 : mComboBoxColor->GetListBox()->GetItemCount(),
-                             LStringableString::CreateTaggable(String()));
+  mComboBoxColor->InsertItem(
+      mComboBoxColor->GetListBox().IsNull() ? 0 : mComboBoxColor->GetListBox()->GetItemCount(),
+      LStringableString::CreateTaggable(String()));
   int32_t width = 16;
   int32_t height = 16;
   mComboBoxColor->GetCheckBoxSize(width, height);
@@ -363,12 +351,13 @@ void LColorizerColorSelectorPanel::FillSwatches() {
   for (const SNamedColor &named : kNamedColors) {
     const ColorRGBA color(named.argb);
     RCPtr<LColorizer> colorizer;
-    LColorizer::CreateNamed(colorizer, named.name, color, LColorizer::kSolid, ColorRGBA(), 0, 0, 0, 0);
+    LColorizer::CreateNamed(colorizer, named.name, color, LColorizer::kSolid, ColorRGBA(), 0, 0, 0,
+                            0);
     // The application already names another colour so: its row shows this colour under the
     // registry's own name for it.
     if (colorizer.IsNull()) colorizer = SolidColorizer(color);
-    const ConstRCPtr<LBitmap> swatch =
-        LBitmap::ApplyColorizer(ConstRCPtr<LColorizer>(colorizer.Get()), 1.0f, size, nullptr, nullptr);
+    const ConstRCPtr<LBitmap> swatch = LBitmap::ApplyColorizer(
+        ConstRCPtr<LColorizer>(colorizer.Get()), 1.0f, size, nullptr, nullptr);
     mSwatches->AddItem(RCPtr<LTaggableObject>(const_cast<LTaggableConstWrapper *>(
         LTaggableConstWrapper::Create(ConstRCPtr<LRefCountedObject>(swatch.Get())).Get())));
   }
@@ -400,7 +389,7 @@ void LColorizerColorSelectorPanel::ShowSwatch(const ConstRCPtr<LBitmap> &swatch)
 }
 
 void LColorizerColorSelectorPanel::SetColor(const ColorRGBA &color) {
-  const CUpdatingScope updating(mUpdating);
+  const CEditorUpdateScope updating(mUpdating);
   const RCPtr<LControl> self(this);
   const struct {
     const RCPtr<LNumericUpDown> &box;
@@ -410,7 +399,8 @@ void LColorizerColorSelectorPanel::SetColor(const ColorRGBA &color) {
                   {mUpDownBlue, color.blue},
                   {mUpDownAlpha, color.alpha}};
   for (const auto &channel : channels) {
-    if (!channel.box.IsNull()) channel.box->SetRealValue(static_cast<double>(channel.channel * 255.0f));
+    if (!channel.box.IsNull())
+      channel.box->SetRealValue(static_cast<double>(channel.channel * 255.0f));
   }
   if (!mHexTextBox.IsNull()) mHexTextBox->SetText(String::Format(L"%08X", color.ToARGB()));
   if (mComboBoxColor.IsNull()) return;
@@ -421,8 +411,8 @@ void LColorizerColorSelectorPanel::SetColor(const ColorRGBA &color) {
   ConstRCPtr<LBitmap> swatch;
   int32_t row = -1;
   for (int32_t i = 0; i < mSwatches->GetCount() && row < 0; ++i) {
-    const ConstRCPtr<LBitmap> candidate =
-        SwatchOf(ConstRCPtr<LTaggableObject>(mSwatches->GetConstPtrAt(static_cast<uint32_t>(i))->Get()));
+    const ConstRCPtr<LBitmap> candidate = SwatchOf(
+        ConstRCPtr<LTaggableObject>(mSwatches->GetConstPtrAt(static_cast<uint32_t>(i))->Get()));
     if (candidate.IsNull() || !solid->IsEqualValue(candidate->GetColorizer().Get())) continue;
     row = i;
     swatch = candidate;
@@ -435,7 +425,8 @@ void LColorizerColorSelectorPanel::SetColor(const ColorRGBA &color) {
     // A swatch of its own for a colour without a name, once the combo box has a size to fill.
     const SizeT<int32_t> size = ClosedComboSize();
     if (size.width >= 1 && size.height >= 1) {
-      swatch = LBitmap::ApplyColorizer(ConstRCPtr<LColorizer>(solid.Get()), 1.0f, size, nullptr, nullptr);
+      swatch = LBitmap::ApplyColorizer(ConstRCPtr<LColorizer>(solid.Get()), 1.0f, size, nullptr,
+                                       nullptr);
     }
   }
   ShowSwatch(swatch);
@@ -447,14 +438,15 @@ NHRESULT LColorizerColorSelectorPanel::OnChildChanged(const NotificationDistribu
   const RCPtr<LControl> self(this);
   ColorRGBA color(0.0f, 0.0f, 0.0f, 0.0f);
   const int32_t selected = mComboBoxColor.IsNull() ? -1 : mComboBoxColor->GetSelectedIndex();
-  if (IsFrom(sender, mComboBoxColor.Get()) && selected >= 0) {
+  if (IsEditorSender(sender, mComboBoxColor.Get()) && selected >= 0) {
     const ConstRCPtr<LBitmap> swatch = SwatchOf(mComboBoxColor->GetItemData(selected));
-    if (!swatch.IsNull() && !swatch->GetColorizer().IsNull()) color = swatch->GetColorizer()->GetColor();
+    if (!swatch.IsNull() && !swatch->GetColorizer().IsNull())
+      color = swatch->GetColorizer()->GetColor();
     // The alpha shown wins over the named colour's own, unless it is 0.
     const uint32_t alpha = ChannelByte(mUpDownAlpha);
     // Converted as every colour byte is, so that the colour matches the named colours exactly.
     if (alpha != 0) color.alpha = ColorRGBA(alpha << 24).alpha;
-  } else if (IsFrom(sender, mHexTextBox.Get())) {
+  } else if (IsEditorSender(sender, mHexTextBox.Get())) {
     color.FromHexString(ToUtf8(mHexTextBox->GetText()).c_str());
   } else {
     GetColor(color);

@@ -3,6 +3,7 @@
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/Controls/AddEditAppSkinDlg.h"
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
+#include "ZRFramework/Controls/ColorizerEditPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
 
 namespace ZR {
@@ -13,6 +14,7 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
   // The panels that edit one look.
   hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;
+  hooks.creators[L"LColorizerEditPanel"] = &LControl::Create<LColorizerEditPanel>;
   return hooks;
 }
 

@@ -55,6 +55,8 @@ class LNumericUpDown : public LPanel {
   void SetNumDecimals(int32_t count);
   int32_t GetNumDecimals() const { return decimals; }
   double GetIncrement() const { return increment; }
+  // What the step buttons and keys add or take, in user units.
+  void SetIncrement(double step) { increment = step; }
   // The user value with the number of decimals ("%0.<decimals>f").
   String FormatValue() const;
 

@@ -31,7 +31,9 @@ class ColorSelectorPanelTest : public PanelsTest {
     PanelsTest::TearDown();
   }
 
-  RCPtr<LCheckedComboBox> Combo() const { return At<LCheckedComboBox>(RCPtr<LControl>(mPanel.Get()), {L"comboBoxColor"}); }
+  RCPtr<LCheckedComboBox> Combo() const {
+    return At<LCheckedComboBox>(RCPtr<LControl>(mPanel.Get()), {L"comboBoxColor"});
+  }
   RCPtr<LTextBox> Digits() const {
     return At<LTextBox>(RCPtr<LControl>(mPanel.Get()), {L"hexPanel", L"textBox"});
   }
@@ -43,7 +45,8 @@ class ColorSelectorPanelTest : public PanelsTest {
   // text in brackets.
   std::string Shown() const {
     std::string shown;
-    for (const wchar_t *name : {L"numericUpDownR", L"numericUpDownG", L"numericUpDownB", L"numericUpDownA"}) {
+    for (const wchar_t *name :
+         {L"numericUpDownR", L"numericUpDownG", L"numericUpDownB", L"numericUpDownA"}) {
       const RCPtr<LNumericUpDown> box = UpDown(name);
       shown += std::to_string(static_cast<int>(box->NormalizedToRange(box->GetValue()))) + ",";
     }
@@ -79,12 +82,15 @@ TEST_F(ColorSelectorPanelTest, EveryWayOfChangingTheColourShowsItEverywhereAndTe
        "255,255,255,255 FFFFFFFF White [White]"},
       {"Transparent at alpha 0 stays", 0, Action::kChoose, L"Transparent", 0,
        "255,255,255,0 00FFFFFF Transparent [Transparent]"},
-      {"Red at alpha 128 has no name", 128, Action::kChoose, L"Red", 0, "255,0,0,128 80FF0000 - []"},
-      {"Cyan is shown as Aqua", 255, Action::kChoose, L"Cyan", 0, "0,255,255,255 FF00FFFF Aqua [Aqua]"},
+      {"Red at alpha 128 has no name", 128, Action::kChoose, L"Red", 0,
+       "255,0,0,128 80FF0000 - []"},
+      {"Cyan is shown as Aqua", 255, Action::kChoose, L"Cyan", 0,
+       "0,255,255,255 FF00FFFF Aqua [Aqua]"},
       {"Cyan at alpha 0 too", 0, Action::kChoose, L"Cyan", 0, "0,255,255,255 FF00FFFF Aqua [Aqua]"},
       {"Magenta is shown as Fuchsia", 255, Action::kChoose, L"Magenta", 0,
        "255,0,255,255 FFFF00FF Fuchsia [Fuchsia]"},
-      {"a fraction of red is cut off", 255, Action::kRed, nullptr, 12.7, "12,0,0,255 FF0C0000 - []"},
+      {"a fraction of red is cut off", 255, Action::kRed, nullptr, 12.7,
+       "12,0,0,255 FF0C0000 - []"},
       {"and so is one of 255", 255, Action::kRed, nullptr, 254.9, "254,0,0,255 FFFE0000 - []"},
   };
   for (const auto &c : cases) {
@@ -107,7 +113,8 @@ TEST_F(ColorSelectorPanelTest, EveryWayOfChangingTheColourShowsItEverywhereAndTe
   }
 }
 
-TEST_F(ColorSelectorPanelTest, SetColorShowsTheFirstNamedColourOfExactlyTheseValuesAndSendsNothing) {
+TEST_F(ColorSelectorPanelTest,
+       SetColorShowsTheFirstNamedColourOfExactlyTheseValuesAndSendsNothing) {
   const struct {
     ColorRGBA color;
     const char *shown;

@@ -23,8 +23,8 @@ constexpr uint32_t kPanelsKeyReturn = 0x0D;
 
 // The names of every fixture the generator writes.
 inline const std::initializer_list<const char *> &PanelFixtureNames() {
-  static const std::initializer_list<const char *> names = {
-      "colorSelector", "colorizerPanel", "partPanel", "nonClientListPanel"};
+  static const std::initializer_list<const char *> names = {"colorSelector", "colorizerPanel",
+                                                            "partPanel", "nonClientListPanel"};
   return names;
 }
 
@@ -86,7 +86,8 @@ class PanelsTest : public EditorsTest {
   static void ChooseMenuItem(const RCPtr<LControl> &control, int32_t index) {
     ASSERT_FALSE(control.IsNull());
     ASSERT_EQ(control->CreateContextMenu(control->GetContextMenu()), S_OK);
-    const RCPtr<LPopupMenu> menu(dynamic_cast<LPopupMenu *>(control->GetChild(L"contextMenu").Get()));
+    const RCPtr<LPopupMenu> menu(
+        dynamic_cast<LPopupMenu *>(control->GetChild(L"contextMenu").Get()));
     ASSERT_FALSE(menu.IsNull()) << "no popup";
     control->GetRootWindowSlot()->ProcessLayoutQueue(INT32_MAX);
     const RCPtr<LMenuListBoxItem> item = menu->GetMenuItemControl(menu->GetItemControlIndex(index));

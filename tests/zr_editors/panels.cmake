@@ -2,6 +2,7 @@
 # writes; pictures painted by the cairo renderer go to output/.
 list(APPEND ZR_TEST_SOURCES
   ColorSelectorPanelTest.cpp
+  ColorizerEditPanelTest.cpp
   PanelFixturesTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/RenderContextPng.cpp

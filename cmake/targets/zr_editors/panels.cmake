@@ -2,4 +2,8 @@
 # docked parts, and the look itself.
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/ColorizerColorSelectorPanel.cpp
+  ZRFramework/Controls/ColorizerEditPanel.cpp
+)
+list(APPEND ZR_LIB_HEADERS
+  ZRFramework/Controls/EditorPanelSupport.h
 )
