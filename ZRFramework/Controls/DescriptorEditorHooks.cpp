@@ -2,15 +2,18 @@
 
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/Controls/AddEditAppSkinDlg.h"
+#include "ZRFramework/Controls/FontSelectionPanel.h"
+#include "ZRFramework/Controls/RenameSkinDlg.h"
+// The panels that edit one look.
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "ZRFramework/Controls/ColorizerEditPanel.h"
-#include "ZRFramework/Controls/RenameSkinDlg.h"
 
 namespace ZR {
 
 SEditorHooks MakeDescriptorEditorHooks() {
   SEditorHooks hooks;
   hooks.creators[L"LAddEditAppSkinDlg"] = &LControl::Create<LAddEditAppSkinDlg>;
+  hooks.creators[L"LFontSelectionPanel"] = &LControl::Create<LFontSelectionPanel>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
   // The panels that edit one look.
   hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;

@@ -13,7 +13,7 @@ using String = StringT<wchar_t, char>;
 
 constexpr const wchar_t *kRenameSkinClass = L"LRenameSkinDlg";
 
-bool IsOn(const RCPtr<LButton> &button) { return !button.IsNull() && button->GetValue() >= 0.5; }
+bool IsOptionOn(const RCPtr<LButton> &button) { return !button.IsNull() && button->GetValue() >= 0.5; }
 
 }  // namespace
 
@@ -120,9 +120,9 @@ ZRRESULT LRenameSkinDlg::GetNewName(String &out) const {
 
 ZRRESULT LRenameSkinDlg::GetRenameChoice(String &outName, int32_t &choice) const {
   choice = 0;
-  if (IsOn(mBranchButton)) {
+  if (IsOptionOn(mBranchButton)) {
     choice = 1;
-  } else if (IsOn(mBranchAndRevertButton)) {
+  } else if (IsOptionOn(mBranchAndRevertButton)) {
     choice = 2;
   }
   if (mNewNameBox.IsNull()) return E_FAIL;

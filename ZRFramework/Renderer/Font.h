@@ -47,6 +47,8 @@ class LFont : public virtual LRefCountedObject {
   // not "Liberation Sans Bold"); a regular face whose full name is "Montserrat Regular" is
   // listed as "Montserrat". The list is read on the first call and kept.
   static bool IsFontInstalled(const String &faceName);
+  // The installed faces as IsFontInstalled lists them, in fontconfig's order of their families.
+  static std::vector<String> GetInstalledFaceNames();
 
   // The font's id; 0 for no font.
   static int32_t GetUniqueID(const ConstRCPtr<LFont> &font) {

@@ -112,6 +112,11 @@ std::vector<LFont::String> ChooseInstalledFaceNames(const std::vector<InstalledF
   return names;
 }
 
+std::vector<LFont::String> LFont::GetInstalledFaceNames() {
+  if (gInstalledFaces.empty()) gInstalledFaces = ChooseInstalledFaceNames(ListInstalledFontFaces());
+  return gInstalledFaces;
+}
+
 bool LFont::IsFontInstalled(const String &faceName) {
   if (gInstalledFaces.empty()) gInstalledFaces = ChooseInstalledFaceNames(ListInstalledFontFaces());
   for (const String &name : gInstalledFaces) {

@@ -4,6 +4,7 @@
 list(APPEND ZR_TEST_SOURCES
   EditorWindowsTest.cpp
   EditorsSkinTest.cpp
+  FontSelectionPanelTest.cpp
   SkinDialogsTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_editors zr_app zr_descriptor_lint_creation zr_descriptor_lint)
@@ -28,4 +29,8 @@ if(NOT ZR_SANITIZER STREQUAL "thread")
             --compare ${CMAKE_SOURCE_DIR}/SkinTree/SharedComponents/Skins/Framework.Skinning.appskin
             ${CMAKE_CURRENT_BINARY_DIR}/Framework.Skinning.appskin)
   set_tests_properties(zr_editors.skin_generated PROPERTIES LABELS zr_editors TIMEOUT 120)
+  # The committed fixtures are their generator's output too.
+  add_test(NAME zr_editors.fixtures_generated
+    COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/generate.py --compare)
+  set_tests_properties(zr_editors.fixtures_generated PROPERTIES LABELS zr_editors TIMEOUT 120)
 endif()

@@ -3,6 +3,7 @@
 // faces as fontconfig lists them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "ZRFramework/Renderer/Font.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
 #include "ZRFramework/System/ApplicationServices.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/RendererServicesDouble.h"
 
 namespace ZR {
@@ -148,6 +150,17 @@ TEST(InstalledFonts, AreFoundByTheFullNameOfTheirRegularFaceInAnyCase) {
   EXPECT_FALSE(LFont::IsFontInstalled(L"Liberation"));
   EXPECT_FALSE(LFont::IsFontInstalled(L"No Such Face Anywhere"));
   EXPECT_FALSE(LFont::IsFontInstalled(L""));
+}
+
+TEST(InstalledFonts, TheListedFacesAreTheOnesFoundEachOnce) {
+  const std::vector<LFont::String> faces = LFont::GetInstalledFaceNames();
+  ASSERT_FALSE(faces.empty());
+  for (size_t i = 0; i < faces.size(); ++i) {
+    EXPECT_TRUE(LFont::IsFontInstalled(faces[i])) << ToUtf8(faces[i]);
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(faces[i] == faces[j]) << ToUtf8(faces[i]);
+  }
+  EXPECT_NE(std::find(faces.begin(), faces.end(), LFont::String(L"Liberation Sans")), faces.end());
+  EXPECT_EQ(std::find(faces.begin(), faces.end(), LFont::String(L"Liberation Sans Bold")), faces.end());
 }
 
 InstalledFontFace Face(const wchar_t *family, const wchar_t *fullName, int32_t weight = 80,

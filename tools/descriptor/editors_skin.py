@@ -19,8 +19,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from builders import (Document, axis, child, extent, fixed, label, ordered,  # noqa: E402
-                      position, strings)
+from builders import (Document, axis, child, extent, filling, fixed, label,  # noqa: E402
+                      ordered, position, strings)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "SkinTree",
                       "SharedComponents", "Skins", "Framework.Skinning.appskin")
@@ -50,11 +50,29 @@ PALETTE = {
 BUTTON = "Framework.Button"
 LABEL = "Framework.Label"
 TEXT_BOX = "Framework.TextBox"
+COMBO_BOX = "Framework.ComboBox"
+LIST_BOX = "Framework.ListBox"
+LIST_ITEM = "Framework.ListBoxItem"
+SCROLL_BAR = "Framework.ScrollBar"
+SCROLL_CHANNEL = "Framework.ScrollChannel"
+NUMBER_BOX = "Framework.NumericUpDown"
+FONT_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel"
+INHERITS_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel"
 
 BUTTON_SKIN = PREFIX + "Button"
+TOGGLE_SKIN = PREFIX + "ToggleButton"
 RADIO_SKIN = PREFIX + "RadioButton"
+ARROW_SKIN = PREFIX + "ArrowButton"
 LABEL_SKIN = PREFIX + "Label"
 TEXT_BOX_SKIN = PREFIX + "TextBox"
+COMBO_SKIN = PREFIX + "ComboBox"
+LIST_SKIN = PREFIX + "ListBox"
+NUMBER_BOX_SKIN = PREFIX + "NumericUpDown"
+FONT_PANEL_SKIN = PREFIX + "FontPanel"
+
+ROW_HEIGHT = 18
+LIST_ROWS = 10
+BAR_WIDTH = 12
 
 BUTTON_STATES = ("", "Hover", "Pressed", "Focused", "FocusedHover", "FocusedPressed", "Disabled")
 
@@ -158,6 +176,89 @@ def text_box_looks(doc):
     return looks
 
 
+def plain_looks(doc, name, role, count):
+    """`count` looks of one fill, for controls whose states the editors do not tell apart."""
+    look = doc.look(name, doc.fill(role))
+    return [look] * count
+
+
+def list_skins(doc):
+    """The drop-down list of the combo boxes: rows of text, a thin scroll bar on the right."""
+    doc.control(BUTTON, ARROW_SKIN, plain_looks(doc, "Arrow", "FacePressed", 14))
+    doc.control(BUTTON, PREFIX + "ScrollThumb", plain_looks(doc, "Thumb", "Border", 14))
+    channel = PREFIX + "ScrollChannel"
+    doc.control(SCROLL_CHANNEL, channel, [doc.look("Channel", doc.fill("Face")),
+                                          doc.look("ChannelPressed", doc.fill("FacePressed"))], [
+        child("thumb", BUTTON, PREFIX + "ScrollThumb", filling(), fixed(0, 20)),
+    ])
+    bar = PREFIX + "ScrollBar"
+    doc.control(SCROLL_BAR, bar, [doc.look("ScrollBar", doc.fill("Face"))], [
+        child("dec", BUTTON, ARROW_SKIN, filling(), fixed(0, BAR_WIDTH)),
+        child("inc", BUTTON, ARROW_SKIN, filling(),
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, BAR_WIDTH))),
+        child("channel", SCROLL_CHANNEL, channel, filling(),
+              axis(position("dec", 1.0), extent("inc", 0.0))),
+    ])
+    rows = []
+    for selected in (False, True):
+        for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
+            back = "Selection" if selected else ("FaceHover" if "Hover" in state else "Field")
+            ink = "SelectionText" if selected else "Text"
+            if state == "Disabled":
+                ink = "TextDisabled"
+            name = "ListItem.%s%s" % ("Selected" if selected else "Unselected", state)
+            rows.append(doc.look(name, doc.fill(back), text=doc.text(ink, 0.0, (4, 0, 2, 0))))
+    doc.control(LIST_ITEM, PREFIX + "ListBoxItem", rows)
+    framed = doc.frame("Border")
+    doc.control(LIST_BOX, LIST_SKIN, [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [
+        child("vBar", SCROLL_BAR, bar,
+              axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+              axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0))),
+        child("templateItem", LIST_ITEM, PREFIX + "ListBoxItem", filling(),
+              fixed(0, ROW_HEIGHT), params=not_focusable()),
+    ])
+
+
+def combo_box_skin(doc):
+    """The read-only combo box, its list dropping below it."""
+    looks = []
+    for state, edge, face, ink in (("Closed", "Border", "Field", "Text"),
+                                   ("ClosedFocused", "Focus", "Field", "Text"),
+                                   ("ClosedHover", "Border", "FaceHover", "Text"),
+                                   ("ClosedHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("OpenFocused", "Focus", "Field", "Text"),
+                                   ("OpenHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("Disabled", "Border", "FieldDisabled", "TextDisabled")):
+        looks.append(doc.look("Combo." + state, doc.fill(face), (1, 1, 1, 1), doc.frame(edge),
+                              doc.text(ink, 0.0, (4, 1, 4, 1))))
+    height = LIST_ROWS * ROW_HEIGHT + 2
+    doc.control(COMBO_BOX, COMBO_SKIN, looks, [
+        child("listBox", LIST_BOX, LIST_SKIN,
+              axis(position("parent"), extent("parent", 1.0)),
+              axis(position("parent", 1.0), extent("self", 0.0, height),
+                   maximum=extent("self", 0.0, height)),
+              z=100, clip=False, visible=False),
+    ])
+
+
+def number_box_skin(doc):
+    """A text box with up and down buttons at its right."""
+    doc.control(NUMBER_BOX, NUMBER_BOX_SKIN, [doc.look("Transparent", doc.fill("Transparent"))], [
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN,
+              axis(position("client"), extent("client", 1.0, -16)), filling()),
+        child("buttonUp", BUTTON, ARROW_SKIN,
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 14)),
+              axis(position("client"), extent("client", 0.5, -1))),
+        child("buttonDown", BUTTON, ARROW_SKIN,
+              axis(position("client", 1.0, 0, 1.0), extent("self", 0.0, 14)),
+              axis(position("client", 1.0, 0, 1.0), extent("client", 0.5, -1))),
+    ])
+
+
 def control_skins(doc):
     doc.control(BUTTON, BUTTON_SKIN, button_looks(doc, False))
     doc.control(BUTTON, RADIO_SKIN, button_looks(doc, True))
@@ -168,6 +269,15 @@ def control_skins(doc):
 
 def dialog_look(doc):
     return doc.look("Dialog", doc.fill("Window"))
+
+
+def toggle():
+    """Create parameters of a button that turns itself on and off when clicked."""
+    return [{"id": "AUTO_VALUE_SET", "type": "bool", "value": "true"}]
+
+
+def not_focusable():
+    return [{"id": "NOT_FOCUSABLE", "type": "bool", "value": "true"}]
 
 
 def radio():
@@ -198,6 +308,62 @@ def ok_cancel(top, width):
         child("buttonCancel", BUTTON, BUTTON_SKIN, fixed(width - 100, 88), fixed(top, 26),
               strings=label("Cancel")),
     ]
+
+
+# ---- Panels ----
+
+FONT_PANEL_SIZE = (380, 192)
+
+
+def font_panel_skin(doc):
+    """The font panel: for each of face, style, size and the two overflows a button that sets
+    the value here and the box that shows it, and the choice where inherited values come from.
+    Its own table labels the override buttons inside the application editor's dialog."""
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
+    list_skins(doc)
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(INHERITS_PANEL, PREFIX + "InheritsFromPanel",
+                [doc.look("Transparent", doc.fill("Transparent"))], [
+        child("buttonFromParent", BUTTON, RADIO_SKIN, fixed(0, 150), fixed(0, 24),
+              params=radio(), strings=label("Inherit from Parent")),
+        child("buttonFromApp", BUTTON, RADIO_SKIN, fixed(160, 180), fixed(0, 24),
+              params=radio(), strings=label("Inherit from Application")),
+    ])
+
+    def row(top, button, text, box):
+        return [child(button, BUTTON, TOGGLE_SKIN, fixed(0, 130), fixed(top, 24), params=toggle(),
+                      strings=label(text))] + box
+
+    def combo(name, top, width=230):
+        return [child(name, COMBO_BOX, COMBO_SKIN, fixed(140, width), fixed(top, 24))]
+
+    children = (row(0, "buttonOverrideFontName", "Font Name", combo("comboBoxFont", 0)) +
+                row(30, "buttonOverrideFontStyle", "Font Style", combo("comboBoxStyle", 30)) +
+                row(60, "buttonOverrideFontSize", "Font Size", [
+                    child("numericUpDownFontSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(140, 90),
+                          fixed(60, 24)),
+                    child("buttonIsRelative", BUTTON, TOGGLE_SKIN, fixed(240, 130), fixed(60, 24),
+                          params=toggle(), strings=label("Relative Size")),
+                ]) +
+                row(90, "buttonOverrideXTextOverflow", "X Overflow",
+                    combo("comboBoxXTextOverflow", 90)) +
+                row(120, "buttonOverrideYTextOverflow", "Y Overflow",
+                    combo("comboBoxYTextOverflow", 120)) +
+                [child("inheritsFromPanel", INHERITS_PANEL, PREFIX + "InheritsFromPanel",
+                       fixed(0, 360), fixed(160, 24))])
+    doc.control(FONT_PANEL, FONT_PANEL_SKIN, [doc.look("Transparent", doc.fill("Transparent"))],
+                children)
+    return FONT_PANEL_SKIN
+
+
+def font_panel(name, x, y):
+    """A font panel child at (x, y)."""
+    width, height = FONT_PANEL_SIZE
+    return child(name, FONT_PANEL, FONT_PANEL_SKIN, fixed(x, width), fixed(y, height),
+                 strings=strings(("LABEL_APP_FONT_NAME", "Application Font Name"),
+                                 ("LABEL_APP_FONT_STYLE", "Application Font Style"),
+                                 ("LABEL_APP_FONT_SIZE", "Application Font Size")))
 
 
 # ---- The dialogs ----

@@ -15,3 +15,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/AddEditAppSkinDlg.cpp
   ZRFramework/Controls/RenameSkinDlg.cpp
 )
+# The font panel of the control and application editors.
+list(APPEND ZR_LIB_SOURCES
+  ZRFramework/Controls/FontSelectionPanel.cpp
+)
