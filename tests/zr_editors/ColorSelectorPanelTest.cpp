@@ -179,7 +179,7 @@ TEST_F(ColorSelectorPanelTest, TheNamedColoursAreOneListSharedBySelectorsAndMade
   mPanel.Reset();
   CloseWindows();
   EXPECT_EQ(swatches->GetCount(), 0);
-  ASSERT_FALSE(OpenRoot(L"root", {1200, 200}).IsNull());
+  ASSERT_FALSE(OpenRoot(L"form", {1200, 400}).IsNull());
   EXPECT_EQ(swatches->GetCount(), 141);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the tests of the panels that edit one look share: the panels opened in root windows from
-// the fixtures of fixtures/ (written by make_fixtures.py), children found by their path, their
+// the fixtures of fixtures/ (written by fixtures/generate.py), children found by their path, their
 // notifications counted, and the user's ways of editing: a value set on a button or an up-down,
 // a combo box row chosen, a text typed and validated, an item of a context menu chosen.
 #include <gtest/gtest.h>
@@ -30,11 +30,11 @@ inline const std::initializer_list<const char *> &PanelFixtureNames() {
 
 class PanelsTest : public EditorsTest {
  protected:
-  // Loads the fixture and opens its root panel in a window large enough for all of it.
+  // Loads the fixture and opens its form in a window large enough for all of it.
   RCPtr<LControl> OpenFixture(const std::string &name, SizeT<int32_t> size = {1200, 1600}) {
     LoadFixture(name);
     if (HasFatalFailure()) return nullptr;
-    mRoot = OpenRoot(L"root", size);
+    mRoot = OpenRoot(L"form", size);
     return mRoot;
   }
 
