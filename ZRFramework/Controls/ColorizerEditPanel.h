@@ -58,6 +58,8 @@ class LColorizerEditPanel : public LPanel {
   ZRRESULT SetCollapsed(bool collapsed);
   // Opens or closes the sections for a colorizer switched on or off and the fill type chosen.
   void UpdateSubPanels(bool enabled);
+  // The switch "buttonEnabled"; null when the layout has none.
+  const RCPtr<LButton> &GetEnabledSwitch() const { return mButtonEnabled; }
 
  protected:
   ~LColorizerEditPanel() override;

@@ -7,6 +7,7 @@
 // The panels that edit one look.
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "ZRFramework/Controls/ColorizerEditPanel.h"
+#include "ZRFramework/Controls/PartEditPanel.h"
 
 namespace ZR {
 
@@ -18,6 +19,7 @@ SEditorHooks MakeDescriptorEditorHooks() {
   // The panels that edit one look.
   hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;
   hooks.creators[L"LColorizerEditPanel"] = &LControl::Create<LColorizerEditPanel>;
+  hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
   return hooks;
 }
 

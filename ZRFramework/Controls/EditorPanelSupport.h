@@ -1,16 +1,22 @@
 #pragma once
 // What the panels that edit one look share: a guard for the flag a panel sets while it writes
 // into its own children (their notifications are then no user edits), whether a notification
-// came from a given child, sections opened and closed by their height, and the values of
-// up-downs and switches read and written as the panels use them. Every helper takes a child
-// that may be missing and then does nothing (reads give 0 or off). User-interface thread only.
+// came from a given child, sections opened and closed by their height, the values of up-downs
+// and switches read and written as the panels use them, and the rename menu of a component's
+// name box with the dialog it opens. Every helper takes a child that may be missing and then
+// does nothing (reads give 0 or off). User-interface thread only.
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/ControlBase/MenuDescriptor.h"
 #include "ZRFramework/Controls/Button.h"
+#include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
+#include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/Notification/Notification.h"
+#include "ZRFramework/Utilities/Storage/StringArrayT.h"
 
 namespace ZR {
 
@@ -81,5 +87,28 @@ inline void SetEditorRange(const RCPtr<LNumericUpDown> &box, double minimum, dou
   box->SetRange(minimum, maximum, 0);
   if (decimals >= 0) box->SetNumDecimals(decimals);
 }
+
+// The command of the rename menus of the name boxes.
+inline constexpr const wchar_t kNidRenameComponent[] = L"NID_RENAME_COMPONENT";
+
+// A menu of one item, the label, that sends "NID_RENAME_COMPONENT".
+RCPtr<LMenuDescriptor> MakeRenameMenu(const wchar_t *label);
+// Whether the notification is the choice of a menu item whose command is exactly the command.
+bool IsMenuCommand(const ConstNotificationRCPtr &notification, const wchar_t *command);
+// Asks for a new name of a component of the kind ("Visual Part", "NonClientList") in the
+// editors' rename dialog, which takes only a name that is not empty and not among the existing
+// ones. True, with the name, when the user confirmed one that does not begin with "*"; false
+// when the dialog could not be opened (reported), was cancelled or gave no usable name.
+bool AskNewComponentName(const StringT<wchar_t, char> &kind,
+                         const StringT<wchar_t, char> &currentName,
+                         const StringArrayT<wchar_t, char> &existingNames,
+                         StringT<wchar_t, char> &newName);
+
+// Shows the names as a combo box's rows and the name: its row selected when it has one, else
+// the name as the box's text with no row selected.
+void ShowNamesInCombo(const RCPtr<LComboBox> &combo, const StringArrayT<wchar_t, char> &names,
+                      const StringT<wchar_t, char> &name);
+// Selects the row with exactly the text; none (-1) when there is none. The row chosen.
+int32_t SelectComboRow(const RCPtr<LComboBox> &combo, const StringT<wchar_t, char> &text);
 
 }  // namespace ZR

@@ -5,6 +5,8 @@
 // a combo box row chosen, a text typed and validated, an item of a context menu chosen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -14,7 +16,9 @@
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/PopupMenu.h"
+#include "ZRFramework/Controls/RenameSkinDlg.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "tests/support/RenderContextPng.h"
 #include "tests/zr_editors/EditorsTestSupport.h"
 
 namespace ZR::Testing {
@@ -38,6 +42,57 @@ class PanelsTest : public EditorsTest {
     return mRoot;
   }
 
+  // The fixture as the application skin of a skin tree that also holds the editors' own skin
+  // (whose rename dialog the panels open), with the images the test writes first; its form
+  // opened as OpenFixture does.
+  RCPtr<LControl> OpenFixtureInSkinTree(
+      const std::string &name, const std::function<void(const CTempSkinFolder &)> &images = {},
+      bool withEditorsSkin = true) {
+    LoadSkinTree("tests/zr_editors/fixtures/" + name + "/Application.dsc",
+                 withEditorsSkin ? kEditorsSkinFile : "");
+    if (HasFatalFailure()) return nullptr;
+    if (images) images(mTree->Folder());
+    mRoot = OpenRoot(L"form", {1200, 1600});
+    return mRoot;
+  }
+  // A PNG image of the size in the skin tree's images.
+  static void WriteImage(const CTempSkinFolder &folder, const std::string &name, int32_t width,
+                         int32_t height) {
+    const RCPtr<LRenderer> cairo = CreateCairoRenderer({0, 0, width, height});
+    ASSERT_FALSE(cairo.IsNull());
+    RCPtr<LRenderContextInfo> context;
+    ASSERT_EQ(cairo->InitRenderContextInfo({0, 0, width, height}, nullptr, false, context), S_OK);
+    cairo->RenderStart(context);
+    cairo->RenderFinish(context);
+    std::filesystem::create_directories(folder / "Images");
+    ASSERT_EQ(WriteRenderContextPng(context, folder / ("Images/" + name)), S_OK);
+  }
+
+  // Answers the next rename dialog the code under test runs: the step runs in its modal loop
+  // (type a name, click a button), then idle passes end it.
+  void AnswerRenameDialog(std::function<void(LRenameSkinDlg &)> step) {
+    mServices.mOnWindowForSkin = [this, step](LRootWindow &window) {
+      RCPtr<LRenameSkinDlg> dialog(dynamic_cast<LRenameSkinDlg *>(window.GetRootControl().Get()));
+      if (dialog.IsNull()) return;
+      CFakeWindowServices &native = NativeOf(*dialog);
+      native.mModalStep = [dialog, step] { step(*dialog); };
+      native.mIdlePass = [this] { IdleAll(); };
+      native.mModalPassLimit = 3;
+    };
+  }
+  // The new name typed and the button ("buttonOK" or "buttonCancel") clicked.
+  static void TypeNameAndClick(LRenameSkinDlg &dialog, const std::wstring &name,
+                               const wchar_t *button) {
+    const RCPtr<LTextBox> box(
+        dynamic_cast<LTextBox *>(dialog.GetChild(L"textBoxNewSkinName").Get()));
+    ASSERT_FALSE(box.IsNull());
+    TypeInto(*box, name);
+    ClickOn(*dialog.GetChild(button));
+    // A disabled OK leaves the dialog open: Cancel ends it then.
+    if (!dialog.GetRootWindowSlot()->IsEndModalPending())
+      ClickOn(*dialog.GetChild(L"buttonCancel"));
+  }
+
   // The descendant at the path of child names below the control, as T; null with a test
   // failure when there is none or it is of another class.
   template <class T = LControl>
@@ -54,10 +109,10 @@ class PanelsTest : public EditorsTest {
     return typed;
   }
 
-  // A value a user sets: a switch clicked on or off, a number typed into an up-down.
+  // A value a user sets: a switch turned on or off, a number typed into an up-down.
   static void Switch(const RCPtr<LButton> &button, bool on) {
     ASSERT_FALSE(button.IsNull());
-    if (button->IsOn() != on) ClickOn(*button);
+    button->SetChecked(on);
   }
   static void Enter(const RCPtr<LNumericUpDown> &box, double value) {
     ASSERT_FALSE(box.IsNull());
@@ -129,6 +184,7 @@ class PanelsTest : public EditorsTest {
   }
 
   void TearDown() override {
+    mServices.mOnWindowForSkin = nullptr;
     mLog.Reset();
     mWatched.Reset();
     mRoot.Reset();

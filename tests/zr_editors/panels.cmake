@@ -4,6 +4,7 @@ list(APPEND ZR_TEST_SOURCES
   ColorSelectorPanelTest.cpp
   ColorizerEditPanelTest.cpp
   PanelFixturesTest.cpp
+  PartEditPanelTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/RenderContextPng.cpp
 )

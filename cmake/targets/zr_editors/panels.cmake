@@ -3,7 +3,6 @@
 list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/ColorizerColorSelectorPanel.cpp
   ZRFramework/Controls/ColorizerEditPanel.cpp
-)
-list(APPEND ZR_LIB_HEADERS
-  ZRFramework/Controls/EditorPanelSupport.h
+  ZRFramework/Controls/EditorPanelSupport.cpp
+  ZRFramework/Controls/PartEditPanel.cpp
 )
