@@ -7,6 +7,7 @@
 // The panels that edit one look.
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "ZRFramework/Controls/ColorizerEditPanel.h"
+#include "ZRFramework/Controls/NonClientListEditPanel.h"
 #include "ZRFramework/Controls/PartEditPanel.h"
 
 namespace ZR {
@@ -20,6 +21,7 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;
   hooks.creators[L"LColorizerEditPanel"] = &LControl::Create<LColorizerEditPanel>;
   hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
+  hooks.creators[L"LNonClientListEditPanel"] = &LControl::Create<LNonClientListEditPanel>;
   return hooks;
 }
 

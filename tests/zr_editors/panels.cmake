@@ -3,6 +3,7 @@
 list(APPEND ZR_TEST_SOURCES
   ColorSelectorPanelTest.cpp
   ColorizerEditPanelTest.cpp
+  NonClientListEditPanelTest.cpp
   PanelFixturesTest.cpp
   PartEditPanelTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp

@@ -4,5 +4,6 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/ColorizerColorSelectorPanel.cpp
   ZRFramework/Controls/ColorizerEditPanel.cpp
   ZRFramework/Controls/EditorPanelSupport.cpp
+  ZRFramework/Controls/NonClientListEditPanel.cpp
   ZRFramework/Controls/PartEditPanel.cpp
 )
