@@ -42,6 +42,10 @@ inline constexpr const wchar_t kNidCopyTextDescriptorReq[] = L"NID_COPY_TEXT_DES
 
 class LLookEditPanel : public LPanel {
  public:
+  // The control's own looks stay reachable beside the look this panel edits.
+  using LControl::GetLook;
+  using LControl::SetLook;
+
   LLookEditPanel(const RCPtr<LControl> &parent, const String &name);
 
   // Its own handler table first, then the panel's.
