@@ -283,6 +283,25 @@ TEST_F(NonClientListEditPanelTest, ADockingEditMakesANewListAndLeavesTheNamedOne
   EXPECT_EQ(LNonClientList::FindByName(L"Two", false).Get(), mTwo.Get());
 }
 
+TEST_F(NonClientListEditPanelTest, AnEditedDockedPartStaysShownWhereverTheNewListKeepsIt) {
+  // One part docked left and right: the list keeps its docked parts by their docking.
+  const ConstRCPtr<LVisualPartDescriptor> part = Fill(0xFF808000, 3);
+  LNonClientList::DockedParts parts;
+  parts.AddItem(LDockedPart::Create(part, Docking(kDockRight, 0, 0, 0, 0)));
+  parts.AddItem(LDockedPart::Create(part, Docking(kDockLeft, 0, 0, 0, 0)));
+  const ConstRCPtr<LNonClientList> sides = LNonClientList::Create(parts);
+  mPanel->SetNonClientList(sides, false, true);
+  ASSERT_EQ(Shown(), "L 0 0h 0h 0h 3h 3h") << "the left docking first";
+  // Docked to the bottom instead of the left, it sorts after the right docking.
+  Switch(Edge(L"buttonEnabledLeft"), false);
+  Switch(Edge(L"buttonEnabledBottom"), true);
+  const ConstRCPtr<LNonClientList> edited = List();
+  ASSERT_EQ(edited->GetParts().GetCount(), 2);
+  EXPECT_EQ(DockedPart(edited, 1).GetDocking().dockedEdges, kDockBottom);
+  EXPECT_EQ(DockedParts()->GetSelectedIndex(), 1);
+  EXPECT_EQ(Shown(), "B 0h 0h 0h 0 3h 3h");
+}
+
 TEST_F(NonClientListEditPanelTest, AddingAndRemovingDockedPartsMakeNewListsAndTellTheOwner) {
   mPanel->SetNonClientList(mTwo, false, true);
   Choose(DockedParts(), 1);

@@ -242,6 +242,9 @@ TEST_F(PartEditPanelTest, AnImageChosenOrMovedFitsTheRectangleToIt) {
     EXPECT_EQ(Rectangle(), c.rectangle);
     EXPECT_EQ(ImageOf(Part()), c.image);
   }
+  // A stored rectangle beyond its image is shown inside it: the offset first, then the size.
+  mPanel->SetPart(ImagePart(100, 40, 10, 10));
+  EXPECT_EQ(Rectangle(), "63[0..63] 31[0..31] 1[1..1] 1[1..1]");
 }
 
 TEST_F(PartEditPanelTest, AnImageSwitchesTheColorizerOffAndAFillCannotDoWithoutOne) {
