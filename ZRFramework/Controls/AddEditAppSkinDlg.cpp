@@ -3,6 +3,7 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "ZRFramework/System/ApplicationServices.h"
 
 namespace ZR {
 
@@ -57,13 +58,13 @@ ZRRESULT LAddEditAppSkinDlg::UnregisterNotification(const NotificationDistributo
 }
 
 ZRRESULT LAddEditAppSkinDlg::Initialize() {
-  const ZRRESULT result = LDialog::Initialize();
+  LDialog::Initialize();
   mHandlerTable = new LNotificationHandler<LAddEditAppSkinDlg>(this);
   mSkinNameBox = FindEditorChild<LTextBox>(*this, L"textBoxSkinName", kAddEditSkinClass);
   mSuffixesBox = FindEditorChild<LTextBox>(*this, L"textBoxSkinSuffixes", kAddEditSkinClass);
   mHandlerTable->AddHandler(&LAddEditAppSkinDlg::OnDialogClosing,
                             NotificationDistributorRCPtr(this), kNidDialogClosing);
-  return result < 0 ? result : S_OK;
+  return S_OK;
 }
 
 ZRRESULT LAddEditAppSkinDlg::ReleaseInternalReferences() {

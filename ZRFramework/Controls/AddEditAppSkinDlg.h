@@ -34,7 +34,7 @@ class LAddEditAppSkinDlg : public LDialog {
   ZRRESULT UnregisterNotification(const NotificationDistributorRCPtr &distributor,
                                   NotificationID id) override;
   // The dialog's buttons, then its two boxes (a missing box is reported and left empty) and
-  // its own closing check.
+  // its own closing check. 0.
   ZRRESULT Initialize() override;
   ZRRESULT ReleaseInternalReferences() override;
 

@@ -9,6 +9,7 @@
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Renderer/Font.h"
 
