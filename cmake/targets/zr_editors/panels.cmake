@@ -8,3 +8,4 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/NonClientListEditPanel.cpp
   ZRFramework/Controls/PartEditPanel.cpp
 )
+list(APPEND ZR_LIB_DEPS zr_controls zr_controlbase zr_skin zr_render zr_core)
