@@ -29,13 +29,13 @@ class CDescriptorEditorServicesDouble : public CControlsServicesDouble,
     bool maximizeBox;
   };
   std::vector<ForSkin> mMadeForSkin;
+  // Runs on every window made for a skin, its root control made: a test scripts there the modal
+  // loop of a dialog that the code under test opens and runs itself.
+  std::function<void(LRootWindow &)> mOnWindowForSkin;
   std::vector<int32_t> mSkinsSet;
   StringArrayT<wchar_t, char> mFrameworkClassNames;
   // The folders by id; an id in 0 to 7 that is not here is the empty text.
   std::map<int32_t, std::wstring> mFolders;
-  // Called with each window made for a skin's layout, once its root control is made: a test
-  // scripts there what the user does in a dialog an editor opens and runs itself.
-  std::function<void(LRootWindow &)> mOnWindowForSkin;
 
   RCPtr<LRootWindow> CreateRootWindowForSkin(const StringT<wchar_t, char> &controlName,
                                              const ConstRCPtr<LAppSkin> &appSkin, bool topLevel,
