@@ -134,6 +134,47 @@ TEST_F(CairoContextTest, APartialPaintKeepsWhatLiesOutsideItsRegionAndAFullOneSt
   mRenderer->RenderFinish(context);
 }
 
+// A full repaint whose first drawing is a bitmap: an opaque one that covers the whole surface
+// through the clip replaces every pixel; anything less must still find the earlier paint gone.
+TEST_F(CairoContextTest, AFullRepaintStartingWithABitmapLeavesNothingOfTheEarlierPaint) {
+  struct Case {
+    const char *name;
+    uint32_t pixel;                 // every pixel of the 2 x 2 bitmap
+    RectT<int32_t> destination;     // where it is stretched to
+    RectT<double> clip;             // the clip it is drawn through
+    uint32_t expectedAt35;          // what (35, 25) shows afterwards
+    uint32_t expectedAt5;           // and (5, 5)
+  };
+  const uint32_t opaque = 0xFF0000FFu;
+  const uint32_t translucent = 0x800000FFu;
+  const Case cases[] = {
+      {"opaque over everything", opaque, {0, 0, 40, 30}, {0, 0, 40, 30}, opaque, opaque},
+      {"opaque over a part", opaque, {0, 0, 20, 30}, {0, 0, 40, 30}, kNone, opaque},
+      {"opaque through a smaller clip", opaque, {0, 0, 40, 30}, {0, 0, 20, 30}, kNone, opaque},
+      {"translucent over everything", translucent, {0, 0, 40, 30}, {0, 0, 40, 30}, translucent,
+       translucent},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const RCPtr<LGDIRenderContextInfo> context = MakeContext({0, 0, 40, 30}, false);
+    SetUpdate(*context, {{0, 0, 40, 30}});
+    mRenderer->RenderStart(context);
+    mRenderer->FillRectangle({0, 0, 40, 30}, kRedColor, true);
+    mRenderer->RenderFinish(context);
+
+    const ConstRCPtr<LBitmap> bitmap = MakeBitmap(2, 2, std::vector<uint32_t>(4, c.pixel));
+    SetUpdate(*context, {{0, 0, 40, 30}});
+    mRenderer->RenderStart(context);
+    {
+      const CAutoClip clip(mRenderer, ClipRequest{1, c.clip, c.clip, nullptr, false, {}});
+      mRenderer->DrawBitmap(bitmap, c.destination, kResizeStretch);
+    }
+    mRenderer->RenderFinish(context);
+    EXPECT_EQ(Hex(Pixel(*context, 35, 25)), Hex(c.expectedAt35));
+    EXPECT_EQ(Hex(Pixel(*context, 5, 5)), Hex(c.expectedAt5));
+  }
+}
+
 TEST_F(CairoContextTest, ANewViewportSizeGetsSurfacesOfThatSize) {
   const RCPtr<LGDIRenderContextInfo> context = MakeContext({0, 0, 40, 30}, false);
   context->SetViewport({0, 0, 50, 20});

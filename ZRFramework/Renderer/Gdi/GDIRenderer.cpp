@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -110,6 +111,32 @@ SurfaceHolder MakeSurface(int32_t width, int32_t height) {
   return surface;
 }
 
+// A prepared bitmap without a pixel that lets anything through is kept without alpha: drawn over
+// the target it is then a copy, not a blend of every pixel (the same pixels either way). Other
+// bitmaps are kept as they are.
+SurfaceHolder KeepOpaqueWithoutAlpha(SurfaceHolder prepared) {
+  const int width = cairo_image_surface_get_width(prepared.get());
+  const int height = cairo_image_surface_get_height(prepared.get());
+  const int stride = cairo_image_surface_get_stride(prepared.get());
+  const unsigned char *data = cairo_image_surface_get_data(prepared.get());
+  for (int y = 0; y < height; ++y) {
+    const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      if ((ReadArgb(row + 4 * x) >> 24) != 0xFF) return prepared;
+    }
+  }
+  SurfaceHolder opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (cairo_surface_status(opaque.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_stride(opaque.get()) != stride) {
+    return prepared;
+  }
+  cairo_surface_flush(opaque.get());
+  std::memcpy(cairo_image_surface_get_data(opaque.get()), data,
+              static_cast<size_t>(stride) * static_cast<size_t>(height));
+  cairo_surface_mark_dirty(opaque.get());
+  return opaque;
+}
+
 }  // namespace
 
 void RegisterGDIRenderer() { LRenderer::SetFactory(kRendererTypeGDI, &CreateGDIRenderer); }
@@ -206,7 +233,8 @@ void LGDIRenderer::ApplyDeviceState(LGDIRenderContextInfo &context) {
 }
 
 void LGDIRenderer::ApplyDeviceClip(LGDIRenderContextInfo &context, const RectT<double> &clip) {
-  cairo_t *graphics = context.GetFrontGraphics();
+  // Clip and transform are no drawing: a pending clear of the surface stays pending.
+  cairo_t *graphics = context.GetFrontSurface()->GetGraphicsKeepingClear();
   const PointT<double> origin = context.GetState().origin;
   // The clip lies in the coordinates of the origin in force now, and stays where it is on the
   // target when the origin moves later. Its edges are whole device pixels.
@@ -216,14 +244,20 @@ void LGDIRenderer::ApplyDeviceClip(LGDIRenderContextInfo &context, const RectT<d
   const double right = std::max(left, edge(origin.x + clip.x + clip.width));
   const double bottom = std::max(top, edge(origin.y + clip.y + clip.height));
   cairo_identity_matrix(graphics);
-  cairo_reset_clip(graphics);
-  cairo_rectangle(graphics, left, top, right - left, bottom - top);
-  cairo_clip(graphics);
+  // Most controls clip to what their parent already clips to: the device keeps that clip.
+  LGDIRendererOffscreenSurface &surface = *context.GetFrontSurface();
+  const RectT<double> deviceClip{left, top, right - left, bottom - top};
+  if (!surface.HasDeviceClip(deviceClip)) {
+    cairo_reset_clip(graphics);
+    cairo_rectangle(graphics, left, top, right - left, bottom - top);
+    cairo_clip(graphics);
+    surface.SetDeviceClip(deviceClip);
+  }
   cairo_translate(graphics, Limit(origin.x), Limit(origin.y));
 }
 
 void LGDIRenderer::ApplyDeviceOrigin(LGDIRenderContextInfo &context) {
-  cairo_t *graphics = context.GetFrontGraphics();
+  cairo_t *graphics = context.GetFrontSurface()->GetGraphicsKeepingClear();
   const PointT<double> origin = context.GetState().origin;
   cairo_identity_matrix(graphics);
   cairo_translate(graphics, Limit(origin.x), Limit(origin.y));
@@ -266,6 +300,9 @@ ZRRESULT LGDIRenderer::GetFontMetrics(const ConstRCPtr<LFont> &font, int32_t &he
 RectT<float> LGDIRenderer::MeasureText(const String &text, const ConstRCPtr<LFont> &font) {
   if (text.IsEmpty() || font.IsNull()) return {0, 0, 0, 0};
   const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPoint, 1.0f);
+  SMeasuredTextKey key{&entry, std::wstring(text.GetData(), static_cast<size_t>(text.GetLength()))};
+  const auto known = mMeasuredTexts.find(key);
+  if (known != mMeasuredTexts.end()) return known->second;
   int32_t height = 0;
   int32_t ascent = 0;
   int32_t descent = 0;
@@ -278,7 +315,10 @@ RectT<float> LGDIRenderer::MeasureText(const String &text, const ConstRCPtr<LFon
   const float extent = static_cast<float>(logical.x + logical.width) / PANGO_SCALE;
   float width = std::trunc(extent + 0.9999f);
   if (width > 0) width += 3;
-  return {0, static_cast<float>(ascent), width, static_cast<float>(height)};
+  const RectT<float> measured{0, static_cast<float>(ascent), width, static_cast<float>(height)};
+  if (mMeasuredTexts.size() >= kMeasuredTextCapacity) mMeasuredTexts.clear();
+  mMeasuredTexts.emplace(std::move(key), measured);
+  return measured;
 }
 
 void LGDIRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
@@ -561,7 +601,7 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
   cairo_rectangle(graphics.get(), x, y, w, h);
   cairo_fill(graphics.get());
   cairo_surface_flush(prepared.get());
-  return prepared.release();
+  return KeepOpaqueWithoutAlpha(std::move(prepared)).release();
 }
 
 void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int32_t> &destination,
@@ -580,6 +620,16 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
         PrepareBitmap(*bitmap, destination.width, destination.height, resizeType);
     if (prepared == nullptr) return;
     cached = new LCachedBitmap(prepared);
+  }
+  // A full repaint starts on a cleared surface; when its first drawing is an opaque bitmap that
+  // covers the whole of it (a window's background), clearing it first would be undone at once.
+  LGDIRendererOffscreenSurface &front = *mCurrentContext->GetFrontSurface();
+  if (front.IsClearPending() && cached->IsOpaque()) {
+    const PointT<double> origin = mCurrentContext->GetState().origin;
+    const RectT<double> covered{origin.x + destination.x, origin.y + destination.y,
+                                static_cast<double>(destination.width),
+                                static_cast<double>(destination.height)};
+    if (front.IsCoveredWithinClip(covered)) front.CancelPendingClear();
   }
   cairo_t *graphics = GetGraphics();
   const double x = Limit(destination.x);
@@ -630,6 +680,7 @@ ZRRESULT LGDIRenderer::DrawRenderContext(const ConstRCPtr<LRenderContextInfo> &c
   cairo_t *graphics = front.GetGraphics();
   cairo_identity_matrix(graphics);
   cairo_reset_clip(graphics);
+  front.ForgetDeviceClip();
   cairo_set_source_surface(graphics, target->GetBackSurface()->GetBitmap(), Limit(offset.x),
                            Limit(offset.y));
   cairo_paint(graphics);
