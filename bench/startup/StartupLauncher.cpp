@@ -10,16 +10,17 @@
 //   that painted a whole top-level window has reached the X server and reports that moment;
 //   the time runs from spawning the program to that moment.
 //
-// Either way the peak resident memory of the run comes from wait4.
+// Either way the peak resident memory and the processor time (user and system) of the run come
+// from wait4; on a busy machine the processor time says more than the time on the clock.
 //
 //   startup_launcher [--runs N] [--warmup N] [--first-frame MODULE] -- LABEL=PROGRAM...
 //
 // Warm-up runs (default 1 of each program) fill the system's caches (fonts, icons, the
 // programs' pages) and are printed but not counted.
 // Output, one line per run and a summary:
-//   run <i> <label> ms <time> rss_kib <peak> exit <status> size <w>x<h>
-//   median <label> ms <m> rss_kib <r> runs <ok>/<N>
-//   ratio <label>/<first label> time <t> rss <r>
+//   run <i> <label> ms <time> cpu_ms <processor time> rss_kib <peak> exit <status> size <w>x<h>
+//   median <label> ms <m> cpu_ms <c> rss_kib <r> runs <ok>/<N>
+//   ratio <label>/<first label> time <t> cpu <c> rss <r>
 // The exit status is 0 when every run showed (or painted) its window and ended with 0 within
 // the bounds.
 #include <fcntl.h>
@@ -53,11 +54,13 @@ struct SProgram {
   std::string label;
   std::string path;
   std::vector<double> times;
+  std::vector<double> cpuTimes;
   std::vector<double> sizes;
 };
 
 struct SRun {
   double milliseconds = 0;
+  double cpuMilliseconds = 0;
   long rssKib = 0;
   int exitStatus = -1;
   int width = 0;
@@ -79,6 +82,13 @@ bool WaitForEnd(pid_t pid, std::chrono::milliseconds limit, int &status, rusage 
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   return ended;
+}
+
+double CpuMilliseconds(const rusage &usage) {
+  const auto ms = [](const timeval &time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double Median(std::vector<double> values) {
@@ -122,6 +132,7 @@ SRun RunToViewable(ZR::Testing::LX11TopLevel &x11, const SProgram &program) {
                                                                         : std::chrono::seconds(0)),
       status, usage);
   run.rssKib = usage.ru_maxrss;
+  run.cpuMilliseconds = CpuMilliseconds(usage);
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.ok = window != 0 && closed && ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
@@ -173,6 +184,7 @@ SRun RunToFirstFrame(const std::string &module, const SProgram &program) {
   const long long startNs = static_cast<long long>(start.tv_sec) * 1000000000LL + start.tv_nsec;
   run.milliseconds = reported ? static_cast<double>(frameNs - startNs) / 1e6 : 0;
   run.rssKib = usage.ru_maxrss;
+  run.cpuMilliseconds = CpuMilliseconds(usage);
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.ok = ended && reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!run.ok) {
@@ -183,9 +195,9 @@ SRun RunToFirstFrame(const std::string &module, const SProgram &program) {
 }
 
 void Print(const char *prefix, int index, const SProgram &program, const SRun &run) {
-  std::printf("%srun %d %s ms %.1f rss_kib %ld exit %d size %dx%d%s\n", prefix, index,
-              program.label.c_str(), run.milliseconds, run.rssKib, run.exitStatus, run.width,
-              run.height, run.ok ? "" : " FAILED");
+  std::printf("%srun %d %s ms %.1f cpu_ms %.1f rss_kib %ld exit %d size %dx%d%s\n", prefix,
+              index, program.label.c_str(), run.milliseconds, run.cpuMilliseconds, run.rssKib,
+              run.exitStatus, run.width, run.height, run.ok ? "" : " FAILED");
   std::fflush(stdout);
 }
 
@@ -217,7 +229,8 @@ int main(int argc, char **argv) {
       programs.clear();
       break;
     }
-    programs.push_back({std::string(argv[at], static_cast<size_t>(equals - argv[at])), equals + 1, {}, {}});
+    programs.push_back(
+        {std::string(argv[at], static_cast<size_t>(equals - argv[at])), equals + 1, {}, {}, {}});
   }
   if (programs.empty()) {
     std::fprintf(stderr,
@@ -255,20 +268,23 @@ int main(int argc, char **argv) {
       allOk = allOk && run.ok;
       if (run.ok) {
         program.times.push_back(run.milliseconds);
+        program.cpuTimes.push_back(run.cpuMilliseconds);
         program.sizes.push_back(static_cast<double>(run.rssKib));
       }
     }
   }
   for (const SProgram &program : programs) {
-    std::printf("median %s ms %.1f rss_kib %.0f runs %zu/%d\n", program.label.c_str(),
-                Median(program.times), Median(program.sizes), program.times.size(), runs);
+    std::printf("median %s ms %.1f cpu_ms %.1f rss_kib %.0f runs %zu/%d\n",
+                program.label.c_str(), Median(program.times), Median(program.cpuTimes),
+                Median(program.sizes), program.times.size(), runs);
   }
   const double floorTime = Median(programs.front().times);
+  const double floorCpu = Median(programs.front().cpuTimes);
   const double floorSize = Median(programs.front().sizes);
-  for (size_t k = 1; k < programs.size() && floorTime > 0 && floorSize > 0; ++k) {
-    std::printf("ratio %s/%s time %.2f rss %.2f\n", programs[k].label.c_str(),
+  for (size_t k = 1; k < programs.size() && floorTime > 0 && floorCpu > 0 && floorSize > 0; ++k) {
+    std::printf("ratio %s/%s time %.2f cpu %.2f rss %.2f\n", programs[k].label.c_str(),
                 programs.front().label.c_str(), Median(programs[k].times) / floorTime,
-                Median(programs[k].sizes) / floorSize);
+                Median(programs[k].cpuTimes) / floorCpu, Median(programs[k].sizes) / floorSize);
   }
   return allOk ? 0 : 1;
 }
