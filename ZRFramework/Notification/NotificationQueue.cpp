@@ -31,6 +31,17 @@ NotificationDistributorRCPtr LNotificationQueue::GetDistributor() const {
 
 int32_t LNotificationQueue::PostNotification(const ConstNotificationRCPtr &notification) {
   if (notification.IsNull() || notification->IsPosted()) return E_INVALIDARG;
+  {
+    // Without posted-only registrations to stamp (nearly always), marking and enqueueing need
+    // the queue's lock once: while it is held the distributor cannot be taken away.
+    MutexLock lock(GetNotificationQueueMutex());
+    if (mDistributor.IsNull()) return E_FAIL;
+    if (!mDistributor->HasPostedOnlyRegistrations()) {
+      // Two threads posting the same notification at once: only one marks it.
+      if (!notification->MarkPosted()) return E_INVALIDARG;
+      return mRing.Enqueue(notification);
+    }
+  }
   const NotificationDistributorRCPtr distributor = GetDistributor();
   if (distributor.IsNull()) return E_FAIL;
   // Two threads posting the same notification at once: only one marks it.
@@ -49,6 +60,19 @@ int32_t LNotificationQueue::PostNotification(const ConstNotificationRCPtr &notif
     return E_FAIL;
   }
   return mRing.Enqueue(notification);
+}
+
+int32_t LNotificationQueue::PostNotification(ConstNotificationRCPtr &&notification) {
+  if (notification.IsNull() || notification->IsPosted()) return E_INVALIDARG;
+  {
+    MutexLock lock(GetNotificationQueueMutex());
+    if (mDistributor.IsNull()) return E_FAIL;
+    if (!mDistributor->HasPostedOnlyRegistrations()) {
+      if (!notification->MarkPosted()) return E_INVALIDARG;
+      return mRing.Enqueue(std::move(notification));
+    }
+  }
+  return PostNotification(static_cast<const ConstNotificationRCPtr &>(notification));
 }
 
 bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
@@ -71,12 +95,12 @@ bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
         const LNotification &notification;
         ~PostedMarkClearer() { notification.ClearPosted(); }
       } postedMarkClearer{*item};
-      if (!distributor.IsNull()) distributor->Distribute(item);
+      if (!distributor.IsNull()) distributor->Distribute(item, distributor);
     }
   }
   if (deliverIdle && !mIdleNotification.IsNull()) {
     const NotificationDistributorRCPtr distributor = GetDistributor();
-    if (!distributor.IsNull()) distributor->Distribute(mIdleNotification);
+    if (!distributor.IsNull()) distributor->Distribute(mIdleNotification, distributor);
   }
   return mRing.GetCount() > 0;
 }

@@ -41,6 +41,8 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // queue has been detached). Posted-only registrations of the id are stamped with it. Any
   // thread.
   int32_t PostNotification(const ConstNotificationRCPtr &notification);
+  // The same for a notification made for the call: the queue takes over its reference.
+  int32_t PostNotification(ConstNotificationRCPtr &&notification);
 
   // Drains and delivers what was queued on entry, then distributes "NID_IDLE" when asked (also
   // when a handler drains re-entrantly, which delivers nothing else). True when notifications
