@@ -455,6 +455,39 @@ TEST(CairoTextMeasure, TrailingBlanksCount) {
   EXPECT_EQ(word.width, std::trunc(word.width));
 }
 
+// Texts measured and drawn again are the same as the first time, and another font or text is
+// its own: what the renderer keeps between calls belongs to one font and one text.
+TEST(CairoTextMeasure, AgainInAnotherFontOrTextIsMeasuredAndDrawnForIt) {
+  const RCPtr<LGDIRenderer> renderer = LGDIRenderer::Create();
+  const RCPtr<LFont> small = LFont::GetFont(L"Arial", 9.0f, 0);
+  const RCPtr<LFont> large = LFont::GetFont(L"Arial", 20.0f, 0);
+  const RectT<float> first = renderer->MeasureText(L"Velocity", small);
+  const RectT<float> larger = renderer->MeasureText(L"Velocity", large);
+  const RectT<float> longer = renderer->MeasureText(L"Velocity curve", small);
+  EXPECT_GT(larger.width, first.width);
+  EXPECT_GT(longer.width, first.width);
+  EXPECT_EQ(renderer->MeasureText(L"Velocity", small), first);
+
+  // The pixels one text leaves in a fresh 120 x 40 context.
+  const auto inkOf = [&](const wchar_t *text, const RCPtr<LFont> &font) {
+    RCPtr<LRenderContextInfo> context;
+    EXPECT_EQ(renderer->InitRenderContextInfo({0, 0, 120, 40}, nullptr, true, context), S_OK);
+    renderer->RenderStart(context);
+    renderer->DrawText(text, font, {2, 10}, ColorRGBA(0, 0, 0, 1));
+    int32_t ink = 0;
+    const auto &surface = static_cast<LGDIRenderContextInfo &>(*context).GetFrontSurface();
+    for (int32_t y = 0; y < 40; ++y) {
+      for (int32_t x = 0; x < 120; ++x) ink += surface->GetPixel(x, y) != 0 ? 1 : 0;
+    }
+    renderer->RenderFinish(context);
+    return ink;
+  };
+  const int32_t smallInk = inkOf(L"Velocity", small);
+  EXPECT_GT(inkOf(L"Velocity", large), smallInk);
+  EXPECT_GT(inkOf(L"Velocity curve", small), smallInk);
+  EXPECT_EQ(inkOf(L"Velocity", small), smallInk);
+}
+
 struct TextCase {
   const wchar_t *face;
   float size;

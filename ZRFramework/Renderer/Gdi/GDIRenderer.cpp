@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -104,37 +104,27 @@ void AppendScaledPath(cairo_t *graphics, const cairo_path_t &path, const PointT<
   cairo_append_path(graphics, &scaled);
 }
 
-// A new image surface of the size, or null when cairo cannot make it.
-SurfaceHolder MakeSurface(int32_t width, int32_t height) {
-  SurfaceHolder surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+// A new image surface of the size, with alpha or without, or null when cairo cannot make it.
+SurfaceHolder MakeSurface(int32_t width, int32_t height, bool withoutAlpha = false) {
+  SurfaceHolder surface(cairo_image_surface_create(
+      withoutAlpha ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   return surface;
 }
 
-// A prepared bitmap without a pixel that lets anything through is kept without alpha: drawn over
-// the target it is then a copy, not a blend of every pixel (the same pixels either way). Other
-// bitmaps are kept as they are.
-SurfaceHolder KeepOpaqueWithoutAlpha(SurfaceHolder prepared) {
-  const int width = cairo_image_surface_get_width(prepared.get());
-  const int height = cairo_image_surface_get_height(prepared.get());
-  const int stride = cairo_image_surface_get_stride(prepared.get());
-  const unsigned char *data = cairo_image_surface_get_data(prepared.get());
+// Whether every pixel of an image surface is opaque.
+bool IsOpaque(cairo_surface_t *surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
   for (int y = 0; y < height; ++y) {
     const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
     for (int x = 0; x < width; ++x) {
-      if ((ReadArgb(row + 4 * x) >> 24) != 0xFF) return prepared;
+      if ((ReadArgb(row + 4 * x) >> 24) != 0xFF) return false;
     }
   }
-  SurfaceHolder opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (cairo_surface_status(opaque.get()) != CAIRO_STATUS_SUCCESS ||
-      cairo_image_surface_get_stride(opaque.get()) != stride) {
-    return prepared;
-  }
-  cairo_surface_flush(opaque.get());
-  std::memcpy(cairo_image_surface_get_data(opaque.get()), data,
-              static_cast<size_t>(stride) * static_cast<size_t>(height));
-  cairo_surface_mark_dirty(opaque.get());
-  return opaque;
+  return true;
 }
 
 }  // namespace
@@ -166,6 +156,9 @@ LGDIRenderer::LGDIRenderer() : mLastSweepTime(GetApplicationTime()) {
 }
 
 LGDIRenderer::~LGDIRenderer() {
+  // The kept layouts and measures name font cache entries: they go first.
+  mTextLayouts.clear();
+  mMeasuredTexts.clear();
   mFontCache.reset();
   g_object_unref(mTextContext);
   cairo_destroy(mMeasuringGraphics);
@@ -221,6 +214,7 @@ ZRRESULT LGDIRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
   if (static_cast<int32_t>(now - mLastSweepTime) > kCacheSweepIntervalMs) {
     // Paths cost little to keep and are never swept.
     mBitmapCache.Sweep();
+    mTextLayouts.clear();
     mLastSweepTime = now;
   }
   return S_OK;
@@ -326,12 +320,25 @@ void LGDIRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
   cairo_t *graphics = GetGraphics();
   if (graphics == nullptr || text.IsEmpty() || font.IsNull()) return;
   const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPoint, mTextScale);
-  const LayoutHolder layout(CreateTextLayout(mTextContext, entry, text));
+  PangoLayout *layout = GetTextLayout(entry, text);
   // The line's box starts one pixel above the position given.
   cairo_move_to(graphics, Limit(position.x), Limit(static_cast<double>(position.y) - 1));
   SetSourceColor(graphics, color);
-  pango_cairo_show_layout(graphics, layout.get());
+  pango_cairo_show_layout(graphics, layout);
   cairo_new_path(graphics);
+}
+
+void LGDIRenderer::SLayoutRelease::operator()(PangoLayout *layout) const { g_object_unref(layout); }
+
+PangoLayout *LGDIRenderer::GetTextLayout(const LGDIFontCacheEntry &entry, const String &text) {
+  SMeasuredTextKey key{&entry, std::wstring(text.GetData(), static_cast<size_t>(text.GetLength()))};
+  const auto known = mTextLayouts.find(key);
+  if (known != mTextLayouts.end()) return known->second.get();
+  if (mTextLayouts.size() >= kTextLayoutCapacity) mTextLayouts.clear();
+  PangoLayout *layout = CreateTextLayout(mTextContext, entry, text);
+  mTextLayouts.emplace(std::move(key),
+                       std::unique_ptr<PangoLayout, SLayoutRelease>(layout));
+  return layout;
 }
 
 // ---- Rectangles and lines ----
@@ -539,12 +546,19 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
 
   // The bitmap's rectangle with premultiplied alpha, as cairo draws it.
   SurfaceHolder pixels = MakeSurface(source.width, source.height);
-  SurfaceHolder prepared = MakeSurface(width, height);
-  if (pixels == nullptr || prepared == nullptr) return nullptr;
+  if (pixels == nullptr) return nullptr;
   cairo_surface_flush(pixels.get());
   CopyPremultiplied(*image, source, cairo_image_surface_get_data(pixels.get()),
                     cairo_image_surface_get_stride(pixels.get()));
   cairo_surface_mark_dirty(pixels.get());
+  // An opaque picture that fills the whole destination (stretched, tiled or at its own size) is
+  // prepared without alpha: drawn over the target it is then a copy, not a blend of every pixel,
+  // with the same result.
+  const bool fillsDestination =
+      sameSize || resizeType == kResizeStretch || resizeType == kResizeTile;
+  const bool opaque = fillsDestination && IsOpaque(pixels.get());
+  SurfaceHolder prepared = MakeSurface(width, height, opaque);
+  if (prepared == nullptr) return nullptr;
 
   const GraphicsHolder graphics(cairo_create(prepared.get()));
   cairo_set_antialias(graphics.get(), CAIRO_ANTIALIAS_NONE);
@@ -601,7 +615,7 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
   cairo_rectangle(graphics.get(), x, y, w, h);
   cairo_fill(graphics.get());
   cairo_surface_flush(prepared.get());
-  return KeepOpaqueWithoutAlpha(std::move(prepared)).release();
+  return prepared.release();
 }
 
 void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int32_t> &destination,

@@ -91,6 +91,9 @@ class LGDIRenderer : public LRenderer {
   static constexpr int32_t kPathCacheCapacity = 256;
   // Texts measured, kept with their measures; emptied when it would grow past this.
   static constexpr size_t kMeasuredTextCapacity = 4096;
+  // Texts laid out for drawing, kept for the next paint; emptied when it would grow past this,
+  // and when the bitmap cache is swept.
+  static constexpr size_t kTextLayoutCapacity = 512;
 
   static RCPtr<LGDIRenderer> Create();
   ~LGDIRenderer() override;
@@ -197,6 +200,16 @@ class LGDIRenderer : public LRenderer {
     }
   };
   std::unordered_map<SMeasuredTextKey, RectT<float>, SMeasuredTextHash> mMeasuredTexts;
+  // The layouts of drawn texts by the same key (a view draws the same texts at every paint, and
+  // laying one out again means shaping it again). Each layout is owned.
+  struct SLayoutRelease {
+    void operator()(PangoLayout *layout) const;
+  };
+  std::unordered_map<SMeasuredTextKey, std::unique_ptr<PangoLayout, SLayoutRelease>,
+                     SMeasuredTextHash>
+      mTextLayouts;
+  // The layout of the text in the font cache entry, laid out once and kept.
+  PangoLayout *GetTextLayout(const LGDIFontCacheEntry &entry, const String &text);
 };
 
 }  // namespace ZR
