@@ -113,11 +113,13 @@ function(zr_add_fuzz_target name)
 endfunction()
 
 # zr_add_benchmark(<name> SOURCES ... LIBS ...)
+# Every benchmark program shares one main (bench/support/BenchMain.cpp), which prints the figures
+# registered with ZR_BENCHMARK_FLOOR beside their floors after the runs.
 function(zr_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} benchmark::benchmark_main)
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/BenchMain.cpp)
+  target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
 # Collects tests/<area>/*.cmake, which append to ZR_TEST_SOURCES and ZR_TEST_LIBS (and may set

@@ -183,12 +183,14 @@ NHRESULT LCustomFadersPanel::OnParamModuleStateChange(const NotificationDistribu
   if (const auto *pair = dynamic_cast<const ParamModuleStatePair *>(payload)) {
     OnParamChanged(pair->first.id);
   } else if (const auto *list = dynamic_cast<const ParamModuleStateList *>(payload)) {
-    const uint32_t count = list->GetType() == VariantType::Array ? list->GetArrayCount() : 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    ParamValuesReader reader(*list);
+    for (;;) {
       Variant value;
       Variant extra;
       int32_t id = -1;
-      if (list->GetParamValue(i, value, id, extra) == 0) OnParamChanged(id);
+      int32_t result = 0;
+      if (!reader.Next(value, id, extra, result)) break;
+      if (result == 0) OnParamChanged(id);
     }
   }
   return 1;

@@ -799,12 +799,14 @@ NHRESULT LCustomPadsPanel::OnParamModuleStateChange(const NotificationDistributo
   if (const auto *pair = dynamic_cast<const ParamModuleStatePair *>(payload)) {
     note(pair->first.id);
   } else if (const auto *list = dynamic_cast<const ParamModuleStateList *>(payload)) {
-    const uint32_t count = list->GetArrayCount();
-    for (uint32_t i = 0; i < count; ++i) {
+    ParamValuesReader reader(*list);
+    for (;;) {
       Variant value;
       Variant extra;
       int32_t id = -1;
-      if (list->GetParamValue(i, value, id, extra) == 0) note(id);
+      int32_t result = 0;
+      if (!reader.Next(value, id, extra, result)) break;
+      if (result == 0) note(id);
     }
   }
   // A project fetched from the controller or loaded from a file brings up to 64 group bytes, in

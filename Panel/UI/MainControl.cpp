@@ -125,11 +125,13 @@ ZR::NHRESULT LMainControl::OnParamModuleStateChange(
   if (const auto *pair = dynamic_cast<const ParamModuleStatePair *>(payload)) {
     DispatchParamValue(pair->first, pair->second);
   } else if (const auto *list = dynamic_cast<const ParamModuleStateList *>(payload)) {
-    const uint32_t count = list->GetType() == ZR::VariantType::Array ? list->GetArrayCount() : 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    ZR::ParamValuesReader reader(*list);
+    for (;;) {
       ZR::ParamDescriptor descriptor;
       ZR::Variant value;
-      if (list->GetParamValue(i, value, descriptor.id, descriptor.extra) != 0) continue;
+      int32_t result = 0;
+      if (!reader.Next(value, descriptor.id, descriptor.extra, result)) break;
+      if (result != 0) continue;
       DispatchParamValue(descriptor, value);
     }
   }

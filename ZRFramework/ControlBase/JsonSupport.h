@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZRFramework/ControlBase/JsonObjectStore.h"
 #include "ZRFramework/Utilities/Graphics/ColorRGBA.h"
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
@@ -20,8 +21,8 @@
 namespace ZR {
 
 // Objects keep their keys in insertion order, so that written documents keep the key order of
-// the format.
-using Json = nlohmann::ordered_json;
+// the format (JsonObjectStore.h).
+using Json = nlohmann::basic_json<JsonObjectStore>;
 
 namespace JsonKey {
 // Components.

@@ -16,7 +16,11 @@ using String = StringT<wchar_t, char>;
 // Alpha modulations closer than this are the same modulation.
 constexpr float kAlphaModulationTolerance = 1.1920929e-6f;
 
-bool IsResourceName(const String &file) { return file.StartsWith(String(L"::")); }
+bool IsResourceName(const String &file) {
+  // Asked at every comparison while descriptors are interned: no string is made for it.
+  const wchar_t *text = file.GetData();
+  return file.GetLength() >= 2 && text[0] == L':' && text[1] == L':';
+}
 
 // Image file names compare exactly; built-in images ("::...") are found without regard to case,
 // so two spellings of one of them name the same image.

@@ -32,28 +32,30 @@ StringT<wchar_t, char> LNotification::GetName(NotificationID id) {
 }
 
 ConstNotificationRCPtr LNotification::CreateNew(const wchar_t *text,
-                                                const ConstRCPtr<LRefCountedObject> &payload) {
+                                                ConstRCPtr<LRefCountedObject> payload) {
   const NotificationID id = InternNotificationID(text);
   if (id == nullptr) return nullptr;
-  return ConstNotificationRCPtr(new LNotification(id, payload));
+  return ConstNotificationRCPtr(new LNotification(id, std::move(payload)));
 }
 
 ConstNotificationRCPtr LNotification::Create(const wchar_t *text,
-                                             const ConstRCPtr<LRefCountedObject> &payload) {
-  if (!sRecyclingEnabled.load()) return CreateNew(text, payload);
-  const NotificationID id = InternNotificationID(text);
-  if (id == nullptr) return nullptr;
+                                             ConstRCPtr<LRefCountedObject> payload) {
+  if (!sRecyclingEnabled.load()) return CreateNew(text, std::move(payload));
+  NotificationID id = nullptr;
   NotificationRCPtr recycled;
   {
+    // Interning takes the same (recursive) lock: one hold covers both steps.
     MutexLock lock(GetFrameworkGlobalMutex());
+    id = InternNotificationID(text);
+    if (id == nullptr) return nullptr;
     RecycledList &list = RecycledNotifications();
     if (list.GetCount() > 0) list.RemoveLastItem(recycled);
   }
-  if (recycled.IsNull()) return CreateNew(id, payload);
+  if (recycled.IsNull()) return CreateNew(id, std::move(payload));
   // Nobody else can reach the notification now: the list let go of it and Release is done
   // with it (it leaves the list's lock only after its last write).
   recycled->mID = id;
-  recycled->mPayload = payload;
+  recycled->mPayload = std::move(payload);
   recycled->mPosted.store(false);
   return ConstNotificationRCPtr(std::move(recycled));
 }
@@ -88,14 +90,16 @@ int32_t LNotification::Release() {
     if (sRecyclingEnabled.load()) {
       MutexLock lock(GetFrameworkGlobalMutex());
       if (sRecyclingEnabled.load()) {
-        // The list's one reference, moved into a new last slot.
+        // The caller's reference, the last one, becomes the list's: the count stays at 1,
+        // where taking a reference for the list and then dropping the caller's would leave it.
         RecycledList &list = RecycledNotifications();
-        NotificationRCPtr held(this);
         const int32_t count = list.GetCount();
         list.SetCount(count + 1);
-        list.GetData()[count] = std::move(held);
+        list.GetData()[count] = NotificationRCPtr::Adopt(this);
+        // Cleared before the lock is left: from then on Create may hand the notification out.
+        mRecyclingGuard = false;
+        return 1;
       }
-      // Cleared before the lock is left: from then on Create may hand the notification out.
       mRecyclingGuard = false;
     } else {
       mRecyclingGuard = false;

@@ -8,6 +8,7 @@
 // notification never keeps a payload and is never marked posted.
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 #include "ZRFramework/Notification/NotificationID.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -26,13 +27,15 @@ class LNotification : public virtual LRefCountedObject {
   static StringT<wchar_t, char> GetName(NotificationID id);
 
   // A new notification of the interned text, not posted; null when the text is null or empty.
+  // The payload is taken by value: a payload made for the call (a holder converted to the
+  // payload's type) passes into the notification without a further reference.
   static ConstNotificationRCPtr CreateNew(const wchar_t *text,
-                                          const ConstRCPtr<LRefCountedObject> &payload = nullptr);
+                                          ConstRCPtr<LRefCountedObject> payload = nullptr);
   // What every poster uses: a recycled notification when recycling is on and one is waiting,
   // else a new one. Null when the text is null or empty, on either path: a recycled
   // notification is never handed out with the id it had before. Any thread.
   static ConstNotificationRCPtr Create(const wchar_t *text,
-                                       const ConstRCPtr<LRefCountedObject> &payload = nullptr);
+                                       ConstRCPtr<LRefCountedObject> payload = nullptr);
 
   // Turning recycling off destroys every recycled notification; later last releases destroy
   // notifications at once.
@@ -54,8 +57,8 @@ class LNotification : public virtual LRefCountedObject {
  private:
   friend class LNotificationQueue;
 
-  LNotification(NotificationID id, const ConstRCPtr<LRefCountedObject> &payload)
-      : mID(id), mPayload(payload) {}
+  LNotification(NotificationID id, ConstRCPtr<LRefCountedObject> payload)
+      : mID(id), mPayload(std::move(payload)) {}
 
   // Marks the notification posted; false when it already was (another poster won).
   bool MarkPosted() const { return !mPosted.exchange(true); }

@@ -138,10 +138,29 @@ ZRRESULT LNotificationDistributor::UnregisterAllClients() {
 }
 
 ZRRESULT LNotificationDistributor::Distribute(const ConstNotificationRCPtr &notification) {
+  return Distribute(notification, NotificationDistributorRCPtr(this));
+}
+
+ZRRESULT LNotificationDistributor::Distribute(const ConstNotificationRCPtr &notification,
+                                              const NotificationDistributorRCPtr &self) {
   if (notification.IsNull()) return E_INVALIDARG;
-  const ClientPoolRCPtr pool = GetClientPool(notification->GetID());
-  if (pool.IsNull()) return S_FALSE;
-  return pool->DeliverAll(NotificationDistributorRCPtr(this), notification);
+  LNotificationClientPool *pool = FindPool(notification->GetID());
+  if (pool == nullptr) return S_FALSE;
+  return pool->DeliverAll(self, notification);
+}
+
+LNotificationClientPool *LNotificationDistributor::FindPool(NotificationID id) const {
+  LNotificationClientPool *last = mLastPool.load();
+  if (last != nullptr && last->GetID() == id) return last;
+  MutexLock lock(mLock);
+  const ClientPoolRCPtr *pools = mPools.GetConstData();
+  for (int32_t i = mPools.GetCount() - 1; i >= 0; --i) {
+    if (pools[i]->GetID() == id) {
+      mLastPool.store(pools[i].GetRaw());
+      return pools[i].GetRaw();
+    }
+  }
+  return nullptr;
 }
 
 ZRRESULT LNotificationDistributor::GetRegistrationFlags(const NotificationClientRCPtr &client,
@@ -185,6 +204,10 @@ LNotificationClientPool::DeliveryCursor::DeliveryCursor(LNotificationClientPool 
                                                        std::optional<int32_t> index)
     : mPool(pool) {
   MutexLock lock(mPool.mLock);
+  LinkLocked(index);
+}
+
+void LNotificationClientPool::DeliveryCursor::LinkLocked(std::optional<int32_t> index) {
   mIndex = index ? *index : mPool.mRegistrations.GetCount() - 1;
   mStartIndex = mIndex;
   mNext = mPool.mCursors;
@@ -304,6 +327,24 @@ void LNotificationClientPool::StampPostedOnly(const ConstNotificationRCPtr &noti
   }
 }
 
+void LNotificationClientPool::TakeStepLocked(DeliveryCursor &cursor,
+                                            const ConstNotificationRCPtr &notification,
+                                            NotificationClientRCPtr &client,
+                                            ConstNotificationRCPtr &deliveredStamp) {
+  const int32_t count = mRegistrations.GetCount();
+  if (cursor.mIndex >= count) {
+    // Registrations were removed meanwhile: go on from the end.
+    cursor.mIndex = count;
+    return;
+  }
+  LNotificationRegisteredClientInfo &info = *mRegistrations.GetConstData()[cursor.mIndex];
+  if ((info.mFlags & kNotificationPostedOnly) != 0) {
+    if (info.mStamp != notification) return;
+    deliveredStamp = std::move(info.mStamp);
+  }
+  client = info.mClient;
+}
+
 void LNotificationClientPool::DeliverStep(const NotificationDistributorRCPtr &sender,
                                           DeliveryCursor &cursor,
                                           const ConstNotificationRCPtr &notification) {
@@ -311,34 +352,38 @@ void LNotificationClientPool::DeliverStep(const NotificationDistributorRCPtr &se
   ConstNotificationRCPtr deliveredStamp;  // released after the lock is left
   {
     MutexLock lock(mLock);
-    const int32_t count = mRegistrations.GetCount();
-    if (cursor.mIndex >= count) {
-      // Registrations were removed meanwhile: go on from the end.
-      cursor.mIndex = count;
-      return;
-    }
-    LNotificationRegisteredClientInfo &info = *mRegistrations.GetConstData()[cursor.mIndex];
-    if ((info.mFlags & kNotificationPostedOnly) != 0) {
-      if (info.mStamp != notification) return;
-      deliveredStamp = std::move(info.mStamp);
-    }
-    client = info.mClient;
+    TakeStepLocked(cursor, notification, client, deliveredStamp);
   }
-  client->ReceiveNotification(sender, notification);
+  if (!client.IsNull()) client->ReceiveNotification(sender, notification);
 }
 
 ZRRESULT LNotificationClientPool::DeliverAll(const NotificationDistributorRCPtr &sender,
                                              const ConstNotificationRCPtr &notification) {
-  DeliveryCursor cursor(*this, std::nullopt);
-  if (cursor.mStartIndex < 0) return S_FALSE;
+  // Each hold of the lock ends one step and prepares the next: entering the cursor comes with
+  // the first step, moving it on with each further one.
+  DeliveryCursor cursor(*this);
+  NotificationClientRCPtr client;
+  ConstNotificationRCPtr deliveredStamp;  // released after the lock is left
+  {
+    MutexLock lock(mLock);
+    cursor.LinkLocked(std::nullopt);
+    if (cursor.mStartIndex < 0) {
+      cursor.UnlinkLocked();
+      return S_FALSE;
+    }
+    TakeStepLocked(cursor, notification, client, deliveredStamp);
+  }
   for (;;) {
-    DeliverStep(sender, cursor, notification);
+    if (!client.IsNull()) client->ReceiveNotification(sender, notification);
+    client = nullptr;
+    deliveredStamp = nullptr;
     // The cursor, not a copy: a removal on another thread may move it until here.
     MutexLock lock(mLock);
     if (--cursor.mIndex < 0) {
       cursor.UnlinkLocked();
       return S_OK;
     }
+    TakeStepLocked(cursor, notification, client, deliveredStamp);
   }
 }
 

@@ -99,16 +99,21 @@ class LNotificationClientPool : public LRefCountedObject {
    public:
     // Linked in at index, or at the last registration when index is empty.
     DeliveryCursor(LNotificationClientPool &pool, std::optional<int32_t> index);
+    // Not linked yet: LinkLocked links it.
+    explicit DeliveryCursor(LNotificationClientPool &pool) : mPool(pool) {}
     ~DeliveryCursor();
     DeliveryCursor(const DeliveryCursor &) = delete;
     DeliveryCursor &operator=(const DeliveryCursor &) = delete;
 
+    // Enters the cursor into the pool, at index or at the last registration; the caller holds
+    // the pool's lock.
+    void LinkLocked(std::optional<int32_t> index);
     // Takes the cursor out of the pool; the caller holds the pool's lock.
     void UnlinkLocked();
 
     LNotificationClientPool &mPool;
-    int32_t mIndex;  // guarded by the pool's lock
-    int32_t mStartIndex;  // mIndex when linked; read by the delivering thread alone
+    int32_t mIndex = -1;  // guarded by the pool's lock
+    int32_t mStartIndex = -1;  // mIndex when linked; read by the delivering thread alone
     bool mLinked = false;
     DeliveryCursor *mPrevious = nullptr;
     DeliveryCursor *mNext = nullptr;
@@ -117,6 +122,11 @@ class LNotificationClientPool : public LRefCountedObject {
   // Delivers to the registration at the cursor by the rules of one step of DeliverAll.
   void DeliverStep(const NotificationDistributorRCPtr &sender, DeliveryCursor &cursor,
                    const ConstNotificationRCPtr &notification);
+  // What one step delivers: the client to call (null when the registration skips the
+  // notification or the cursor is past the end) and the posted-only stamp it takes, both to be
+  // released after the lock is left. The caller holds the pool's lock.
+  void TakeStepLocked(DeliveryCursor &cursor, const ConstNotificationRCPtr &notification,
+                      NotificationClientRCPtr &client, ConstNotificationRCPtr &deliveredStamp);
 
   const NotificationID mID;
   mutable Mutex mLock;
@@ -155,6 +165,10 @@ class LNotificationDistributor : public virtual LRefCountedObject {
   // (also when every registration skipped it); 1 when no pool exists or it is empty;
   // E_INVALIDARG for a null notification. An exception raised by a client propagates.
   ZRRESULT Distribute(const ConstNotificationRCPtr &notification);
+  // The same, for a caller that holds a reference to this distributor for the length of the
+  // delivery (a queue's drain): that reference is the sender, no further one is taken.
+  ZRRESULT Distribute(const ConstNotificationRCPtr &notification,
+                      const NotificationDistributorRCPtr &self);
 
   // The pool of id, or null.
   ClientPoolRCPtr GetClientPool(NotificationID id) const;
@@ -177,11 +191,17 @@ class LNotificationDistributor : public virtual LRefCountedObject {
 
  private:
   ClientPoolRCPtr FindPoolLocked(NotificationID id) const;
+  // The pool of id, or null. Pools stay as long as their distributor: the pointer is good while
+  // the caller holds the distributor.
+  LNotificationClientPool *FindPool(NotificationID id) const;
 
   mutable Mutex mLock;
   RCPtrArray<LNotificationClientPool, 1, 0> mPools;  // guarded by mLock; in order of creation
   int32_t mRegistrationCount = 0;                     // guarded by mLock; over all pools
   std::atomic<bool> mHasPostedOnly{false};            // set under mLock, never cleared
+  // The pool found last: most deliveries go to the id of the one before. Pools are never
+  // removed, so it stays good; written under mLock, read without it.
+  mutable std::atomic<LNotificationClientPool *> mLastPool{nullptr};
 };
 
 }  // namespace ZR

@@ -70,7 +70,37 @@ NotificationDistributorRCPtr LNotificationQueue::GetDistributor() const {
 }
 
 int32_t LNotificationQueue::PostNotification(const ConstNotificationRCPtr &notification) {
+  return Post(notification, nullptr);
+}
+
+int32_t LNotificationQueue::PostNotification(ConstNotificationRCPtr &&notification) {
+  return Post(notification, &notification);
+}
+
+int32_t LNotificationQueue::Post(const ConstNotificationRCPtr &notification,
+                                 ConstNotificationRCPtr *handOver) {
   if (notification.IsNull() || notification->IsPosted()) return E_INVALIDARG;
+  int32_t queued = 0;
+  bool stamping = false;
+  {
+    // Without posted-only registrations to stamp (nearly always), marking and enqueueing need
+    // the queue's lock once: while it is held the distributor cannot be taken away.
+    MutexLock lock(GetNotificationQueueMutex());
+    if (mDistributor.IsNull()) return E_FAIL;
+    stamping = mDistributor->HasPostedOnlyRegistrations();
+    if (!stamping) {
+      // Two threads posting the same notification at once: only one marks it.
+      if (!notification->MarkPosted()) return E_INVALIDARG;
+      queued = handOver != nullptr ? mRing.Enqueue(std::move(*handOver)) : mRing.Enqueue(notification);
+    }
+  }
+  if (stamping) queued = PostStamped(notification);
+  // Outside the lock: the hook wakes the draining thread, which takes the lock to drain.
+  if (queued > 0) CallPostedHook();
+  return queued;
+}
+
+int32_t LNotificationQueue::PostStamped(const ConstNotificationRCPtr &notification) {
   const NotificationDistributorRCPtr distributor = GetDistributor();
   if (distributor.IsNull()) return E_FAIL;
   // Two threads posting the same notification at once: only one marks it.
@@ -82,18 +112,13 @@ int32_t LNotificationQueue::PostNotification(const ConstNotificationRCPtr &notif
       pool->StampPostedOnly(notification);
     }
   }
-  int32_t queued = 0;
-  {
-    MutexLock lock(GetNotificationQueueMutex());
-    // Detached meanwhile: the notification would never be drained.
-    if (mDistributor.IsNull()) {
-      notification->ClearPosted();
-      return E_FAIL;
-    }
-    queued = mRing.Enqueue(notification);
+  MutexLock lock(GetNotificationQueueMutex());
+  // Detached meanwhile: the notification would never be drained.
+  if (mDistributor.IsNull()) {
+    notification->ClearPosted();
+    return E_FAIL;
   }
-  if (queued > 0) CallPostedHook();
-  return queued;
+  return mRing.Enqueue(notification);
 }
 
 bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
@@ -116,12 +141,12 @@ bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
         const LNotification &notification;
         ~PostedMarkClearer() { notification.ClearPosted(); }
       } postedMarkClearer{*item};
-      if (!distributor.IsNull()) distributor->Distribute(item);
+      if (!distributor.IsNull()) distributor->Distribute(item, distributor);
     }
   }
   if (deliverIdle && !mIdleNotification.IsNull()) {
     const NotificationDistributorRCPtr distributor = GetDistributor();
-    if (!distributor.IsNull()) distributor->Distribute(mIdleNotification);
+    if (!distributor.IsNull()) distributor->Distribute(mIdleNotification, distributor);
   }
   return mRing.GetCount() > 0;
 }

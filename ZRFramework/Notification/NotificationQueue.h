@@ -45,6 +45,8 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // queue has been detached). Posted-only registrations of the id are stamped with it. Any
   // thread.
   int32_t PostNotification(const ConstNotificationRCPtr &notification);
+  // The same for a notification made for the call: the queue takes over its reference.
+  int32_t PostNotification(ConstNotificationRCPtr &&notification);
 
   // Drains and delivers what was queued on entry, then distributes "NID_IDLE" when asked (also
   // when a handler drains re-entrantly, which delivers nothing else). True when notifications
@@ -87,6 +89,12 @@ class LNotificationQueue : public virtual LRefCountedObject {
   void DropPostingReceiver();
 
  private:
+  // Queues the notification, taking the reference over from handOver (the same pointer) when it
+  // is given, and tells the posted hook; PostStamped does the rare posting that stamps
+  // posted-only registrations first.
+  int32_t Post(const ConstNotificationRCPtr &notification, ConstNotificationRCPtr *handOver);
+  int32_t PostStamped(const ConstNotificationRCPtr &notification);
+
   // Set while ProcessNotifications drains; guards against re-entrant draining. The draining
   // thread only.
   bool mProcessing = false;

@@ -2,8 +2,6 @@
 // A reference-counted holder of one value, the usual payload of a notification: the creator
 // writes the value through the value pointer once, before handing the holder on, and receivers
 // read it the same way.
-#include <memory>
-
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 
 namespace ZR {
@@ -14,14 +12,19 @@ class LHolder : public virtual LRefCountedObject {
   // A new holder whose value is value-initialised (0, false, the enumeration's zero).
   static RCPtr<LHolder> Create() { return RCPtr<LHolder>(new LHolder()); }
 
-  T *GetValuePtr() { return mValue.get(); }
-  const T *GetValuePtr() const { return mValue.get(); }
+  T *GetValuePtr() { return mValue; }
+  const T *GetValuePtr() const { return mValue; }
+
+  LHolder(const LHolder &) = delete;
+  LHolder &operator=(const LHolder &) = delete;
 
  protected:
-  LHolder() : mValue(std::make_unique<T>()) {}
+  LHolder() = default;
 
  private:
-  const std::unique_ptr<T> mValue;  // never null
+  // The value lives in the holder's own block: a payload is one allocation, not two.
+  T mStorage{};
+  T *const mValue = &mStorage;  // never null
 };
 
 }  // namespace ZR

@@ -19,6 +19,11 @@ struct ErrorLines {
 int32_t LRefCountedObject::AddRef() { return mRefCount.fetch_add(1) + 1; }
 
 int32_t LRefCountedObject::Release() {
+  // Without internal references there is nothing for the hook to drop: the count simply falls,
+  // and the holder that takes it to 0 destroys the object. (An internal reference is always
+  // made by a holder that already holds the object, so none can appear while the count is
+  // falling to 0.) Most objects never have one; notifications, payloads and strings pass here.
+  if (mInternalRefCount.load() == 0) return Drop(mRefCount.fetch_sub(1) - 1);
   // The hook runs only when the caller is the last holder that is not an internal reference,
   // and only in one Release at a time: the references it drops come back into Release while
   // the latch is taken and merely decrement.

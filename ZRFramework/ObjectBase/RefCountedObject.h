@@ -220,6 +220,13 @@ class RCPtr : public ConstRCPtr<T, P> {
   using Base = ConstRCPtr<T, P>;
 
  public:
+  // A pointer that takes over a reference already counted for it: the count does not change.
+  static RCPtr Adopt(T *object) {
+    RCPtr pointer;
+    pointer.mObject = object;
+    return pointer;
+  }
+
   constexpr RCPtr() noexcept = default;
   constexpr RCPtr(std::nullptr_t) noexcept {}
   RCPtr(T *object) : Base(object) {}

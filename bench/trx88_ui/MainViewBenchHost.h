@@ -67,6 +67,11 @@ class CMainViewBenchHost final : public TContentRootTest {
   // Announces every value of the engine in one list, as the engine does after loading a project
   // file; the view hears of it in the next idle pass.
   void AnnounceAllValues() { mServices.mEngine->NotifyAllParamValues(); }
+  // Announces the values of the ids 0 to count - 1 in one list, as the engine announces a
+  // change of several values at once.
+  void AnnounceValues(int32_t count) {
+    mServices.mEngine->NotifyParamValuesChanged(ParamDescriptors(ParamRange{0, count}));
+  }
 
   // The application's idle pass: every notification queue, then the window's pending layouts.
   void IdlePass() {

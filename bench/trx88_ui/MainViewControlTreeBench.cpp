@@ -5,6 +5,7 @@
 // same scene drawn straight through cairo and Pango (BM_MainViewStraightThroughCairo).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Floors.h"
 #include "bench/trx88_ui/MainViewBenchHost.h"
 
 namespace ZR::Testing {
@@ -22,6 +23,7 @@ void BM_MainViewThroughControlTree(benchmark::State &state) {
   host.Close();
 }
 BENCHMARK(BM_MainViewThroughControlTree)->Unit(benchmark::kMillisecond);
+ZR_BENCHMARK_FLOOR("BM_MainViewThroughControlTree", "BM_MainViewStraightThroughCairo", 1.1);
 
 }  // namespace
 }  // namespace ZR::Testing

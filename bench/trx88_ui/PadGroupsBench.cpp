@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "Panel/UI/PadGroups.h"
+#include "bench/support/Floors.h"
 #include "bench/trx88_ui/MainViewBenchHost.h"
 
 namespace ZR::Testing {
@@ -101,6 +102,7 @@ void BM_MainViewWithGroupsAndDropPreview(benchmark::State &state) {
   host.Close();
 }
 BENCHMARK(BM_MainViewWithGroupsAndDropPreview)->Unit(benchmark::kMillisecond);
+ZR_BENCHMARK_FLOOR("BM_MainViewWithGroupsAndDropPreview", "BM_MainViewStraightThroughCairo", 1.1);
 
 // Delivered one change at a time (each group byte in a notification of its own, as a project
 // fetched from the controller arrives), or as the one list in which the engine announces a

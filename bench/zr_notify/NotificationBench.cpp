@@ -1,7 +1,9 @@
 // Throughput of the notification system: posting to one centre and draining it, the same
-// through a plain mutex-and-deque queue for comparison, and direct distribution to 1, 10 and
-// 100 clients.
+// through GLib's idle sources (g_idle_add, how the program's main loop would carry them without
+// the centres: the floor) and through a plain mutex-and-deque queue, and direct distribution to
+// 1, 10 and 100 clients.
 #include <benchmark/benchmark.h>
+#include <glib.h>
 
 #include <cstdint>
 #include <deque>
@@ -14,6 +16,7 @@
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Notification/NotificationDistributor.h"
 #include "ZRFramework/ObjectBase/Holder.h"
+#include "bench/support/Floors.h"
 
 namespace ZR {
 namespace {
@@ -61,6 +64,40 @@ void BM_CentrePostAndDrain(benchmark::State &state) {
   LNotification::SetRecyclingEnabled(false);
 }
 BENCHMARK(BM_CentrePostAndDrain)->Arg(0)->Arg(1);
+
+// The floor: the same items (a counted payload each) posted from the UI thread with g_idle_add
+// to the default main context and drained by iterating it, as GLib delivers them: in posting
+// order, each payload released after its delivery.
+void BM_GLibIdleAddPostAndDrain(benchmark::State &state) {
+  GMainContext *context = g_main_context_default();
+  // Nothing else may be pending on the context.
+  while (g_main_context_iteration(context, FALSE)) {
+  }
+  static int64_t sCount = 0;
+  static int64_t sSum = 0;
+  sCount = 0;
+  sSum = 0;
+  const auto deliver = [](gpointer data) -> gboolean {
+    const int *payload = static_cast<const int *>(data);
+    sSum += *payload;
+    ++sCount;
+    return G_SOURCE_REMOVE;
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      int *payload = g_rc_box_new(int);
+      *payload = i;
+      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, deliver, payload, g_rc_box_release);
+    }
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+  }
+  benchmark::DoNotOptimize(sSum);
+  if (sCount != state.iterations() * kBatch) state.SkipWithError("GLib lost or added items");
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_GLibIdleAddPostAndDrain);
+ZR_BENCHMARK_FLOOR("BM_CentrePostAndDrain/1", "BM_GLibIdleAddPostAndDrain", 0.5);
 
 // The baseline: the same messages (an id and a reference-counted payload) through a deque
 // guarded by a mutex, delivered to one callback.

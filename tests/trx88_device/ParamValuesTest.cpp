@@ -215,6 +215,46 @@ TEST_P(ListReaders, AnswerMissingAndWrongShapeElements) {
 INSTANTIATE_TEST_SUITE_P(All, ListReaders, testing::ValuesIn(ReaderCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The reader that walks a list once gives, element by element, what reading each element by
+// its index gives, and as many elements as the list counts.
+TEST(ParamValuesTest, TheReaderReadsEachElementAsReadingItByIndexDoes) {
+  const Variant good = ArrayOf({U8(1), Variant(int32_t{8}), Variant(int32_t{2})});
+  const Variant other = ArrayOf({U8(9), Variant(int32_t{600}), Variant()});
+  const Variant twoMembers = ArrayOf({Variant(int32_t{7}), Variant(int32_t{8})});
+  const struct {
+    const char *name;
+    Variant list;
+  } cases[] = {
+      {"notAnArray", Variant(int32_t{5})},
+      {"empty", ArrayOf({})},
+      {"wellFormed", ArrayOf({good, other, good})},
+      {"wrongShapesAmongThem", ArrayOf({good, twoMembers, U8(3), other})},
+      {"tooShortToHoldARecord", ArrayOfRecords({1, 2, 3, 4})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ParamValues list;
+    static_cast<Variant &>(list) = c.list;
+    ZR::ParamValuesReader reader(list);
+    uint32_t index = 0;
+    for (;; ++index) {
+      Variant value;
+      int32_t id = 99;
+      Variant extra(int32_t{42});
+      int32_t result = 1;
+      if (!reader.Next(value, id, extra, result)) break;
+      Variant expectedValue;
+      int32_t expectedId = 99;
+      Variant expectedExtra(int32_t{42});
+      EXPECT_EQ(result, list.GetParamValue(index, expectedValue, expectedId, expectedExtra));
+      EXPECT_EQ(id, expectedId);
+      EXPECT_TRUE(value.IsEqual(expectedValue));
+      EXPECT_TRUE(extra.IsEqual(expectedExtra));
+    }
+    EXPECT_EQ(index, list.GetArrayCount());
+  }
+}
+
 TEST(ParamValuesTest, UnreadableMemberLeavesItsOutputEmpty) {
   // Member 0 carries an unknown type code; members 1 and 2 are fine.
   std::vector<uint8_t> bad(13);

@@ -49,6 +49,25 @@ TEST_F(DistributorFixture, TheLatestRegisteredClientReceivesFirst) {
   EXPECT_EQ(mLog, (Log{"C", "B", "A"}));
 }
 
+// Notifications of different ids one after the other, including an id that was registered
+// after the others had been delivered: each reaches the clients of its own id only.
+TEST_F(DistributorFixture, NotificationsOfChangingIdsReachOnlyTheirOwnClients) {
+  constexpr const wchar_t *kOther = L"NID_OTHER_CHANGE";
+  const RecordingClientRCPtr other = LRecordingClient::Create("D", &mLog);
+  ASSERT_NE(other->RegisterNotification(mDistributor, kOther), nullptr);
+  const wchar_t *const sequence[] = {kValueChange, kOther, kOther, kValueChange, L"NID_NOBODY"};
+  for (const wchar_t *id : sequence) mDistributor->Distribute(LNotification::Create(id));
+  EXPECT_EQ(mLog, (Log{"C", "B", "A", "D", "D", "C", "B", "A"}));
+  mLog.clear();
+  const RecordingClientRCPtr late = LRecordingClient::Create("E", &mLog);
+  ASSERT_NE(late->RegisterNotification(mDistributor, L"NID_LATE_CHANGE"), nullptr);
+  mDistributor->Distribute(LNotification::Create(L"NID_LATE_CHANGE"));
+  mDistributor->Distribute(LNotification::Create(kOther));
+  EXPECT_EQ(mLog, (Log{"E", "D"}));
+  other->UnregisterAll();
+  late->UnregisterAll();
+}
+
 // Clients that change the registrations while they receive: whoever registers meanwhile waits
 // for the next notification, whoever is removed before its turn is skipped, nobody else.
 TEST_F(DistributorFixture, RegistrationsChangedDuringADeliveryAffectOnlyThoseChanged) {

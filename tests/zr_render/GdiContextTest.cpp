@@ -134,6 +134,47 @@ TEST_F(CairoContextTest, APartialPaintKeepsWhatLiesOutsideItsRegionAndAFullOneSt
   mRenderer->RenderFinish(context);
 }
 
+// A full repaint whose first drawing is a bitmap: an opaque one that covers the whole surface
+// through the clip replaces every pixel; anything less must still find the earlier paint gone.
+TEST_F(CairoContextTest, AFullRepaintStartingWithABitmapLeavesNothingOfTheEarlierPaint) {
+  struct Case {
+    const char *name;
+    uint32_t pixel;                 // every pixel of the 2 x 2 bitmap
+    RectT<int32_t> destination;     // where it is stretched to
+    RectT<double> clip;             // the clip it is drawn through
+    uint32_t expectedAt35;          // what (35, 25) shows afterwards
+    uint32_t expectedAt5;           // and (5, 5)
+  };
+  const uint32_t opaque = 0xFF0000FFu;
+  const uint32_t translucent = 0x800000FFu;
+  const Case cases[] = {
+      {"opaque over everything", opaque, {0, 0, 40, 30}, {0, 0, 40, 30}, opaque, opaque},
+      {"opaque over a part", opaque, {0, 0, 20, 30}, {0, 0, 40, 30}, kNone, opaque},
+      {"opaque through a smaller clip", opaque, {0, 0, 40, 30}, {0, 0, 20, 30}, kNone, opaque},
+      {"translucent over everything", translucent, {0, 0, 40, 30}, {0, 0, 40, 30}, translucent,
+       translucent},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const RCPtr<LGDIRenderContextInfo> context = MakeContext({0, 0, 40, 30}, false);
+    SetUpdate(*context, {{0, 0, 40, 30}});
+    mRenderer->RenderStart(context);
+    mRenderer->FillRectangle({0, 0, 40, 30}, kRedColor, true);
+    mRenderer->RenderFinish(context);
+
+    const ConstRCPtr<LBitmap> bitmap = MakeBitmap(2, 2, std::vector<uint32_t>(4, c.pixel));
+    SetUpdate(*context, {{0, 0, 40, 30}});
+    mRenderer->RenderStart(context);
+    {
+      const CAutoClip clip(mRenderer, ClipRequest{1, c.clip, c.clip, nullptr, false, {}});
+      mRenderer->DrawBitmap(bitmap, c.destination, kResizeStretch);
+    }
+    mRenderer->RenderFinish(context);
+    EXPECT_EQ(Hex(Pixel(*context, 35, 25)), Hex(c.expectedAt35));
+    EXPECT_EQ(Hex(Pixel(*context, 5, 5)), Hex(c.expectedAt5));
+  }
+}
+
 TEST_F(CairoContextTest, ANewViewportSizeGetsSurfacesOfThatSize) {
   const RCPtr<LGDIRenderContextInfo> context = MakeContext({0, 0, 40, 30}, false);
   context->SetViewport({0, 0, 50, 20});
@@ -412,6 +453,39 @@ TEST(CairoTextMeasure, TrailingBlanksCount) {
   EXPECT_GT(padded.width, word.width + 4);
   EXPECT_EQ(word.x, 0.0f);
   EXPECT_EQ(word.width, std::trunc(word.width));
+}
+
+// Texts measured and drawn again are the same as the first time, and another font or text is
+// its own: what the renderer keeps between calls belongs to one font and one text.
+TEST(CairoTextMeasure, AgainInAnotherFontOrTextIsMeasuredAndDrawnForIt) {
+  const RCPtr<LGDIRenderer> renderer = LGDIRenderer::Create();
+  const RCPtr<LFont> small = LFont::GetFont(L"Arial", 9.0f, 0);
+  const RCPtr<LFont> large = LFont::GetFont(L"Arial", 20.0f, 0);
+  const RectT<float> first = renderer->MeasureText(L"Velocity", small);
+  const RectT<float> larger = renderer->MeasureText(L"Velocity", large);
+  const RectT<float> longer = renderer->MeasureText(L"Velocity curve", small);
+  EXPECT_GT(larger.width, first.width);
+  EXPECT_GT(longer.width, first.width);
+  EXPECT_EQ(renderer->MeasureText(L"Velocity", small), first);
+
+  // The pixels one text leaves in a fresh 120 x 40 context.
+  const auto inkOf = [&](const wchar_t *text, const RCPtr<LFont> &font) {
+    RCPtr<LRenderContextInfo> context;
+    EXPECT_EQ(renderer->InitRenderContextInfo({0, 0, 120, 40}, nullptr, true, context), S_OK);
+    renderer->RenderStart(context);
+    renderer->DrawText(text, font, {2, 10}, ColorRGBA(0, 0, 0, 1));
+    int32_t ink = 0;
+    const auto &surface = static_cast<LGDIRenderContextInfo &>(*context).GetFrontSurface();
+    for (int32_t y = 0; y < 40; ++y) {
+      for (int32_t x = 0; x < 120; ++x) ink += surface->GetPixel(x, y) != 0 ? 1 : 0;
+    }
+    renderer->RenderFinish(context);
+    return ink;
+  };
+  const int32_t smallInk = inkOf(L"Velocity", small);
+  EXPECT_GT(inkOf(L"Velocity", large), smallInk);
+  EXPECT_GT(inkOf(L"Velocity curve", small), smallInk);
+  EXPECT_EQ(inkOf(L"Velocity", small), smallInk);
 }
 
 struct TextCase {

@@ -224,6 +224,29 @@ const DrawingCase kDrawingCases[] = {
        r.PopState();
      },
      {{20, 20, kRed}, {39, 39, kRed}, {19, 25, kNone}, {40, 39, kNone}}},
+    // A child that clips to all of its parent, then a smaller one, then the parent again: each
+    // drawing keeps to the clip in force when it is made.
+    {"ClipsOfChildrenAndTheirParentFollowEachOther",
+     [](LGDIRenderer &r) {
+       r.PushClip({10, 10, 20, 20}, {0, 0, 100, 100}, nullptr, true);
+       r.PushClip({0, 0, 20, 20}, {0, 0, 100, 100}, nullptr, true);
+       r.FillRectangle({-50, -50, 200, 200}, kRedColor, true);
+       r.PopState();
+       r.PushClip({5, 5, 5, 5}, {0, 0, 100, 100}, nullptr, true);
+       r.FillRectangle({-50, -50, 200, 200}, kBlueColor, true);
+       r.PopState();
+       r.FillRectangle({12, -50, 200, 200}, ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f), true);
+       r.PopState();
+       r.FillRectangle({50, 50, 5, 5}, kBlueColor, true);
+     },
+     {{10, 10, kRed},
+      {29, 21, kGreen},
+      {15, 15, kBlue},
+      {19, 19, kBlue},
+      {20, 20, kRed},
+      {9, 9, kNone},
+      {30, 30, kNone},
+      {52, 52, kBlue}}},
     {"OffsetPushMovesByWholePixels",
      [](LGDIRenderer &r) {
        r.PushState();

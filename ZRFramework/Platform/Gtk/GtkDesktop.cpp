@@ -134,33 +134,51 @@ void GetDesktopKeyState(uint32_t virtualKey, bool &down, bool &toggled) {
   }
 }
 
-bool GetDesktopUiFont(std::string &face, float &points, uint32_t &style) {
-  face.clear();
-  points = 0.0F;
-  style = 0;
-  if (FcInit() == FcFalse) return false;
+namespace {
+
+struct SDesktopUiFont {
+  bool found = false;
+  std::string face;
+  uint32_t style = 0;
+};
+
+SDesktopUiFont MatchDesktopUiFont() {
+  SDesktopUiFont font;
+  if (FcInit() == FcFalse) return font;
   FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("sans-serif"));
-  if (pattern == nullptr) return false;
+  if (pattern == nullptr) return font;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern *match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (match == nullptr) return false;
+  if (match == nullptr) return font;
   FcChar8 *family = nullptr;
   if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr) {
-    face = reinterpret_cast<const char *>(family);
+    font.face = reinterpret_cast<const char *>(family);
   }
   int weight = FC_WEIGHT_REGULAR;
   int slant = FC_SLANT_ROMAN;
   FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
   FcPatternGetInteger(match, FC_SLANT, 0, &slant);
   FcPatternDestroy(match);
-  if (face.empty()) return false;
-  points = 9.0F;
-  if (weight >= FC_WEIGHT_BOLD) style |= 1;
-  if (slant != FC_SLANT_ROMAN) style |= 2;
-  return true;
+  if (font.face.empty()) return font;
+  font.found = true;
+  if (weight >= FC_WEIGHT_BOLD) font.style |= 1;
+  if (slant != FC_SLANT_ROMAN) font.style |= 2;
+  return font;
+}
+
+}  // namespace
+
+bool GetDesktopUiFont(std::string &face, float &points, uint32_t &style) {
+  // Every control asks for it while it is made: fontconfig is asked once. It reads its
+  // configuration once per process too, so a later answer could not differ.
+  static const SDesktopUiFont font = MatchDesktopUiFont();
+  face = font.face;
+  points = font.found ? 9.0F : 0.0F;
+  style = font.style;
+  return font.found;
 }
 
 void SetProgramName(const char *name) { g_set_prgname(name); }

@@ -22,6 +22,8 @@ void LGDIRendererOffscreenSurface::Destroy() {
   if (mBitmap != nullptr) cairo_surface_destroy(mBitmap);
   mGraphics = nullptr;
   mBitmap = nullptr;
+  mClearPending = false;
+  mHasDeviceClip = false;
 }
 
 ZRRESULT LGDIRendererOffscreenSurface::Resize(const SizeT<int32_t> &size) {
@@ -37,7 +39,19 @@ ZRRESULT LGDIRendererOffscreenSurface::Resize(const SizeT<int32_t> &size) {
   return S_OK;
 }
 
-void LGDIRendererOffscreenSurface::Clear() {
+void LGDIRendererOffscreenSurface::Clear() { mClearPending = true; }
+
+bool LGDIRendererOffscreenSurface::IsCoveredWithinClip(const RectT<double> &rect) const {
+  const SizeT<int32_t> size = GetSize();
+  const auto covers = [&](const RectT<double> &r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.width >= size.width && r.y + r.height >= size.height;
+  };
+  return mHasDeviceClip && covers(mDeviceClip) && covers(rect);
+}
+
+void LGDIRendererOffscreenSurface::FinishPendingClear() const {
+  if (!mClearPending) return;
+  mClearPending = false;
   if (cairo_surface_status(mBitmap) != CAIRO_STATUS_SUCCESS) return;
   cairo_surface_flush(mBitmap);
   unsigned char *data = cairo_image_surface_get_data(mBitmap);
@@ -55,6 +69,7 @@ SizeT<int32_t> LGDIRendererOffscreenSurface::GetSize() const {
 uint32_t LGDIRendererOffscreenSurface::GetPixel(int32_t x, int32_t y) const {
   const SizeT<int32_t> size = GetSize();
   if (x < 0 || y < 0 || x >= size.width || y >= size.height) return 0;
+  FinishPendingClear();
   cairo_surface_flush(mBitmap);
   const unsigned char *data = cairo_image_surface_get_data(mBitmap);
   const int stride = cairo_image_surface_get_stride(mBitmap);
@@ -67,8 +82,20 @@ uint32_t LGDIRendererOffscreenSurface::GetPixel(int32_t x, int32_t y) const {
 LGDIRenderContextInfo::LGDIRenderContextInfo(const RectT<int32_t> &viewport,
                                              RenderWindowHandle window, bool offscreen)
     : LRenderContextInfo(viewport, window, offscreen),
-      mFrontSurface(new Surface(window, {viewport.width, viewport.height})),
-      mBackSurface(new Surface(window, {viewport.width, viewport.height})) {}
+      mFrontSurface(new Surface(window, {viewport.width, viewport.height})) {}
+
+const RCPtr<LGDIRenderContextInfo::Surface> &LGDIRenderContextInfo::GetBackSurface() const {
+  // Made on demand: megabytes a window's context would otherwise hold for nothing.
+  if (mBackSurface.IsNull()) {
+    const RectT<int32_t> &viewport = GetViewport();
+    const SizeT<int32_t> size = mFrontSurface->GetSize();
+    mBackSurface = new Surface(GetWindowHandle(),
+                               size == SizeT<int32_t>{0, 0}
+                                   ? SizeT<int32_t>{viewport.width, viewport.height}
+                                   : size);
+  }
+  return mBackSurface;
+}
 
 SizeT<int32_t> LGDIRenderContextInfo::GetMaximumSurfaceSize() const { return {4096, 4096}; }
 
@@ -87,14 +114,18 @@ bool LGDIRenderContextInfo::Begin() {
   // spares reallocating megabytes on every full repaint.
   if (sameSize) {
     mFrontSurface->Clear();
-    cairo_reset_clip(GetFrontGraphics());
-    cairo_identity_matrix(GetFrontGraphics());
+    cairo_t *graphics = mFrontSurface->GetGraphicsKeepingClear();
+    cairo_reset_clip(graphics);
+    cairo_identity_matrix(graphics);
+    mFrontSurface->ForgetDeviceClip();
   } else {
     mFrontSurface->Resize(wanted);
   }
   // The back surface's content is never shown before it is cleared (SwapSurfaces' caller
   // clears it), so only its size has to follow.
-  if (!(mBackSurface->GetSize() == wanted)) mBackSurface->Resize(wanted);
+  if (!mBackSurface.IsNull() && !(mBackSurface->GetSize() == wanted)) {
+    mBackSurface->Resize(wanted);
+  }
   return true;
 }
 
@@ -131,6 +162,7 @@ void LGDIRenderContextInfo::End() {
 
 void LGDIRenderContextInfo::SwapSurfaces() {
   const SizeT<int32_t> frontSize = mFrontSurface->GetSize();
+  GetBackSurface();
   if (!(mBackSurface->GetSize() == frontSize)) mBackSurface->Resize(frontSize);
   std::swap(mFrontSurface, mBackSurface);
 }

@@ -15,6 +15,7 @@
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/Renderer/RenderContextInfo.h"
+#include "ZRFramework/Utilities/Graphics/RectT.h"
 #include "ZRFramework/Utilities/Graphics/SizeT.h"
 
 namespace ZR {
@@ -30,30 +31,63 @@ class LGDIRendererOffscreenSurface : public virtual LRefCountedObject {
   // 1); a new drawing context comes with it, without clip or transform. A size that cairo cannot
   // make leaves a surface of size 0 x 0 on which every drawing does nothing. Returns 0.
   ZRRESULT Resize(const SizeT<int32_t> &size);
-  // Makes every pixel transparent black, ignoring clip and transform.
+  // Makes every pixel transparent black, ignoring clip and transform. The pixels are cleared
+  // when they are next used (through GetGraphics, GetBitmap or GetPixel), unless a drawing that
+  // replaces every one of them cancels it first.
   void Clear();
+  bool IsClearPending() const { return mClearPending; }
+  // Whether a drawing of the rectangle (in surface pixels) reaches every pixel of the surface
+  // through the device clip the surface has now.
+  bool IsCoveredWithinClip(const RectT<double> &rect) const;
+  // For a drawing about to replace every pixel: the pending clear is not needed.
+  void CancelPendingClear() { mClearPending = false; }
   SizeT<int32_t> GetSize() const;
 
-  cairo_t *GetGraphics() const { return mGraphics; }
-  cairo_surface_t *GetBitmap() const { return mBitmap; }
+  cairo_t *GetGraphics() const {
+    FinishPendingClear();
+    return mGraphics;
+  }
+  cairo_surface_t *GetBitmap() const {
+    FinishPendingClear();
+    return mBitmap;
+  }
+  // The drawing context for changing its clip or transform only: a pending clear stays pending.
+  cairo_t *GetGraphicsKeepingClear() const { return mGraphics; }
   RenderWindowHandle GetWindowHandle() const { return mWindow; }
+
+  // The clip rectangle (in surface pixels) last set on the drawing context, so that setting the
+  // same one again can be skipped. Whoever changes the context's clip otherwise forgets it.
+  bool HasDeviceClip(const RectT<double> &clip) const {
+    return mHasDeviceClip && mDeviceClip.x == clip.x && mDeviceClip.y == clip.y &&
+           mDeviceClip.width == clip.width && mDeviceClip.height == clip.height;
+  }
+  void SetDeviceClip(const RectT<double> &clip) {
+    mDeviceClip = clip;
+    mHasDeviceClip = true;
+  }
+  void ForgetDeviceClip() { mHasDeviceClip = false; }
 
   // Pixel (x, y) as a straight (not premultiplied) 0xAARRGGBB value; 0 outside the surface.
   uint32_t GetPixel(int32_t x, int32_t y) const;
 
  private:
   void Destroy();
+  void FinishPendingClear() const;
 
   RenderWindowHandle mWindow;
   cairo_t *mGraphics = nullptr;        // draws into mBitmap; owned
   cairo_surface_t *mBitmap = nullptr;  // owned
+  mutable bool mClearPending = false;
+  RectT<double> mDeviceClip;
+  bool mHasDeviceClip = false;
 };
 
 class LGDIRenderContextInfo : public LRenderContextInfo {
  public:
   using Surface = LGDIRendererOffscreenSurface;
 
-  // Both surfaces are made at the viewport's size.
+  // The front surface is made at the viewport's size; the back surface when it is first needed,
+  // at the front's size (a window context never shifts its content, so it never needs one).
   LGDIRenderContextInfo(const RectT<int32_t> &viewport, RenderWindowHandle window, bool offscreen);
 
   // 4096 x 4096.
@@ -72,12 +106,13 @@ class LGDIRenderContextInfo : public LRenderContextInfo {
   void SwapSurfaces();
 
   const RCPtr<Surface> &GetFrontSurface() const { return mFrontSurface; }
-  const RCPtr<Surface> &GetBackSurface() const { return mBackSurface; }
+  const RCPtr<Surface> &GetBackSurface() const;
   cairo_t *GetFrontGraphics() const { return mFrontSurface->GetGraphics(); }
 
  private:
   RCPtr<Surface> mFrontSurface;  // drawn into and copied to the window
-  RCPtr<Surface> mBackSurface;   // exchanged with the front when the content shifts
+  // Exchanged with the front when the content shifts; null until first needed.
+  mutable RCPtr<Surface> mBackSurface;
 };
 
 }  // namespace ZR

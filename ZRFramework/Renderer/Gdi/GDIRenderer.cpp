@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -103,11 +104,27 @@ void AppendScaledPath(cairo_t *graphics, const cairo_path_t &path, const PointT<
   cairo_append_path(graphics, &scaled);
 }
 
-// A new image surface of the size, or null when cairo cannot make it.
-SurfaceHolder MakeSurface(int32_t width, int32_t height) {
-  SurfaceHolder surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+// A new image surface of the size, with alpha or without, or null when cairo cannot make it.
+SurfaceHolder MakeSurface(int32_t width, int32_t height, bool withoutAlpha = false) {
+  SurfaceHolder surface(cairo_image_surface_create(
+      withoutAlpha ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   return surface;
+}
+
+// Whether every pixel of an image surface is opaque.
+bool IsOpaque(cairo_surface_t *surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      if ((ReadArgb(row + 4 * x) >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -139,6 +156,9 @@ LGDIRenderer::LGDIRenderer() : mLastSweepTime(GetApplicationTime()) {
 }
 
 LGDIRenderer::~LGDIRenderer() {
+  // The kept layouts and measures name font cache entries: they go first.
+  mTextLayouts.clear();
+  mMeasuredTexts.clear();
   mFontCache.reset();
   g_object_unref(mTextContext);
   cairo_destroy(mMeasuringGraphics);
@@ -194,6 +214,7 @@ ZRRESULT LGDIRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
   if (static_cast<int32_t>(now - mLastSweepTime) > kCacheSweepIntervalMs) {
     // Paths cost little to keep and are never swept.
     mBitmapCache.Sweep();
+    mTextLayouts.clear();
     mLastSweepTime = now;
   }
   return S_OK;
@@ -206,7 +227,8 @@ void LGDIRenderer::ApplyDeviceState(LGDIRenderContextInfo &context) {
 }
 
 void LGDIRenderer::ApplyDeviceClip(LGDIRenderContextInfo &context, const RectT<double> &clip) {
-  cairo_t *graphics = context.GetFrontGraphics();
+  // Clip and transform are no drawing: a pending clear of the surface stays pending.
+  cairo_t *graphics = context.GetFrontSurface()->GetGraphicsKeepingClear();
   const PointT<double> origin = context.GetState().origin;
   // The clip lies in the coordinates of the origin in force now, and stays where it is on the
   // target when the origin moves later. Its edges are whole device pixels.
@@ -216,14 +238,20 @@ void LGDIRenderer::ApplyDeviceClip(LGDIRenderContextInfo &context, const RectT<d
   const double right = std::max(left, edge(origin.x + clip.x + clip.width));
   const double bottom = std::max(top, edge(origin.y + clip.y + clip.height));
   cairo_identity_matrix(graphics);
-  cairo_reset_clip(graphics);
-  cairo_rectangle(graphics, left, top, right - left, bottom - top);
-  cairo_clip(graphics);
+  // Most controls clip to what their parent already clips to: the device keeps that clip.
+  LGDIRendererOffscreenSurface &surface = *context.GetFrontSurface();
+  const RectT<double> deviceClip{left, top, right - left, bottom - top};
+  if (!surface.HasDeviceClip(deviceClip)) {
+    cairo_reset_clip(graphics);
+    cairo_rectangle(graphics, left, top, right - left, bottom - top);
+    cairo_clip(graphics);
+    surface.SetDeviceClip(deviceClip);
+  }
   cairo_translate(graphics, Limit(origin.x), Limit(origin.y));
 }
 
 void LGDIRenderer::ApplyDeviceOrigin(LGDIRenderContextInfo &context) {
-  cairo_t *graphics = context.GetFrontGraphics();
+  cairo_t *graphics = context.GetFrontSurface()->GetGraphicsKeepingClear();
   const PointT<double> origin = context.GetState().origin;
   cairo_identity_matrix(graphics);
   cairo_translate(graphics, Limit(origin.x), Limit(origin.y));
@@ -266,6 +294,9 @@ ZRRESULT LGDIRenderer::GetFontMetrics(const ConstRCPtr<LFont> &font, int32_t &he
 RectT<float> LGDIRenderer::MeasureText(const String &text, const ConstRCPtr<LFont> &font) {
   if (text.IsEmpty() || font.IsNull()) return {0, 0, 0, 0};
   const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPoint, 1.0f);
+  SMeasuredTextKey key{&entry, std::wstring(text.GetData(), static_cast<size_t>(text.GetLength()))};
+  const auto known = mMeasuredTexts.find(key);
+  if (known != mMeasuredTexts.end()) return known->second;
   int32_t height = 0;
   int32_t ascent = 0;
   int32_t descent = 0;
@@ -278,7 +309,10 @@ RectT<float> LGDIRenderer::MeasureText(const String &text, const ConstRCPtr<LFon
   const float extent = static_cast<float>(logical.x + logical.width) / PANGO_SCALE;
   float width = std::trunc(extent + 0.9999f);
   if (width > 0) width += 3;
-  return {0, static_cast<float>(ascent), width, static_cast<float>(height)};
+  const RectT<float> measured{0, static_cast<float>(ascent), width, static_cast<float>(height)};
+  if (mMeasuredTexts.size() >= kMeasuredTextCapacity) mMeasuredTexts.clear();
+  mMeasuredTexts.emplace(std::move(key), measured);
+  return measured;
 }
 
 void LGDIRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
@@ -286,12 +320,25 @@ void LGDIRenderer::DrawText(const String &text, const ConstRCPtr<LFont> &font,
   cairo_t *graphics = GetGraphics();
   if (graphics == nullptr || text.IsEmpty() || font.IsNull()) return;
   const LGDIFontCache::Entry &entry = mFontCache->GetCachedFont(*font, kFontUnitPoint, mTextScale);
-  const LayoutHolder layout(CreateTextLayout(mTextContext, entry, text));
+  PangoLayout *layout = GetTextLayout(entry, text);
   // The line's box starts one pixel above the position given.
   cairo_move_to(graphics, Limit(position.x), Limit(static_cast<double>(position.y) - 1));
   SetSourceColor(graphics, color);
-  pango_cairo_show_layout(graphics, layout.get());
+  pango_cairo_show_layout(graphics, layout);
   cairo_new_path(graphics);
+}
+
+void LGDIRenderer::SLayoutRelease::operator()(PangoLayout *layout) const { g_object_unref(layout); }
+
+PangoLayout *LGDIRenderer::GetTextLayout(const LGDIFontCacheEntry &entry, const String &text) {
+  SMeasuredTextKey key{&entry, std::wstring(text.GetData(), static_cast<size_t>(text.GetLength()))};
+  const auto known = mTextLayouts.find(key);
+  if (known != mTextLayouts.end()) return known->second.get();
+  if (mTextLayouts.size() >= kTextLayoutCapacity) mTextLayouts.clear();
+  PangoLayout *layout = CreateTextLayout(mTextContext, entry, text);
+  mTextLayouts.emplace(std::move(key),
+                       std::unique_ptr<PangoLayout, SLayoutRelease>(layout));
+  return layout;
 }
 
 // ---- Rectangles and lines ----
@@ -499,12 +546,19 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
 
   // The bitmap's rectangle with premultiplied alpha, as cairo draws it.
   SurfaceHolder pixels = MakeSurface(source.width, source.height);
-  SurfaceHolder prepared = MakeSurface(width, height);
-  if (pixels == nullptr || prepared == nullptr) return nullptr;
+  if (pixels == nullptr) return nullptr;
   cairo_surface_flush(pixels.get());
   CopyPremultiplied(*image, source, cairo_image_surface_get_data(pixels.get()),
                     cairo_image_surface_get_stride(pixels.get()));
   cairo_surface_mark_dirty(pixels.get());
+  // An opaque picture that fills the whole destination (stretched, tiled or at its own size) is
+  // prepared without alpha: drawn over the target it is then a copy, not a blend of every pixel,
+  // with the same result.
+  const bool fillsDestination =
+      sameSize || resizeType == kResizeStretch || resizeType == kResizeTile;
+  const bool opaque = fillsDestination && IsOpaque(pixels.get());
+  SurfaceHolder prepared = MakeSurface(width, height, opaque);
+  if (prepared == nullptr) return nullptr;
 
   const GraphicsHolder graphics(cairo_create(prepared.get()));
   cairo_set_antialias(graphics.get(), CAIRO_ANTIALIAS_NONE);
@@ -581,6 +635,16 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
     if (prepared == nullptr) return;
     cached = new LCachedBitmap(prepared);
   }
+  // A full repaint starts on a cleared surface; when its first drawing is an opaque bitmap that
+  // covers the whole of it (a window's background), clearing it first would be undone at once.
+  LGDIRendererOffscreenSurface &front = *mCurrentContext->GetFrontSurface();
+  if (front.IsClearPending() && cached->IsOpaque()) {
+    const PointT<double> origin = mCurrentContext->GetState().origin;
+    const RectT<double> covered{origin.x + destination.x, origin.y + destination.y,
+                                static_cast<double>(destination.width),
+                                static_cast<double>(destination.height)};
+    if (front.IsCoveredWithinClip(covered)) front.CancelPendingClear();
+  }
   cairo_t *graphics = GetGraphics();
   const double x = Limit(destination.x);
   const double y = Limit(destination.y);
@@ -630,6 +694,7 @@ ZRRESULT LGDIRenderer::DrawRenderContext(const ConstRCPtr<LRenderContextInfo> &c
   cairo_t *graphics = front.GetGraphics();
   cairo_identity_matrix(graphics);
   cairo_reset_clip(graphics);
+  front.ForgetDeviceClip();
   cairo_set_source_surface(graphics, target->GetBackSurface()->GetBitmap(), Limit(offset.x),
                            Limit(offset.y));
   cairo_paint(graphics);

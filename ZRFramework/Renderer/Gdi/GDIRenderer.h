@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "ZRFramework/Renderer/BitmapCacheKey.h"
 #include "ZRFramework/Renderer/Gdi/GDIFontCache.h"
@@ -42,6 +44,10 @@ class LGDIRenderer : public LRenderer {
     LCachedBitmap(const LCachedBitmap &) = delete;
     LCachedBitmap &operator=(const LCachedBitmap &) = delete;
     cairo_surface_t *GetSurface() const { return mSurface; }
+    // Every pixel opaque: kept without alpha, drawn as a copy.
+    bool IsOpaque() const {
+      return cairo_image_surface_get_format(mSurface) == CAIRO_FORMAT_RGB24;
+    }
 
    private:
     cairo_surface_t *mSurface;  // owned
@@ -83,6 +89,11 @@ class LGDIRenderer : public LRenderer {
 
   static constexpr int32_t kBitmapCacheCapacity = 256;
   static constexpr int32_t kPathCacheCapacity = 256;
+  // Texts measured, kept with their measures; emptied when it would grow past this.
+  static constexpr size_t kMeasuredTextCapacity = 4096;
+  // Texts laid out for drawing, kept for the next paint; emptied when it would grow past this,
+  // and when the bitmap cache is swept.
+  static constexpr size_t kTextLayoutCapacity = 512;
 
   static RCPtr<LGDIRenderer> Create();
   ~LGDIRenderer() override;
@@ -171,6 +182,34 @@ class LGDIRenderer : public LRenderer {
   PathCache mPathCache{kPathCacheCapacity};
   uint32_t mLastSweepTime;  // the application clock at the last sweep, or when made
   std::unique_ptr<LGDIFontCache> mFontCache;
+
+  // The measures of texts by font cache entry (entries live as long as the renderer) and text:
+  // laying a text out is the costly part of measuring it, and the same texts (the rows of the
+  // many lists of notes, channels and scales) are measured over and over while controls are
+  // made and laid out.
+  struct SMeasuredTextKey {
+    const void *font;
+    std::wstring text;
+    bool operator==(const SMeasuredTextKey &other) const {
+      return font == other.font && text == other.text;
+    }
+  };
+  struct SMeasuredTextHash {
+    size_t operator()(const SMeasuredTextKey &key) const {
+      return std::hash<std::wstring>()(key.text) ^ (std::hash<const void *>()(key.font) * 31);
+    }
+  };
+  std::unordered_map<SMeasuredTextKey, RectT<float>, SMeasuredTextHash> mMeasuredTexts;
+  // The layouts of drawn texts by the same key (a view draws the same texts at every paint, and
+  // laying one out again means shaping it again). Each layout is owned.
+  struct SLayoutRelease {
+    void operator()(PangoLayout *layout) const;
+  };
+  std::unordered_map<SMeasuredTextKey, std::unique_ptr<PangoLayout, SLayoutRelease>,
+                     SMeasuredTextHash>
+      mTextLayouts;
+  // The layout of the text in the font cache entry, laid out once and kept.
+  PangoLayout *GetTextLayout(const LGDIFontCacheEntry &entry, const String &text);
 };
 
 }  // namespace ZR

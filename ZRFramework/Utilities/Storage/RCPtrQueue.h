@@ -53,6 +53,19 @@ class RCPtrQueue {
     return static_cast<int32_t>(CountLocked());
   }
 
+  // The same, handing over the caller's reference instead of taking one.
+  int32_t Enqueue(ConstRCPtr<T> &&item) {
+    Guard guard(mLock);
+    if (mRing.GetCount() == 0) {
+      mRing.SetCount(2);
+      mHead = mTail = 0;
+    }
+    if (CountLocked() == SlotCount() - 1) Grow();
+    static_cast<ConstRCPtr<T> &>(mRing.GetData()[mTail]) = std::move(item);
+    mTail = (mTail + 1) % SlotCount();
+    return static_cast<int32_t>(CountLocked());
+  }
+
   // Moves the oldest item into out and returns out. On an empty queue out becomes null and a
   // runtime error is raised, the queue unchanged.
   RCPtr<T> &Dequeue(RCPtr<T> &out) {

@@ -276,15 +276,21 @@ template <class C, class O>
 bool StringT<C, O>::StartsWith(const StringT &other) const
   requires detail::WideCharacter<C>
 {
-  return Mid(0, static_cast<uint32_t>(other.GetLength())) == other;
+  // Compared in place: a prefix test is asked in lookups and comparisons, where making the
+  // substring first was most of the work.
+  const auto text = View(*this);
+  const auto prefix = View(other);
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 template <class C, class O>
 bool StringT<C, O>::EndsWith(const StringT &other) const
   requires detail::WideCharacter<C>
 {
-  const int32_t m = other.GetLength();
-  return Mid(-m, static_cast<uint32_t>(m)) == other;
+  const auto text = View(*this);
+  const auto suffix = View(other);
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 template <class C, class O>

@@ -2,7 +2,7 @@
 # display lists, polygon tessellation and glyph atlases; the FreeType font renderer and the
 # font-file table under it; and the placeholder renderer of type 2.
 find_package(PkgConfig REQUIRED)
-foreach(_zr_module IN ITEMS glu freetype2 fontconfig)
+foreach(_zr_module IN ITEMS freetype2 fontconfig)
   string(TOUPPER ${_zr_module} _zr_name)
   if(NOT TARGET PkgConfig::${_zr_name})
     pkg_check_modules(${_zr_name} REQUIRED IMPORTED_TARGET GLOBAL ${_zr_module})
@@ -24,8 +24,9 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Renderer/OpenGL/GLRendererShapes.cpp
   ZRFramework/Renderer/OpenGL/GLTexture.cpp
 )
-list(APPEND ZR_LIB_DEPS zr_glcontext zr_platform zr_skinbase zr_core PkgConfig::GLU
-     PkgConfig::FREETYPE2 PkgConfig::FONTCONFIG)
+# GLU comes with zr_glcontext, which loads it at the first call.
+list(APPEND ZR_LIB_DEPS zr_glcontext zr_platform zr_skinbase zr_core PkgConfig::FREETYPE2
+     PkgConfig::FONTCONFIG)
 # Compiled on their own: their file-local names clash with their neighbours' in a batch.
 list(APPEND ZR_LIB_SOURCES_APART
   ZRFramework/Renderer/FontRenderer/FontFileInfo.cpp

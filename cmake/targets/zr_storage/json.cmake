@@ -12,3 +12,5 @@ list(APPEND ZR_LIB_SOURCES
 list(APPEND ZR_LIB_DEPS zr_skin zr_platform zr_core nlohmann_json::nlohmann_json)
 # The key of a control in a skin document, shared by the JSON reader and writer.
 list(APPEND ZR_LIB_HEADERS ZRFramework/ControlBase/ControlSkinKey.h)
+# The member store of the documents' objects.
+list(APPEND ZR_LIB_HEADERS ZRFramework/ControlBase/JsonObjectStore.h)

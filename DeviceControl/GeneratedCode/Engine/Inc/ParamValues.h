@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "ZRFramework/ObjectBase/Variant.h"
+#include "ZRFramework/ObjectBase/VariantSerialization.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
@@ -66,6 +67,23 @@ class ParamValues : public Variant {
   // it is not an array of exactly three members. value is emptied and id set to -1 first; extra
   // is changed only on success.
   int32_t GetParamValue(uint32_t index, Variant &value, int32_t &id, Variant &extra) const;
+};
+
+// Reads the elements of a ParamValues list one after the other, in one walk over its records.
+// Reading element i with GetParamValue walks the list from its start, which makes a loop over a
+// list cost time in the square of its length; every loop over a whole list reads it with this.
+// The list must not change while it is read.
+class ParamValuesReader {
+ public:
+  explicit ParamValuesReader(const Variant &list) : mWalker(list) {}
+
+  // False when no element is left (a value that is not an Array has none). Otherwise reads the
+  // next element into the outputs exactly as GetParamValue reads it, sets result to what
+  // GetParamValue would answer (0, or kParamListBadShape), and moves past it.
+  bool Next(Variant &value, int32_t &id, Variant &extra, int32_t &result);
+
+ private:
+  ValueRecordWalker mWalker;
 };
 
 class ParamRanges : public Variant {

@@ -88,6 +88,17 @@ int32_t ParamValues::GetParamValue(uint32_t index, Variant &value, int32_t &id,
   return detail::DecodeParamValueElement(element, value, id, extra);
 }
 
+// ---- ParamValuesReader ----
+
+bool ParamValuesReader::Next(Variant &value, int32_t &id, Variant &extra, int32_t &result) {
+  if (!mWalker.AtRecord()) return false;
+  Variant element;
+  mWalker.Decode(element);
+  mWalker.Next();
+  result = detail::DecodeParamValueElement(element, value, id, extra);
+  return true;
+}
+
 // ---- ParamRanges ----
 
 ParamRanges::ParamRanges() { SetArray(static_cast<const Variant *>(nullptr), 0); }

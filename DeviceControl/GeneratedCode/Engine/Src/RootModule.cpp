@@ -210,14 +210,14 @@ int32_t LRootModule::GetParamValueByID(const ParamDescriptor &descriptor, Varian
 void LRootModule::OnDeviceParamValues(const ParamValues &values) {
   MutexLock lock(mStore->lock);
   // One walk over the list: a device may send long lists.
-  for (ValueRecordWalker walker(values); walker.AtRecord(); walker.Next()) {
-    Variant element;
-    walker.Decode(element);
+  ParamValuesReader reader(values);
+  for (;;) {
     Variant value;
     int32_t id = -1;
     Variant extra;
+    int32_t result = 0;
     // A malformed element keeps id -1 and an empty value and is reported like any other.
-    detail::DecodeParamValueElement(element, value, id, extra);
+    if (!reader.Next(value, id, extra, result)) break;
     const ParamDescriptor descriptor(id, extra);
 
     ParameterizedModuleRCPtr module;
