@@ -468,15 +468,15 @@ uint32_t LMidiManager::Run(RCPtr<LRefCountedObject> *) {
 void LMidiManager::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                        const ConstNotificationRCPtr &notification) {
   if (!mDispatchEnabled.load() || notification.IsNull()) return;
-  HandlerTable::Method method = nullptr;
+  HandlerTable::Entry entry;
   {
     MutexLock lock(mHandlerLock);
     if (mHandlerTable.IsNull() ||
-        !mHandlerTable->FindHandler(sender.Get(), notification->GetID(), method)) {
+        !mHandlerTable->FindHandler(sender.Get(), notification->GetID(), entry)) {
       return;
     }
   }
-  (this->*method)(sender, notification);
+  entry(*this, sender, notification);
 }
 
 ZRRESULT LMidiManager::UnregisterNotification(const NotificationDistributorRCPtr &distributor,
