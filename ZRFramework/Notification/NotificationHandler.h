@@ -66,7 +66,8 @@ inline constexpr bool kHandlerCallableWith =
 
 template <class F, class T>
 inline constexpr bool kHandlerTakesNotification =
-    kHandlerCallableWith<F, T, const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &>;
+    kHandlerCallableWith<F, T, const NotificationDistributorRCPtr &,
+                         const ConstNotificationRCPtr &>;
 
 template <class F, class T>
 inline constexpr bool kHandlerTakesNothing = kHandlerCallableWith<F, T>;
