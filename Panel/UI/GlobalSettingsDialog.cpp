@@ -258,22 +258,34 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
   }
 
   using Self = LGlobalSettingsDialog;
-  auto add = [this](NHRESULT (Self::*method)(const NotificationDistributorRCPtr &,
-                                             const ConstNotificationRCPtr &),
-                    LControl *sender, const wchar_t *name, int line) {
-    Check(mHandlerTable->AddHandler(method, NotificationDistributorRCPtr(sender), name), line);
+  const auto add = [this](auto handler, LControl *sender, const wchar_t *name, int line) {
+    Check(mHandlerTable->AddHandler(std::move(handler), NotificationDistributorRCPtr(sender), name),
+          line);
   };
-  add(&Self::OnVelocityCurveChanged, mVelocityCurveList.Get(), kNidSelectionChange,
+  // A list writes its selected row, a toggle its state, to the parameter of the id.
+  const auto writeRow = [this](int32_t id) {
+    return [this, id](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+      WriteSelectedRow(SenderControl(sender), id);
+    };
+  };
+  const auto writeToggle = [this](int32_t id) {
+    return [this, id](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+      if (const RCPtr<LControl> toggle = SenderControl(sender); !toggle.IsNull()) {
+        WriteValue(id, toggle->GetValue() >= 0.5 ? 1 : 0);
+      }
+    };
+  };
+  add(writeRow(GlobalSettingsID::kCurve), mVelocityCurveList.Get(), kNidSelectionChange,
       Lines::kVelocityCurveChange);
-  add(&Self::OnLedBrightnessChanged, mLedBrightnessList.Get(), kNidSelectionChange,
+  add(writeRow(GlobalSettingsID::kLed), mLedBrightnessList.Get(), kNidSelectionChange,
       Lines::kLedBrightnessChange);
-  add(&Self::OnCurrentModeChanged, mCurrentModeList.Get(), kNidSelectionChange,
+  add(writeRow(GlobalSettingsID::kMode), mCurrentModeList.Get(), kNidSelectionChange,
       Lines::kCurrentModeChange);
-  add(&Self::OnSyncDestinationChanged, mSendToMidiButton.Get(), kNidValueChange,
+  add(writeToggle(GlobalSettingsID::kSyncToMidi), mSendToMidiButton.Get(), kNidValueChange,
       Lines::kSendToMidiChange);
-  add(&Self::OnSyncDestinationChanged, mSendToUsbButton.Get(), kNidValueChange,
+  add(writeToggle(GlobalSettingsID::kSyncToUsb), mSendToUsbButton.Get(), kNidValueChange,
       Lines::kSendToUsbChange);
-  add(&Self::OnSyncSourceChanged, mSyncSourceList.Get(), kNidSelectionChange,
+  add(writeRow(GlobalSettingsID::kSyncSource), mSyncSourceList.Get(), kNidSelectionChange,
       Lines::kSyncSourceChange);
 
   mCVSourcesPanel = GetChild(kCVSourcesName);
@@ -282,18 +294,22 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
       const RCPtr<LControl> row = mCVSourcesPanel->GetChildAt(static_cast<uint32_t>(i));
       const RCPtr<LComboBox> source = AsComboBox(row->GetChild(kCVSourceListName));
       mCVSourceLists.AddItem(source);
-      add(&Self::OnCVSourceChanged, source.Get(), kNidSelectionChange, Lines::kCVSourceChange);
+      add(writeRow(GlobalSettingsID::kFirstCVSource + i), source.Get(), kNidSelectionChange,
+          Lines::kCVSourceChange);
       const RCPtr<LComboBox> channel = AsComboBox(row->GetChild(kCVChannelListName));
       mCVChannelLists.AddItem(channel);
-      add(&Self::OnCVChannelChanged, channel.Get(), kNidSelectionChange, Lines::kCVChannelChange);
+      add(writeRow(GlobalSettingsID::kFirstCVChannel + i), channel.Get(), kNidSelectionChange,
+          Lines::kCVChannelChange);
       if (const RCPtr<LControl> &label = row->GetChild(kCVRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
     }
   }
   mShowCVSettingsButton = AsButton(GetChild(kShowCVSettingsName));
-  add(&Self::OnShowCVSettingsChanged, mShowCVSettingsButton.Get(), kNidValueChange,
-      Lines::kShowCVSettingsChange);
+  add([this](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+        ShowPanelAsToggled(mCVSourcesPanel, SenderControl(sender));
+      },
+      mShowCVSettingsButton.Get(), kNidValueChange, Lines::kShowCVSettingsChange);
   mShowCVSettingsButton->SetChecked(true);
 
   mDrumNotesPanel = GetChild(kDrumNotesName);
@@ -302,7 +318,8 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
       const RCPtr<LControl> row = mDrumNotesPanel->GetChildAt(static_cast<uint32_t>(i), kOrderDrawing);
       const RCPtr<LComboBox> notes = AsComboBox(row->GetChild(kDrumNoteListName));
       mDrumNoteLists.AddItem(notes);
-      add(&Self::OnDrumNoteChanged, notes.Get(), kNidSelectionChange, Lines::kDrumNoteChange);
+      add(writeRow(GlobalSettingsID::kFirstDrumNote + i), notes.Get(), kNidSelectionChange,
+          Lines::kDrumNoteChange);
       if (const RCPtr<LControl> &label = row->GetChild(kDrumRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
@@ -316,18 +333,20 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
     }
   }
   mShowDrumSettingsButton = AsButton(GetChild(kShowDrumSettingsName));
-  add(&Self::OnShowDrumSettingsChanged, mShowDrumSettingsButton.Get(), kNidValueChange,
-      Lines::kShowDrumSettingsChange);
+  add([this](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+        ShowPanelAsToggled(mDrumNotesPanel, SenderControl(sender));
+      },
+      mShowDrumSettingsButton.Get(), kNidValueChange, Lines::kShowDrumSettingsChange);
   mShowDrumSettingsButton->SetChecked(true);
 
   mButtonSend = GetChild(kButtonSendName);
-  add(&Self::OnSendClicked, mButtonSend.Get(), kNidLeftClick, Lines::kSendClick);
+  add(&Self::SendSettingsToDevice, mButtonSend.Get(), kNidLeftClick, Lines::kSendClick);
   mButtonGet = GetChild(kButtonGetName);
-  add(&Self::OnGetClicked, mButtonGet.Get(), kNidLeftClick, Lines::kGetClick);
+  add(&Self::GetSettingsFromDevice, mButtonGet.Get(), kNidLeftClick, Lines::kGetClick);
   mButtonSave = GetChild(kButtonSaveName);
-  add(&Self::OnSaveClicked, mButtonSave.Get(), kNidLeftClick, Lines::kSaveClick);
+  add(&Self::SaveSettingsToFile, mButtonSave.Get(), kNidLeftClick, Lines::kSaveClick);
   mButtonLoad = GetChild(kButtonLoadName);
-  add(&Self::OnLoadClicked, mButtonLoad.Get(), kNidLeftClick, Lines::kLoadClick);
+  add(&Self::LoadSettingsFromFile, mButtonLoad.Get(), kNidLeftClick, Lines::kLoadClick);
 
   mPresetManager = LPresetManager::Create();
 
@@ -646,88 +665,6 @@ void LGlobalSettingsDialog::WriteSelectedRow(const RCPtr<LControl> &sender, int3
   WriteValue(id, static_cast<uint8_t>(row));
 }
 
-int32_t LGlobalSettingsDialog::IndexIn(const ComboBoxArray &lists,
-                                       const RCPtr<LControl> &sender) const {
-  for (int32_t i = 0; i < lists.GetCount(); ++i) {
-    if (lists.GetConstData()[i].Get() == sender.Get()) return i;
-  }
-  return -1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnCurrentModeChanged(const NotificationDistributorRCPtr &sender,
-                                                     const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kMode);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSyncSourceChanged(const NotificationDistributorRCPtr &sender,
-                                                    const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kSyncSource);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnLedBrightnessChanged(const NotificationDistributorRCPtr &sender,
-                                                       const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kLed);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnVelocityCurveChanged(const NotificationDistributorRCPtr &sender,
-                                                       const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kCurve);
-  return 1;
-}
-
-void LGlobalSettingsDialog::WriteSelectedRowOf(const ComboBoxArray &lists, int32_t firstId,
-                                               const NotificationDistributorRCPtr &sender) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  const int32_t index = IndexIn(lists, control);
-  if (index >= 0) WriteSelectedRow(control, firstId + index);
-}
-
-NHRESULT LGlobalSettingsDialog::OnCVSourceChanged(const NotificationDistributorRCPtr &sender,
-                                                  const ConstNotificationRCPtr &) {
-  WriteSelectedRowOf(mCVSourceLists, GlobalSettingsID::kFirstCVSource, sender);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnDrumNoteChanged(const NotificationDistributorRCPtr &sender,
-                                                  const ConstNotificationRCPtr &) {
-  WriteSelectedRowOf(mDrumNoteLists, GlobalSettingsID::kFirstDrumNote, sender);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnCVChannelChanged(const NotificationDistributorRCPtr &sender,
-                                                   const ConstNotificationRCPtr &) {
-  WriteSelectedRowOf(mCVChannelLists, GlobalSettingsID::kFirstCVChannel, sender);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSyncDestinationChanged(const NotificationDistributorRCPtr &sender,
-                                                         const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  if (control.IsNull()) return 1;
-  const uint8_t on = control->GetValue() >= 0.5 ? 1 : 0;
-  if (control.Get() == mSendToUsbButton.Get()) {
-    WriteValue(GlobalSettingsID::kSyncToUsb, on);
-  } else if (control.Get() == mSendToMidiButton.Get()) {
-    WriteValue(GlobalSettingsID::kSyncToMidi, on);
-  }
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnShowCVSettingsChanged(const NotificationDistributorRCPtr &sender,
-                                                        const ConstNotificationRCPtr &) {
-  ShowPanelAsToggled(mCVSourcesPanel, SenderControl(sender));
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnShowDrumSettingsChanged(
-    const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
-  ShowPanelAsToggled(mDrumNotesPanel, SenderControl(sender));
-  return 1;
-}
-
 NHRESULT LGlobalSettingsDialog::OnMidiConnectionStatusChanged(
     const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
   const auto *status = notification.IsNull()
@@ -740,30 +677,6 @@ NHRESULT LGlobalSettingsDialog::OnMidiConnectionStatusChanged(
     mButtonSend->SetEnabled(present);
     mButtonGet->SetEnabled(present);
   }
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSendClicked(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  SendSettingsToDevice();
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnGetClicked(const NotificationDistributorRCPtr &,
-                                             const ConstNotificationRCPtr &) {
-  GetSettingsFromDevice();
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSaveClicked(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  SaveSettingsToFile();
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnLoadClicked(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  LoadSettingsFromFile();
   return 1;
 }
 
