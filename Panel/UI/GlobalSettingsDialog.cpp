@@ -435,12 +435,10 @@ int32_t LGlobalSettingsDialog::CheckFirmware(const RCPtr<LMidiManager> &manager,
   return E_FAIL;
 }
 
-int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
-  const RCPtr<LControl> self(this);
+int32_t LGlobalSettingsDialog::SendAfterFirmwareCheck(const MidiMessage &message,
+                                                      const SBoxTexts &tooOld,
+                                                      const SBoxTexts &failed) {
   const RCPtr<LMidiManager> manager = GetMidiManager();
-  BuildSettingsBlock(mSendBlock);
-  MidiMessage dump;
-  BuildGlobalSettingsDump(mSendBlock, dump);
   int32_t result = E_FAIL;
   {
     CAutoBusyIndicator busy(" ");
@@ -450,45 +448,40 @@ int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
     } else if (!usable) {
       result = -2;
     } else {
-      result = manager->SendMidiMessage(dump);
+      result = manager->SendMidiMessage(message);
     }
   }
   if (result == -2) {
-    ShowBox(L"LABEL_SEND_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
-            L"LABEL_SEND_GLOBAL_SETTINGS_FAILED_ERROR_MSGBOX_CAPTION");
+    ShowBox(tooOld.text, tooOld.caption);
   } else if (result < 0) {
-    // No controller, or a dump that could not be sent: either way nothing reached it.
-    ShowBox(L"LABEL_SEND_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-            L"LABEL_SEND_PRESET_FAILED_MSGBOX_CAPTION");
+    ShowBox(failed.text, failed.caption);
   }
   return result;
 }
 
+int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
+  const RCPtr<LControl> self(this);
+  BuildSettingsBlock(mSendBlock);
+  MidiMessage dump;
+  BuildGlobalSettingsDump(mSendBlock, dump);
+  // No controller, or a dump that could not be sent: either way nothing reached it.
+  return SendAfterFirmwareCheck(dump,
+                                {L"LABEL_SEND_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
+                                 L"LABEL_SEND_GLOBAL_SETTINGS_FAILED_ERROR_MSGBOX_CAPTION"},
+                                {L"LABEL_SEND_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+                                 L"LABEL_SEND_PRESET_FAILED_MSGBOX_CAPTION"});
+}
+
 int32_t LGlobalSettingsDialog::GetSettingsFromDevice() {
   const RCPtr<LControl> self(this);
-  const RCPtr<LMidiManager> manager = GetMidiManager();
-  int32_t result = E_FAIL;
-  {
-    CAutoBusyIndicator busy(" ");
-    bool usable = false;
-    if (CheckFirmware(manager, usable) < 0) {
-      result = E_FAIL;
-    } else if (!usable) {
-      result = -2;
-    } else {
-      MidiMessage request;
-      BuildGlobalSettingsRequest(request);
-      // The answer comes later, as captured MIDI; an unanswered request stays silent.
-      result = manager->SendMidiMessage(request);
-    }
-  }
-  if (result == -2) {
-    ShowBox(L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION");
-  } else if (result < 0) {
-    ShowBox(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION");
-  }
+  MidiMessage request;
+  BuildGlobalSettingsRequest(request);
+  // The answer comes later, as captured MIDI; an unanswered request stays silent.
+  SendAfterFirmwareCheck(request,
+                         {L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
+                          L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION"},
+                         {L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+                          L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION"});
   return E_FAIL;
 }
 

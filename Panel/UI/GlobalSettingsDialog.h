@@ -122,6 +122,16 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // Selects the value's row, or no row and no text for a value the list has no row for.
   void ShowRow(const RCPtr<LComboBox> &list, const Variant &value);
   void ShowBox(const wchar_t *textId, const wchar_t *captionId);
+  // The string-table ids of a message box.
+  struct SBoxTexts {
+    const wchar_t *text;
+    const wchar_t *caption;
+  };
+  // The firmware check, then the message, with the busy indicator showing. A firmware too old
+  // shows the tooOld box, any other failure the failed box. The send's result; -2 for a
+  // firmware too old; E_FAIL when every inquiry failed or there is no MIDI manager.
+  int32_t SendAfterFirmwareCheck(const MidiMessage &message, const SBoxTexts &tooOld,
+                                 const SBoxTexts &failed);
   void StopReceiving();
 
   RCPtr<LNotificationHandler<LGlobalSettingsDialog>> mHandlerTable;
