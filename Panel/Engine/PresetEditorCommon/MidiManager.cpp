@@ -257,6 +257,12 @@ int32_t LMidiManager::CheckFirmware() {
   return usable ? 0 : -2;
 }
 
+int32_t LMidiManager::CheckDeviceReady() {
+  const int32_t guard = RunGuard();
+  if (guard != 0) return guard;
+  return CheckFirmware();
+}
+
 void LMidiManager::RegisterForCapturedData(const char *function, int line) {
   ZRRESULT result;
   {
@@ -348,9 +354,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   // Nowhere to put a project: asking the controller for one would be pointless.
   if (engine.IsNull()) return E_FAIL;
-  int32_t result = RunGuard();
-  if (result != 0) return result;
-  result = CheckFirmware();
+  int32_t result = CheckDeviceReady();
   if (result != 0) return result;
 
   RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", ErrorLines::kGetRegister);
@@ -372,10 +376,7 @@ int32_t LMidiManager::SendPresetToMidiDevice(int32_t slot) {
   if (BuildPresetDumpMessage(slot, dump) != S_OK) return E_INVALIDARG;
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   if (engine.IsNull()) return E_FAIL;
-  int32_t result = RunGuard();
-  if (result != 0) return result;
-  result = CheckFirmware();
-  if (result != 0) return result;
+  if (const int32_t result = CheckDeviceReady(); result != 0) return result;
 
   Array<ParamValue> values;
   engine->GetParamValues(mPresetParamRange, values, -1);
@@ -387,16 +388,11 @@ int32_t LMidiManager::SendPresetToMidiDevice(int32_t slot) {
 }
 
 int32_t LMidiManager::SendNonPresetParameterToDevice(const String &) {
-  const int32_t guard = RunGuard();
-  if (guard != 0) return guard;
-  return CheckFirmware();
+  return CheckDeviceReady();
 }
 
 int32_t LMidiManager::RequestNonPresetParameterFromDevice(const String &) {
-  int32_t result = RunGuard();
-  if (result != 0) return result;
-  result = CheckFirmware();
-  if (result != 0) return result;
+  if (const int32_t result = CheckDeviceReady(); result != 0) return result;
   RegisterForCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice", __LINE__);
   UnregisterFromCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice", __LINE__);
   return 0;
