@@ -275,6 +275,12 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
       }
     };
   };
+  // A toggle expands its section while it is on and collapses it while it is off.
+  const auto showAsToggled = [](const RCPtr<LControl> &section) {
+    return [&section](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+      ShowPanelAsToggled(section, SenderControl(sender));
+    };
+  };
   add(writeRow(GlobalSettingsID::kCurve), mVelocityCurveList.Get(), kNidSelectionChange,
       Lines::kVelocityCurveChange);
   add(writeRow(GlobalSettingsID::kLed), mLedBrightnessList.Get(), kNidSelectionChange,
@@ -306,10 +312,7 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
     }
   }
   mShowCVSettingsButton = AsButton(GetChild(kShowCVSettingsName));
-  add([this](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
-        ShowPanelAsToggled(mCVSourcesPanel, SenderControl(sender));
-      },
-      mShowCVSettingsButton.Get(), kNidValueChange, Lines::kShowCVSettingsChange);
+  add(showAsToggled(mCVSourcesPanel), mShowCVSettingsButton.Get(), kNidValueChange, Lines::kShowCVSettingsChange);
   mShowCVSettingsButton->SetChecked(true);
 
   mDrumNotesPanel = GetChild(kDrumNotesName);
@@ -333,10 +336,7 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
     }
   }
   mShowDrumSettingsButton = AsButton(GetChild(kShowDrumSettingsName));
-  add([this](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
-        ShowPanelAsToggled(mDrumNotesPanel, SenderControl(sender));
-      },
-      mShowDrumSettingsButton.Get(), kNidValueChange, Lines::kShowDrumSettingsChange);
+  add(showAsToggled(mDrumNotesPanel), mShowDrumSettingsButton.Get(), kNidValueChange, Lines::kShowDrumSettingsChange);
   mShowDrumSettingsButton->SetChecked(true);
 
   mButtonSend = GetChild(kButtonSendName);
