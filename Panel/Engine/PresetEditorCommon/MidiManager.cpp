@@ -30,6 +30,8 @@ struct ErrorLines {
   static constexpr int kGetUnregister = 543;
   static constexpr int kFirmwareRegister = 777;
   static constexpr int kFirmwareUnregister = 817;
+  static constexpr int kRequestRegister = 400;
+  static constexpr int kRequestUnregister = 401;
 };
 
 constexpr signed char kSysExStart = static_cast<signed char>(0xF0);
@@ -393,8 +395,10 @@ int32_t LMidiManager::SendNonPresetParameterToDevice(const String &) {
 
 int32_t LMidiManager::RequestNonPresetParameterFromDevice(const String &) {
   if (const int32_t result = CheckDeviceReady(); result != 0) return result;
-  RegisterForCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice", __LINE__);
-  UnregisterFromCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice", __LINE__);
+  RegisterForCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice",
+                          ErrorLines::kRequestRegister);
+  UnregisterFromCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice",
+                             ErrorLines::kRequestUnregister);
   return 0;
 }
 
