@@ -187,6 +187,16 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
     return NullRCPtr<T>;
   }
 
+  // Gives the first instance named oldName the new name, unchecked (the caller has tested the
+  // name); E_FAIL when there is none. The instance keeps its place: the kinds that are renamed
+  // sort by their values before their names.
+  ZRRESULT Rename(const String &oldName, const String &newName) {
+    const RCPtr<T> &found = FindByName(oldName);
+    if (found.IsNull()) return E_FAIL;
+    found->SetInternedName(newName);
+    return S_OK;
+  }
+
   // What a kind's ReleaseInternalReferences does: takes the instance out of its registry, and
   // reports S_OK when only the caller's reference is left, E_FAIL otherwise. Safe after the
   // registry has gone at process exit.
