@@ -53,7 +53,8 @@ ZRRESULT CheckNewName(const StringT<wchar_t, char> &name, const StringArrayT<wch
 template <class T>
 ZRRESULT RenameRegistered(const StringT<wchar_t, char> &oldName,
                           const StringT<wchar_t, char> &newName,
-                          void (ISkinComponentSource::*listOffered)(StringArrayT<wchar_t, char> &)) {
+                          void (ISkinComponentSource::*listOffered)(
+                              StringArrayT<wchar_t, char> &)) {
   StringArrayT<wchar_t, char> taken;
   ListRegisteredNames<T>(taken, false, listOffered);
   const ZRRESULT allowed = CheckNewName(newName, taken);
