@@ -19,7 +19,6 @@
 // owner alive for ever.
 //
 // A table is used on its owner's thread and takes no lock.
-#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -108,13 +107,11 @@ class LNotificationHandler : public virtual LRefCountedObject {
    public:
     Entry() = default;
     // A handler method is an entry as it stands (no allocation, no indirection).
-    Entry(Method method) : mMethod(method) {}  // NOLINT(google-explicit-constructor)
+    Entry(Method method) : mMethod(method) {}
     template <class F>
       requires NotificationHandlerFor<F, T>
     explicit Entry(F &&handler)
         : mCall(std::make_shared<CallOf<std::decay_t<F>>>(std::forward<F>(handler))) {}
-
-    explicit operator bool() const { return mMethod != nullptr || mCall != nullptr; }
 
     NHRESULT operator()(T &owner, const NotificationDistributorRCPtr &sender,
                         const ConstNotificationRCPtr &notification) const {
