@@ -85,25 +85,7 @@ ZRRESULT LChromaticKeyboardEditPanel::Initialize() {
   mPadOffRootColorPanel = RequireChromaticChild<LColorSelectionPanel>(*this, 13, 51);
   mPadOffScaleColorPanel = RequireChromaticChild<LColorSelectionPanel>(*this, 14, 52);
 
-  using Self = LChromaticKeyboardEditPanel;
-  const auto on = [](const auto &control) { return NotificationDistributorRCPtr(control.Get()); };
-  mHandlerTable->AddHandler(&Self::OnNoteOrOctaveSelectionChange, on(mBaseNoteComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnNoteOrOctaveSelectionChange, on(mOctaveComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnMidiChannelSelectionChange, on(mMidiChannelComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnPolyModeValueChange, on(mPolyModeEnabledButton),
-                            kNidValueChange);
-  for (const RCPtr<LButton> *button : {&mSendToUSBButton, &mSendToMidiButton, &mSendToCVButton}) {
-    mHandlerTable->AddHandler(&Self::OnRoutingButtonValueChange, on(*button), kNidValueChange);
-  }
-  mHandlerTable->AddHandler(&Self::OnPadOnColorValueChange, on(mPadOnColorPanel),
-                            kNidValueChange);
-  mHandlerTable->AddHandler(&Self::OnPadOffRootColorValueChange, on(mPadOffRootColorPanel),
-                            kNidValueChange);
-  mHandlerTable->AddHandler(&Self::OnPadOffScaleColorValueChange, on(mPadOffScaleColorPanel),
-                            kNidValueChange);
+  AddGroupEditHandlers(*mHandlerTable, *this, {mPads, mUpdating, kChromaticPadCount}, Edits());
 
   SetWrapFocusNavigation(true);
   return S_OK;
@@ -129,96 +111,25 @@ ZRRESULT LChromaticKeyboardEditPanel::ReleaseInternalReferences() {
   return LPanel::ReleaseInternalReferences();
 }
 
-ZRRESULT LChromaticKeyboardEditPanel::SetGroup(uint32_t anchorPad) {
-  const auto anchor = static_cast<unsigned char>(anchorPad);
-  if (!IsGroupAnchor(kPadPresetChromaticKeyboard, anchor)) return E_INVALIDARG;
-  if (mHandlerTable.IsNull()) return E_FAIL;
-  const RCPtr<LControl> self(this);
-  CGroupUpdatingScope updating(mUpdating);
-
-  const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
-  if (GroupKindOf(groupByte) != kPadPresetChromaticKeyboard) return E_FAIL;
-  MakeChromaticGroupPadList(anchor, mPads);
-
-  ShowGroupCommonValues({*mBaseNoteComboBox, *mOctaveComboBox, *mMidiChannelComboBox,
-                         *mPolyModeEnabledButton, *mSendToUSBButton, *mSendToMidiButton,
-                         *mSendToCVButton, *mPadOnColorPanel},
-                        anchor, mPads);
-  ShowGroupColour(*mPadOffRootColorPanel, anchor, kPadParamOffColor);
-  // The off colour of the scale keys is the first black key's.
-  ShowGroupColour(*mPadOffScaleColorPanel, mPads.GetConstData()[1], kPadParamOffColor);
-  ShowGroupTitle(*mGroupNameLabel, groupByte);
-  return S_OK;
+ZRRESULT LChromaticKeyboardEditPanel::SetGroup(uint32_t anchor) {
+  return ShowEditedGroup(*this, kPadPresetChromaticKeyboard, anchor, !mHandlerTable.IsNull(),
+                         mPads, mUpdating, Edits());
 }
 
-bool LChromaticKeyboardEditPanel::MayWrite() const {
-  return !mUpdating && mPads.GetCount() == kChromaticPadCount;
+SGroupEdits LChromaticKeyboardEditPanel::Edits() {
+  return {{*mBaseNoteComboBox, *mOctaveComboBox, *mMidiChannelComboBox, *mPolyModeEnabledButton,
+           *mSendToUSBButton, *mSendToMidiButton, *mSendToCVButton, *mPadOnColorPanel},
+          // The two C keys, and the eleven keys between them; the second shows the first black
+          // key's colour.
+          {{*mPadOffRootColorPanel, GroupEndPads}, {*mPadOffScaleColorPanel, GroupInnerPads, 1}},
+          *mGroupNameLabel,
+          nullptr,
+          [this] { UpdateGroupNotes(); }};
 }
 
 void LChromaticKeyboardEditPanel::UpdateGroupNotes() {
   // Octave row 0 ("-2") gives the notes from 0 up.
   WriteRisingGroupNotes(mPads, SelectedGroupRoot(*mBaseNoteComboBox, *mOctaveComboBox));
-}
-
-// ---- Handlers ----
-
-NHRESULT LChromaticKeyboardEditPanel::OnNoteOrOctaveSelectionChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  UpdateGroupNotes();
-  return 0;
-}
-
-NHRESULT LChromaticKeyboardEditPanel::OnMidiChannelSelectionChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupChannel(*mMidiChannelComboBox, mPads);
-  return 0;
-}
-
-NHRESULT LChromaticKeyboardEditPanel::OnPolyModeValueChange(const NotificationDistributorRCPtr &,
-                                                            const ConstNotificationRCPtr &) {
-  // The text follows the toggle (showing a group sets it too).
-  if (mUpdating) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupPoly(*mPolyModeEnabledButton, MayWrite() ? mPads : PadList());
-  return 0;
-}
-
-NHRESULT LChromaticKeyboardEditPanel::OnRoutingButtonValueChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupRouting(*mSendToUSBButton, *mSendToMidiButton, *mSendToCVButton, mPads);
-  return 0;
-}
-
-NHRESULT LChromaticKeyboardEditPanel::OnPadOnColorValueChange(const NotificationDistributorRCPtr &,
-                                                              const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupColour(*mPadOnColorPanel, kPadParamOnColor, mPads);
-  return 0;
-}
-
-NHRESULT LChromaticKeyboardEditPanel::OnPadOffRootColorValueChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  // The two C keys.
-  WriteGroupColour(*mPadOffRootColorPanel, kPadParamOffColor, GroupEndPads(mPads));
-  return 0;
-}
-
-NHRESULT LChromaticKeyboardEditPanel::OnPadOffScaleColorValueChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  // The eleven keys between the two Cs.
-  WriteGroupColour(*mPadOffScaleColorPanel, kPadParamOffColor, GroupInnerPads(mPads));
-  return 0;
 }
 
 }  // namespace ZR

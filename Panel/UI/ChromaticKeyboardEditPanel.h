@@ -23,6 +23,7 @@ class LButton;
 class LColorSelectionPanel;
 class LComboBox;
 class LLabel;
+struct SGroupEdits;
 
 // (pad, note) pairs for ApplyPadNotes.
 using PadNotePairs = Array<Pair<unsigned int, unsigned char>>;
@@ -57,27 +58,12 @@ class LChromaticKeyboardEditPanel : public LPanel {
  protected:
   ~LChromaticKeyboardEditPanel() override;
 
-  NHRESULT OnNoteOrOctaveSelectionChange(const NotificationDistributorRCPtr &sender,
-                                         const ConstNotificationRCPtr &notification);
-  NHRESULT OnMidiChannelSelectionChange(const NotificationDistributorRCPtr &sender,
-                                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnPolyModeValueChange(const NotificationDistributorRCPtr &sender,
-                                 const ConstNotificationRCPtr &notification);
-  NHRESULT OnRoutingButtonValueChange(const NotificationDistributorRCPtr &sender,
-                                      const ConstNotificationRCPtr &notification);
-  NHRESULT OnPadOnColorValueChange(const NotificationDistributorRCPtr &sender,
-                                   const ConstNotificationRCPtr &notification);
-  NHRESULT OnPadOffRootColorValueChange(const NotificationDistributorRCPtr &sender,
-                                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnPadOffScaleColorValueChange(const NotificationDistributorRCPtr &sender,
-                                         const ConstNotificationRCPtr &notification);
-
   // Gives pad k of the list the note root + k.
   void UpdateGroupNotes();
 
  private:
-  // Edits are written only while the whole keyboard is known and no group is being shown.
-  bool MayWrite() const;
+  // The controls and what their edits write.
+  SGroupEdits Edits();
 
   RCPtr<LNotificationHandler<LChromaticKeyboardEditPanel>> mHandlerTable;
   RCPtr<LLabel> mGroupNameLabel;

@@ -210,6 +210,15 @@ RCPtr<Dialog> CreateDeviceViewDialog(const wchar_t *name) {
   return typed;
 }
 
+// A project transfer: its dialog, with the tries and pause the controller needs, run modally.
+template <class Dialog>
+void RunTransferDialog(const wchar_t *name) {
+  if (const RCPtr<Dialog> dialog = CreateDeviceViewDialog<Dialog>(name); !dialog.IsNull()) {
+    dialog->SetRetryParams(kTransferTries, kTransferPauseMs);
+    dialog->RunModal();
+  }
+}
+
 template <class Child>
 RCPtr<Child> DeviceViewChild(const ZR::LControl &parent, const wchar_t *name) {
   return RCPtr<Child>(dynamic_cast<Child *>(parent.GetChild(name).Get()));
@@ -322,21 +331,31 @@ ZRRESULT LDeviceView::RegisterWithRoot() {
   const RCPtr<ZR::LRootWindow> &window = GetRootWindowSlot();
   if (!mHandlerTable.IsNull() && !window.IsNull()) {
     const ZR::NotificationDistributorRCPtr root(window.Get());
-    mHandlerTable->AddHandler(&LDeviceView::OnMenuLoadProject, root, kNidLoadProject);
-    mHandlerTable->AddHandler(&LDeviceView::OnMenuSaveProject, root, kNidSaveProject);
+    mHandlerTable->AddHandler(&LDeviceView::LoadProjectFromFile, root, kNidLoadProject);
+    mHandlerTable->AddHandler(&LDeviceView::SaveProjectToFile, root, kNidSaveProject);
     mHandlerTable->AddHandler(&LDeviceView::OnMenuFileExit, root, kNidFileExit);
     mHandlerTable->AddHandler(&LDeviceView::OnMenuAbout, root, kNidAbout);
     mHandlerTable->AddHandler(&LDeviceView::OnMenuOpenUserGuide, root, kNidUserGuide);
-    mHandlerTable->AddHandler(&LDeviceView::OnMenuSendProject, root, kNidSendProject);
-    mHandlerTable->AddHandler(&LDeviceView::OnMenuGetProject, root, kNidGetProject);
+    mHandlerTable->AddHandler(
+        [this] {
+          const RCPtr<ZR::LControl> self(this);
+          RunTransferDialog<LSendPresetToMidiDeviceDlg>(Names::kSendPresetDialogName);
+        },
+        root, kNidSendProject);
+    mHandlerTable->AddHandler(
+        [this] {
+          const RCPtr<ZR::LControl> self(this);
+          RunTransferDialog<LGetPresetFromMidiDeviceDlg>(Names::kGetPresetDialogName);
+        },
+        root, kNidGetProject);
     mHandlerTable->AddHandler(&LDeviceView::OnMenuGlobalSettings, root, kNidGlobalSettings);
   }
   if (!mHandlerTable.IsNull()) {
     if (const ZR::NotificationCenterRCPtr center = ZR::GetApplicationNotificationCenter();
         !center.IsNull()) {
       const ZR::NotificationDistributorRCPtr application(center.Get());
-      mHandlerTable->AddHandler(&LDeviceView::OnMenuLoadProject, application, kNidLoadProject);
-      mHandlerTable->AddHandler(&LDeviceView::OnMenuSaveProject, application, kNidSaveProject);
+      mHandlerTable->AddHandler(&LDeviceView::LoadProjectFromFile, application, kNidLoadProject);
+      mHandlerTable->AddHandler(&LDeviceView::SaveProjectToFile, application, kNidSaveProject);
       mHandlerTable->AddHandler(&LDeviceView::OnAppExitRequest, application, ZR::kNidAppExitReq);
       mHandlerTable->AddHandler(&LDeviceView::OnApplicationIdle, application, ZR::kNidIdle);
     }
@@ -544,18 +563,6 @@ int32_t LDeviceView::ResetPadToDefaults(uint32_t pad) {
 
 // ==== Menu commands ====
 
-ZR::NHRESULT LDeviceView::OnMenuLoadProject(const ZR::NotificationDistributorRCPtr &,
-                                            const ZR::ConstNotificationRCPtr &) {
-  LoadProjectFromFile();
-  return 1;
-}
-
-ZR::NHRESULT LDeviceView::OnMenuSaveProject(const ZR::NotificationDistributorRCPtr &,
-                                            const ZR::ConstNotificationRCPtr &) {
-  SaveProjectToFile();
-  return 1;
-}
-
 ZR::NHRESULT LDeviceView::OnMenuFileExit(const ZR::NotificationDistributorRCPtr &,
                                          const ZR::ConstNotificationRCPtr &) {
   if (const ZR::NotificationCenterRCPtr center = ZR::GetApplicationNotificationCenter();
@@ -593,30 +600,6 @@ ZR::NHRESULT LDeviceView::OnMenuOpenUserGuide(const ZR::NotificationDistributorR
   const bool present = std::filesystem::is_regular_file(ZR::ToUtf8(path), error);
   if (!present || ZR::ShellOpen(path) < 0) {
     ShowDeviceViewBox(kUserGuideFailedText, kUserGuideFailedCaption, MB_OK);
-  }
-  return 1;
-}
-
-ZR::NHRESULT LDeviceView::OnMenuSendProject(const ZR::NotificationDistributorRCPtr &,
-                                            const ZR::ConstNotificationRCPtr &) {
-  const RCPtr<ZR::LControl> self(this);
-  if (const RCPtr<LSendPresetToMidiDeviceDlg> dialog =
-          CreateDeviceViewDialog<LSendPresetToMidiDeviceDlg>(Names::kSendPresetDialogName);
-      !dialog.IsNull()) {
-    dialog->SetRetryParams(kTransferTries, kTransferPauseMs);
-    dialog->RunModal();
-  }
-  return 1;
-}
-
-ZR::NHRESULT LDeviceView::OnMenuGetProject(const ZR::NotificationDistributorRCPtr &,
-                                           const ZR::ConstNotificationRCPtr &) {
-  const RCPtr<ZR::LControl> self(this);
-  if (const RCPtr<LGetPresetFromMidiDeviceDlg> dialog =
-          CreateDeviceViewDialog<LGetPresetFromMidiDeviceDlg>(Names::kGetPresetDialogName);
-      !dialog.IsNull()) {
-    dialog->SetRetryParams(kTransferTries, kTransferPauseMs);
-    dialog->RunModal();
   }
   return 1;
 }

@@ -87,20 +87,12 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
   int32_t ResetPadToDefaults(uint32_t pad);
 
   // ---- Handlers ----
-  ZR::NHRESULT OnMenuLoadProject(const ZR::NotificationDistributorRCPtr &sender,
-                                 const ZR::ConstNotificationRCPtr &notification);
-  ZR::NHRESULT OnMenuSaveProject(const ZR::NotificationDistributorRCPtr &sender,
-                                 const ZR::ConstNotificationRCPtr &notification);
   ZR::NHRESULT OnMenuFileExit(const ZR::NotificationDistributorRCPtr &sender,
                               const ZR::ConstNotificationRCPtr &notification);
   ZR::NHRESULT OnMenuAbout(const ZR::NotificationDistributorRCPtr &sender,
                            const ZR::ConstNotificationRCPtr &notification);
   ZR::NHRESULT OnMenuOpenUserGuide(const ZR::NotificationDistributorRCPtr &sender,
                                    const ZR::ConstNotificationRCPtr &notification);
-  ZR::NHRESULT OnMenuSendProject(const ZR::NotificationDistributorRCPtr &sender,
-                                 const ZR::ConstNotificationRCPtr &notification);
-  ZR::NHRESULT OnMenuGetProject(const ZR::NotificationDistributorRCPtr &sender,
-                                const ZR::ConstNotificationRCPtr &notification);
   ZR::NHRESULT OnMenuGlobalSettings(const ZR::NotificationDistributorRCPtr &sender,
                                     const ZR::ConstNotificationRCPtr &notification);
   ZR::NHRESULT OnAppExitRequest(const ZR::NotificationDistributorRCPtr &sender,

@@ -65,18 +65,7 @@ ZRRESULT LDrumGroupEditPanel::Initialize() {
   mOnColorPanel = RequireDrumChild<LColorSelectionPanel>(*this, 12, __LINE__);
   mOffColorPanel = RequireDrumChild<LColorSelectionPanel>(*this, 13, __LINE__);
 
-  using Self = LDrumGroupEditPanel;
-  const auto on = [](const auto &control) { return NotificationDistributorRCPtr(control.Get()); };
-  mHandlerTable->AddHandler(&Self::OnNoteOrOctaveChanged, on(mNoteComboBox), kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnNoteOrOctaveChanged, on(mOctaveComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnChannelChanged, on(mChannelComboBox), kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnPolyChanged, on(mPolyButton), kNidValueChange);
-  for (const RCPtr<LButton> *button : {&mUsbButton, &mCvButton, &mMidiButton}) {
-    mHandlerTable->AddHandler(&Self::OnRoutingChanged, on(*button), kNidValueChange);
-  }
-  mHandlerTable->AddHandler(&Self::OnOnColorChanged, on(mOnColorPanel), kNidValueChange);
-  mHandlerTable->AddHandler(&Self::OnOffColorChanged, on(mOffColorPanel), kNidValueChange);
+  AddGroupEditHandlers(*mHandlerTable, *this, {mPads, mUpdating, kDrumPadCount}, Edits());
   return result;
 }
 
@@ -99,82 +88,22 @@ ZRRESULT LDrumGroupEditPanel::ReleaseInternalReferences() {
   return LPanel::ReleaseInternalReferences();
 }
 
-ZRRESULT LDrumGroupEditPanel::SetGroup(uint32_t anchorPad) {
-  const auto anchor = static_cast<unsigned char>(anchorPad);
-  if (!IsGroupAnchor(kPadPresetDrum, anchor)) return E_INVALIDARG;
-  if (mHandlerTable.IsNull()) return E_FAIL;
-  const RCPtr<LControl> self(this);
-  CGroupUpdatingScope updating(mUpdating);
-
-  const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
-  if (GroupKindOf(groupByte) != kPadPresetDrum) return E_FAIL;
-  MakeDrumGroupPadList(anchor, mPads);
-
-  ShowGroupCommonValues({*mNoteComboBox, *mOctaveComboBox, *mChannelComboBox, *mPolyButton,
-                         *mUsbButton, *mMidiButton, *mCvButton, *mOnColorPanel},
-                        anchor, mPads);
-  ShowGroupColour(*mOffColorPanel, anchor, kPadParamOffColor);
-  ShowGroupTitle(*mNameLabel, groupByte);
-  return S_OK;
+ZRRESULT LDrumGroupEditPanel::SetGroup(uint32_t anchor) {
+  return ShowEditedGroup(*this, kPadPresetDrum, anchor, !mHandlerTable.IsNull(), mPads,
+                         mUpdating, Edits());
 }
 
-bool LDrumGroupEditPanel::MayWrite() const {
-  return !mUpdating && mPads.GetCount() == kDrumPadCount;
+SGroupEdits LDrumGroupEditPanel::Edits() {
+  return {{*mNoteComboBox, *mOctaveComboBox, *mChannelComboBox, *mPolyButton,
+           *mUsbButton, *mMidiButton, *mCvButton, *mOnColorPanel},
+          {{*mOffColorPanel}},
+          *mNameLabel,
+          nullptr,
+          [this] { ApplyDrumNotes(); }};
 }
 
 void LDrumGroupEditPanel::ApplyDrumNotes() {
   WriteRisingGroupNotes(mPads, SelectedGroupRoot(*mNoteComboBox, *mOctaveComboBox));
-}
-
-// ---- Handlers ----
-
-NHRESULT LDrumGroupEditPanel::OnNoteOrOctaveChanged(const NotificationDistributorRCPtr &,
-                                                    const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 1;
-  const RCPtr<LControl> self(this);
-  ApplyDrumNotes();
-  return 0;
-}
-
-NHRESULT LDrumGroupEditPanel::OnChannelChanged(const NotificationDistributorRCPtr &,
-                                               const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 1;
-  const RCPtr<LControl> self(this);
-  WriteGroupChannel(*mChannelComboBox, mPads);
-  return 0;
-}
-
-NHRESULT LDrumGroupEditPanel::OnPolyChanged(const NotificationDistributorRCPtr &,
-                                            const ConstNotificationRCPtr &) {
-  // The text follows the toggle (showing a group sets it too).
-  if (mUpdating) return 1;
-  const RCPtr<LControl> self(this);
-  WriteGroupPoly(*mPolyButton, MayWrite() ? mPads : PadList());
-  return 1;
-}
-
-NHRESULT LDrumGroupEditPanel::OnRoutingChanged(const NotificationDistributorRCPtr &,
-                                               const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 1;
-  const RCPtr<LControl> self(this);
-  WriteGroupRouting(*mUsbButton, *mMidiButton, *mCvButton, mPads);
-  return 0;
-}
-
-NHRESULT LDrumGroupEditPanel::OnOnColorChanged(const NotificationDistributorRCPtr &,
-                                               const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 1;
-  const RCPtr<LControl> self(this);
-  WriteGroupColour(*mOnColorPanel, kPadParamOnColor, mPads);
-  return 0;
-}
-
-NHRESULT LDrumGroupEditPanel::OnOffColorChanged(const NotificationDistributorRCPtr &,
-                                                const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 1;
-  const RCPtr<LControl> self(this);
-  WriteGroupColour(*mOffColorPanel, kPadParamOffColor, mPads);
-  return 0;
 }
 
 }  // namespace ZR

@@ -20,6 +20,7 @@ class LButton;
 class LColorSelectionPanel;
 class LComboBox;
 class LLabel;
+struct SGroupEdits;
 
 class LDrumGroupEditPanel : public LPanel {
  public:
@@ -46,25 +47,12 @@ class LDrumGroupEditPanel : public LPanel {
  protected:
   ~LDrumGroupEditPanel() override;
 
-  NHRESULT OnNoteOrOctaveChanged(const NotificationDistributorRCPtr &sender,
-                                 const ConstNotificationRCPtr &notification);
-  NHRESULT OnChannelChanged(const NotificationDistributorRCPtr &sender,
-                            const ConstNotificationRCPtr &notification);
-  NHRESULT OnPolyChanged(const NotificationDistributorRCPtr &sender,
-                         const ConstNotificationRCPtr &notification);
-  NHRESULT OnRoutingChanged(const NotificationDistributorRCPtr &sender,
-                            const ConstNotificationRCPtr &notification);
-  NHRESULT OnOnColorChanged(const NotificationDistributorRCPtr &sender,
-                            const ConstNotificationRCPtr &notification);
-  NHRESULT OnOffColorChanged(const NotificationDistributorRCPtr &sender,
-                             const ConstNotificationRCPtr &notification);
-
   // Gives pad k of the block the note root + k.
   void ApplyDrumNotes();
 
  private:
-  // Edits are written only while the whole block is known and no group is being shown.
-  bool MayWrite() const;
+  // The controls and what their edits write.
+  SGroupEdits Edits();
 
   RCPtr<LNotificationHandler<LDrumGroupEditPanel>> mHandlerTable;
   RCPtr<LLabel> mNameLabel;

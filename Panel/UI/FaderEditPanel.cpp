@@ -126,19 +126,30 @@ ZRRESULT LFaderEditPanel::Initialize() {
     selector->SetMaxTextLength(3);
   }
 
+  // Each edit writes its parameter, holding the panel meanwhile.
   const auto on = [](const auto &control) { return NotificationDistributorRCPtr(control.Get()); };
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnMessageTypeChanged, on(mNumCCsComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnCC1Changed, on(mCC1Selector), kNidValueChange);
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnCC2Changed, on(mCC2Selector), kNidValueChange);
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnNoteChanged, on(mBaseNoteComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnChannelChanged, on(mMidiChannelComboBox),
-                            kNidSelectionChange);
+  const auto addWrite = [this, on](const auto &control, const wchar_t *notification, auto write) {
+    mHandlerTable->AddHandler(
+        [this, write] {
+          const RCPtr<LControl> self(this);
+          write();
+        },
+        on(control), notification);
+  };
+  addWrite(mNumCCsComboBox, kNidSelectionChange,
+           [this] { WriteSelectedRow(*mNumCCsComboBox, kFaderParamMessageType, 1); });
+  addWrite(mCC1Selector, kNidValueChange,
+           [this] { WriteControllerNumber(*mCC1Selector, kFaderParamCC1); });
+  addWrite(mCC2Selector, kNidValueChange,
+           [this] { WriteControllerNumber(*mCC2Selector, kFaderParamCC2); });
+  addWrite(mBaseNoteComboBox, kNidSelectionChange,
+           [this] { WriteSelectedRow(*mBaseNoteComboBox, kFaderParamNote, 0); });
+  addWrite(mMidiChannelComboBox, kNidSelectionChange,
+           [this] { WriteSelectedRow(*mMidiChannelComboBox, kFaderParamMidiChannel, 1); });
   mHandlerTable->AddHandler(&LFaderEditPanel::OnOctaveChanged, on(mOctaveComboBox),
                             kNidSelectionChange);
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnStyleChanged, on(mFaderStyleComboBox),
-                            kNidSelectionChange);
+  addWrite(mFaderStyleComboBox, kNidSelectionChange,
+           [this] { WriteSelectedRow(*mFaderStyleComboBox, kFaderParamStyle, 0); });
 
   mFaderColorPanel = RequireFaderEditChild<LColorSelectionPanel>(*this, names[14].name, 84);
   mTipColorPanel = RequireFaderEditChild<LColorSelectionPanel>(*this, names[15].name, 85);
@@ -149,10 +160,10 @@ ZRRESULT LFaderEditPanel::Initialize() {
   for (const RCPtr<LButton> *button : {&mSendToCVButton, &mSendToMidiButton, &mSendToUSBButton}) {
     mHandlerTable->AddHandler(&LFaderEditPanel::OnRoutingChanged, on(*button), kNidValueChange);
   }
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnFaderColorChanged, on(mFaderColorPanel),
-                            kNidValueChange);
-  mHandlerTable->AddHandler(&LFaderEditPanel::OnTipColorChanged, on(mTipColorPanel),
-                            kNidValueChange);
+  addWrite(mFaderColorPanel, kNidValueChange,
+           [this] { WriteColor(*mFaderColorPanel, kFaderParamFaderColor); });
+  addWrite(mTipColorPanel, kNidValueChange,
+           [this] { WriteColor(*mTipColorPanel, kFaderParamTipColor); });
   return result;
 }
 
@@ -297,41 +308,6 @@ void LFaderEditPanel::WriteColor(const LColorSelectionPanel &picker, uint32_t of
 
 // ---- Handlers ----
 
-NHRESULT LFaderEditPanel::OnMessageTypeChanged(const NotificationDistributorRCPtr &,
-                                               const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteSelectedRow(*mNumCCsComboBox, kFaderParamMessageType, 1);
-  return 1;
-}
-
-NHRESULT LFaderEditPanel::OnCC1Changed(const NotificationDistributorRCPtr &,
-                                       const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteControllerNumber(*mCC1Selector, kFaderParamCC1);
-  return 1;
-}
-
-NHRESULT LFaderEditPanel::OnCC2Changed(const NotificationDistributorRCPtr &,
-                                       const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteControllerNumber(*mCC2Selector, kFaderParamCC2);
-  return 1;
-}
-
-NHRESULT LFaderEditPanel::OnNoteChanged(const NotificationDistributorRCPtr &,
-                                        const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteSelectedRow(*mBaseNoteComboBox, kFaderParamNote, 0);
-  return 1;
-}
-
-NHRESULT LFaderEditPanel::OnChannelChanged(const NotificationDistributorRCPtr &,
-                                           const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteSelectedRow(*mMidiChannelComboBox, kFaderParamMidiChannel, 1);
-  return 1;
-}
-
 NHRESULT LFaderEditPanel::OnOctaveChanged(const NotificationDistributorRCPtr &,
                                           const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
@@ -343,20 +319,6 @@ NHRESULT LFaderEditPanel::OnOctaveChanged(const NotificationDistributorRCPtr &,
   return 1;
 }
 
-NHRESULT LFaderEditPanel::OnFaderColorChanged(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteColor(*mFaderColorPanel, kFaderParamFaderColor);
-  return 1;
-}
-
-NHRESULT LFaderEditPanel::OnTipColorChanged(const NotificationDistributorRCPtr &,
-                                            const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteColor(*mTipColorPanel, kFaderParamTipColor);
-  return 1;
-}
-
 NHRESULT LFaderEditPanel::OnRoutingChanged(const NotificationDistributorRCPtr &,
                                            const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
@@ -365,13 +327,6 @@ NHRESULT LFaderEditPanel::OnRoutingChanged(const NotificationDistributorRCPtr &,
   if (IsFaderButtonOn(*mSendToMidiButton)) bits |= kPadRouteMidi;
   if (IsFaderButtonOn(*mSendToCVButton)) bits |= kPadRouteCv;
   WriteParam(kFaderParamRouting, Variant::FromByte(bits));
-  return 1;
-}
-
-NHRESULT LFaderEditPanel::OnStyleChanged(const NotificationDistributorRCPtr &,
-                                         const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> self(this);
-  WriteSelectedRow(*mFaderStyleComboBox, kFaderParamStyle, 0);
   return 1;
 }
 

@@ -63,28 +63,12 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
  protected:
   ~LFaderEditPanel() override;
 
-  NHRESULT OnMessageTypeChanged(const NotificationDistributorRCPtr &sender,
-                                const ConstNotificationRCPtr &notification);
-  NHRESULT OnCC1Changed(const NotificationDistributorRCPtr &sender,
-                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnCC2Changed(const NotificationDistributorRCPtr &sender,
-                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnNoteChanged(const NotificationDistributorRCPtr &sender,
-                         const ConstNotificationRCPtr &notification);
-  NHRESULT OnChannelChanged(const NotificationDistributorRCPtr &sender,
-                            const ConstNotificationRCPtr &notification);
   // Keeps the fader's note at most 127: octave "8" with a note above "Ab" becomes "7".
   NHRESULT OnOctaveChanged(const NotificationDistributorRCPtr &sender,
                            const ConstNotificationRCPtr &notification);
-  NHRESULT OnFaderColorChanged(const NotificationDistributorRCPtr &sender,
-                               const ConstNotificationRCPtr &notification);
-  NHRESULT OnTipColorChanged(const NotificationDistributorRCPtr &sender,
-                             const ConstNotificationRCPtr &notification);
   // One handler for the three routing buttons: the bits of all three are written.
   NHRESULT OnRoutingChanged(const NotificationDistributorRCPtr &sender,
                             const ConstNotificationRCPtr &notification);
-  NHRESULT OnStyleChanged(const NotificationDistributorRCPtr &sender,
-                          const ConstNotificationRCPtr &notification);
 
  private:
   // Writes one parameter of the bound fader through the root main control; dropped without one.

@@ -256,22 +256,40 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
   }
 
   using Self = LGlobalSettingsDialog;
-  auto add = [this](NHRESULT (Self::*method)(const NotificationDistributorRCPtr &,
-                                             const ConstNotificationRCPtr &),
-                    LControl *sender, const wchar_t *name, int line) {
-    Check(mHandlerTable->AddHandler(method, NotificationDistributorRCPtr(sender), name), line);
+  const auto add = [this](auto handler, LControl *sender, const wchar_t *name, int line) {
+    Check(mHandlerTable->AddHandler(std::move(handler), NotificationDistributorRCPtr(sender), name),
+          line);
   };
-  add(&Self::OnVelocityCurveChanged, mVelocityCurveList.Get(), kNidSelectionChange,
+  // A list writes its selected row, a toggle its state, to the parameter of the id.
+  const auto writeRow = [this](int32_t id) {
+    return [this, id](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+      WriteSelectedRow(SenderControl(sender), id);
+    };
+  };
+  const auto writeToggle = [this](int32_t id) {
+    return [this, id](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+      if (const RCPtr<LControl> toggle = SenderControl(sender); !toggle.IsNull()) {
+        WriteValue(id, toggle->GetValue() >= 0.5 ? 1 : 0);
+      }
+    };
+  };
+  // A toggle expands its section while it is on and collapses it while it is off.
+  const auto showAsToggled = [](const RCPtr<LControl> &section) {
+    return [&section](const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
+      ShowPanelAsToggled(section, SenderControl(sender));
+    };
+  };
+  add(writeRow(GlobalSettingsID::kCurve), mVelocityCurveList.Get(), kNidSelectionChange,
       Lines::kVelocityCurveChange);
-  add(&Self::OnLedBrightnessChanged, mLedBrightnessList.Get(), kNidSelectionChange,
+  add(writeRow(GlobalSettingsID::kLed), mLedBrightnessList.Get(), kNidSelectionChange,
       Lines::kLedBrightnessChange);
-  add(&Self::OnCurrentModeChanged, mCurrentModeList.Get(), kNidSelectionChange,
+  add(writeRow(GlobalSettingsID::kMode), mCurrentModeList.Get(), kNidSelectionChange,
       Lines::kCurrentModeChange);
-  add(&Self::OnSyncDestinationChanged, mSendToMidiButton.Get(), kNidValueChange,
+  add(writeToggle(GlobalSettingsID::kSyncToMidi), mSendToMidiButton.Get(), kNidValueChange,
       Lines::kSendToMidiChange);
-  add(&Self::OnSyncDestinationChanged, mSendToUsbButton.Get(), kNidValueChange,
+  add(writeToggle(GlobalSettingsID::kSyncToUsb), mSendToUsbButton.Get(), kNidValueChange,
       Lines::kSendToUsbChange);
-  add(&Self::OnSyncSourceChanged, mSyncSourceList.Get(), kNidSelectionChange,
+  add(writeRow(GlobalSettingsID::kSyncSource), mSyncSourceList.Get(), kNidSelectionChange,
       Lines::kSyncSourceChange);
 
   mCVSourcesPanel = GetChild(kCVSourcesName);
@@ -280,18 +298,19 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
       const RCPtr<LControl> row = mCVSourcesPanel->GetChildAt(static_cast<uint32_t>(i));
       const RCPtr<LComboBox> source = AsComboBox(row->GetChild(kCVSourceListName));
       mCVSourceLists.AddItem(source);
-      add(&Self::OnCVSourceChanged, source.Get(), kNidSelectionChange, Lines::kCVSourceChange);
+      add(writeRow(GlobalSettingsID::kFirstCVSource + i), source.Get(), kNidSelectionChange,
+          Lines::kCVSourceChange);
       const RCPtr<LComboBox> channel = AsComboBox(row->GetChild(kCVChannelListName));
       mCVChannelLists.AddItem(channel);
-      add(&Self::OnCVChannelChanged, channel.Get(), kNidSelectionChange, Lines::kCVChannelChange);
+      add(writeRow(GlobalSettingsID::kFirstCVChannel + i), channel.Get(), kNidSelectionChange,
+          Lines::kCVChannelChange);
       if (const RCPtr<LControl> &label = row->GetChild(kCVRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
     }
   }
   mShowCVSettingsButton = AsButton(GetChild(kShowCVSettingsName));
-  add(&Self::OnShowCVSettingsChanged, mShowCVSettingsButton.Get(), kNidValueChange,
-      Lines::kShowCVSettingsChange);
+  add(showAsToggled(mCVSourcesPanel), mShowCVSettingsButton.Get(), kNidValueChange, Lines::kShowCVSettingsChange);
   mShowCVSettingsButton->SetChecked(true);
 
   mDrumNotesPanel = GetChild(kDrumNotesName);
@@ -300,7 +319,8 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
       const RCPtr<LControl> row = mDrumNotesPanel->GetChildAt(static_cast<uint32_t>(i), kOrderDrawing);
       const RCPtr<LComboBox> notes = AsComboBox(row->GetChild(kDrumNoteListName));
       mDrumNoteLists.AddItem(notes);
-      add(&Self::OnDrumNoteChanged, notes.Get(), kNidSelectionChange, Lines::kDrumNoteChange);
+      add(writeRow(GlobalSettingsID::kFirstDrumNote + i), notes.Get(), kNidSelectionChange,
+          Lines::kDrumNoteChange);
       if (const RCPtr<LControl> &label = row->GetChild(kDrumRowLabelName); !label.IsNull()) {
         label->SetText(RowLabel(*label, i + 1));
       }
@@ -314,18 +334,17 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
     }
   }
   mShowDrumSettingsButton = AsButton(GetChild(kShowDrumSettingsName));
-  add(&Self::OnShowDrumSettingsChanged, mShowDrumSettingsButton.Get(), kNidValueChange,
-      Lines::kShowDrumSettingsChange);
+  add(showAsToggled(mDrumNotesPanel), mShowDrumSettingsButton.Get(), kNidValueChange, Lines::kShowDrumSettingsChange);
   mShowDrumSettingsButton->SetChecked(true);
 
   mButtonSend = GetChild(kButtonSendName);
-  add(&Self::OnSendClicked, mButtonSend.Get(), kNidLeftClick, Lines::kSendClick);
+  add(&Self::SendSettingsToDevice, mButtonSend.Get(), kNidLeftClick, Lines::kSendClick);
   mButtonGet = GetChild(kButtonGetName);
-  add(&Self::OnGetClicked, mButtonGet.Get(), kNidLeftClick, Lines::kGetClick);
+  add(&Self::GetSettingsFromDevice, mButtonGet.Get(), kNidLeftClick, Lines::kGetClick);
   mButtonSave = GetChild(kButtonSaveName);
-  add(&Self::OnSaveClicked, mButtonSave.Get(), kNidLeftClick, Lines::kSaveClick);
+  add(&Self::SaveSettingsToFile, mButtonSave.Get(), kNidLeftClick, Lines::kSaveClick);
   mButtonLoad = GetChild(kButtonLoadName);
-  add(&Self::OnLoadClicked, mButtonLoad.Get(), kNidLeftClick, Lines::kLoadClick);
+  add(&Self::LoadSettingsFromFile, mButtonLoad.Get(), kNidLeftClick, Lines::kLoadClick);
 
   mPresetManager = LPresetManager::Create();
 
@@ -414,12 +433,10 @@ int32_t LGlobalSettingsDialog::CheckFirmware(const RCPtr<LMidiManager> &manager,
   return E_FAIL;
 }
 
-int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
-  const RCPtr<LControl> self(this);
+int32_t LGlobalSettingsDialog::SendAfterFirmwareCheck(const MidiMessage &message,
+                                                      const SBoxTexts &tooOld,
+                                                      const SBoxTexts &failed) {
   const RCPtr<LMidiManager> manager = GetMidiManager();
-  BuildSettingsBlock(mSendBlock);
-  MidiMessage dump;
-  BuildGlobalSettingsDump(mSendBlock, dump);
   int32_t result = E_FAIL;
   {
     CAutoBusyIndicator busy(" ");
@@ -429,45 +446,40 @@ int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
     } else if (!usable) {
       result = -2;
     } else {
-      result = manager->SendMidiMessage(dump);
+      result = manager->SendMidiMessage(message);
     }
   }
   if (result == -2) {
-    ShowBox(L"LABEL_SEND_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
-            L"LABEL_SEND_GLOBAL_SETTINGS_FAILED_ERROR_MSGBOX_CAPTION");
+    ShowBox(tooOld.text, tooOld.caption);
   } else if (result < 0) {
-    // No controller, or a dump that could not be sent: either way nothing reached it.
-    ShowBox(L"LABEL_SEND_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-            L"LABEL_SEND_PRESET_FAILED_MSGBOX_CAPTION");
+    ShowBox(failed.text, failed.caption);
   }
   return result;
 }
 
+int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
+  const RCPtr<LControl> self(this);
+  BuildSettingsBlock(mSendBlock);
+  MidiMessage dump;
+  BuildGlobalSettingsDump(mSendBlock, dump);
+  // No controller, or a dump that could not be sent: either way nothing reached it.
+  return SendAfterFirmwareCheck(dump,
+                                {L"LABEL_SEND_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
+                                 L"LABEL_SEND_GLOBAL_SETTINGS_FAILED_ERROR_MSGBOX_CAPTION"},
+                                {L"LABEL_SEND_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+                                 L"LABEL_SEND_PRESET_FAILED_MSGBOX_CAPTION"});
+}
+
 int32_t LGlobalSettingsDialog::GetSettingsFromDevice() {
   const RCPtr<LControl> self(this);
-  const RCPtr<LMidiManager> manager = GetMidiManager();
-  int32_t result = E_FAIL;
-  {
-    CAutoBusyIndicator busy(" ");
-    bool usable = false;
-    if (CheckFirmware(manager, usable) < 0) {
-      result = E_FAIL;
-    } else if (!usable) {
-      result = -2;
-    } else {
-      MidiMessage request;
-      BuildGlobalSettingsRequest(request);
-      // The answer comes later, as captured MIDI; an unanswered request stays silent.
-      result = manager->SendMidiMessage(request);
-    }
-  }
-  if (result == -2) {
-    ShowBox(L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION");
-  } else if (result < 0) {
-    ShowBox(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION");
-  }
+  MidiMessage request;
+  BuildGlobalSettingsRequest(request);
+  // The answer comes later, as captured MIDI; an unanswered request stays silent.
+  SendAfterFirmwareCheck(request,
+                         {L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
+                          L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION"},
+                         {L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+                          L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION"});
   return E_FAIL;
 }
 
@@ -644,88 +656,6 @@ void LGlobalSettingsDialog::WriteSelectedRow(const RCPtr<LControl> &sender, int3
   WriteValue(id, static_cast<uint8_t>(row));
 }
 
-int32_t LGlobalSettingsDialog::IndexIn(const ComboBoxArray &lists,
-                                       const RCPtr<LControl> &sender) const {
-  for (int32_t i = 0; i < lists.GetCount(); ++i) {
-    if (lists.GetConstData()[i].Get() == sender.Get()) return i;
-  }
-  return -1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnCurrentModeChanged(const NotificationDistributorRCPtr &sender,
-                                                     const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kMode);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSyncSourceChanged(const NotificationDistributorRCPtr &sender,
-                                                    const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kSyncSource);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnLedBrightnessChanged(const NotificationDistributorRCPtr &sender,
-                                                       const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kLed);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnVelocityCurveChanged(const NotificationDistributorRCPtr &sender,
-                                                       const ConstNotificationRCPtr &) {
-  WriteSelectedRow(SenderControl(sender), GlobalSettingsID::kCurve);
-  return 1;
-}
-
-void LGlobalSettingsDialog::WriteSelectedRowOf(const ComboBoxArray &lists, int32_t firstId,
-                                               const NotificationDistributorRCPtr &sender) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  const int32_t index = IndexIn(lists, control);
-  if (index >= 0) WriteSelectedRow(control, firstId + index);
-}
-
-NHRESULT LGlobalSettingsDialog::OnCVSourceChanged(const NotificationDistributorRCPtr &sender,
-                                                  const ConstNotificationRCPtr &) {
-  WriteSelectedRowOf(mCVSourceLists, GlobalSettingsID::kFirstCVSource, sender);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnDrumNoteChanged(const NotificationDistributorRCPtr &sender,
-                                                  const ConstNotificationRCPtr &) {
-  WriteSelectedRowOf(mDrumNoteLists, GlobalSettingsID::kFirstDrumNote, sender);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnCVChannelChanged(const NotificationDistributorRCPtr &sender,
-                                                   const ConstNotificationRCPtr &) {
-  WriteSelectedRowOf(mCVChannelLists, GlobalSettingsID::kFirstCVChannel, sender);
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSyncDestinationChanged(const NotificationDistributorRCPtr &sender,
-                                                         const ConstNotificationRCPtr &) {
-  const RCPtr<LControl> control = SenderControl(sender);
-  if (control.IsNull()) return 1;
-  const uint8_t on = control->GetValue() >= 0.5 ? 1 : 0;
-  if (control.Get() == mSendToUsbButton.Get()) {
-    WriteValue(GlobalSettingsID::kSyncToUsb, on);
-  } else if (control.Get() == mSendToMidiButton.Get()) {
-    WriteValue(GlobalSettingsID::kSyncToMidi, on);
-  }
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnShowCVSettingsChanged(const NotificationDistributorRCPtr &sender,
-                                                        const ConstNotificationRCPtr &) {
-  ShowPanelAsToggled(mCVSourcesPanel, SenderControl(sender));
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnShowDrumSettingsChanged(
-    const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
-  ShowPanelAsToggled(mDrumNotesPanel, SenderControl(sender));
-  return 1;
-}
-
 NHRESULT LGlobalSettingsDialog::OnMidiConnectionStatusChanged(
     const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
   const auto *status = notification.IsNull()
@@ -738,30 +668,6 @@ NHRESULT LGlobalSettingsDialog::OnMidiConnectionStatusChanged(
     mButtonSend->SetEnabled(present);
     mButtonGet->SetEnabled(present);
   }
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSendClicked(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  SendSettingsToDevice();
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnGetClicked(const NotificationDistributorRCPtr &,
-                                             const ConstNotificationRCPtr &) {
-  GetSettingsFromDevice();
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnSaveClicked(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  SaveSettingsToFile();
-  return 1;
-}
-
-NHRESULT LGlobalSettingsDialog::OnLoadClicked(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &) {
-  LoadSettingsFromFile();
   return 1;
 }
 

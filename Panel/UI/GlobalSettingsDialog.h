@@ -102,38 +102,9 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   RCPtr<IGlobalDrumNoteSettings> GetDrumNoteModule(int32_t index) override;
   RCPtr<IGlobalCVChannelSettings> GetCVChannelModule(int32_t index) override;
 
-  // ---- Handlers (1 each) ----
-
-  NHRESULT OnCurrentModeChanged(const NotificationDistributorRCPtr &sender,
-                                const ConstNotificationRCPtr &notification);
-  NHRESULT OnSyncSourceChanged(const NotificationDistributorRCPtr &sender,
-                               const ConstNotificationRCPtr &notification);
-  NHRESULT OnLedBrightnessChanged(const NotificationDistributorRCPtr &sender,
-                                  const ConstNotificationRCPtr &notification);
-  NHRESULT OnVelocityCurveChanged(const NotificationDistributorRCPtr &sender,
-                                  const ConstNotificationRCPtr &notification);
-  NHRESULT OnCVSourceChanged(const NotificationDistributorRCPtr &sender,
-                             const ConstNotificationRCPtr &notification);
-  NHRESULT OnDrumNoteChanged(const NotificationDistributorRCPtr &sender,
-                             const ConstNotificationRCPtr &notification);
-  NHRESULT OnCVChannelChanged(const NotificationDistributorRCPtr &sender,
-                              const ConstNotificationRCPtr &notification);
-  NHRESULT OnSyncDestinationChanged(const NotificationDistributorRCPtr &sender,
-                                    const ConstNotificationRCPtr &notification);
-  NHRESULT OnShowCVSettingsChanged(const NotificationDistributorRCPtr &sender,
-                                   const ConstNotificationRCPtr &notification);
-  NHRESULT OnShowDrumSettingsChanged(const NotificationDistributorRCPtr &sender,
-                                     const ConstNotificationRCPtr &notification);
+  // The controller's connection: Send and Get are enabled while it is present. 1.
   NHRESULT OnMidiConnectionStatusChanged(const NotificationDistributorRCPtr &sender,
                                          const ConstNotificationRCPtr &notification);
-  NHRESULT OnSendClicked(const NotificationDistributorRCPtr &sender,
-                         const ConstNotificationRCPtr &notification);
-  NHRESULT OnGetClicked(const NotificationDistributorRCPtr &sender,
-                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnSaveClicked(const NotificationDistributorRCPtr &sender,
-                         const ConstNotificationRCPtr &notification);
-  NHRESULT OnLoadClicked(const NotificationDistributorRCPtr &sender,
-                         const ConstNotificationRCPtr &notification);
 
  protected:
   ~LGlobalSettingsDialog() override;
@@ -148,14 +119,20 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // showing values.
   void WriteSelectedRow(const RCPtr<LControl> &sender, int32_t id);
   void WriteValue(int32_t id, uint8_t value);
-  // The same for the list of the row of lists that sent it; the first list's id is firstId.
-  void WriteSelectedRowOf(const ComboBoxArray &lists, int32_t firstId,
-                          const NotificationDistributorRCPtr &sender);
   // Selects the value's row, or no row and no text for a value the list has no row for.
   void ShowRow(const RCPtr<LComboBox> &list, const Variant &value);
   void ShowBox(const wchar_t *textId, const wchar_t *captionId);
+  // The string-table ids of a message box.
+  struct SBoxTexts {
+    const wchar_t *text;
+    const wchar_t *caption;
+  };
+  // The firmware check, then the message, with the busy indicator showing. A firmware too old
+  // shows the tooOld box, any other failure the failed box. The send's result; -2 for a
+  // firmware too old; E_FAIL when every inquiry failed or there is no MIDI manager.
+  int32_t SendAfterFirmwareCheck(const MidiMessage &message, const SBoxTexts &tooOld,
+                                 const SBoxTexts &failed);
   void StopReceiving();
-  int32_t IndexIn(const ComboBoxArray &lists, const RCPtr<LControl> &sender) const;
 
   RCPtr<LNotificationHandler<LGlobalSettingsDialog>> mHandlerTable;
   RCPtr<LButton> mButtonOK;

@@ -3,6 +3,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/ChromaticKeyboardEditPanel.h"
 #include "Panel/UI/ColorSelectionPanel.h"
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/Label.h"
@@ -139,6 +140,74 @@ PadList GroupInnerPads(const PadList &pads) {
   PadList inner;
   for (int32_t i = 1; i + 1 < pads.GetCount(); ++i) inner.AddItem(pads.GetConstData()[i]);
   return inner;
+}
+
+ZRRESULT ShowEditedGroup(LControl &panel, PadPresetType kind, uint32_t anchorPad, bool ready,
+                         PadList &pads, bool &updating, const SGroupEdits &edits,
+                         const std::function<ZRRESULT()> &andThen) {
+  const auto anchor = static_cast<unsigned char>(anchorPad);
+  if (!IsGroupAnchor(kind, anchor)) return E_INVALIDARG;
+  if (!ready) return E_FAIL;
+  const RCPtr<LControl> self(&panel);
+  CGroupUpdatingScope updatingScope(updating);
+
+  const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
+  if (GroupKindOf(groupByte) != kind) return E_FAIL;
+  MakeGroupPadList(kind, anchor, pads);
+
+  ShowGroupCommonValues(edits.controls, anchor, pads);
+  for (const SGroupOffColour &off : edits.offColours) {
+    if (off.shownFrom < pads.GetCount()) {
+      ShowGroupColour(off.picker, pads.GetConstData()[off.shownFrom], kPadParamOffColor);
+    }
+  }
+  ShowGroupTitle(edits.title, groupByte);
+  return andThen ? andThen() : S_OK;
+}
+
+std::vector<SGroupEditHandler> MakeGroupEditHandlers(LControl &panel, const SGroupEditState &state,
+                                                     const SGroupEdits &edits) {
+  const SGroupCommonControls &c = edits.controls;
+  LControl *const owner = &panel;
+  std::vector<SGroupEditHandler> handlers;
+  const auto add = [&](LControl &sender, const wchar_t *notification, std::function<void()> write) {
+    handlers.push_back({NotificationDistributorRCPtr(&sender), notification,
+                        [owner, state, write = std::move(write)] {
+                          if (!state.MayWrite()) return;
+                          const RCPtr<LControl> self(owner);
+                          write();
+                        }});
+  };
+  add(c.baseNote, kNidSelectionChange, edits.writeNotes);
+  add(c.octave, kNidSelectionChange, edits.writeNotes);
+  if (edits.furtherNoteList != nullptr) {
+    add(*edits.furtherNoteList, kNidSelectionChange, edits.writeNotes);
+  }
+  add(c.channel, kNidSelectionChange, [&channel = c.channel, state] {
+    WriteGroupChannel(channel, state.pads);
+  });
+  // The text follows the toggle (showing a group sets it too), whether or not it is written.
+  handlers.push_back({NotificationDistributorRCPtr(&c.poly), kNidValueChange,
+                      [owner, state, &poly = c.poly] {
+                        if (state.updating) return;
+                        const RCPtr<LControl> self(owner);
+                        WriteGroupPoly(poly, state.MayWrite() ? state.pads : PadList());
+                      }});
+  for (LButton *button : {&c.usb, &c.midi, &c.cv}) {
+    add(*button, kNidValueChange, [&usb = c.usb, &midi = c.midi, &cv = c.cv, state] {
+      WriteGroupRouting(usb, midi, cv, state.pads);
+    });
+  }
+  add(c.onColour, kNidValueChange, [&picker = c.onColour, state] {
+    WriteGroupColour(picker, kPadParamOnColor, state.pads);
+  });
+  for (const SGroupOffColour &off : edits.offColours) {
+    add(off.picker, kNidValueChange, [&picker = off.picker, padsOf = off.padsOf, state] {
+      WriteGroupColour(picker, kPadParamOffColor,
+                       padsOf == nullptr ? state.pads : padsOf(state.pads));
+    });
+  }
+  return handlers;
 }
 
 }  // namespace ZR

@@ -1,7 +1,7 @@
 #pragma once
 // What the three group editors (drum, scaled keyboard, chromatic keyboard) share: showing a
-// group's anchor values in their rows, buttons and pickers, and writing one edit to every pad of
-// the group.
+// group's anchor values in their rows, buttons and pickers, writing one edit to every pad of the
+// group, and the handlers that make those writes.
 //
 // Stored values are not trusted: a file or the controller can hold any byte in a note, octave or
 // channel. A value that no row stands for selects no row and clears the combo box's text, so
@@ -11,9 +11,13 @@
 // Reads and writes go to the application's one engine and never reach a pad above 63 (those
 // ids belong to the faders and the global settings). User-interface thread only.
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "Panel/UI/PadGroups.h"
 #include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/Notification/NotificationHandler.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/ObjectBase/Variant.h"
 
@@ -105,5 +109,69 @@ void WriteGroupColour(const LColorSelectionPanel &picker, uint32_t offset, const
 // scale pads of a keyboard).
 PadList GroupEndPads(const PadList &pads);
 PadList GroupInnerPads(const PadList &pads);
+
+// ---- The handlers ----
+
+// What decides whether an editor writes an edit: only once it shows a whole group of its size,
+// and never while it fills its controls from one (which wakes the very handlers that write).
+// Refers to the editor's own members.
+struct SGroupEditState {
+  const PadList &pads;
+  const bool &updating;
+  int32_t groupSize;
+
+  bool MayWrite() const { return !updating && pads.GetCount() == groupSize; }
+};
+
+// An off-colour picker, the pads of the group it colours (those padsOf picks, or all of them
+// without it) and the position in the group's pad list of the pad whose colour it shows.
+struct SGroupOffColour {
+  LColorSelectionPanel &picker;
+  PadList (*padsOf)(const PadList &pads) = nullptr;
+  int32_t shownFrom = 0;
+};
+
+// An editor's controls and edits: the common controls, whose channel, poly, routing and
+// on-colour edits go to every pad of the group; its off-colour pickers; its title label; and
+// writeNotes, the editor's own note layout, which a selection in the base note or octave list
+// (or the further list, when there is one) starts.
+struct SGroupEdits {
+  SGroupCommonControls controls;
+  std::vector<SGroupOffColour> offColours;
+  LLabel &title;
+  LComboBox *furtherNoteList = nullptr;
+  std::function<void()> writeNotes;
+};
+
+// Shows the group of the kind anchored at the pad (its low 8 bits) on an editor's controls:
+// lists the group's pads into pads, shows the anchor's common values, each off-colour picker
+// from its pad and the title, then runs andThen, all while updating is set (so that the
+// handlers the controls wake write nothing) and the panel is held. E_INVALIDARG for a pad
+// where no group of the kind fits, and nothing changes; E_FAIL for an editor not set up
+// (ready false) or a pad whose group byte is no group of the kind's, and the editor keeps the
+// group it showed; else andThen's result, or 0 without one.
+ZRRESULT ShowEditedGroup(LControl &panel, PadPresetType kind, uint32_t anchor, bool ready,
+                         PadList &pads, bool &updating, const SGroupEdits &edits,
+                         const std::function<ZRRESULT()> &andThen = nullptr);
+
+// One handler of an editor: the control, its notification and the write. The write checks the
+// state itself and holds the panel while it runs; the poly button's text follows the toggle
+// whenever no group is being shown, also before the first whole group.
+struct SGroupEditHandler {
+  NotificationDistributorRCPtr sender;
+  const wchar_t *notification;
+  std::function<void()> write;
+};
+std::vector<SGroupEditHandler> MakeGroupEditHandlers(LControl &panel, const SGroupEditState &state,
+                                                     const SGroupEdits &edits);
+
+// Subscribes the editor to its controls through its handler table.
+template <class T>
+void AddGroupEditHandlers(LNotificationHandler<T> &table, T &panel, const SGroupEditState &state,
+                          const SGroupEdits &edits) {
+  for (SGroupEditHandler &handler : MakeGroupEditHandlers(panel, state, edits)) {
+    table.AddHandler(std::move(handler.write), handler.sender, handler.notification);
+  }
+}
 
 }  // namespace ZR

@@ -72,13 +72,20 @@ ZRRESULT LPadPresetsPanel::Initialize() {
       RequiredLabel(*this, L"chromaticKeyboardLabel", kChromaticLabelLine);
   mScaledKeyboardLabel = RequiredLabel(*this, L"scaledKeyboardLabel", kScaledLabelLine);
   mDrumPadLabel = RequiredLabel(*this, L"drumPadLabel", kDrumLabelLine);
-  mHandlerTable->AddHandler(&LPadPresetsPanel::OnChromaticKeyboardLabelDrag,
+  // A drag of a label starts a dropper of its kind; the panel's base sees the drag as well.
+  const auto dragOf = [this](PadPresetType kind) {
+    return [this, kind](const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &n) {
+      OnLabelDrag(kind, n);
+      return NH_FORWARD_TO_BASE;
+    };
+  };
+  mHandlerTable->AddHandler(dragOf(kPadPresetChromaticKeyboard),
                             NotificationDistributorRCPtr(mChromaticKeyboardLabel.Get()),
                             kNidLeftDragConditionChange);
-  mHandlerTable->AddHandler(&LPadPresetsPanel::OnScaledKeyboardLabelDrag,
+  mHandlerTable->AddHandler(dragOf(kPadPresetScaledKeyboard),
                             NotificationDistributorRCPtr(mScaledKeyboardLabel.Get()),
                             kNidLeftDragConditionChange);
-  mHandlerTable->AddHandler(&LPadPresetsPanel::OnDrumPadLabelDrag,
+  mHandlerTable->AddHandler(dragOf(kPadPresetDrum),
                             NotificationDistributorRCPtr(mDrumPadLabel.Get()),
                             kNidLeftDragConditionChange);
   return S_OK;
@@ -90,24 +97,6 @@ ZRRESULT LPadPresetsPanel::ReleaseInternalReferences() {
   mDrumPadLabel.Reset();
   mHandlerTable.Reset();
   return LPanel::ReleaseInternalReferences();
-}
-
-NHRESULT LPadPresetsPanel::OnChromaticKeyboardLabelDrag(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  OnLabelDrag(kPadPresetChromaticKeyboard, notification);
-  return 0;
-}
-
-NHRESULT LPadPresetsPanel::OnScaledKeyboardLabelDrag(const NotificationDistributorRCPtr &,
-                                                     const ConstNotificationRCPtr &notification) {
-  OnLabelDrag(kPadPresetScaledKeyboard, notification);
-  return 0;
-}
-
-NHRESULT LPadPresetsPanel::OnDrumPadLabelDrag(const NotificationDistributorRCPtr &,
-                                              const ConstNotificationRCPtr &notification) {
-  OnLabelDrag(kPadPresetDrum, notification);
-  return 0;
 }
 
 void LPadPresetsPanel::OnLabelDrag(PadPresetType kind, const ConstNotificationRCPtr &notification) {

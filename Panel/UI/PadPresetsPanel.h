@@ -36,13 +36,6 @@ class LPadPresetsPanel : public LPanel {
  protected:
   ~LPadPresetsPanel() override;
 
-  NHRESULT OnChromaticKeyboardLabelDrag(const NotificationDistributorRCPtr &sender,
-                                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnScaledKeyboardLabelDrag(const NotificationDistributorRCPtr &sender,
-                                     const ConstNotificationRCPtr &notification);
-  NHRESULT OnDrumPadLabelDrag(const NotificationDistributorRCPtr &sender,
-                              const ConstNotificationRCPtr &notification);
-
  private:
   void OnLabelDrag(PadPresetType kind, const ConstNotificationRCPtr &notification);
 

@@ -155,24 +155,7 @@ ZRRESULT LScaledKeyboardEditPanel::Initialize() {
   mPadOffRootColorPanel = RequireScaledChild<LColorSelectionPanel>(*this, 15, 55);
   mPadOffScaleColorPanel = RequireScaledChild<LColorSelectionPanel>(*this, 16, 56);
 
-  using Self = LScaledKeyboardEditPanel;
-  const auto on = [](const auto &control) { return NotificationDistributorRCPtr(control.Get()); };
-  for (const RCPtr<LComboBox> *combo : {&mBaseNoteComboBox, &mOctaveComboBox, &mComboBoxScale}) {
-    mHandlerTable->AddHandler(&Self::OnNoteOctaveOrScaleChange, on(*combo), kNidSelectionChange);
-  }
-  mHandlerTable->AddHandler(&Self::OnMidiChannelSelectionChange, on(mMidiChannelComboBox),
-                            kNidSelectionChange);
-  mHandlerTable->AddHandler(&Self::OnPolyModeValueChange, on(mPolyModeEnabledButton),
-                            kNidValueChange);
-  for (const RCPtr<LButton> *button : {&mSendToUSBButton, &mSendToMidiButton, &mSendToCVButton}) {
-    mHandlerTable->AddHandler(&Self::OnRoutingButtonValueChange, on(*button), kNidValueChange);
-  }
-  mHandlerTable->AddHandler(&Self::OnPadOnColorValueChange, on(mPadOnColorPanel),
-                            kNidValueChange);
-  mHandlerTable->AddHandler(&Self::OnPadOffRootColorValueChange, on(mPadOffRootColorPanel),
-                            kNidValueChange);
-  mHandlerTable->AddHandler(&Self::OnPadOffScaleColorValueChange, on(mPadOffScaleColorPanel),
-                            kNidValueChange);
+  AddGroupEditHandlers(*mHandlerTable, *this, {mPads, mUpdating, kScaledPadCount}, Edits());
 
   SetWrapFocusNavigation(true);
   return S_OK;
@@ -200,25 +183,10 @@ ZRRESULT LScaledKeyboardEditPanel::ReleaseInternalReferences() {
   return LPanel::ReleaseInternalReferences();
 }
 
-ZRRESULT LScaledKeyboardEditPanel::SetGroup(uint32_t anchorPad) {
-  const auto anchor = static_cast<unsigned char>(anchorPad);
-  if (!IsGroupAnchor(kPadPresetScaledKeyboard, anchor)) return E_INVALIDARG;
-  if (mHandlerTable.IsNull()) return E_FAIL;
-  const RCPtr<LControl> self(this);
-  CGroupUpdatingScope updating(mUpdating);
-
-  const uint8_t groupByte = ReadGroupPadParam(anchor, kPadParamGroupByte).GetUInt8();
-  if (GroupKindOf(groupByte) != kPadPresetScaledKeyboard) return E_FAIL;
-  MakeScaledGroupPadList(anchor, mPads);
-
-  ShowGroupCommonValues({*mBaseNoteComboBox, *mOctaveComboBox, *mMidiChannelComboBox,
-                         *mPolyModeEnabledButton, *mSendToUSBButton, *mSendToMidiButton,
-                         *mSendToCVButton, *mPadOnColorPanel},
-                        anchor, mPads);
-  ShowGroupColour(*mPadOffRootColorPanel, anchor, kPadParamOffColor);
-  ShowGroupColour(*mPadOffScaleColorPanel, mPads.GetConstData()[1], kPadParamOffColor);
-  ShowGroupTitle(*mGroupNameLabel, groupByte);
-  return SelectPlayedScale() ? S_OK : E_FAIL;
+ZRRESULT LScaledKeyboardEditPanel::SetGroup(uint32_t anchor) {
+  return ShowEditedGroup(*this, kPadPresetScaledKeyboard, anchor, !mHandlerTable.IsNull(),
+                         mPads, mUpdating, Edits(),
+                         [this] { return SelectPlayedScale() ? S_OK : E_FAIL; });
 }
 
 bool LScaledKeyboardEditPanel::SelectPlayedScale() {
@@ -247,8 +215,14 @@ bool LScaledKeyboardEditPanel::SelectPlayedScale() {
   return false;
 }
 
-bool LScaledKeyboardEditPanel::MayWrite() const {
-  return !mUpdating && mPads.GetCount() == kScaledPadCount;
+SGroupEdits LScaledKeyboardEditPanel::Edits() {
+  return {{*mBaseNoteComboBox, *mOctaveComboBox, *mMidiChannelComboBox, *mPolyModeEnabledButton,
+           *mSendToUSBButton, *mSendToMidiButton, *mSendToCVButton, *mPadOnColorPanel},
+          // The first and the eighth pad, and the six pads between them.
+          {{*mPadOffRootColorPanel, GroupEndPads}, {*mPadOffScaleColorPanel, GroupInnerPads, 1}},
+          *mGroupNameLabel,
+          mComboBoxScale.Get(),
+          [this] { ApplyScale(); }};
 }
 
 void LScaledKeyboardEditPanel::ApplyScale() {
@@ -265,67 +239,5 @@ void LScaledKeyboardEditPanel::ApplyScale() {
   }
   ApplyPadNotes(pairs);
 }
-
-// ---- Handlers ----
-
-NHRESULT LScaledKeyboardEditPanel::OnNoteOctaveOrScaleChange(const NotificationDistributorRCPtr &,
-                                                             const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  ApplyScale();
-  return 0;
-}
-
-NHRESULT LScaledKeyboardEditPanel::OnMidiChannelSelectionChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupChannel(*mMidiChannelComboBox, mPads);
-  return 0;
-}
-
-NHRESULT LScaledKeyboardEditPanel::OnPolyModeValueChange(const NotificationDistributorRCPtr &,
-                                                         const ConstNotificationRCPtr &) {
-  // The text follows the toggle (showing a group sets it too).
-  if (mUpdating) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupPoly(*mPolyModeEnabledButton, MayWrite() ? mPads : PadList());
-  return 0;
-}
-
-NHRESULT LScaledKeyboardEditPanel::OnRoutingButtonValueChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupRouting(*mSendToUSBButton, *mSendToMidiButton, *mSendToCVButton, mPads);
-  return 0;
-}
-
-NHRESULT LScaledKeyboardEditPanel::OnPadOnColorValueChange(const NotificationDistributorRCPtr &,
-                                                           const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  WriteGroupColour(*mPadOnColorPanel, kPadParamOnColor, mPads);
-  return 0;
-}
-
-NHRESULT LScaledKeyboardEditPanel::OnPadOffRootColorValueChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  // The first and the eighth pad.
-  WriteGroupColour(*mPadOffRootColorPanel, kPadParamOffColor, GroupEndPads(mPads));
-  return 0;
-}
-
-NHRESULT LScaledKeyboardEditPanel::OnPadOffScaleColorValueChange(
-    const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &) {
-  if (!MayWrite()) return 0;
-  const RCPtr<LControl> self(this);
-  // The six pads between them.
-  WriteGroupColour(*mPadOffScaleColorPanel, kPadParamOffColor, GroupInnerPads(mPads));
-  return 0;
-}
-
 
 }  // namespace ZR

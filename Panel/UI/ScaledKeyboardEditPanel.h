@@ -21,6 +21,7 @@ class LButton;
 class LColorSelectionPanel;
 class LComboBox;
 class LLabel;
+struct SGroupEdits;
 
 // The scales the note generator knows, 0 to 18 (intervals in ScaledKeyboardEditPanel.cpp).
 using ScaleType = uint32_t;
@@ -75,24 +76,9 @@ class LScaledKeyboardEditPanel : public LPanel {
  protected:
   ~LScaledKeyboardEditPanel() override;
 
-  NHRESULT OnNoteOctaveOrScaleChange(const NotificationDistributorRCPtr &sender,
-                                     const ConstNotificationRCPtr &notification);
-  NHRESULT OnMidiChannelSelectionChange(const NotificationDistributorRCPtr &sender,
-                                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnPolyModeValueChange(const NotificationDistributorRCPtr &sender,
-                                 const ConstNotificationRCPtr &notification);
-  NHRESULT OnRoutingButtonValueChange(const NotificationDistributorRCPtr &sender,
-                                      const ConstNotificationRCPtr &notification);
-  NHRESULT OnPadOnColorValueChange(const NotificationDistributorRCPtr &sender,
-                                   const ConstNotificationRCPtr &notification);
-  NHRESULT OnPadOffRootColorValueChange(const NotificationDistributorRCPtr &sender,
-                                        const ConstNotificationRCPtr &notification);
-  NHRESULT OnPadOffScaleColorValueChange(const NotificationDistributorRCPtr &sender,
-                                         const ConstNotificationRCPtr &notification);
-
  private:
-  // Edits are written only while the whole row is known and no group is being shown.
-  bool MayWrite() const;
+  // The controls and what their edits write.
+  SGroupEdits Edits();
   // Selects the first position of the scale list whose scale from the shown root gives the
   // pads' notes: true when one does.
   bool SelectPlayedScale();

@@ -10,6 +10,7 @@
 // No lock: the user-interface thread alone makes and releases these objects.
 #include <cstdint>
 
+#include "ZRFramework/ControlBase/InternedRegistry.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Utilities/Storage/RCPtrArray.h"
@@ -17,67 +18,34 @@
 namespace ZR {
 
 template <class T>
-class CreationOrderListT {
- public:
-  // The kind's list, made on first use and destroyed at process exit with what it holds.
-  static CreationOrderListT &GetInstance() {
-    static CreationOrderListT list;
-    return list;
-  }
+class CreationOrderListT : public InternalRefArrayT<T, CreationOrderListT<T>> {
+  using Base = InternalRefArrayT<T, CreationOrderListT<T>>;
+  friend Base;
 
-  int32_t GetCount() const { return mItems.GetCount(); }
-  const RCPtr<T> &GetAt(int32_t index) const {
-    if (index < 0 || index >= GetCount()) return NullRCPtr<T>;
-    return *mItems.GetConstPtrAt(static_cast<uint32_t>(index));
-  }
+ public:
+  using Base::GetAt;
+  using Base::GetCount;
+  using Base::GetInstance;
+
   // A copy of the list, whose references keep the objects alive while a caller walks them and
   // the walk itself makes or drops objects of the kind.
-  RCPtrArray<T, 1, 0> Snapshot() const { return mItems; }
+  RCPtrArray<T, 1, 0> Snapshot() const { return this->mItems; }
 
   // Appends an object under construction. Its count becomes 1, all of it internal: the maker's
   // first pointer to it is its first outside holder.
   void Append(T &instance) {
-    mItems.AddItem(RCPtr<T>(&instance));
+    this->mItems.AddItem(RCPtr<T>(&instance));
     instance.AdjustInternalRefCount(1);
   }
 
   // What a kind's ReleaseInternalReferences does: takes the object out of the list and reports
   // S_OK when only the caller's reference is left. Once the list is gone at process exit, a
   // release removes nothing.
-  static ZRRESULT RemoveFromList(T &instance) {
-    {
-      const RCPtr<T> hold(&instance);
-      if (sAlive) GetInstance().Remove(instance);
-    }
-    return instance.GetInternalRefCount() == 0 && instance.GetRefCount() == 1 ? S_OK : E_FAIL;
-  }
-
-  CreationOrderListT(const CreationOrderListT &) = delete;
-  CreationOrderListT &operator=(const CreationOrderListT &) = delete;
+  static ZRRESULT RemoveFromList(T &instance) { return Base::RemoveInstance(instance); }
 
  private:
-  CreationOrderListT() { sAlive = true; }
-  // As with the interning registries: each object is told that the list's reference is no
-  // longer an internal one before it is dropped.
-  ~CreationOrderListT() {
-    sAlive = false;
-    while (GetCount() > 0) {
-      RCPtr<T> taken;
-      mItems.RemoveItem(0, taken);
-      taken->AdjustInternalRefCount(-1);
-    }
-  }
-
-  void Remove(T &instance) {
-    const int32_t index = mItems.IndexOf(&instance);
-    if (index < 0) return;
-    RCPtr<T> taken;
-    mItems.RemoveItem(static_cast<uint32_t>(index), taken);
-    instance.AdjustInternalRefCount(-1);
-  }
-
-  static inline constinit bool sAlive = false;
-  RCPtrArray<T, 1, 0> mItems;
+  CreationOrderListT() = default;
+  ~CreationOrderListT() = default;
 };
 
 }  // namespace ZR

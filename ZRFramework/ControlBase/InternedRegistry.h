@@ -38,23 +38,81 @@ inline bool IsAnonymousDescriptorName(const StringT<wchar_t, char> &name) {
   return name.GetLength() > 0 && name.GetData()[0] == L'*';
 }
 
-template <class T>
-class InternedRegistryT {
+// The process-wide array of every live object of a kind that an interning registry and a
+// creation-order list (CreationOrderList.h) both are. The array's references are internal ones,
+// so an object leaves it when its last holder outside the array lets go, and is destroyed.
+// Self is the registry or list class, made on first use and destroyed at process exit with
+// what it holds; it makes this class a friend, so that its own constructor can stay private.
+template <class T, class Self>
+class InternalRefArrayT {
  public:
-  using String = StringT<wchar_t, char>;
-
-  // The kind's registry, made on first use and destroyed at process exit with what it holds.
-  static InternedRegistryT &GetInstance() {
-    static InternedRegistryT registry;
-    return registry;
+  static Self &GetInstance() {
+    static Self instance;
+    return instance;
   }
 
   int32_t GetCount() const { return mItems.GetCount(); }
-  // The instance at an index in registry order; the null reference outside.
+  // The object at an index; the null reference outside.
   const RCPtr<T> &GetAt(int32_t index) const {
     if (index < 0 || index >= GetCount()) return NullRCPtr<T>;
     return *mItems.GetConstPtrAt(static_cast<uint32_t>(index));
   }
+
+  InternalRefArrayT(const InternalRefArrayT &) = delete;
+  InternalRefArrayT &operator=(const InternalRefArrayT &) = delete;
+
+ protected:
+  InternalRefArrayT() { sAlive = true; }
+  // The array's references are no longer internal ones once it goes: each object is told
+  // before its reference is dropped, so that nothing asks the departing array to let go.
+  ~InternalRefArrayT() {
+    sAlive = false;
+    while (GetCount() > 0) {
+      RCPtr<T> taken;
+      mItems.RemoveItem(0, taken);
+      taken->AdjustInternalRefCount(-1);
+    }
+  }
+
+  // What a kind's ReleaseInternalReferences does: takes the object out of the array, and
+  // reports S_OK when only the caller's reference is left, E_FAIL otherwise. Safe after the
+  // array has gone at process exit.
+  static ZRRESULT RemoveInstance(T &instance) {
+    {
+      const RCPtr<T> hold(&instance);
+      if (sAlive) GetInstance().Remove(instance);
+    }
+    return instance.GetInternalRefCount() == 0 && instance.GetRefCount() == 1 ? S_OK : E_FAIL;
+  }
+
+  void Insert(int32_t position, const RCPtr<T> &instance) {
+    mItems.InsertItem(static_cast<uint32_t>(position), instance);
+    instance->AdjustInternalRefCount(1);
+  }
+
+  void Remove(T &instance) {
+    const int32_t index = mItems.IndexOf(&instance);
+    if (index < 0) return;
+    RCPtr<T> taken;
+    mItems.RemoveItem(static_cast<uint32_t>(index), taken);
+    instance.AdjustInternalRefCount(-1);
+  }
+
+  // While false, the array does not exist (before first use, after process exit began).
+  static inline constinit bool sAlive = false;
+  RCPtrArray<T, 1, 0> mItems;
+};
+
+template <class T>
+class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
+  using Base = InternalRefArrayT<T, InternedRegistryT<T>>;
+  friend Base;
+
+ public:
+  using String = StringT<wchar_t, char>;
+  using Base::GetAt;
+  using Base::GetCount;
+  using Base::GetInstance;
 
   // The insertion position of key: the first position whose instance is neither value-equal
   // with the same name nor less than key (the upper bound). 0 for a null key.
@@ -129,32 +187,24 @@ class InternedRegistryT {
     return NullRCPtr<T>;
   }
 
+  // Gives the first instance named oldName the new name, unchecked (the caller has tested the
+  // name); E_FAIL when there is none. The instance keeps its place: the kinds that are renamed
+  // sort by their values before their names.
+  ZRRESULT Rename(const String &oldName, const String &newName) {
+    const RCPtr<T> &found = FindByName(oldName);
+    if (found.IsNull()) return E_FAIL;
+    found->SetInternedName(newName);
+    return S_OK;
+  }
+
   // What a kind's ReleaseInternalReferences does: takes the instance out of its registry, and
   // reports S_OK when only the caller's reference is left, E_FAIL otherwise. Safe after the
   // registry has gone at process exit.
-  static ZRRESULT RemoveFromRegistry(T &instance) {
-    {
-      const RCPtr<T> hold(&instance);
-      if (sAlive) GetInstance().Remove(instance);
-    }
-    return instance.GetInternalRefCount() == 0 && instance.GetRefCount() == 1 ? S_OK : E_FAIL;
-  }
-
-  InternedRegistryT(const InternedRegistryT &) = delete;
-  InternedRegistryT &operator=(const InternedRegistryT &) = delete;
+  static ZRRESULT RemoveFromRegistry(T &instance) { return Base::RemoveInstance(instance); }
 
  private:
-  InternedRegistryT() { sAlive = true; }
-  // The registry's references are no longer internal ones once it goes: each instance is told
-  // before its reference is dropped, so that nothing asks the departing registry to let go.
-  ~InternedRegistryT() {
-    sAlive = false;
-    while (GetCount() > 0) {
-      RCPtr<T> taken;
-      mItems.RemoveItem(0, taken);
-      taken->AdjustInternalRefCount(-1);
-    }
-  }
+  InternedRegistryT() = default;
+  ~InternedRegistryT() = default;
 
   T *At(int32_t index) const { return GetAt(index).Get(); }
 
@@ -172,22 +222,7 @@ class InternedRegistryT {
     }
   }
 
-  void Insert(int32_t position, const RCPtr<T> &instance) {
-    mItems.InsertItem(static_cast<uint32_t>(position), instance);
-    instance->AdjustInternalRefCount(1);
-  }
-
-  void Remove(T &instance) {
-    const int32_t index = mItems.IndexOf(&instance);
-    if (index < 0) return;
-    RCPtr<T> taken;
-    mItems.RemoveItem(static_cast<uint32_t>(index), taken);
-    instance.AdjustInternalRefCount(-1);
-  }
-
-  // While false, the registry does not exist (before first use, after process exit began).
-  static inline constinit bool sAlive = false;
-  RCPtrArray<T, 1, 0> mItems;
+  using Base::Insert;
 };
 
 }  // namespace ZR

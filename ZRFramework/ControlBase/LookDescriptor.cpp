@@ -57,14 +57,7 @@ int32_t LLookDescriptorBase::GetAll(StringArrayT<wchar_t, char> &names, bool inc
 }
 
 ZRRESULT LLookDescriptorBase::Rename(const String &oldName, const String &newName) {
-  StringArrayT<wchar_t, char> taken;
-  GetAll(taken, false);
-  const ZRRESULT allowed = CheckNewName(newName, taken);
-  if (allowed != S_OK) return allowed;
-  const RCPtr<LLookDescriptorBase> found = FindByName(oldName, false);
-  if (found.IsNull()) return E_FAIL;
-  found->SetInternedName(newName);
-  return S_OK;
+  return RenameRegistered<LLookDescriptorBase>(oldName, newName, &ISkinComponentSource::ListLookFiles);
 }
 
 int32_t LLookDescriptorBase::FindInRegistry(const LLookDescriptorBase *key) {

@@ -48,15 +48,7 @@ int32_t LNonClientList::GetAll(StringArrayT<wchar_t, char> &names, bool includeA
 }
 
 ZRRESULT LNonClientList::Rename(const String &oldName, const String &newName) {
-  StringArrayT<wchar_t, char> taken;
-  GetAll(taken, false);
-  const ZRRESULT allowed = CheckNewName(newName, taken);
-  if (allowed != S_OK) return allowed;
-  const RCPtr<LNonClientList> &found = Registry::GetInstance().FindByName(oldName);
-  if (found.IsNull()) return E_FAIL;
-  // The list keeps its place in the registry.
-  found->SetInternedName(newName);
-  return S_OK;
+  return RenameRegistered<LNonClientList>(oldName, newName, &ISkinComponentSource::ListNonClientListFiles);
 }
 
 int32_t LNonClientList::FindInRegistry(const LNonClientList *key) {

@@ -47,4 +47,19 @@ int32_t ListRegisteredNames(StringArrayT<wchar_t, char> &names, bool includeAnon
 // names (the registered and offered names without the anonymous ones); else 0.
 ZRRESULT CheckNewName(const StringT<wchar_t, char> &name, const StringArrayT<wchar_t, char> &takenNames);
 
+// Renames the registered instance of the kind named oldName: the result of CheckNewName against
+// the registered and offered names (the anonymous ones left out) when the new name is refused,
+// E_FAIL when no instance has the old name, else 0.
+template <class T>
+ZRRESULT RenameRegistered(const StringT<wchar_t, char> &oldName,
+                          const StringT<wchar_t, char> &newName,
+                          void (ISkinComponentSource::*listOffered)(
+                              StringArrayT<wchar_t, char> &)) {
+  StringArrayT<wchar_t, char> taken;
+  ListRegisteredNames<T>(taken, false, listOffered);
+  const ZRRESULT allowed = CheckNewName(newName, taken);
+  if (allowed != S_OK) return allowed;
+  return InternedRegistryT<T>::GetInstance().Rename(oldName, newName);
+}
+
 }  // namespace ZR

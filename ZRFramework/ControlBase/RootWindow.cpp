@@ -46,15 +46,7 @@ ZRRESULT LRootWindow::ReleaseInternalReferences() {
   UnregisterAllClients();
   mServices = nullptr;
   CreateRootControl(String());
-  DiscardAll();
-  NotificationDistributorRCPtr bound = TakeDistributor();
-  if (!bound.IsNull()) {
-    // Lowered before the reference goes, so that dropping it never looks like the last outside
-    // release.
-    AdjustInternalRefCount(-1);
-    bound = nullptr;
-  }
-  DropPostingReceiver();
+  DetachFromOwner();
   return LRefCountedObject::ReleaseInternalReferences();
 }
 

@@ -169,15 +169,7 @@ int32_t LVisualPartDescriptor::GetAll(StringArrayT<wchar_t, char> &names, bool i
 }
 
 ZRRESULT LVisualPartDescriptor::Rename(const String &oldName, const String &newName) {
-  StringArrayT<wchar_t, char> taken;
-  GetAll(taken, false);
-  const ZRRESULT allowed = CheckNewName(newName, taken);
-  if (allowed != S_OK) return allowed;
-  const RCPtr<LVisualPartDescriptor> found = FindByName(oldName, false);
-  if (found.IsNull()) return E_FAIL;
-  // The name takes no part in the order before the values, so the part keeps its place.
-  found->SetInternedName(newName);
-  return S_OK;
+  return RenameRegistered<LVisualPartDescriptor>(oldName, newName, &ISkinComponentSource::ListPartFiles);
 }
 
 int32_t LVisualPartDescriptor::FindInRegistry(const LVisualPartDescriptor *key) {

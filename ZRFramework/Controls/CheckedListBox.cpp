@@ -310,9 +310,8 @@ int32_t LCheckedListBox::UpdateItemControl(int32_t row, int32_t &itemControlInde
   const bool valid = row < GetItemCount();
   const double value = valid && CheckedRowAt(row).checked ? 1.0 : 0.0;
   // Showing a row is no click: the list's own handler must not take the value for one.
-  LNotificationHandler<LCheckedListBox>::Method method;
   if (mAutoCheck && !mCheckedHandlers.IsNull() &&
-      mCheckedHandlers->FindHandler(checkBox.Get(), InternNotificationID(kNidValueChange), method)) {
+      mCheckedHandlers->HasHandler(checkBox.Get(), InternNotificationID(kNidValueChange))) {
     CAutoNotificationDisabler<LCheckedListBox> silence(
         mCheckedHandlers, NotificationDistributorRCPtr(checkBox.Get()), kNidValueChange);
     checkBox->SetValue(value);

@@ -88,9 +88,8 @@ bool LListBoxItem::IsEditorComboBox() const {
 template <class Change>
 void LListBoxItem::ChangeEditorSilently(Change change) {
   const wchar_t *name = EditorNotification();
-  LNotificationHandler<LListBoxItem>::Method method;
   if (name == nullptr || mItemHandlers.IsNull() ||
-      !mItemHandlers->FindHandler(mEditor.Get(), InternNotificationID(name), method)) {
+      !mItemHandlers->HasHandler(mEditor.Get(), InternNotificationID(name))) {
     change();
     return;
   }

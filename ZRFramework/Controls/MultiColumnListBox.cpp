@@ -81,10 +81,8 @@ void LMultiColumnListBox::Silence(
     std::optional<CAutoNotificationDisabler<LMultiColumnListBox>> &quiet, LListBox &column,
     const wchar_t *name) const {
   // A column being taken down has dropped its entries already: nothing to silence then.
-  Method method;
   const NotificationID id = InternNotificationID(name);
-  if (mTableHandlers.IsNull() || id == nullptr ||
-      !mTableHandlers->FindHandler(&column, id, method)) {
+  if (mTableHandlers.IsNull() || id == nullptr || !mTableHandlers->HasHandler(&column, id)) {
     return;
   }
   quiet.emplace(mTableHandlers, NotificationDistributorRCPtr(&column), name);

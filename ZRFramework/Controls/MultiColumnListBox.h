@@ -115,7 +115,6 @@ class LMultiColumnListBox : public LPanel {
   int32_t FindColumn(const LNotificationDistributor *sender) const;
   bool IsColumn(int32_t column) const { return column >= 0 && column < GetColumnCount(); }
   bool HasArrayForEveryColumn(const RCPtr<DataArray> &data) const;
-  using Method = LNotificationHandler<LMultiColumnListBox>::Method;
   // Silences the table's entry for the column's notification while quiet lives, when there is
   // such an entry.
   void Silence(std::optional<CAutoNotificationDisabler<LMultiColumnListBox>> &quiet,

@@ -383,9 +383,8 @@ NHRESULT LScrollView::OnScrollBarValueChange(const NotificationDistributorRCPtr 
 
 void LScrollView::FollowOffset(const RCPtr<LScrollbar> &bar, double offset, double range) {
   const double value = range <= 0 ? 0.0 : offset / range;
-  LNotificationHandler<LScrollView>::Method method;
   if (mHandlerTable.IsNull() ||
-      !mHandlerTable->FindHandler(bar.Get(), InternNotificationID(kNidValueChange), method)) {
+      !mHandlerTable->HasHandler(bar.Get(), InternNotificationID(kNidValueChange))) {
     // A bar this view never subscribed to (its set-up failed) just follows.
     bar->SetValue(value);
     return;

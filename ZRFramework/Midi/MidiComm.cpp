@@ -245,43 +245,35 @@ ZRRESULT LMidiComm::ReportConnectionChange(const wchar_t *notificationName,
   return S_FALSE;
 }
 
-ZRRESULT LMidiComm::RefreshCapturePort(const ConstRCPtr<LRefCountedObject> &port) {
-  const RCPtr<LMidiCapturePort> capture = RCPtr<LMidiCapturePort>::Downcast(port);
-  if (capture.IsNull()) return E_INVALIDARG;
+template <class Port>
+ZRRESULT LMidiComm::RefreshPort(const ConstRCPtr<LRefCountedObject> &port, PortOpener open,
+                                const wchar_t *notificationName) {
+  const RCPtr<Port> typed = RCPtr<Port>::Downcast(port);
+  if (typed.IsNull()) return E_INVALIDARG;
   MutexLock lock(mPortLock);
-  const bool wasOpen = HasHandle(*capture);
+  const bool wasOpen = HasHandle(*typed);
   bool nowOpen = wasOpen;
   if (!wasOpen) {
-    nowOpen = Reopen(*capture) == MMSYSERR_NOERROR;
+    nowOpen = Reopen(*typed) == MMSYSERR_NOERROR;
   } else {
     // With a unique device name this finds the port itself and only checks its device.
     RCPtr<LRefCountedObject> same;
-    if (Failed(OpenCapturePort(capture->GetDeviceName(), same, false)) || same.IsNull()) {
-      nowOpen = Reopen(*capture) == MMSYSERR_NOERROR;
+    if (Failed((this->*open)(typed->GetDeviceName(), same, false)) || same.IsNull()) {
+      nowOpen = Reopen(*typed) == MMSYSERR_NOERROR;
     }
   }
   if (nowOpen == wasOpen) return S_OK;
-  return ReportConnectionChange(kNidMidiInputConnectionStatusChanged, capture.Get(),
-                                capture->GetDeviceName(), nowOpen);
+  return ReportConnectionChange(notificationName, typed.Get(), typed->GetDeviceName(), nowOpen);
+}
+
+ZRRESULT LMidiComm::RefreshCapturePort(const ConstRCPtr<LRefCountedObject> &port) {
+  return RefreshPort<LMidiCapturePort>(port, &LMidiComm::OpenCapturePort,
+                                       kNidMidiInputConnectionStatusChanged);
 }
 
 ZRRESULT LMidiComm::RefreshRenderPort(const ConstRCPtr<LRefCountedObject> &port) {
-  const RCPtr<LMidiRenderPort> render = RCPtr<LMidiRenderPort>::Downcast(port);
-  if (render.IsNull()) return E_INVALIDARG;
-  MutexLock lock(mPortLock);
-  const bool wasOpen = HasHandle(*render);
-  bool nowOpen = wasOpen;
-  if (!wasOpen) {
-    nowOpen = Reopen(*render) == MMSYSERR_NOERROR;
-  } else {
-    RCPtr<LRefCountedObject> same;
-    if (Failed(OpenRenderPort(render->GetDeviceName(), same, false)) || same.IsNull()) {
-      nowOpen = Reopen(*render) == MMSYSERR_NOERROR;
-    }
-  }
-  if (nowOpen == wasOpen) return S_OK;
-  return ReportConnectionChange(kNidMidiOutputConnectionStatusChanged, render.Get(),
-                                render->GetDeviceName(), nowOpen);
+  return RefreshPort<LMidiRenderPort>(port, &LMidiComm::OpenRenderPort,
+                                      kNidMidiOutputConnectionStatusChanged);
 }
 
 ZRRESULT LMidiComm::RefreshPorts() {

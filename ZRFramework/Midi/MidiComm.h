@@ -99,6 +99,12 @@ class LMidiComm : public LMidiCommBase {
                     RCPtrArray<Port, 1, 0> &list);
   template <class Port>
   ZRRESULT RemovePort(const Port *port, RCPtrArray<Port, 1, 0> &list);
+  // What RefreshCapturePort and RefreshRenderPort do with a port of their kind, which open finds
+  // again by its device name; a change is reported under notificationName.
+  using PortOpener = ZRRESULT (LMidiComm::*)(const String &, RCPtr<LRefCountedObject> &, bool);
+  template <class Port>
+  ZRRESULT RefreshPort(const ConstRCPtr<LRefCountedObject> &port, PortOpener open,
+                       const wchar_t *notificationName);
   ZRRESULT ReportConnectionChange(const wchar_t *notificationName, const LRefCountedObject *port,
                                   const String &deviceName, bool nowOpen);
   ZRRESULT ListNames(bool input, PortNames &names);

@@ -19,6 +19,20 @@ NotificationID DataCapturedID() {
   return id;
 }
 
+// A centre slot guarded by its own lock: the previous centre for the new one, or the current.
+NotificationCenterRCPtr ExchangeCenter(Mutex &guard, NotificationCenterRCPtr &slot,
+                                       const NotificationCenterRCPtr &center) {
+  MutexLock lock(guard);
+  NotificationCenterRCPtr previous = std::move(slot);
+  slot = center;
+  return previous;
+}
+
+NotificationCenterRCPtr ReadCenter(Mutex &guard, const NotificationCenterRCPtr &slot) {
+  MutexLock lock(guard);
+  return slot;
+}
+
 }  // namespace
 
 LMidiCommBase::LMidiCommBase()
@@ -39,28 +53,20 @@ ZRRESULT LMidiCommBase::QueryExtension(uint64_t &value) {
 
 NotificationCenterRCPtr LMidiCommBase::ExchangeNotificationCenter(
     const NotificationCenterRCPtr &center) {
-  MutexLock lock(mDataCenterLock);
-  NotificationCenterRCPtr previous = std::move(mDataCenter);
-  mDataCenter = center;
-  return previous;
+  return ExchangeCenter(mDataCenterLock, mDataCenter, center);
 }
 
 NotificationCenterRCPtr LMidiCommBase::GetNotificationCenter() {
-  MutexLock lock(mDataCenterLock);
-  return mDataCenter;
+  return ReadCenter(mDataCenterLock, mDataCenter);
 }
 
 NotificationCenterRCPtr LMidiCommBase::ExchangeStatusNotificationCenter(
     const NotificationCenterRCPtr &center) {
-  MutexLock lock(mStatusCenterLock);
-  NotificationCenterRCPtr previous = std::move(mStatusCenter);
-  mStatusCenter = center;
-  return previous;
+  return ExchangeCenter(mStatusCenterLock, mStatusCenter, center);
 }
 
 NotificationCenterRCPtr LMidiCommBase::GetStatusNotificationCenter() {
-  MutexLock lock(mStatusCenterLock);
-  return mStatusCenter;
+  return ReadCenter(mStatusCenterLock, mStatusCenter);
 }
 
 int32_t LMidiCommBase::FindMidiFilterEntry(const LNotificationClient *receiver) const {

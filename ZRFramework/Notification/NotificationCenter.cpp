@@ -12,15 +12,7 @@ NotificationCenterRCPtr LNotificationCenter::Create(const StringT<wchar_t, char>
 
 ZRRESULT LNotificationCenter::ReleaseInternalReferences() {
   UnregisterAllClients();
-  DiscardAll();
-  NotificationDistributorRCPtr bound = TakeDistributor();
-  if (!bound.IsNull()) {
-    // Lowered before the reference goes, so that dropping it never looks like the last outside
-    // release.
-    AdjustInternalRefCount(-1);
-    bound = nullptr;
-  }
-  DropPostingReceiver();
+  DetachFromOwner();
   return LRefCountedObject::ReleaseInternalReferences();
 }
 

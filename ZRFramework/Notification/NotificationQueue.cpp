@@ -180,6 +180,18 @@ void LNotificationQueue::Detach() {
   DropPostingReceiver();
 }
 
+void LNotificationQueue::DetachFromOwner() {
+  DiscardAll();
+  NotificationDistributorRCPtr bound = TakeDistributor();
+  if (!bound.IsNull()) {
+    // Lowered before the reference goes, so that dropping it never looks like the last outside
+    // release.
+    AdjustInternalRefCount(-1);
+    bound = nullptr;
+  }
+  DropPostingReceiver();
+}
+
 ZRRESULT LNotificationQueue::ReleaseInternalReferences() {
   if (!IsDetached()) Detach();
   return LRefCountedObject::ReleaseInternalReferences();

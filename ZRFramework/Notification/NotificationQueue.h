@@ -87,6 +87,10 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // queue (the internal count lowered first).
   NotificationDistributorRCPtr TakeDistributor();
   void DropPostingReceiver();
+  // Detach for an owner whose queue is bound to the owner itself (a centre, a root window), when
+  // it is let go: the queue's reference to its distributor is one of the owner's internal ones,
+  // lowered before the reference goes.
+  void DetachFromOwner();
 
  private:
   // Queues the notification, taking the reference over from handOver (the same pointer) when it

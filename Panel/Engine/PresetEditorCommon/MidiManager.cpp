@@ -30,6 +30,8 @@ struct ErrorLines {
   static constexpr int kGetUnregister = 543;
   static constexpr int kFirmwareRegister = 777;
   static constexpr int kFirmwareUnregister = 817;
+  static constexpr int kRequestRegister = 400;
+  static constexpr int kRequestUnregister = 401;
 };
 
 constexpr signed char kSysExStart = static_cast<signed char>(0xF0);
@@ -257,6 +259,12 @@ int32_t LMidiManager::CheckFirmware() {
   return usable ? 0 : -2;
 }
 
+int32_t LMidiManager::CheckDeviceReady() {
+  const int32_t guard = RunGuard();
+  if (guard != 0) return guard;
+  return CheckFirmware();
+}
+
 void LMidiManager::RegisterForCapturedData(const char *function, int line) {
   ZRRESULT result;
   {
@@ -348,9 +356,7 @@ int32_t LMidiManager::GetPresetFromMidiDevice(int32_t slot) {
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   // Nowhere to put a project: asking the controller for one would be pointless.
   if (engine.IsNull()) return E_FAIL;
-  int32_t result = RunGuard();
-  if (result != 0) return result;
-  result = CheckFirmware();
+  int32_t result = CheckDeviceReady();
   if (result != 0) return result;
 
   RegisterForCapturedData("ZR::LMidiManager::GetPresetFromMidiDevice", ErrorLines::kGetRegister);
@@ -372,10 +378,7 @@ int32_t LMidiManager::SendPresetToMidiDevice(int32_t slot) {
   if (BuildPresetDumpMessage(slot, dump) != S_OK) return E_INVALIDARG;
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   if (engine.IsNull()) return E_FAIL;
-  int32_t result = RunGuard();
-  if (result != 0) return result;
-  result = CheckFirmware();
-  if (result != 0) return result;
+  if (const int32_t result = CheckDeviceReady(); result != 0) return result;
 
   Array<ParamValue> values;
   engine->GetParamValues(mPresetParamRange, values, -1);
@@ -387,18 +390,15 @@ int32_t LMidiManager::SendPresetToMidiDevice(int32_t slot) {
 }
 
 int32_t LMidiManager::SendNonPresetParameterToDevice(const String &) {
-  const int32_t guard = RunGuard();
-  if (guard != 0) return guard;
-  return CheckFirmware();
+  return CheckDeviceReady();
 }
 
 int32_t LMidiManager::RequestNonPresetParameterFromDevice(const String &) {
-  int32_t result = RunGuard();
-  if (result != 0) return result;
-  result = CheckFirmware();
-  if (result != 0) return result;
-  RegisterForCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice", __LINE__);
-  UnregisterFromCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice", __LINE__);
+  if (const int32_t result = CheckDeviceReady(); result != 0) return result;
+  RegisterForCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice",
+                          ErrorLines::kRequestRegister);
+  UnregisterFromCapturedData("ZR::LMidiManager::RequestNonPresetParameterFromDevice",
+                             ErrorLines::kRequestUnregister);
   return 0;
 }
 
@@ -468,15 +468,15 @@ uint32_t LMidiManager::Run(RCPtr<LRefCountedObject> *) {
 void LMidiManager::ReceiveNotification(const NotificationDistributorRCPtr &sender,
                                        const ConstNotificationRCPtr &notification) {
   if (!mDispatchEnabled.load() || notification.IsNull()) return;
-  HandlerTable::Method method = nullptr;
+  HandlerTable::Entry entry;
   {
     MutexLock lock(mHandlerLock);
     if (mHandlerTable.IsNull() ||
-        !mHandlerTable->FindHandler(sender.Get(), notification->GetID(), method)) {
+        !mHandlerTable->FindHandler(sender.Get(), notification->GetID(), entry)) {
       return;
     }
   }
-  (this->*method)(sender, notification);
+  entry(*this, sender, notification);
 }
 
 ZRRESULT LMidiManager::UnregisterNotification(const NotificationDistributorRCPtr &distributor,

@@ -169,6 +169,8 @@ class LMidiManager : public LNotificationClient,
   int32_t RunGuard();
   // The firmware check of the transfers: 0 to go on, else the result to return.
   int32_t CheckFirmware();
+  // The guard, then the firmware check: 0 to go on, else the result to return.
+  int32_t CheckDeviceReady();
   // Registration for captured data around one exchange; failures raise with the given line.
   void RegisterForCapturedData(const char *function, int line);
   void UnregisterFromCapturedData(const char *function, int line);

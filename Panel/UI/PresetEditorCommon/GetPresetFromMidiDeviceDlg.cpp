@@ -1,10 +1,6 @@
 #include "Panel/UI/PresetEditorCommon/GetPresetFromMidiDeviceDlg.h"
 
-#include <new>
-
 #include "Panel/UI/PresetEditorCommon/PresetTransfer.h"
-#include "ZRFramework/ControlBase/ControlNotificationNames.h"
-#include "ZRFramework/ObjectBase/Exceptions.h"
 
 namespace {
 
@@ -32,7 +28,14 @@ constexpr const wchar_t kGetButtonName[] = L"getButton";
 static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kGetPresetDialogChildren,
                                                kGetButtonName, DescriptorNames::kButton));
 
-constexpr const char kGetInitialize[] = "LGetPresetFromMidiDeviceDlg::Initialize";
+constexpr SPresetDialogSetUp kGetSetUp = {
+    kGetButtonName,
+    "LGetPresetFromMidiDeviceDlg::Initialize",
+    __FILE__,
+    GetDialogErrorLines::kHandlerTable,
+    GetDialogErrorLines::kActionButton,
+    GetDialogErrorLines::kRegister,
+};
 
 }  // namespace
 
@@ -58,23 +61,8 @@ ZRRESULT LGetPresetFromMidiDeviceDlg::UnregisterNotification(
 ZRRESULT LGetPresetFromMidiDeviceDlg::Initialize() {
   const ZRRESULT result = ZR::LDialog::Initialize();
   if (result < 0) return result;
-  mHandlerTable = new (std::nothrow) ZR::LNotificationHandler<LGetPresetFromMidiDeviceDlg>(this);
-  if (mHandlerTable.IsNull()) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kGetInitialize,
-                                   GetDialogErrorLines::kHandlerTable);
-  }
-  mActionButton =
-      ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kGetButtonName).Get()));
-  if (mActionButton.IsNull()) {
-    ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Cannot find child getButton", kGetInitialize,
-                     GetDialogErrorLines::kActionButton);
-  }
-  const ZRRESULT registered = mHandlerTable->AddHandler(
-      &LGetPresetFromMidiDeviceDlg::OnGetClicked,
-      ZR::NotificationDistributorRCPtr(mActionButton.Get()), ZR::kNidLeftClick);
-  if (registered < 0) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(registered, kGetInitialize, GetDialogErrorLines::kRegister);
-  }
+  SetUpPresetTransferDialog(*this, mHandlerTable, mActionButton, kGetSetUp, mCloseOnSuccess,
+                            [this](int32_t slot) { return GetPresetFromDevice(slot); });
   return result;
 }
 
@@ -82,16 +70,6 @@ void LGetPresetFromMidiDeviceDlg::SetRetryParams(uint32_t count, int32_t delayMi
   if (count == 0) return;
   mRetryCount = count;
   mRetryDelay = delayMilliseconds;
-}
-
-ZR::NHRESULT LGetPresetFromMidiDeviceDlg::OnGetClicked(const ZR::NotificationDistributorRCPtr &,
-                                                       const ZR::ConstNotificationRCPtr &) {
-  const ZR::RCPtr<ZR::LControl> self(this);
-  const int32_t slot = ReadPresetSlot(*this);
-  // Without a slot there is nothing to ask the controller for.
-  if (slot < 0) return 1;
-  if (GetPresetFromDevice(slot) >= 0 && mCloseOnSuccess) EndDialog(0);
-  return 1;
 }
 
 int32_t LGetPresetFromMidiDeviceDlg::GetPresetFromDevice(int32_t slot) {

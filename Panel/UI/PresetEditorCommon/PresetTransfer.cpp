@@ -1,5 +1,6 @@
 #include "Panel/UI/PresetEditorCommon/PresetTransfer.h"
 
+#include <string>
 #include <utility>
 
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
@@ -80,4 +81,26 @@ int32_t RunPresetTransfer(const ZR::LControl &dialog, const SPresetTransferTextI
     services->ShowMessageBox(text, LookUpApplicationText(dialog, captionId), MB_OK);
   }
   return result;
+}
+
+ZR::RCPtr<ZR::LButton> RequirePresetActionButton(const ZR::LControl &dialog,
+                                                 const SPresetDialogSetUp &setUp) {
+  ZR::RCPtr<ZR::LButton> button(
+      dynamic_cast<ZR::LButton *>(dialog.GetChild(setUp.actionButtonName).Get()));
+  if (button.IsNull()) {
+    ZR::RaiseError(ZR::ErrorKind::Runtime,
+                   "Null Pointer : Cannot find child " +
+                       std::string(String(setUp.actionButtonName).ToNarrow().GetData()),
+                   setUp.function, setUp.file, setUp.actionButtonLine);
+  }
+  return button;
+}
+
+void TransferSelectedSlot(ZR::LDialog &dialog, bool closeOnSuccess,
+                          const std::function<int32_t(int32_t slot)> &transfer) {
+  const ZR::RCPtr<ZR::LControl> self(&dialog);
+  const int32_t slot = ReadPresetSlot(dialog);
+  // Without a slot there is nothing to ask the controller for.
+  if (slot < 0) return;
+  if (transfer(slot) >= 0 && closeOnSuccess) dialog.EndDialog(0);
 }

@@ -1,10 +1,6 @@
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
 
-#include <new>
-
 #include "Panel/UI/PresetEditorCommon/PresetTransfer.h"
-#include "ZRFramework/ControlBase/ControlNotificationNames.h"
-#include "ZRFramework/ObjectBase/Exceptions.h"
 
 namespace {
 
@@ -32,7 +28,14 @@ constexpr const wchar_t kSendButtonName[] = L"send";
 static_assert(DescriptorNameChecks::ListsChild(DescriptorNames::kSendPresetDialogChildren,
                                                kSendButtonName, DescriptorNames::kButton));
 
-constexpr const char kSendInitialize[] = "LSendPresetToMidiDeviceDlg::Initialize";
+constexpr SPresetDialogSetUp kSendSetUp = {
+    kSendButtonName,
+    "LSendPresetToMidiDeviceDlg::Initialize",
+    __FILE__,
+    SendDialogErrorLines::kHandlerTable,
+    SendDialogErrorLines::kActionButton,
+    SendDialogErrorLines::kRegister,
+};
 
 }  // namespace
 
@@ -58,23 +61,8 @@ ZRRESULT LSendPresetToMidiDeviceDlg::UnregisterNotification(
 ZRRESULT LSendPresetToMidiDeviceDlg::Initialize() {
   const ZRRESULT result = ZR::LDialog::Initialize();
   if (result < 0) return result;
-  mHandlerTable = new (std::nothrow) ZR::LNotificationHandler<LSendPresetToMidiDeviceDlg>(this);
-  if (mHandlerTable.IsNull()) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(E_OUTOFMEMORY, kSendInitialize,
-                                   SendDialogErrorLines::kHandlerTable);
-  }
-  mActionButton =
-      ZR::RCPtr<ZR::LButton>(dynamic_cast<ZR::LButton *>(GetChild(kSendButtonName).Get()));
-  if (mActionButton.IsNull()) {
-    ZR_RAISE_AT_LINE(Runtime, "Null Pointer : Cannot find child send", kSendInitialize,
-                     SendDialogErrorLines::kActionButton);
-  }
-  const ZRRESULT registered = mHandlerTable->AddHandler(
-      &LSendPresetToMidiDeviceDlg::OnSendClicked,
-      ZR::NotificationDistributorRCPtr(mActionButton.Get()), ZR::kNidLeftClick);
-  if (registered < 0) {
-    ZR_RAISE_FAILED_RESULT_AT_LINE(registered, kSendInitialize, SendDialogErrorLines::kRegister);
-  }
+  SetUpPresetTransferDialog(*this, mHandlerTable, mActionButton, kSendSetUp, mCloseOnSuccess,
+                            [this](int32_t slot) { return SendPresetToDevice(slot); });
   return result;
 }
 
@@ -82,16 +70,6 @@ void LSendPresetToMidiDeviceDlg::SetRetryParams(uint32_t count, int32_t delayMil
   if (count == 0) return;
   mRetryCount = count;
   mRetryDelay = delayMilliseconds;
-}
-
-ZR::NHRESULT LSendPresetToMidiDeviceDlg::OnSendClicked(const ZR::NotificationDistributorRCPtr &,
-                                                       const ZR::ConstNotificationRCPtr &) {
-  const ZR::RCPtr<ZR::LControl> self(this);
-  const int32_t slot = ReadPresetSlot(*this);
-  // Without a slot there is nothing to ask the controller for.
-  if (slot < 0) return 1;
-  if (SendPresetToDevice(slot) >= 0 && mCloseOnSuccess) EndDialog(0);
-  return 1;
 }
 
 int32_t LSendPresetToMidiDeviceDlg::SendPresetToDevice(int32_t slot) {

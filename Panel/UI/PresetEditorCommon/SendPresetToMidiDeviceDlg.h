@@ -29,10 +29,6 @@ class LSendPresetToMidiDeviceDlg : public ZR::LDialog {
   // changes nothing. One try without a pause until this is called.
   void SetRetryParams(uint32_t count, int32_t delayMilliseconds);
 
-  // "NID_LEFT_CLICK" of the action button: the selected slot's transfer, then the close after a
-  // success. 1.
-  ZR::NHRESULT OnSendClicked(const ZR::NotificationDistributorRCPtr &sender,
-                             const ZR::ConstNotificationRCPtr &notification);
   // The tries and the box for the slot; the MIDI manager's last result.
   int32_t SendPresetToDevice(int32_t slot);
 
