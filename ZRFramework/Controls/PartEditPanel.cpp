@@ -53,8 +53,7 @@ class CPartValueSilence {
     if (table.IsNull()) return;
     const NotificationID id = InternNotificationID(kNidValueChange);
     for (const RCPtr<LNumericUpDown> *box : boxes) {
-      LNotificationHandler<LPartEditPanel>::Method method;
-      if (box->IsNull() || !table->FindHandler(box->Get(), id, method)) continue;
+      if (box->IsNull() || !table->HasHandler(box->Get(), id)) continue;
       mDisablers.push_back(
           std::make_unique<PartDisabler>(table, EditorDistributorOf(*box), kNidValueChange));
     }
