@@ -10,6 +10,11 @@
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
 #include "ZRFramework/Controls/SizeOrPositionPanel.h"
+// The panels that edit one look.
+#include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
+#include "ZRFramework/Controls/ColorizerEditPanel.h"
+#include "ZRFramework/Controls/NonClientListEditPanel.h"
+#include "ZRFramework/Controls/PartEditPanel.h"
 
 namespace ZR {
 
@@ -34,6 +39,11 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LFontSelectionPanel"] = &LControl::Create<LFontSelectionPanel>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
   AddEntryEditorCreators(hooks);
+  // The panels that edit one look.
+  hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;
+  hooks.creators[L"LColorizerEditPanel"] = &LControl::Create<LColorizerEditPanel>;
+  hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
+  hooks.creators[L"LNonClientListEditPanel"] = &LControl::Create<LNonClientListEditPanel>;
   return hooks;
 }
 

@@ -366,6 +366,378 @@ def font_panel(name, x, y):
                                  ("LABEL_APP_FONT_SIZE", "Application Font Size")))
 
 
+# ---- The look panels ----
+#
+# The panels that edit one look: a colour, a colorizer, a visual part, a non-client list of docked
+# parts and the look itself. Their sections open and close by their height: each is placed below
+# the one before it and grows up to the height it is designed with (its maximum size), so that a
+# closed section leaves no gap.
+
+COMBO_TEXT_BOX = "Framework.ComboTextBox"
+COLOUR_COMBO = "Framework.ComboBoxWithIcons"
+CHECKED_LIST = "Framework.CheckedListBox"
+CHECKED_ITEM = "Framework.CheckedListBoxItem"
+PANEL = "Framework.Panel"
+COLOR_SELECTOR = "Framework.ControlEditorDialog.ColorSelectorPanel"
+COLORIZER = "Framework.ColorizorPanel"
+COLORIZER_EDITOR = "Framework.ControlEditorDialog.ColorizorEditorPanel"
+PART = "Framework.PartPanel"
+PART_EDITOR = "Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel"
+NON_CLIENT = "Framework.NonClientListPanel"
+NON_CLIENT_EDITOR = "Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel"
+LOOK = "Framework.LookEditorPanel"
+LOOK_PARTS = "Framework.ControlEditorDialog.LookEditorPanel"
+
+COMBO_TEXT_SKIN = PREFIX + "ComboTextBox"
+COLOUR_COMBO_SKIN = PREFIX + "ColourComboBox"
+
+COLOR_SELECTOR_HEIGHT = 78
+GRADIENT_HEIGHT = COLOR_SELECTOR_HEIGHT + 52
+COLORIZER_HEIGHT = 24 + 26 + COLOR_SELECTOR_HEIGHT + GRADIENT_HEIGHT + 26
+PART_EDITOR_HEIGHT = 24 + 52 + 26 + 26 + 24 + 24 + COLORIZER_HEIGHT
+PART_HEIGHT = 22 + 26 + PART_EDITOR_HEIGHT
+DOCKING_HEIGHT = 3 * 24 + 4
+NON_CLIENT_HEIGHT = 24 + 26 + 26 + DOCKING_HEIGHT + PART_HEIGHT
+CLIENT_AREA_HEIGHT = 24 + 52 + PART_HEIGHT
+TEXT_EDITOR_HEIGHT = COLOR_SELECTOR_HEIGHT + FONT_PANEL_SIZE[1] + 4 * 26 + 26
+LOOK_HEIGHT = CLIENT_AREA_HEIGHT + NON_CLIENT_HEIGHT + 24 + TEXT_EDITOR_HEIGHT
+LOOK_WIDTH = 390
+
+
+def look_panel_control_skins(doc):
+    """The controls the look panels hold beyond the common ones: an editable combo box, the
+    colour combo box whose rows show swatches in their display-only check boxes, and switches."""
+    list_skins(doc)
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
+    combo = doc.controls[(COMBO_BOX, COMBO_SKIN)]
+    doc.control(COMBO_TEXT_BOX, COMBO_TEXT_SKIN, combo["lookList"], combo["subControls"] + [
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, axis(position("client"), extent("client", 1.0, -18)),
+              filling()),
+    ])
+    swatch = PREFIX + "Swatch"
+    doc.control(BUTTON, swatch, plain_looks(doc, "Swatch", "Transparent", 14))
+    rows = []
+    for selected in (False, True):
+        for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
+            back = "Selection" if selected else ("FaceHover" if "Hover" in state else "Field")
+            ink = "SelectionText" if selected else "Text"
+            rows.append(doc.look("SwatchRow.%s%s" % ("Selected" if selected else "Unselected", state),
+                                 doc.fill(back), text=doc.text(ink, 0.0, (24, 0, 2, 0))))
+    doc.control(CHECKED_ITEM, PREFIX + "SwatchRow", rows, [
+        child("checkBox", BUTTON, swatch, fixed(3, 16), fixed(1, 16)),
+    ])
+    framed = doc.frame("Border")
+    height = LIST_ROWS * ROW_HEIGHT + 2
+    doc.control(CHECKED_LIST, PREFIX + "SwatchList", [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [
+        child("vBar", SCROLL_BAR, PREFIX + "ScrollBar",
+              axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+              axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0))),
+        child("templateItem", CHECKED_ITEM, PREFIX + "SwatchRow", filling(), fixed(0, ROW_HEIGHT),
+              params=not_focusable()),
+    ])
+    # The closed box is transparent inside its frame: the swatch it shows lies over what is
+    # behind it, as a colour of the look being edited will.
+    looks = []
+    for index in range(14):
+        state = index % 7
+        edge = "Focus" if state in (1, 3, 4, 5) else "Border"
+        ink = "TextDisabled" if state == 6 else "Text"
+        looks.append(doc.look("ColourCombo.%02d" % index, doc.fill("Transparent"), (1, 1, 1, 1),
+                              doc.frame(edge), doc.text(ink, 0.0, (4, 1, 24, 1))))
+    doc.control(COLOUR_COMBO, COLOUR_COMBO_SKIN, looks, [
+        child("listBox", CHECKED_LIST, PREFIX + "SwatchList",
+              axis(position("parent"), extent("parent", 1.0)),
+              axis(position("parent", 1.0), extent("self", 0.0, height),
+                   maximum=extent("self", 0.0, height)),
+              z=100, clip=False, visible=False),
+        child("checkBox", BUTTON, swatch, axis(position("client", 1.0, -20), extent("self", 0.0, 16)),
+              fixed(3, 16)),
+    ])
+
+
+def plain_panel(doc, cls, role, children=None):
+    """The control skin (class, "Skinning." + role) of a transparent panel holding children."""
+    skin = PREFIX + role
+    doc.control(cls, skin, [doc.look("Transparent", doc.fill("Transparent"))], children)
+    return skin
+
+
+def section(height, below=None):
+    """A vertical axis of a section that opens up to `height` and closes to nothing, placed
+    below its sibling `below` (or at the top)."""
+    at = position(below, 1.0) if below else position("client")
+    return axis(at, extent("self", 0.0, height), extent("self", 0.0, 0), extent("self", 0.0, height))
+
+
+def stacked(entries, x):
+    """Children placed one below the other, from (name, class, skin, height) entries."""
+    result = []
+    previous = None
+    for name, cls, skin, height in entries:
+        result.append(child(name, cls, skin, x, section(height, previous)))
+        previous = name
+    return result
+
+
+def switch(name, left, width, text, top=2):
+    return child(name, BUTTON, TOGGLE_SKIN, fixed(left, width), fixed(top, 20), params=toggle(),
+                 strings=label(text))
+
+
+def push(name, left, width, text, top=2):
+    return child(name, BUTTON, BUTTON_SKIN, fixed(left, width), fixed(top, 20), strings=label(text))
+
+
+def caption(name, left, width, text, top=2):
+    return child(name, LABEL, LABEL_SKIN, fixed(left, width), fixed(top, 20), strings=label(text))
+
+
+def up_down(name, left, width=64, top=2, decimals=None):
+    params = None
+    if decimals is not None:
+        params = [{"id": "DECIMAL_PLACES", "type": "integer", "value": str(decimals)}]
+    return child(name, NUMBER_BOX, NUMBER_BOX_SKIN, fixed(left, width), fixed(top, 20),
+                 params=params)
+
+
+def color_selector_skin(doc, red_decimals=None):
+    """A named colour, its digits and its four channels. A layout may give the red up-down
+    decimals (the panel counts only whole values)."""
+    hex_cls = COLOR_SELECTOR + ".HexPanel"
+    rgb_cls = COLOR_SELECTOR + ".RGBEditPanel"
+    plain_panel(doc, hex_cls, "ColorSelector.Hex", [
+        caption("labelHex", 0, 40, "Hex"),
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, fixed(44, 90), fixed(1, 22)),
+    ])
+    variant = "" if red_decimals is None else ".Red%d" % red_decimals
+    rgb = plain_panel(doc, rgb_cls, "ColorSelector.RGB" + variant, [
+        up_down("numericUpDownR", 0, decimals=red_decimals), up_down("numericUpDownG", 68),
+        up_down("numericUpDownB", 136), up_down("numericUpDownA", 204),
+    ])
+    return plain_panel(doc, COLOR_SELECTOR, "ColorSelector" + variant, [
+        child("comboBoxColor", COLOUR_COMBO, COLOUR_COMBO_SKIN, fixed(0, 200), fixed(0, 22)),
+        child("hexPanel", hex_cls, PREFIX + "ColorSelector.Hex", fixed(0, 272), fixed(26, 24)),
+        child("rgbPanel", rgb_cls, rgb, fixed(0, 272), fixed(52, 24)),
+    ])
+
+
+def color_selector(doc, name, x, y, red_decimals=None):
+    return child(name, COLOR_SELECTOR, color_selector_skin(doc, red_decimals), x, y)
+
+
+def xy_panel(doc, name, y):
+    cls = COLORIZER_EDITOR + ".XYValuesPanel"
+    skin = plain_panel(doc, cls, "XYValues", [up_down("numericUpDownX", 0),
+                                             up_down("numericUpDownY", 68)])
+    return child(name, cls, skin, fixed(0, 272), y)
+
+
+def colorizer_skin(doc):
+    """Whether there is a colorizer, its fill type, colour, gradient and alpha modulation."""
+    full = fixed(0, 280)
+    gradient = plain_panel(doc, COLORIZER_EDITOR + ".GardientEditPanel", "Gradient", [
+        color_selector(doc, "colorSelectorPanelGradientEndColor", fixed(0, 276),
+                       fixed(0, COLOR_SELECTOR_HEIGHT)),
+        xy_panel(doc, "xyValuesPanelGradientStart", fixed(COLOR_SELECTOR_HEIGHT, 24)),
+        xy_panel(doc, "xyValuesPanelGradientEnd", fixed(COLOR_SELECTOR_HEIGHT + 26, 24)),
+    ])
+    fill_type = plain_panel(doc, COLORIZER_EDITOR + ".FillTypePanel", "FillType", [
+        child("comboBoxFillType", COMBO_BOX, COMBO_SKIN, fixed(0, 160), fixed(2, 22),
+              strings=strings(("ITEM.00", "Solid"), ("ITEM.01", "Linear Gradient"),
+                              ("ITEM.02", "Radial Gradient"))),
+    ])
+    alpha = plain_panel(doc, COLORIZER + ".AlphaModPanel", "AlphaMod", [
+        caption("labelAlphaMod", 0, 100, "Alpha Mod"),
+        up_down("numericUpDownAlphaMod", 104, 80),
+    ])
+    editor = plain_panel(doc, COLORIZER_EDITOR, "ColorizerEditor", stacked([
+        ("panelFillType", COLORIZER_EDITOR + ".FillTypePanel", fill_type, 26),
+        ("colorSelector", COLOR_SELECTOR, color_selector_skin(doc), COLOR_SELECTOR_HEIGHT),
+        ("gradientEditPanel", COLORIZER_EDITOR + ".GardientEditPanel", gradient, GRADIENT_HEIGHT),
+        ("panelAlphaMod", COLORIZER + ".AlphaModPanel", alpha, 26),
+    ], full))
+    header = plain_panel(doc, COLORIZER + ".HeaderPanel", "ColorizerHeader", [
+        switch("buttonEnabled", 0, 24, "On"),
+        caption("labelColorizer", 28, 120, "Colorizer"),
+    ])
+    return plain_panel(doc, COLORIZER, "Colorizer", stacked([
+        ("panelHeader", COLORIZER + ".HeaderPanel", header, 24),
+        ("panelEditColorizer", COLORIZER_EDITOR, editor, COLORIZER_HEIGHT - 24),
+    ], full))
+
+
+def part_skin(doc):
+    """A visual part: its name, image rectangle, size, resize type and colorizer."""
+    full = fixed(0, 290)
+    image_header = plain_panel(doc, PART_EDITOR + ".ImageSettingsEditPanel.HeaderPanel",
+                               "ImageHeader", [
+                                   switch("buttonUsesImageFile", 0, 24, "On"),
+                                   caption("labelUsesImageFile", 28, 120, "Image File"),
+                               ])
+    image = plain_panel(doc, PART_EDITOR + ".ImageSettingsEditPanel.SettingsPanel", "Image", [
+        child("comboBoxImageFile", COMBO_BOX, COMBO_SKIN, fixed(0, 200), fixed(2, 22)),
+        xy_panel(doc, "xyValuesPanelOffset", fixed(26, 24)),
+    ])
+    size = plain_panel(doc, PART_EDITOR + ".SizePanelEdit", "PartSize", [
+        up_down("numericUpDownWidth", 0), up_down("numericUpDownHeight", 68),
+    ])
+    resize = plain_panel(doc, PART_EDITOR + ".ResizeTypePanel", "ResizeType", [
+        child("comboBoxResizeType", COMBO_BOX, COMBO_SKIN, fixed(0, 160), fixed(2, 22),
+              strings=strings(("ITEM.00", "Stretch"), ("ITEM.01", "Tile"), ("ITEM.02", "Center"))),
+    ])
+    mask_header = plain_panel(doc, PART_EDITOR + ".AlphaMaskHeaderPanel", "MaskHeader", [
+        switch("buttonUsesAlphaMask", 0, 24, "On"),
+        caption("labelUsesAlphaMask", 28, 120, "Alpha Mask"),
+    ])
+    mask = plain_panel(doc, PANEL, "Mask", [caption("labelAlphaMask", 0, 200, "No mask")])
+    editor = plain_panel(doc, PART_EDITOR, "PartEditor", stacked([
+        ("paneImageSettingsHeader", PART_EDITOR + ".ImageSettingsEditPanel.HeaderPanel",
+         image_header, 24),
+        ("panelImageSettingsEditor", PART_EDITOR + ".ImageSettingsEditPanel.SettingsPanel", image,
+         52),
+        ("panelPartSize", PART_EDITOR + ".SizePanelEdit", size, 26),
+        ("panelResizeType", PART_EDITOR + ".ResizeTypePanel", resize, 26),
+        ("panelAlphaMaskSettingsHeader", PART_EDITOR + ".AlphaMaskHeaderPanel", mask_header, 24),
+        ("panelAlphaMaskSetingsEditor", PANEL, mask, 24),
+        ("colorizorPanel", COLORIZER, colorizer_skin(doc), COLORIZER_HEIGHT),
+    ], full))
+    header = plain_panel(doc, PART + ".HeaderPanel", "PartHeader",
+                         [caption("labelPart", 0, 200, "Visual Part")])
+    name = plain_panel(doc, PART + ".NameAndCollapseButtonPanel", "PartName", [
+        child("comboTextBoxPartName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(0, 230), fixed(2, 22)),
+        push("buttonExpandCollapse", 236, 24, "+"),
+    ])
+    return plain_panel(doc, PART, "Part", stacked([
+        ("panelHeader", PART + ".HeaderPanel", header, 22),
+        ("panelNameCollapseButton", PART + ".NameAndCollapseButtonPanel", name, 26),
+        ("panelPartEditor", PART_EDITOR, editor, PART_EDITOR_HEIGHT),
+    ], full))
+
+
+def non_client_skin(doc):
+    """A non-client list: its name, its docked parts one at a time, each with its docking and
+    its part."""
+    full = fixed(0, 300)
+    docking = []
+    for row, (edge, switch_name, box) in enumerate([
+            ("Left", "buttonEnabledLeft", "numericUpDownDockingLeft"),
+            ("Top", "buttonEnabledTop", "numericUpDownDockingTop"),
+            ("Right", "buttonEnabledRight", "numericUpDownDockingRight"),
+            ("Bottom", "buttonEnabledBottom", "numericUpDownDockingBottom"),
+            ("Width", "buttonEnabledWidth", "numericUpDownDockingWidth"),
+            ("Height", "buttonEnabledHeight", "numericUpDownDockingHeight")]):
+        left = 0 if row % 2 == 0 else 150
+        top = (row // 2) * 24 + 2
+        docking.append(switch(switch_name, left, 60, edge, top))
+        docking.append(up_down(box, left + 64, 64, top))
+        if edge in ("Left", "Top", "Right", "Bottom"):
+            docking.append(caption("label%sOffset" % edge, left + 130, 16, "px", top))
+    docking_panel = plain_panel(doc, NON_CLIENT_EDITOR + ".DockingPanel", "Docking", docking)
+    editor = plain_panel(doc, NON_CLIENT_EDITOR, "NonClientEditor", stacked([
+        ("panelDocking", NON_CLIENT_EDITOR + ".DockingPanel", docking_panel, DOCKING_HEIGHT),
+        ("panelPart", PART, part_skin(doc), PART_HEIGHT),
+    ], full))
+    header = plain_panel(doc, NON_CLIENT + ".HeaderPanel", "NonClientHeader", [
+        child("buttonOverrideNonClientList", BUTTON, TOGGLE_SKIN,
+              axis(position("client"), extent("self", 0.0, 24), extent("self", 0.0, 0),
+                   extent("self", 0.0, 24)),
+              fixed(2, 20), params=toggle(), strings=label("On")),
+        caption("labelNonClientList", 28, 160, "Non-Client List"),
+    ])
+    name = plain_panel(doc, NON_CLIENT + ".NameAndCollapseButtonPanel", "NonClientName", [
+        child("comboTextBoxName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(0, 230), fixed(2, 22)),
+        push("buttonExpandCollapse", 236, 24, "+"),
+    ])
+    selection = plain_panel(doc, NON_CLIENT + ".DockedPartSelectionPanel", "DockedParts", [
+        push("buttonAddDockedPart", 0, 24, "+"),
+        child("comboBoxShowDockedPart", COMBO_BOX, COMBO_SKIN, fixed(28, 120), fixed(2, 22)),
+        child("labelNumberDockedParts", LABEL, LABEL_SKIN, fixed(152, 110), fixed(2, 20),
+              strings=label("%d Docked Parts")),
+        push("buttonRemoveDockedPart", 266, 24, "-"),
+    ])
+    return plain_panel(doc, NON_CLIENT, "NonClient", stacked([
+        ("panelHeader", NON_CLIENT + ".HeaderPanel", header, 24),
+        ("panelNameCollapseButton", NON_CLIENT + ".NameAndCollapseButtonPanel", name, 26),
+        ("panelDockedPartSelection", NON_CLIENT + ".DockedPartSelectionPanel", selection, 26),
+        ("panelEditNonClientList", NON_CLIENT_EDITOR, editor, DOCKING_HEIGHT + PART_HEIGHT),
+    ], full))
+
+
+def look_skin(doc):
+    """One look: its client area definition, its non-client list and its text."""
+    full = fixed(0, LOOK_WIDTH)
+    font_panel_skin(doc)
+    sideways = axis(position("client"), extent("self", 0.0, 24), extent("self", 0.0, 0),
+                    extent("self", 0.0, 24))
+    client_header = plain_panel(
+        doc, LOOK_PARTS + ".ClientAreaDefinitionPanel.HeaderPanel", "ClientAreaHeader", [
+            child("buttonOverrideClientAreaDefinition", BUTTON, TOGGLE_SKIN, sideways, fixed(2, 20),
+                  params=toggle(), strings=label("On")),
+            caption("labelClientArea", 28, 200, "Client Area"),
+        ])
+    offsets = plain_panel(doc, PANEL, "ClientOffsets", [
+        up_down("numericUpDownClientOffsetLeft", 0), up_down("numericUpDownClientOffsetTop", 68),
+        up_down("numericUpDownClientOffsetRight", 136),
+        up_down("numericUpDownClientOffsetBottom", 204),
+    ])
+    position_panel = plain_panel(doc, LOOK_PARTS + ".ClientPositionPanel", "ClientPosition", [
+        child("panelEditPosition", PANEL, offsets, fixed(0, 280), fixed(2, 24)),
+        caption("labelOffsets", 0, 280, "Left, top, right, bottom", top=28),
+    ])
+    client_area = plain_panel(doc, LOOK_PARTS + ".ClientAreaDefinitionPanel", "ClientArea", stacked([
+        ("panelHeader", LOOK_PARTS + ".ClientAreaDefinitionPanel.HeaderPanel", client_header, 24),
+        ("panelClientPosition", LOOK_PARTS + ".ClientPositionPanel", position_panel, 52),
+        ("panelPart", PART, part_skin(doc), PART_HEIGHT),
+    ], full))
+    text_header = plain_panel(doc, PANEL, "TextHeader", [
+        child("buttonOverrideTextDescriptor", BUTTON, TOGGLE_SKIN, sideways, fixed(2, 20),
+              params=toggle(), strings=label("On")),
+        switch("buttonIsEnabled", 28, 60, "Text"),
+        push("buttonCopyToAllOtherLooks", 92, 160, "Copy To All Other Looks"),
+    ])
+    edges = []
+    relative_cls = "Framework.ControlEditorDialog.RelativeAbsolutePanel"
+    relative = plain_panel(doc, relative_cls, "RelativeAbsolute", [
+        up_down("numericUpDownRelativeSize", 64, 80),
+        up_down("numericUpDownAbsSize", 148, 64),
+    ])
+    top = COLOR_SELECTOR_HEIGHT + FONT_PANEL_SIZE[1]
+    for index, edge in enumerate(("Left", "Top", "Right", "Bottom")):
+        edges.append(child("relativeAbsolutePanelText" + edge, relative_cls, relative,
+                           fixed(0, 220), fixed(top + index * 26, 24)))
+        edges.append(caption("labelText" + edge, 0, 60, edge, top + index * 26 + 2))
+    text_editor = plain_panel(doc, PANEL, "TextEditor", [
+        color_selector(doc, "colorSelectorPanelFontPartColorizor", fixed(0, 276),
+                       fixed(0, COLOR_SELECTOR_HEIGHT)),
+        font_panel("font", 0, COLOR_SELECTOR_HEIGHT),
+    ] + edges + [
+        up_down("numericUpDownHAlignment", 0, 80, top + 4 * 26),
+        up_down("numericUpDownVAlignment", 88, 80, top + 4 * 26),
+    ])
+    text = plain_panel(doc, LOOK_PARTS + ".TextDescriptorPanel", "Text", stacked([
+        ("panelHeader", PANEL, text_header, 24),
+        ("panelEditTextDescriptor", PANEL, text_editor, TEXT_EDITOR_HEIGHT),
+    ], full))
+    return plain_panel(doc, LOOK, "Look", stacked([
+        ("panelClientAreaDefinition", LOOK_PARTS + ".ClientAreaDefinitionPanel", client_area,
+         CLIENT_AREA_HEIGHT),
+        ("panelNonClientList", NON_CLIENT, non_client_skin(doc), NON_CLIENT_HEIGHT),
+        ("panelTextDescriptor", LOOK_PARTS + ".TextDescriptorPanel", text, 24 + TEXT_EDITOR_HEIGHT),
+    ], full))
+
+
+def look_panel(doc, name, x, y):
+    """A look panel child at (x, y)."""
+    return child(name, LOOK, look_skin(doc), fixed(x, LOOK_WIDTH), fixed(y, LOOK_HEIGHT),
+                 strings=strings(("LABEL_CLIENT_AREA_DEFINITION", "Client Area Definition")))
+
+
 # ---- The dialogs ----
 
 def rename_dialog(doc):
