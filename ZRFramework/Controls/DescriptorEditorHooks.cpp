@@ -13,6 +13,7 @@
 // The panels that edit one look.
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "ZRFramework/Controls/ColorizerEditPanel.h"
+#include "ZRFramework/Controls/LookEditPanel.h"
 #include "ZRFramework/Controls/NonClientListEditPanel.h"
 #include "ZRFramework/Controls/PartEditPanel.h"
 
@@ -44,6 +45,7 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LColorizerEditPanel"] = &LControl::Create<LColorizerEditPanel>;
   hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
   hooks.creators[L"LNonClientListEditPanel"] = &LControl::Create<LNonClientListEditPanel>;
+  hooks.creators[L"LLookEditPanel"] = &LControl::Create<LLookEditPanel>;
   return hooks;
 }
 

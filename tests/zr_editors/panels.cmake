@@ -3,6 +3,8 @@
 list(APPEND ZR_TEST_SOURCES
   ColorSelectorPanelTest.cpp
   ColorizerEditPanelTest.cpp
+  LookEditPanelTest.cpp
+  LookPanelPictureTest.cpp
   NonClientListEditPanelTest.cpp
   PanelFixturesTest.cpp
   PartEditPanelTest.cpp

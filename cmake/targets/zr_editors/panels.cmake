@@ -4,6 +4,7 @@ list(APPEND ZR_LIB_SOURCES
   ZRFramework/Controls/ColorizerColorSelectorPanel.cpp
   ZRFramework/Controls/ColorizerEditPanel.cpp
   ZRFramework/Controls/EditorPanelSupport.cpp
+  ZRFramework/Controls/LookEditPanel.cpp
   ZRFramework/Controls/NonClientListEditPanel.cpp
   ZRFramework/Controls/PartEditPanel.cpp
 )
