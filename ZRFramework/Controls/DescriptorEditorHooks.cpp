@@ -16,6 +16,8 @@
 #include "ZRFramework/Controls/LookEditPanel.h"
 #include "ZRFramework/Controls/NonClientListEditPanel.h"
 #include "ZRFramework/Controls/PartEditPanel.h"
+// The control descriptor editor.
+#include "ZRFramework/Controls/ControlEditDlg.h"
 
 namespace ZR {
 
