@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/ControlFactory.h"
-#include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ControlEditDlg.h"
 #include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
