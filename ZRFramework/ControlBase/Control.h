@@ -230,6 +230,10 @@ class LControl : public LNotificationClient,
   }
 
   const String &GetName() const { return mName; }
+  // Renames a control that has no parent (the root control of a window, whose name no sibling
+  // can share): 0; 1 when the name does not change; E_FAIL for a child, which its parent's list
+  // renames (RenameChild) so that names stay unique among siblings.
+  ZRRESULT RenameRoot(const String &name);
   const RCPtr<LControlDescriptor> &GetDescriptor() const { return mDescriptor; }
   const RCPtr<LLayoutDescriptor> &GetLayout() const { return mLayout; }
   const RCPtr<LControl> &GetParent() const { return mParent; }
@@ -487,6 +491,9 @@ class LControl : public LNotificationClient,
   bool CanLoseFocus() override { return true; }
   bool OnDescendantFocused(const RCPtr<LControl> &child);
   bool CanTakeFocus() const;
+  // Whether the control may hold the focus as far as it and its ancestors go: usable, focusable,
+  // and in a focusable parent or a focus scope. Its descendants are not asked.
+  bool IsFocusableItself() const;
   virtual bool HasFocusableDescendant() const;
   bool HasOrContainsFocus() const { return mHasFocus || mContainsFocus; }
   RCPtr<LControl> GetFocusedChild() const;

@@ -16,6 +16,8 @@
 #include "ZRFramework/Controls/LookEditPanel.h"
 #include "ZRFramework/Controls/NonClientListEditPanel.h"
 #include "ZRFramework/Controls/PartEditPanel.h"
+// The control descriptor editor.
+#include "ZRFramework/Controls/ControlEditDlg.h"
 
 namespace ZR {
 
@@ -46,6 +48,11 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
   hooks.creators[L"LNonClientListEditPanel"] = &LControl::Create<LNonClientListEditPanel>;
   hooks.creators[L"LLookEditPanel"] = &LControl::Create<LLookEditPanel>;
+  // The control descriptor editor; the application's skin changes pass its windows by.
+  hooks.creators[L"LControlEditDlg"] = &LControl::Create<LControlEditDlg>;
+  hooks.isControlEditor = [](const LControl &root) {
+    return dynamic_cast<const LControlEditDlg *>(&root) != nullptr;
+  };
   return hooks;
 }
 

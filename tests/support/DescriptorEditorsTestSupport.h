@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ZRFramework/Application/FrameworkClassRegistrations.h"
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
@@ -82,7 +83,11 @@ class CEditorSkinTree {
     std::string descriptor;
     std::string editorsSkin;
   };
-  explicit CEditorSkinTree(const Texts &texts) { Make(texts.descriptor, texts.editorsSkin); }
+  // images: further pictures for "Images" (paths below the checkout), for a descriptor that
+  // names them.
+  explicit CEditorSkinTree(const Texts &texts, const std::vector<std::string> &images = {}) {
+    Make(texts.descriptor, texts.editorsSkin, images);
+  }
   ~CEditorSkinTree() {
     mSource.reset();
     mFactory = nullptr;
@@ -103,7 +108,8 @@ class CEditorSkinTree {
   }
 
  private:
-  void Make(const std::string &descriptorText, const std::string &editorsSkinText) {
+  void Make(const std::string &descriptorText, const std::string &editorsSkinText,
+            const std::vector<std::string> &images = {}) {
     mFolder.Write("AppSkins/Application.dsc", descriptorText);
     if (!editorsSkinText.empty()) {
       mFolder.Write("SharedComponents/Skins/Framework.Skinning.appskin", editorsSkinText);
@@ -113,6 +119,11 @@ class CEditorSkinTree {
     for (const auto &entry : std::filesystem::directory_iterator(ZR_TEST_ARTWORK_DIR, error)) {
       if (entry.path().extension() != ".png") continue;
       std::filesystem::copy_file(entry.path(), mFolder / ("Images/" + entry.path().filename().string()),
+                                 error);
+    }
+    for (const std::string &image : images) {
+      std::filesystem::copy_file(SourceFile(image),
+                                 mFolder / ("Images/" + std::filesystem::path(image).filename().string()),
                                  error);
     }
     LControlFactory::Create(mFactory, L"Tests");

@@ -137,8 +137,9 @@ class PanelsTest : public EditorsTest {
     box->GetRootWindowSlot()->DispatchKey(KeyCode::FromVirtualKey(kPanelsKeyReturn, 0));
   }
   // The item of the control's context menu chosen, as its popup hands it to the menu's
-  // receiver.
-  static void ChooseMenuItem(const RCPtr<LControl> &control, int32_t index) {
+  // receiver; then an idle pass, in which the closed popup leaves its owner as it does in the
+  // program's main loop (left in place, it would hold the panel past the test's windows).
+  void ChooseMenuItem(const RCPtr<LControl> &control, int32_t index) {
     ASSERT_FALSE(control.IsNull());
     ASSERT_EQ(control->CreateContextMenu(control->GetContextMenu()), S_OK);
     const RCPtr<LPopupMenu> menu(
@@ -148,6 +149,8 @@ class PanelsTest : public EditorsTest {
     const RCPtr<LMenuListBoxItem> item = menu->GetMenuItemControl(menu->GetItemControlIndex(index));
     ASSERT_FALSE(item.IsNull());
     ClickOn(*item);
+    IdleAll();
+    EXPECT_TRUE(control->GetChild(L"contextMenu").IsNull()) << "the popup stayed";
   }
 
   // Counts the control's "NID_VALUE_CHANGE" from now on.

@@ -13,6 +13,7 @@ Every shared component and control skin is named "Skinning." + its role: the ski
 join the same registries as the program's and must not meet a name of the program's descriptor.
 A new editor layout is one more function in the list of `top_level`.
 """
+import copy
 import json
 import os
 import sys
@@ -1182,6 +1183,283 @@ def entry_dialogs(doc):
     ]
 
 
+# ---- The control editor ----
+#
+# One window per edited control: a menu bar (File: Export; Go To: Parent, and Child, whose
+# submenu the editor fills with the control's children), a line that says what is edited, and
+# three pages: the class (class name, children, string table, create parameters), the layout
+# (appearance, placements of both axes, size limits, font) and the look list (skin, looks, and
+# the two look panels of the selected look).
+
+MAIN_MENU = "Framework.MainMenu"
+COMBO_MENU = "Framework.ComboMenu"
+POPUP_MENU = "Framework.PopupMenu"
+MENU_ITEM = "Framework.MenuItem"
+EDITOR = "Framework.Skinning.ControlEditorDialog"
+EDITOR_TABS = "Framework.ControlEditorDialog.TabControl"
+LOOK_TABS = "Framework.ControlEditorDialog.LookListEditorPanel.TabControl"
+CLASS_PAGE = "Framework.ControlEditorDialog.ClassEditPanel"
+LAYOUT_PAGE = "Framework.ControlEditorDialog.LayoutEditPanel"
+LOOK_LIST_PAGE = "Framework.ControlEditorDialog.LookListEditorPanel"
+APPEARANCE_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.AppearancePanel"
+SIZES_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlsPanel"
+SELECT_LOOK_PANEL = "Framework.ControlEditorDialog.LookListEditorPanel.AddRemoveSelectLookPanel"
+
+MENU_BAR_SKIN = PREFIX + "MenuBar"
+MENU_TITLE_SKIN = PREFIX + "MenuTitle"
+MENU_SKIN = PREFIX + "Menu"
+MENU_ITEM_SKIN = PREFIX + "MenuItem"
+TAB_SKIN = PREFIX + "Tab"
+X_MIN_LIMIT_SKIN = PREFIX + "MinMaxSizeToControlPanel.XMin"
+
+MENU_HEIGHT = 24
+TAB_HEIGHT = 26
+EDITOR_SIZE = (800, 720)
+# The editor's menus: the titles, and per menu its items (command, text). The Child item's
+# submenu is the edited control's children, filled by the editor.
+EDITOR_MENUS = [
+    ("File", [("NID_MENU_FILE_EXPORT", "Export")]),
+    ("Go To", [("NID_MENU_GOTO_PARENT", "Parent"), ("NID_MENU_GOTO_CHILD", "Child")]),
+]
+
+
+def editor_menu_strings():
+    pairs = [("MENU_LABEL.%02d" % index, title) for index, (title, _) in enumerate(EDITOR_MENUS)]
+    for index, (_, items) in enumerate(EDITOR_MENUS):
+        pairs += [("CONTEXT_MENU%d.%02d.%s" % (index, row, command), text)
+                  for row, (command, text) in enumerate(items)]
+    return strings(*pairs)
+
+
+def menu_skins(doc):
+    """The menu bar, its titles, the popup menus they drop and the popups' rows."""
+    list_skins(doc)
+    doc.control(BUTTON, CHECK_SKIN, check_box_looks(doc))
+    names = ["Unselected", "UnselectedHover", "UnselectedPressed", "UnselectedSubmenu",
+             "UnselectedSubmenuHover", "UnselectedSubmenuPressed", "UnselectedDisabled",
+             "Selected", "SelectedHover", "SelectedPressed", "SelectedSubmenu",
+             "SelectedSubmenuHover", "SelectedSubmenuPressed"]
+    rows = []
+    for name in names:
+        lit = "Hover" in name or "Pressed" in name or name.startswith("Selected")
+        back = "Selection" if lit else "Field"
+        ink = "TextDisabled" if "Disabled" in name else "SelectionText" if lit else "Text"
+        rows.append(doc.look("MenuItem." + name, doc.fill(back), text=doc.text(ink, 0.0, (26, 0, 8, 0))))
+    rule = doc.docked(PREFIX + "MenuSeparator",
+                      [(doc.fill("Border"), {"offsetLeft": 8, "offsetRight": -8, "height": 1})])
+    rows.append(doc.look("MenuItem.Separator", doc.fill("Field"), non_client=rule))
+    doc.control(LABEL, PREFIX + "MenuHotKey", [doc.look("MenuHotKey", doc.fill("Transparent"),
+                                                        text=doc.text("Text", 1.0))])
+    doc.control(MENU_ITEM, MENU_ITEM_SKIN, rows, [
+        child("checkBox", BUTTON, CHECK_SKIN, fixed(5, 12),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 12)), params=toggle()),
+        child("hotKeyLabel", LABEL, PREFIX + "MenuHotKey",
+              axis(position("client", 1.0, -15, 1.0), extent("self", 0.0, 0)), filling(),
+              font={"xOverflow": "expand"}),
+    ])
+    framed = doc.frame("Border")
+    doc.control(POPUP_MENU, MENU_SKIN, [
+        doc.look("Menu.Normal", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("Menu.Disabled", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("Menu.Focused", doc.fill("Field"), (1, 1, 1, 1), framed),
+    ], [
+        vertical_bar(),
+        child("templateItem", MENU_ITEM, MENU_ITEM_SKIN, filling(), fixed(0, 22),
+              params=not_focusable()),
+    ])
+    title = doc.text("Text", 0.0, (10, 0, 10, 0))
+    doc.control(COMBO_MENU, MENU_TITLE_SKIN, [
+        doc.look("MenuTitle", doc.fill("Face"), text=title),
+        doc.look("MenuTitle.Hover", doc.fill("FaceHover"), text=title),
+        doc.look("MenuTitle.Pressed", doc.fill("Selection"),
+                 text=doc.text("SelectionText", 0.0, (10, 0, 10, 0))),
+        doc.look("MenuTitle.Disabled", doc.fill("Face"),
+                 text=doc.text("TextDisabled", 0.0, (10, 0, 10, 0))),
+    ], [
+        child("popupMenu", POPUP_MENU, MENU_SKIN,
+              axis(position("parent"), extent("self", 0.0, 180)),
+              axis(position("parent", 1.0), extent("self", 0.0, 0)),
+              z=200, clip=False, visible=False),
+    ])
+    doc.control(MAIN_MENU, MENU_BAR_SKIN, [doc.look("MenuBar", doc.fill("Face"))], [
+        child("templateMenu", COMBO_MENU, MENU_TITLE_SKIN,
+              axis(position("client"), extent("self", 0.0, 0)),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, MENU_HEIGHT)),
+              font={"xOverflow": "expand"}),
+    ])
+
+
+def tab_control(doc, cls, skin, tabs, pages, tab_width=110):
+    """A tab control: a row of tab buttons (name, text), each showing the page child of the
+    same name below them."""
+    holder = cls + ".ButtonHolder"
+    page_holder = cls + ".PageHolder"
+    buttons = [child(name, BUTTON, TAB_SKIN, fixed(index * (tab_width + 2), tab_width),
+                     fixed(0, TAB_HEIGHT), tab=index, strings=label(text))
+               for index, (name, text) in enumerate(tabs)]
+    buttons_skin = plain_panel(doc, holder, skin + ".Buttons", buttons)
+    pages_skin = plain_panel(doc, page_holder, skin + ".Pages", pages)
+    doc.control(cls, skin, [doc.look("TabControl", doc.fill("Window"))], [
+        child("buttonHolder", holder, buttons_skin, filling(), fixed(0, TAB_HEIGHT)),
+        child("pageHolder", page_holder, pages_skin, filling(),
+              axis(position("client", 0.0, TAB_HEIGHT + 2), extent("client", 1.0, -TAB_HEIGHT - 2))),
+    ])
+    return skin
+
+
+def limit_panel_labelled(doc, skin, text):
+    """A copy of the size-limit panel's control skin whose label says `text`."""
+    control = copy.deepcopy(doc.controls[(LIMIT_PANEL, LIMIT_SKIN)])
+    control["skin"] = skin
+    for sub in control["subControls"]:
+        if sub["name"] == "labelSizeToControl":
+            sub["stringTable"] = label(text)
+    doc.control(LIMIT_PANEL, skin, control["lookList"], control["subControls"])
+    return skin
+
+
+def class_page(doc):
+    """The class name, the children, the string table and the create parameters."""
+    width, height = PROPERTY_PANEL_SIZE
+    string_height = STRING_PANEL_SIZE[1]
+    top_strings = 54 + height + 10
+    top_params = top_strings + 22 + string_height + 10
+    skin = plain_panel(doc, CLASS_PAGE, "ClassPage", [
+        field_label("labelClassName", "Class:", 8, 4, 60),
+        child("textBoxClassName", TEXT_BOX, TEXT_BOX_SKIN, fixed(72, 300), fixed(4, FIELD)),
+        push("renameClassButton", 380, 130, "Rename Class...", 5),
+        field_label("labelChildren", "Children:", 8, 32, 200),
+        child("panelViewChildren", CHILD_VIEW_PANEL, CHILD_VIEW_SKIN, fixed(8, width),
+              fixed(54, height), strings=strings(*CHILD_VIEW_MENU)),
+        field_label("labelStringTable", "String Table:", 8, top_strings, 200),
+        child("strings", STRING_PANEL, STRING_PANEL_SKIN, fixed(8, width),
+              fixed(top_strings + 22, string_height)),
+        field_label("labelCreateParams", "Create Parameters:", 8, top_params, 200),
+        child("createParamsEditPanel", CREATE_PARAMS_PANEL, CREATE_PARAMS_SKIN, fixed(8, width),
+              fixed(top_params + 22, height)),
+    ])
+    return skin, top_params + 22 + height + 8
+
+
+def layout_page(doc):
+    """The appearance flags, the placements of both axes side by side, the size limits and
+    the font."""
+    position_height = PLACEMENT_PANEL_SIZE[POSITION_SKIN][1]
+    size_height = PLACEMENT_PANEL_SIZE[SIZE_SKIN][1]
+    limit_width, limit_height = PLACEMENT_PANEL_SIZE[LIMIT_SKIN]
+    appearance = plain_panel(doc, APPEARANCE_PANEL, "AppearancePanel", [
+        switch("buttonClipToParent", 0, 130, "Clip To Parent"),
+        switch("buttonIsVisible", 138, 100, "Visible"),
+        switch("buttonIsEnabled", 246, 100, "Enabled"),
+        switch("buttonIsScaled", 354, 100, "Scaled"),
+    ])
+    sizes = plain_panel(doc, SIZES_PANEL, "SizeToControlsPanel", [
+        child("xSizeToControl", SIZE_PANEL, SIZE_SKIN, fixed(0, limit_width), fixed(0, size_height)),
+        child("ySizeToControl", SIZE_PANEL, SIZE_SKIN, fixed(360, limit_width),
+              fixed(0, size_height)),
+    ])
+    x_min = limit_panel_labelled(doc, X_MIN_LIMIT_SKIN, "X Min Size To Control")
+    sizes_top = 36 + position_height + 8
+    limits_top = sizes_top + size_height + 8
+    font_top = limits_top + 2 * (limit_height + 8)
+    skin = plain_panel(doc, LAYOUT_PAGE, "LayoutPage", [
+        child("appearance", APPEARANCE_PANEL, appearance, fixed(8, 460), fixed(4, 24)),
+        child("xPosition", POSITION_PANEL, POSITION_SKIN, fixed(8, limit_width),
+              fixed(36, position_height)),
+        child("yPosition", POSITION_PANEL, POSITION_SKIN, fixed(368, limit_width),
+              fixed(36, position_height)),
+        child("sizeToControls", SIZES_PANEL, sizes, fixed(8, 360 + limit_width),
+              fixed(sizes_top, size_height)),
+        child("xMinSizeToControl", LIMIT_PANEL, x_min, fixed(8, limit_width),
+              fixed(limits_top, limit_height)),
+        child("yMinSizeToControl", LIMIT_PANEL, LIMIT_SKIN, fixed(368, limit_width),
+              fixed(limits_top, limit_height)),
+        child("xMaxSizeToControl", LIMIT_PANEL, LIMIT_SKIN, fixed(8, limit_width),
+              fixed(limits_top + limit_height + 8, limit_height)),
+        child("yMaxSizeToControl", LIMIT_PANEL, LIMIT_SKIN, fixed(368, limit_width),
+              fixed(limits_top + limit_height + 8, limit_height)),
+        font_panel("font", 8, font_top),
+    ])
+    return skin, font_top + FONT_PANEL_SIZE[1] + 8
+
+
+def look_list_page(doc):
+    """The skin, its looks and the two look panels of the selected look slot."""
+    select = plain_panel(doc, SELECT_LOOK_PANEL, "SelectLookPanel", [
+        child("labelNumLooks", LABEL, LABEL_SKIN, fixed(0, 110), fixed(0, FIELD),
+              strings=label("%u Looks")),
+        child("comboBoxSelectedLook", COMBO_BOX, COMBO_SKIN, fixed(114, 220), fixed(0, FIELD)),
+        push("buttonEditLookList", 342, 130, "Edit Look List...", 1),
+        child("labelEditLookListHeader", LABEL, LABEL_SKIN, fixed(0, 110), fixed(30, FIELD),
+              strings=strings(("LABEL", "Look:"), ("LABEL_OVERRIDES", "Overrides:"))),
+        child("comboBoxLookName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(114, 358),
+              fixed(30, FIELD)),
+    ])
+    looks_height = TAB_HEIGHT + 2 + LOOK_HEIGHT
+    looks = tab_control(doc, LOOK_TABS, PREFIX + "LookTabs",
+                        [("originalLook", "Look"), ("overrideLook", "Overrides")],
+                        [look_panel(doc, "originalLook", 0, 0), look_panel(doc, "overrideLook", 0, 0)])
+    skin = plain_panel(doc, LOOK_LIST_PAGE, "LookListPage", [
+        field_label("labelSkin", "Skin:", 8, 4, 60),
+        child("comboTextBoxSkin", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(72, 260), fixed(4, FIELD)),
+        push("buttonRenameSkin", 340, 120, "Rename Skin...", 5),
+        child("buttonIsExternalFile", BUTTON, TOGGLE_SKIN, fixed(468, 120), fixed(5, 20),
+              strings=label("External File")),
+        field_label("labelActiveSuffixes", "Suffixes:", 8, 34, 60),
+        child("comboBoxShowActiveSuffixes", COMBO_BOX, COMBO_SKIN, fixed(72, 260), fixed(34, FIELD),
+              strings=label("Active Suffixes")),
+        child("panelAddRemoveSelectLook", SELECT_LOOK_PANEL, select, fixed(8, 480),
+              fixed(66, 54)),
+        child("tabControl", LOOK_TABS, looks, fixed(8, LOOK_WIDTH), fixed(128, looks_height)),
+    ])
+    return skin, 128 + looks_height + 8
+
+
+def look_panel_skins_beside_entry_skins(doc):
+    """The look panels' control skins in a document that holds the entry dialogs' too: the
+    editable combo box both define stays the entry dialogs' one, everything else the look
+    panels need joins the document."""
+    scratch = SkinningDocument()
+    look_panel_control_skins(scratch)
+    for table, theirs in ((doc.colorizers, scratch.colorizers), (doc.parts, scratch.parts),
+                          (doc.non_client_lists, scratch.non_client_lists),
+                          (doc.looks, scratch.looks)):
+        for name, value in theirs.items():
+            doc._add(table, name, value)
+    for key, value in scratch.controls.items():
+        if key not in doc.controls:
+            doc.controls[key] = value
+
+
+def control_editor_dialog(doc):
+    """The control editor's window."""
+    doc.control(BUTTON, TAB_SKIN, button_looks(doc, False))
+    menu_skins(doc)
+    editor_panel_skins(doc)
+    look_panel_skins_beside_entry_skins(doc)
+    font_panel_skin(doc)
+    class_skin, class_height = class_page(doc)
+    layout_skin, layout_height = layout_page(doc)
+    look_list_skin, look_list_height = look_list_page(doc)
+    width, height = EDITOR_SIZE
+    pages_height = max(class_height, layout_height, look_list_height)
+    tabs = tab_control(doc, EDITOR_TABS, PREFIX + "EditorTabs",
+                       [("class", "Class"), ("layout", "Layout"), ("looklist", "Look List")], [
+                           child("class", CLASS_PAGE, class_skin, filling(), filling()),
+                           child("layout", LAYOUT_PAGE, layout_skin, filling(), filling()),
+                           child("looklist", LOOK_LIST_PAGE, look_list_skin, filling(), filling()),
+                       ])
+    skin = dialog_child_skin(doc, EDITOR, [
+        child("mainMenu", MAIN_MENU, MENU_BAR_SKIN, filling(), fixed(0, MENU_HEIGHT), z=10,
+              strings=editor_menu_strings()),
+        child("controlInfoLabel", LABEL, LABEL_SKIN, fixed(8, width - 16),
+              fixed(MENU_HEIGHT + 4, FIELD), strings=label("Editing %s, class %s")),
+        child("tabControl", EDITOR_TABS, tabs, fixed(8, width - 16),
+              fixed(MENU_HEIGHT + FIELD + 10, TAB_HEIGHT + 2 + pages_height)),
+    ])
+    return dialog("dialogControlEditor", EDITOR, skin, "Control Editor", width, height)
+
+
 def build():
     doc = SkinningDocument()
     control_skins(doc)
@@ -1190,6 +1468,7 @@ def build():
         add_edit_skin_dialog(doc),
     ]
     top_level += entry_dialogs(doc)
+    top_level.append(control_editor_dialog(doc))
     font = {"family": "Liberation Sans", "size": 9.0, "style": 0}
     return doc.to_skin_document(font, [], top_level)
 
