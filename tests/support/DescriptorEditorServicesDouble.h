@@ -29,6 +29,9 @@ class CDescriptorEditorServicesDouble : public CControlsServicesDouble,
     bool maximizeBox;
   };
   std::vector<ForSkin> mMadeForSkin;
+  // Runs on every window made for a skin, its root control made: a test scripts there the modal
+  // loop of a dialog that the code under test opens and runs itself.
+  std::function<void(LRootWindow &)> mOnWindowForSkin;
   std::vector<int32_t> mSkinsSet;
   StringArrayT<wchar_t, char> mFrameworkClassNames;
   // The folders by id; an id in 0 to 7 that is not here is the empty text.
