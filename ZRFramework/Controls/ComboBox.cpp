@@ -141,6 +141,11 @@ int32_t LComboBox::AddItem(const String &text) {
   return InsertItem(count, LStringableString::CreateTaggable(text));
 }
 
+int32_t LComboBox::AddItemObject(const ConstRCPtr<LTaggableObject> &data) {
+  const int32_t count = listBox.IsNull() ? 0 : listBox->GetItemCount();
+  return InsertItem(count, data);
+}
+
 int32_t LComboBox::InsertItem(int32_t index, const ConstRCPtr<LTaggableObject> &data) {
   if (data.IsNull()) return E_INVALIDARG;
   if (listBox.IsNull()) return E_FAIL;

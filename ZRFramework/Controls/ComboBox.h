@@ -85,6 +85,8 @@ class LComboBox : public LDropDownControl {
   int32_t AddItem(const String &text);
   // The new row's index; E_INVALIDARG for null data, E_FAIL without a list.
   int32_t InsertItem(int32_t index, const ConstRCPtr<LTaggableObject> &data);
+  // A new last row holding the object itself (shown by its text): InsertItem at the row count.
+  int32_t AddItemObject(const ConstRCPtr<LTaggableObject> &data);
   // Gives the row a copy of the text; the selected row's new text is shown at once (the
   // selection stays, nothing is sent). The list's result; E_INVALIDARG without a list or for a
   // row outside it.

@@ -2,16 +2,38 @@
 
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/Controls/AddEditAppSkinDlg.h"
+#include "ZRFramework/Controls/AddEditControlDlg.h"
+#include "ZRFramework/Controls/AddEditCreateParamEntryDlg.h"
+#include "ZRFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
+#include "ZRFramework/Controls/EditLookListDlg.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
+#include "ZRFramework/Controls/SizeOrPositionPanel.h"
 
 namespace ZR {
+
+namespace {
+
+// The dialogs that enter one entry, child control or look list, and the panels of a control's
+// placements, children, string table and create parameters.
+void AddEntryEditorCreators(SEditorHooks &hooks) {
+  hooks.creators[L"LAddEditStringTableEntryDlg"] = &LControl::Create<LAddEditStringTableEntryDlg>;
+  hooks.creators[L"LAddEditCreateParamEntryDlg"] = &LControl::Create<LAddEditCreateParamEntryDlg>;
+  hooks.creators[L"LAddEditControlDlg"] = &LControl::Create<LAddEditControlDlg>;
+  hooks.creators[L"LEditLookListDlg"] = &LControl::Create<LEditLookListDlg>;
+  hooks.creators[L"LSizeOrPositionPanel"] = &LControl::Create<LSizeOrPositionPanel>;
+  hooks.creators[L"LControlEditStringPropertyPanel"] = &LControl::Create<LControlEditStringPropertyPanel>;
+}
+
+}  // namespace
 
 SEditorHooks MakeDescriptorEditorHooks() {
   SEditorHooks hooks;
   hooks.creators[L"LAddEditAppSkinDlg"] = &LControl::Create<LAddEditAppSkinDlg>;
   hooks.creators[L"LFontSelectionPanel"] = &LControl::Create<LFontSelectionPanel>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
+  AddEntryEditorCreators(hooks);
   return hooks;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Utilities/Storage/NumberText.h"
@@ -90,6 +91,8 @@ ZRRESULT LNumericUpDown::Initialize() {
     if (button.IsNull()) continue;
     mHandlerTable->AddHandler(&LNumericUpDown::OnButtonAutoRepeat,
                               NotificationDistributorRCPtr(button.Get()), kNidButtonAutoRepeat);
+    mHandlerTable->AddHandler(&LNumericUpDown::OnButtonClick,
+                              NotificationDistributorRCPtr(button.Get()), kNidLeftClick);
   }
   return result;
 }
@@ -242,14 +245,26 @@ NHRESULT LNumericUpDown::OnTextBoxValidated(const NotificationDistributorRCPtr &
 
 NHRESULT LNumericUpDown::OnButtonAutoRepeat(const NotificationDistributorRCPtr &sender,
                                             const ConstNotificationRCPtr &) {
+  Step(sender.Get());
+  return 1;
+}
+
+NHRESULT LNumericUpDown::OnButtonClick(const NotificationDistributorRCPtr &sender,
+                                       const ConstNotificationRCPtr &) {
+  // A repeating button has stepped at its press already.
+  const auto *button = dynamic_cast<const LButton *>(sender.Get());
+  if (button != nullptr && !button->IsAutoRepeat()) Step(sender.Get());
+  return 1;
+}
+
+void LNumericUpDown::Step(const LNotificationDistributor *button) {
   const RCPtr<LControl> self(this);
   const double value = NormalizedToRange(GetValue());
-  if (!buttonUp.IsNull() && sender.Get() == buttonUp.Get()) {
+  if (!buttonUp.IsNull() && button == buttonUp.Get()) {
     SetValue(RangeToNormalized(value + increment));
-  } else if (!buttonDown.IsNull() && sender.Get() == buttonDown.Get()) {
+  } else if (!buttonDown.IsNull() && button == buttonDown.Get()) {
     SetValue(RangeToNormalized(value - increment));
   }
-  return 1;
 }
 
 ZRRESULT LNumericUpDown::HandleKey(const RCPtr<LKeyParam> &key) {

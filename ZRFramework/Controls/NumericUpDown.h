@@ -1,6 +1,7 @@
 #pragma once
 // The number box: a text box shows the value as text and takes typed digits, two buttons step
-// the value up and down (repeating while held), and the Up and Down keys step it too. The value
+// the value up and down (repeating while held; a button whose repetition an owner switched off
+// steps once per click), and the Up and Down keys step it too. The value
 // is the control base's value and range, so a change sends "NID_VALUE_CHANGE" with the value in
 // user units.
 //
@@ -75,6 +76,9 @@ class LNumericUpDown : public LPanel {
   // A step up or down.
   NHRESULT OnButtonAutoRepeat(const NotificationDistributorRCPtr &sender,
                               const ConstNotificationRCPtr &notification);
+  // A click on a step button whose repetition was switched off steps once.
+  NHRESULT OnButtonClick(const NotificationDistributorRCPtr &sender,
+                         const ConstNotificationRCPtr &notification);
 
  private:
   // Writes the value text into the text box once the control is created: the text box's result,
@@ -82,6 +86,8 @@ class LNumericUpDown : public LPanel {
   ZRRESULT UpdateText();
   // Digits, the point with decimals, the minus sign with a negative minimum.
   void UpdateAcceptedChars();
+  // One step of the increment up or down, by the button (nothing for another sender).
+  void Step(const LNotificationDistributor *button);
 
   RCPtr<LNotificationHandler<LNumericUpDown>> mHandlerTable;
   RCPtr<LTextBox> textBox;

@@ -6,6 +6,7 @@
 // framework's class names and the folders are whatever the test sets; SetSkin records the index
 // and makes it the factory's current one.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class CDescriptorEditorServicesDouble : public CControlsServicesDouble,
   StringArrayT<wchar_t, char> mFrameworkClassNames;
   // The folders by id; an id in 0 to 7 that is not here is the empty text.
   std::map<int32_t, std::wstring> mFolders;
+  // Called with each window made for a skin's layout, once its root control is made: a test
+  // scripts there what the user does in a dialog an editor opens and runs itself.
+  std::function<void(LRootWindow &)> mOnWindowForSkin;
 
   RCPtr<LRootWindow> CreateRootWindowForSkin(const StringT<wchar_t, char> &controlName,
                                              const ConstRCPtr<LAppSkin> &appSkin, bool topLevel,
@@ -49,11 +53,13 @@ class CDescriptorEditorServicesDouble : public CControlsServicesDouble,
       ZR_RAISE(Runtime, "Null Pointer : Control descriptor is null",
                "ZR::LApplicationBase<class LApplication>::CreateRootWindow");
     }
-    return OpenWindowFor(descriptor, topLevel, [&](LRootWindow &window) {
+    const RCPtr<LRootWindow> window = OpenWindowFor(descriptor, topLevel, [&](LRootWindow &made) {
       RCPtr<LControl> control;
-      mControlFactory->CreateRootControl(control, controlName, RCPtr<LRootWindow>(&window), skin);
-      window.SetRootControl(control);
+      mControlFactory->CreateRootControl(control, controlName, RCPtr<LRootWindow>(&made), skin);
+      made.SetRootControl(control);
     });
+    if (!window.IsNull() && mOnWindowForSkin) mOnWindowForSkin(*window);
+    return window;
   }
   int32_t GetCurrentSkinIndex() override {
     return mControlFactory.IsNull() ? -1 : mControlFactory->GetCurrentSkinIndex();

@@ -417,6 +417,23 @@ TEST_F(ComboBoxTest, ANewRowTextShowsAtOnceOnlyForTheSelectedRow) {
   EXPECT_EQ(withoutList->SetItemText(0, L"Row"), E_INVALIDARG);
 }
 
+TEST_F(ComboBoxTest, AnAddedObjectBecomesTheLastRowItselfAndNullIsRefused) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"editable");
+  combo->SetSelectedIndex(1);
+  const int32_t rows = combo->GetListBox()->GetItemCount();
+  const ConstRCPtr<LTaggableObject> object = LStringableString::CreateTaggable(L"Object");
+  EXPECT_EQ(combo->AddItemObject(object), rows);
+  EXPECT_EQ(combo->GetListBox()->GetItemCount(), rows + 1);
+  EXPECT_EQ(combo->GetItemData(rows).Get(), object.Get()) << "the object, not a copy of its text";
+  EXPECT_EQ(combo->GetSelectedIndex(), 1);
+
+  EXPECT_EQ(combo->AddItemObject(nullptr), E_INVALIDARG);
+  EXPECT_EQ(combo->GetListBox()->GetItemCount(), rows + 1);
+  const RCPtr<LComboBox> withoutList(new LComboBox(nullptr, L"withoutList"));
+  EXPECT_EQ(withoutList->AddItemObject(object), E_FAIL);
+}
+
 TEST_F(ComboBoxTest, AnInsertedRowWithTheShownTextBecomesTheSelection) {
   Open();
   const RCPtr<LComboBox> combo = Combo(L"empty");

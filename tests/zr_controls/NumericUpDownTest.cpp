@@ -243,6 +243,26 @@ TEST_F(NumericUpDownTest, AHeldStepButtonRepeatsAndStopsAtTheMaximum) {
   EXPECT_EQ(Shown(number), "10.00");
 }
 
+TEST_F(NumericUpDownTest, AStepButtonWithoutRepetitionStepsOncePerClick) {
+  const RCPtr<LNumericUpDown> number = Number(L"signed");  // increment 0.5
+  number->SetRealValue(2);
+  number->GetButtonUp()->SetAutoRepeat(false);
+  number->GetButtonDown()->SetAutoRepeat(false);
+  const RCPtr<LNotificationLog> log = ListenToValue(number);
+  const PointT<int32_t> up = CentreOf(*number->GetButtonUp());
+  MoveTo(up);
+  Press(up);
+  Idle(300);
+  Idle(300);
+  EXPECT_EQ(UserValue(number), 2) << "nothing while held";
+  Release(up);
+  EXPECT_EQ(UserValue(number), 2.5);
+  Click(CentreOf(*number->GetButtonDown()));
+  Click(CentreOf(*number->GetButtonDown()));
+  EXPECT_EQ(UserValue(number), 1.5);
+  EXPECT_EQ(log->mNames.size(), 3u);
+}
+
 TEST_F(NumericUpDownTest, UpAndDownInTheTextBoxClickTheStepButtons) {
   const RCPtr<LNumericUpDown> number = Number(L"number");
   number->SetRealValue(64);

@@ -27,6 +27,7 @@
 namespace ZR::Testing {
 
 constexpr uint32_t kEditorsKeyBack = 0x08;
+constexpr uint32_t kEditorsKeyReturn = 0x0D;
 
 // The folder of a fixture descriptor.
 inline std::string EditorsFixtureFolder(const std::string &name) {
@@ -35,7 +36,11 @@ inline std::string EditorsFixtureFolder(const std::string &name) {
 
 // The top-level layouts the editors' skin holds so far.
 inline const std::vector<std::string> &EditorLayoutNames() {
-  static const std::vector<std::string> names = {"dialogRenameSkin", "dialogAddEditSkin"};
+  static const std::vector<std::string> names = {
+      "dialogRenameSkin",          "dialogAddEditSkin",
+      "dialogAddEditStringTableEntry", "dialogAddEditCreateParam",
+      "dialogAddEditChildControl", "dialogEditLookList",
+  };
   return names;
 }
 
@@ -125,6 +130,25 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
     native.mModalPassLimit = 3;
     return dialog;
   }
+  // What the user does in the dialogs the editors open from now on, one step per dialog in the
+  // order they open: a step gets the dialog's root control once its modal loop runs, and idle
+  // passes follow (a few: a dialog left open ends its loop with kModalLoopNotEnded). A dialog
+  // beyond the steps runs no modal loop (-1, as when the application quits).
+  void ScriptDialogs(std::vector<std::function<void(LControl &dialog)>> steps) {
+    mDialogSteps = std::move(steps);
+    mServices.mOnWindowForSkin = [this](LRootWindow &window) {
+      if (mDialogSteps.empty()) return;
+      const RCPtr<LControl> dialog = window.GetRootControl();
+      CFakeWindowServices &native = *dynamic_cast<CFakeWindowServices *>(window.GetWindowServices());
+      const std::function<void(LControl &)> step = mDialogSteps.front();
+      mDialogSteps.erase(mDialogSteps.begin());
+      native.mModalStep = [step, dialog] {
+        if (!dialog.IsNull()) step(*dialog);
+      };
+      native.mIdlePass = [this] { IdleAll(); };
+      native.mModalPassLimit = 3;
+    };
+  }
   // The fake native window of the control's root window.
   static CFakeWindowServices &NativeOf(LControl &control) {
     return *dynamic_cast<CFakeWindowServices *>(control.GetRootWindowSlot()->GetWindowServices());
@@ -152,6 +176,16 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
       window.DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));
     }
   }
+  // Typing that replaces the text, then Enter, which enters (validates) it.
+  static void EnterInto(LTextBox &box, const std::wstring &text) {
+    TypeInto(box, text);
+    box.GetRootWindowSlot()->DispatchKey(KeyCode::FromVirtualKey(kEditorsKeyReturn, 0));
+  }
+  // The named child of a control as T; null when there is none or it is of another class.
+  template <class T>
+  static RCPtr<T> ChildAs(const LControl &parent, const wchar_t *name) {
+    return RCPtr<T>(dynamic_cast<T *>(parent.GetChild(name).Get()));
+  }
 
   void TearDown() override {
     TDescriptorFixtureTest<CDescriptorEditorServicesDouble>::TearDown();
@@ -161,6 +195,7 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
 
   CAutoDescriptorEditors mEditors;
   std::unique_ptr<CEditorSkinTree> mTree;
+  std::vector<std::function<void(LControl &)>> mDialogSteps;
 };
 
 }  // namespace ZR::Testing

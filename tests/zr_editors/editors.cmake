@@ -7,6 +7,17 @@ list(APPEND ZR_TEST_SOURCES
   FontSelectionPanelTest.cpp
   SkinDialogsTest.cpp
 )
+# The entry dialogs: a string-table entry, a create parameter, a child control, a look list.
+list(APPEND ZR_TEST_SOURCES
+  ChildControlDialogTest.cpp
+  EntryDialogsTest.cpp
+  LookListDialogTest.cpp
+)
+# The panels of one placement, and of a control's children, string table and create parameters.
+list(APPEND ZR_TEST_SOURCES
+  PlacementPanelsTest.cpp
+  PropertyPanelsTest.cpp
+)
 list(APPEND ZR_TEST_LIBS zr_editors zr_app zr_descriptor_lint_creation zr_descriptor_lint)
 include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 if(NOT TARGET zr_descriptor_lint_creation)

@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from builders import (Document, axis, child, extent, filling, fixed, label,  # noqa: E402
-                      ordered, position, strings)
+                      ordered, position, rows, strings)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "SkinTree",
                       "SharedComponents", "Skins", "Framework.Skinning.appskin")
@@ -408,6 +408,403 @@ def add_edit_skin_dialog(doc):
                   [("LABEL_EDIT_SKIN_DIALOG", "Edit Skin")])
 
 
+# ---- Editable, checked and table lists; the entry dialogs and the editor panels ----
+
+PANEL = "Framework.Panel"
+COMBO_TEXT_BOX = "Framework.ComboTextBox"
+CHECKED_COMBO_BOX = "Framework.CheckedComboBox"
+CHECKED_LIST_BOX = "Framework.CheckedListBox"
+CHECKED_LIST_ITEM = "Framework.CheckedListBoxItem"
+COLUMN = "Framework.listboxNoScroll"
+NUMBER_COLUMN = "Framework.listboxNoScrollEditable"
+NUMBER_ITEM = "Framework.EditableListBoxItem"
+CHOICE_COLUMN = "Framework.ListBox.NoScrollEditableComboBox"
+CHOICE_ITEM = "Framework.ComboBoxEditableListBoxItem"
+TABLE = "Framework.listbox2ColumnSortable"
+CHOICE_TABLE = "Framework.ListBox2ColumnSortableEditable"
+
+CHECK_SKIN = PREFIX + "CheckBox"
+CHECKED_LIST_SKIN = PREFIX + "CheckedListBox"
+COMBO_TEXT_SKIN = PREFIX + "ComboTextBox"
+CHECKED_COMBO_SKIN = PREFIX + "CheckedComboBox"
+COLUMN_SKIN = PREFIX + "Column"
+NUMBER_COLUMN_SKIN = PREFIX + "NumberColumn"
+CHOICE_COLUMN_SKIN = PREFIX + "ChoiceColumn"
+HEADER_SKIN = PREFIX + "ColumnHeader"
+SCROLL_BAR_SKIN = PREFIX + "ScrollBar"
+
+FIELD = 22
+
+
+def row_looks(doc, name, insets=(4, 0, 4, 0)):
+    """Fourteen looks of a table cell or checked row: unselected normal, hover, pressed, the
+    same alternate, disabled; then the same seven selected."""
+    looks = []
+    for selected in (False, True):
+        for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
+            if selected:
+                back, ink = "Selection", "SelectionText"
+            else:
+                back = "FaceHover" if "Hover" in state or "Pressed" in state else "Field"
+                ink = "Text"
+            if state == "Disabled":
+                ink = "TextDisabled"
+            look = "%s.%s%s" % (name, "Selected" if selected else "Unselected", state)
+            looks.append(doc.look(look, doc.fill(back), text=doc.text(ink, 0.0, insets)))
+    return looks
+
+
+def check_box_looks(doc):
+    """Fourteen looks of a check box: a framed square, filled inside when on."""
+    looks = []
+    for on in (False, True):
+        for state in BUTTON_STATES:
+            back = "FieldDisabled" if state == "Disabled" else "Field"
+            edge = "Focus" if "Focused" in state else "Border"
+            box = doc.frame(edge)
+            if on:
+                part = doc.fill(edge)
+                box = doc.docked("%sCheckMark.%s" % (PREFIX, edge), [
+                    (part, {"offsetLeft": 0, "offsetTop": 0, "offsetBottom": 0, "width": 1}),
+                    (part, {"offsetRight": 0, "offsetTop": 0, "offsetBottom": 0, "width": 1}),
+                    (part, {"offsetLeft": 1, "offsetTop": 0, "offsetRight": -1, "height": 1}),
+                    (part, {"offsetLeft": 1, "offsetRight": -1, "offsetBottom": 0, "height": 1}),
+                    (doc.fill("Text"), {"offsetLeft": 3, "offsetTop": 3, "offsetRight": -3,
+                                        "offsetBottom": -3}),
+                ])
+            name = "Check.%s%s" % ("On" if on else "Off", state)
+            looks.append(doc.look(name, doc.fill(back), non_client=box))
+    return looks
+
+
+def combo_looks(doc, prefix, count, text_left):
+    """A combo box's looks (closed, closed focused, closed hover, closed hover focused, open
+    focused, open hover focused, disabled; repeated up to `count`): a framed field."""
+    looks = []
+    for state, edge, back, ink in (("Closed", "Border", "Field", "Text"),
+                                   ("ClosedFocused", "Focus", "Field", "Text"),
+                                   ("ClosedHover", "Border", "FaceHover", "Text"),
+                                   ("ClosedHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("OpenFocused", "Focus", "Field", "Text"),
+                                   ("OpenHoverFocused", "Focus", "FaceHover", "Text"),
+                                   ("Disabled", "Border", "FieldDisabled", "TextDisabled")):
+        looks.append(doc.look("%s.%s" % (prefix, state), doc.fill(back), (1, 1, 1, 1),
+                              doc.frame(edge), doc.text(ink, 0.0, (text_left, 1, 4, 1))))
+    return (looks * 2)[:count]
+
+
+def drop_list(cls, skin):
+    height = LIST_ROWS * ROW_HEIGHT + 2
+    return child("listBox", cls, skin,
+                 axis(position("parent"), extent("parent", 1.0)),
+                 axis(position("parent", 1.0), extent("self", 0.0, height),
+                      maximum=extent("self", 0.0, height)),
+                 z=100, clip=False, visible=False)
+
+
+def vertical_bar():
+    return child("vBar", SCROLL_BAR, SCROLL_BAR_SKIN,
+                 axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+                 axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0)))
+
+
+def template(cls, skin, params=None):
+    return child("templateItem", cls, skin, filling(), fixed(0, ROW_HEIGHT), params=params)
+
+
+def entry_control_skins(doc):
+    """The editable combo box (a text box over the field), the checked combo box with its
+    checked list, and the columns of tables: plain text, number cells and choice cells."""
+    list_skins(doc)
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
+    doc.control(COMBO_TEXT_BOX, COMBO_TEXT_SKIN, combo_looks(doc, "ComboText", 7, 4), [
+        drop_list(LIST_BOX, LIST_SKIN),
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, filling(), filling()),
+    ])
+    doc.control(BUTTON, CHECK_SKIN, check_box_looks(doc))
+    checked_row = PREFIX + "CheckedListBoxItem"
+    doc.control(CHECKED_LIST_ITEM, checked_row, row_looks(doc, "CheckedRow", (22, 0, 4, 0)), [
+        child("checkBox", BUTTON, CHECK_SKIN, fixed(4, 12),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 12)), params=toggle()),
+    ])
+    framed = doc.frame("Border")
+    doc.control(CHECKED_LIST_BOX, CHECKED_LIST_SKIN, [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [vertical_bar(), template(CHECKED_LIST_ITEM, checked_row, not_focusable())])
+    doc.control(CHECKED_COMBO_BOX, CHECKED_COMBO_SKIN, combo_looks(doc, "CheckedCombo", 14, 22), [
+        drop_list(CHECKED_LIST_BOX, CHECKED_LIST_SKIN),
+        child("checkBox", BUTTON, CHECK_SKIN, fixed(5, 12),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 12)), params=toggle()),
+    ])
+    column_look = [doc.look("Column", doc.fill("Field"))]
+    doc.control(COLUMN, COLUMN_SKIN, column_look, [
+        template(LIST_ITEM, PREFIX + "ListBoxItem", not_focusable())])
+    number_cell = PREFIX + "NumberCell"
+    doc.control(NUMBER_ITEM, number_cell, row_looks(doc, "Cell"), [
+        child("editable", NUMBER_BOX, NUMBER_BOX_SKIN, filling(), filling()),
+    ])
+    doc.control(NUMBER_COLUMN, NUMBER_COLUMN_SKIN, column_look, [template(NUMBER_ITEM, number_cell)])
+    choice_cell = PREFIX + "ChoiceCell"
+    doc.control(CHOICE_ITEM, choice_cell, row_looks(doc, "Cell"), [
+        child("editable", COMBO_BOX, COMBO_SKIN, filling(), filling()),
+    ])
+    doc.control(CHOICE_COLUMN, CHOICE_COLUMN_SKIN, column_look, [template(CHOICE_ITEM, choice_cell)])
+    doc.control(BUTTON, HEADER_SKIN, button_looks(doc, False))
+
+
+def table(doc, cls, skin, columns):
+    """A table of columns given as (header, width, column class, column skin): the header
+    buttons in a row, the columns below them down to the bottom, a scroll bar at the right."""
+    children = [vertical_bar()]
+    left = 0
+    for index, (header, width, _, _) in enumerate(columns):
+        children.append(child("buttonColumnHeader%d" % (index + 1), BUTTON, HEADER_SKIN,
+                              fixed(left, width), fixed(0, ROW_HEIGHT), strings=label(header)))
+        left += width
+    left = 0
+    for index, (_, width, column_class, column_skin) in enumerate(columns):
+        children.append(child("listboxNoScroll%d" % (index + 1), column_class, column_skin,
+                              fixed(left, width),
+                              axis(position("client", 0.0, ROW_HEIGHT),
+                                   extent("client", 1.0, -ROW_HEIGHT))))
+        left += width
+    framed = doc.frame("Border")
+    doc.control(cls, skin, [doc.look("Table", doc.fill("Field"), (1, 1, 1, 1), framed)], children)
+    return skin
+
+
+def field_label(name, text, x, y, width=110):
+    return child(name, LABEL, LABEL_SKIN, fixed(x, width), fixed(y, FIELD), strings=label(text))
+
+
+def string_entry_dialog(doc):
+    """One entry of a string table: its id, its text and its help text."""
+    cls = "Framework.Skinning.DialogAddEditStringTableEntry"
+    width, height = 420, 220
+    skin = dialog_child_skin(doc, cls, [
+        field_label("labelStringTableEntryID", "String ID:", 16, 16),
+        child("comboTextBoxStringTableEntryID", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(130, 274),
+              fixed(16, FIELD)),
+        field_label("labelStringTableEntryValue", "Text:", 16, 48),
+        child("textBoxStringTableEntryValue", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 274),
+              fixed(48, FIELD)),
+        field_label("labelStringTableEntryHelp", "Help Text:", 16, 80),
+        child("textBoxStringTableEntryHelp", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 274),
+              fixed(80, 82)),
+    ] + ok_cancel(176, width))
+    return dialog("dialogAddEditStringTableEntry", cls, skin, "Add String Table Entry", width,
+                  height, [("LABEL_EDIT_STRING_TABLE_ENTRY", "Edit String Table Entry")])
+
+
+def create_param_dialog(doc):
+    """One create parameter: its id, its type and a value editor per type, all in one place."""
+    cls = "Framework.Skinning.DialogAddEditCreateParam"
+    width, height = 420, 164
+    value_x, value_y = fixed(130, 274), fixed(80, FIELD)
+    skin = dialog_child_skin(doc, cls, [
+        field_label("labelParamID", "Param ID:", 16, 16),
+        child("comboTextBoxParamID", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(130, 274),
+              fixed(16, FIELD)),
+        field_label("labelCreateParamType", "Type:", 16, 48),
+        child("comboBoxCreateParamType", COMBO_BOX, COMBO_SKIN, fixed(130, 274), fixed(48, FIELD)),
+        field_label("labelParamValue", "Value:", 16, 80),
+        child("comboBoxParamValue", COMBO_BOX, COMBO_SKIN, value_x, value_y,
+              strings=rows(["false", "true"])),
+        child("numericUpDownParamValueInt", NUMBER_BOX, NUMBER_BOX_SKIN, value_x, value_y,
+              visible=False),
+        child("numericUpDownParamValueReal", NUMBER_BOX, NUMBER_BOX_SKIN, value_x, value_y,
+              visible=False),
+        child("textBoxParamValue", TEXT_BOX, TEXT_BOX_SKIN, value_x, value_y, visible=False),
+    ] + ok_cancel(120, width))
+    return dialog("dialogAddEditCreateParam", cls, skin, "Add Create Parameter", width, height,
+                  [("LABEL_EDIT_CREATE_PARAM", "Edit Create Parameter")])
+
+
+def child_control_dialog(doc):
+    """A child control's class, name and skin."""
+    cls = "Framework.Skinning.DialogAddEditChildControl"
+    width, height = 420, 270
+    skin = dialog_child_skin(doc, cls, [
+        field_label("labelControlClassName", "Class:", 16, 16),
+        child("comboTextBoxControlClassName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(130, 274),
+              fixed(16, FIELD)),
+        field_label("labelControlName", "Name:", 16, 48),
+        child("textBoxControlName", TEXT_BOX, TEXT_BOX_SKIN, fixed(130, 274), fixed(48, FIELD)),
+        field_label("labelSkinName", "Skin:", 16, 80),
+        child("listBoxSkinName", LIST_BOX, LIST_SKIN, fixed(130, 274),
+              fixed(80, 7 * ROW_HEIGHT + 2)),
+    ] + ok_cancel(226, width))
+    return dialog("dialogAddEditChildControl", cls, skin, "Add Child Control", width, height,
+                  [("LABEL_EDIT_CHILD_DIALOG", "Edit Child Control")])
+
+
+def look_list_dialog(doc):
+    """A look list row by row: the index's name and the look it uses, with the buttons that
+    duplicate and remove an entry."""
+    cls = "Framework.Skinning.DialogEditLookList"
+    width, height = 520, 360
+    looks = table(doc, CHOICE_TABLE, PREFIX + "LookTable", [
+        ("Look Index", 200, COLUMN, COLUMN_SKIN),
+        ("Look", 274, CHOICE_COLUMN, CHOICE_COLUMN_SKIN),
+    ])
+    skin = dialog_child_skin(doc, cls, [
+        child("multiColumnListBoxLooksLookNames", CHOICE_TABLE, looks, fixed(16, 488),
+              fixed(16, 280)),
+        child("buttonAddLook", BUTTON, BUTTON_SKIN, fixed(16, 110), fixed(316, 26),
+              strings=label("Insert After")),
+        child("buttonRemoveLook", BUTTON, BUTTON_SKIN, fixed(134, 130), fixed(316, 26),
+              strings=label("Remove Selected")),
+    ] + ok_cancel(316, width))
+    return dialog("dialogEditLookList", cls, skin, "Edit Look List of %s : %s", width, height)
+
+
+# The editor panels of one placement and of a control's children, string table and create
+# parameters: control skins for the editor windows that hold them.
+CHILD_VIEW_PANEL = "Framework.ControlEditorDialog.ChildViewPanel"
+STRING_PANEL = "Framework.ControlEditorDialog.StringEditPanel"
+CREATE_PARAMS_PANEL = "Framework.ControlEditorDialog.CreateParamsEditPanel"
+POSITION_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel"
+SIZE_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel"
+LIMIT_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel"
+RELATIVE_ABSOLUTE_PANEL = "Framework.ControlEditorDialog.RelativeAbsolutePanel"
+SIBLING_KIND_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.SizeToSibTypePanel"
+CHILD_VIEW_TABLE = "Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox"
+
+CHILD_VIEW_SKIN = PREFIX + "ChildViewPanel"
+STRING_PANEL_SKIN = PREFIX + "StringEditPanel"
+CREATE_PARAMS_SKIN = PREFIX + "CreateParamsEditPanel"
+POSITION_SKIN = PREFIX + "PositionPanel"
+SIZE_SKIN = PREFIX + "SizeToControlPanel"
+LIMIT_SKIN = PREFIX + "MinMaxSizeToControlPanel"
+
+PROPERTY_PANEL_SIZE = (540, 256)
+STRING_PANEL_SIZE = (540, 286)
+PLACEMENT_PANEL_SIZE = {POSITION_SKIN: (320, 110), SIZE_SKIN: (320, 110), LIMIT_SKIN: (320, 82)}
+TABLE_HEIGHT = 220
+# The children page's context menu: its one command opens the editor of the selected child.
+CHILD_VIEW_MENU = [("CONTEXT_MENU.00.NID_MENU_GOTO_CHILD", "Edit Child Control...")]
+
+
+def panel_buttons(names, top):
+    texts = ("Add...", "Edit...", "Remove")
+    return [child(name, BUTTON, BUTTON_SKIN, fixed(index * 98, 90), fixed(top, 26),
+                  strings=label(text))
+            for index, (name, text) in enumerate(zip(names, texts))]
+
+
+def property_panel_skins(doc):
+    """The pages of a control's children, string table and create parameters."""
+    panel_look = [doc.look("Transparent", doc.fill("Transparent"))]
+    width, _ = PROPERTY_PANEL_SIZE
+    children_table = table(doc, CHILD_VIEW_TABLE, PREFIX + "ChildTable", [
+        ("CHILD CLASS", 170, COLUMN, COLUMN_SKIN),
+        ("CHILD NAME", 152, COLUMN, COLUMN_SKIN),
+        ("zOrder", 66, NUMBER_COLUMN, NUMBER_COLUMN_SKIN),
+        ("lOrder", 66, NUMBER_COLUMN, NUMBER_COLUMN_SKIN),
+        ("tabStop", 66, NUMBER_COLUMN, NUMBER_COLUMN_SKIN),
+    ])
+    doc.control(CHILD_VIEW_PANEL, CHILD_VIEW_SKIN, panel_look, [
+        child("childViewMultiColumnListBox", CHILD_VIEW_TABLE, children_table, fixed(0, width),
+              fixed(0, TABLE_HEIGHT)),
+    ] + panel_buttons(("buttonAddChild", "buttonEditChild", "buttonRemoveChild"),
+                      TABLE_HEIGHT + 8))
+    string_table = table(doc, TABLE, PREFIX + "StringTable", [
+        ("STRING ID", 200, COLUMN, COLUMN_SKIN),
+        ("VALUE", 326, COLUMN, COLUMN_SKIN),
+    ])
+    doc.control(STRING_PANEL, STRING_PANEL_SKIN, panel_look, [
+        field_label("labelLanguage", "Language:", 0, 0, 80),
+        child("checkedComboBoxLanguage", CHECKED_COMBO_BOX, CHECKED_COMBO_SKIN, fixed(84, 220),
+              fixed(0, FIELD)),
+        child("listBox2ColumnSortableStringTable", TABLE, string_table, fixed(0, width),
+              fixed(30, TABLE_HEIGHT)),
+    ] + panel_buttons(("buttonAddStringTableEntry", "buttonEditStringTableEntry",
+                       "buttonRemoveStringTableEntry"), TABLE_HEIGHT + 38))
+    params_table = table(doc, TABLE, PREFIX + "CreateParamTable", [
+        ("CREATE PARAM ID", 200, COLUMN, COLUMN_SKIN),
+        ("VALUE", 326, COLUMN, COLUMN_SKIN),
+    ])
+    doc.control(CREATE_PARAMS_PANEL, CREATE_PARAMS_SKIN, panel_look, [
+        child("listBox2ColumnSortableCreateParams", TABLE, params_table, fixed(0, width),
+              fixed(0, TABLE_HEIGHT)),
+    ] + panel_buttons(("buttonAddCreateParam", "buttonEditCreateParam",
+                       "buttonRemoveCreateParam"), TABLE_HEIGHT + 8))
+
+
+def placement_panel_skins(doc):
+    """The panels of one placement of one axis: a position, a size, a size limit. The labels
+    carry the y axis's texts too, for the editor that shows both axes."""
+    panel_look = [doc.look("Transparent", doc.fill("Transparent"))]
+    doc.control(RELATIVE_ABSOLUTE_PANEL, PREFIX + "RelativeAbsolutePanel", panel_look, [
+        field_label("labelRelativeSize", "Relative:", 0, 0, 70),
+        child("numericUpDownRelativeSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(74, 110),
+              fixed(0, FIELD)),
+        field_label("labelAbsSize", "Absolute:", 0, 28, 70),
+        child("numericUpDownAbsSize", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(74, 110),
+              fixed(28, FIELD)),
+    ])
+
+    def offsets(top):
+        return child("relativeAbsolutePanel", RELATIVE_ABSOLUTE_PANEL,
+                     PREFIX + "RelativeAbsolutePanel", fixed(0, 320), fixed(top, 50))
+
+    doc.control(POSITION_PANEL, POSITION_SKIN, panel_look, [
+        child("labelPositionToControl", LABEL, LABEL_SKIN, fixed(0, 120), fixed(0, FIELD),
+              strings=strings(("LABEL", "X Position To:"), ("LABEL_Y_POSITION", "Y Position To:"))),
+        child("comboBoxPositionToControl", COMBO_BOX, COMBO_SKIN, fixed(124, 196),
+              fixed(0, FIELD)),
+        child("buttonIsDocked", BUTTON, TOGGLE_SKIN, fixed(0, 90), fixed(28, FIELD),
+              params=toggle(), strings=label("Docked")),
+        field_label("labelAnchor", "Anchor:", 100, 28, 60),
+        child("numericUpDownAnchor", NUMBER_BOX, NUMBER_BOX_SKIN, fixed(164, 110),
+              fixed(28, FIELD)),
+        offsets(56),
+    ])
+    doc.control(SIBLING_KIND_PANEL, PREFIX + "SizeToSibTypePanel", panel_look, [
+        child("toSibLayout", BUTTON, RADIO_SKIN, fixed(0, 100), fixed(0, FIELD), params=radio(),
+              strings=label("Same Axis")),
+        child("toSibWidth", BUTTON, RADIO_SKIN, fixed(104, 90), fixed(0, FIELD), params=radio(),
+              strings=label("Width")),
+        child("toSibHeight", BUTTON, RADIO_SKIN, fixed(198, 90), fixed(0, FIELD), params=radio(),
+              strings=label("Height")),
+    ])
+    size_label = child("labelSizeToControl", LABEL, LABEL_SKIN, fixed(0, 120), fixed(0, FIELD),
+                       strings=strings(("LABEL", "X Size To:"),
+                                       ("LABEL_Y_SIZE_TO_CONTROL", "Y Size To:")))
+    size_combo = child("comboBoxSizeToControl", COMBO_BOX, COMBO_SKIN, fixed(124, 196),
+                       fixed(0, FIELD))
+    # The sibling kinds show only for a size against a sibling: that panel grows to its
+    # maximum height and shrinks to nothing.
+    doc.control(SIZE_PANEL, SIZE_SKIN, panel_look, [
+        size_label, size_combo, offsets(28),
+        child("sizeToSibTypePanel", SIBLING_KIND_PANEL, PREFIX + "SizeToSibTypePanel",
+              fixed(0, 320),
+              axis(position("client", 0.0, 84), extent("self", 0.0, 0),
+                   maximum=extent("self", 0.0, FIELD))),
+    ])
+    doc.control(LIMIT_PANEL, LIMIT_SKIN, panel_look, [size_label, size_combo, offsets(28)])
+
+
+def editor_panel_skins(doc):
+    entry_control_skins(doc)
+    property_panel_skins(doc)
+    placement_panel_skins(doc)
+
+
+def entry_dialogs(doc):
+    entry_control_skins(doc)
+    return [
+        string_entry_dialog(doc),
+        create_param_dialog(doc),
+        child_control_dialog(doc),
+        look_list_dialog(doc),
+    ]
+
+
 def build():
     doc = SkinningDocument()
     control_skins(doc)
@@ -415,6 +812,7 @@ def build():
         rename_dialog(doc),
         add_edit_skin_dialog(doc),
     ]
+    top_level += entry_dialogs(doc)
     font = {"family": "Liberation Sans", "size": 9.0, "style": 0}
     return doc.to_skin_document(font, [], top_level)
 
