@@ -5,6 +5,7 @@
 #include "ZRFramework/Controls/AddEditControlDlg.h"
 #include "ZRFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "ZRFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "ZRFramework/Controls/AppSkinsPanel.h"
 #include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "ZRFramework/Controls/EditLookListDlg.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
@@ -26,6 +27,12 @@ void AddEntryEditorCreators(SEditorHooks &hooks) {
   hooks.creators[L"LControlEditStringPropertyPanel"] = &LControl::Create<LControlEditStringPropertyPanel>;
 }
 
+// The application descriptor editor's dialog and panels, and its hooks into the framework
+// application.
+void AddAppEditorHooks(SEditorHooks &hooks) {
+  hooks.creators[L"LAppSkinsPanel"] = &LControl::Create<LAppSkinsPanel>;
+}
+
 }  // namespace
 
 SEditorHooks MakeDescriptorEditorHooks() {
@@ -34,6 +41,7 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LFontSelectionPanel"] = &LControl::Create<LFontSelectionPanel>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
   AddEntryEditorCreators(hooks);
+  AddAppEditorHooks(hooks);
   return hooks;
 }
 

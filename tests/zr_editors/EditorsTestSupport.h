@@ -40,6 +40,7 @@ inline const std::vector<std::string> &EditorLayoutNames() {
       "dialogRenameSkin",          "dialogAddEditSkin",
       "dialogAddEditStringTableEntry", "dialogAddEditCreateParam",
       "dialogAddEditChildControl", "dialogEditLookList",
+      "dialogAppSkinEditor",
   };
   return names;
 }

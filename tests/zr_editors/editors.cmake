@@ -45,3 +45,8 @@ if(NOT ZR_SANITIZER STREQUAL "thread")
     COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/generate.py --compare)
   set_tests_properties(zr_editors.fixtures_generated PROPERTIES LABELS zr_editors TIMEOUT 120)
 endif()
+# The application descriptor editor: its panels of the skins and of one skin's top-level
+# controls (fixtures/appPanels).
+list(APPEND ZR_TEST_SOURCES
+  AppSkinsPanelTest.cpp
+)
