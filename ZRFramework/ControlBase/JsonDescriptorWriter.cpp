@@ -1,9 +1,11 @@
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
@@ -101,7 +103,7 @@ const LLookDescriptorBase &RequireBase(const LLookDescriptor &look) {
 
 ZRRESULT JsonDescriptorWriter::SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
                                                          const String &baseFolder, const String &name,
-                                                         int32_t includeFlags) {
+                                                         int32_t includeFlags, std::string *errorText) {
   try {
     SavedControls saved;
     JsonDescriptorWriter writer(baseFolder, includeFlags, saved);
@@ -109,7 +111,11 @@ ZRRESULT JsonDescriptorWriter::SaveApplicationDescriptor(const RCPtr<LApplicatio
     const String folder = MakeFolder(baseFolder, {String(SkinFolder::kAppSkins)});
     WriteFile(JoinPath(folder, name), text);
     return S_OK;
+  } catch (const std::exception &error) {
+    if (errorText != nullptr) *errorText = error.what();
+    return E_FAIL;
   } catch (...) {
+    if (errorText != nullptr) *errorText = "unknown error";
     return E_FAIL;
   }
 }
@@ -153,8 +159,8 @@ ZRRESULT JsonDescriptorWriter::SaveControlDescriptorFile(const RCPtr<LSkinDescri
 }
 
 void JsonDescriptorWriter::WriteFile(const String &path, const std::string &bytes) {
-  if (Platform::WriteFileAtomically(Utf8(path), std::string_view(bytes)) != 0) {
-    Fail("failed to write file");
+  if (const int error = Platform::WriteFileAtomically(Utf8(path), std::string_view(bytes)); error != 0) {
+    throw std::runtime_error("cannot write " + Utf8(path) + ": " + std::strerror(error));
   }
 }
 
