@@ -848,6 +848,13 @@ ZRRESULT LControl::ChildControlList::UpdateSortOrders() const {
   return S_OK;
 }
 
+ZRRESULT LControl::RenameRoot(const String &name) {
+  if (!mParent.IsNull()) return E_FAIL;
+  if (mName == name) return S_FALSE;
+  mName = name;
+  return S_OK;
+}
+
 ZRRESULT LControl::ChildControlList::RenameChild(const RCPtr<LControl> &child, const String &name) {
   if (child.IsNull()) return E_INVALIDARG;
   if (child->mName == name) return S_FALSE;

@@ -230,6 +230,10 @@ class LControl : public LNotificationClient,
   }
 
   const String &GetName() const { return mName; }
+  // Renames a control that has no parent (the root control of a window, whose name no sibling
+  // can share): 0; 1 when the name does not change; E_FAIL for a child, which its parent's list
+  // renames (RenameChild) so that names stay unique among siblings.
+  ZRRESULT RenameRoot(const String &name);
   const RCPtr<LControlDescriptor> &GetDescriptor() const { return mDescriptor; }
   const RCPtr<LLayoutDescriptor> &GetLayout() const { return mLayout; }
   const RCPtr<LControl> &GetParent() const { return mParent; }

@@ -16,6 +16,23 @@ void LFontDescriptor::CreateCopy(RCPtr<LFontDescriptor> &out) const {
   out = copy;
 }
 
+RCPtr<LFontDescriptor> &LFontDescriptor::ApplyOverrides(RCPtr<LFontDescriptor> &out,
+                                                         const ConstRCPtr<LFontDescriptor> &base) const {
+  RCPtr<LFontDescriptor> result;
+  if (base.IsNull()) {
+    result = Create();
+  } else {
+    base->CreateCopy(result);
+  }
+  if (!mFaceName.IsEmpty()) result->mFaceName = mFaceName;
+  if (mStyle != -1) result->mStyle = mStyle;
+  if (mSize != 0.0f) result->mSize = mSizeIsRelative ? mSize * result->mSize : mSize;
+  if (mXOverflow != kOverflowNotSet) result->mXOverflow = mXOverflow;
+  if (mYOverflow != kOverflowNotSet) result->mYOverflow = mYOverflow;
+  out = result;
+  return out;
+}
+
 bool LFontDescriptor::IsDefault() const {
   static const RCPtr<LFontDescriptor> kDefault = Create();
   return IsEqual(kDefault.Get());

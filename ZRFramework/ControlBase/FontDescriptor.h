@@ -44,6 +44,12 @@ class LFontDescriptor : public virtual LRefCountedObject {
   int32_t GetYOverflow() const { return mYOverflow; }
   void SetYOverflow(int32_t overflow) { mYOverflow = overflow; }
 
+  // A new descriptor: the base (a default one when there is none) with what this descriptor
+  // sets laid over it: the face when not empty, the style when not -1, the size when not 0 (a
+  // relative size multiplies the base's), each overflow when not -1. Returns out.
+  RCPtr<LFontDescriptor> &ApplyOverrides(RCPtr<LFontDescriptor> &out,
+                                          const ConstRCPtr<LFontDescriptor> &base) const;
+
   // Every field at its default.
   bool IsDefault() const;
   // Faces exactly, styles, sizes, the relative flags only when the size is not 0, decorations and

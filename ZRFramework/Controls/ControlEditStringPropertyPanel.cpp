@@ -567,7 +567,7 @@ NHRESULT LControlEditStringPropertyPanel::OnMenuItemActivated(const Notification
   RCPtr<LControl> root;
   GetRootControl(root);
   if (auto *host = dynamic_cast<IControlChildEditorHost *>(root.Get())) {
-    host->OpenChildEditor(GetCellText(1, selected));
+    host->RequestChildEditor(GetCellText(1, selected));
   }
   return 1;
 }

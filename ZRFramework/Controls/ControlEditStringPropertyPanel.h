@@ -53,8 +53,9 @@ RCPtr<LanguageItem> MakeLanguageItem(const StringT<wchar_t, char> &name, uint32_
 // What the children page asks of the control editor at the root of its tree.
 class IControlChildEditorHost {
  public:
-  // Opens, or brings forward, the editor of the edited control's child of that name.
-  virtual ZRRESULT OpenChildEditor(const StringT<wchar_t, char> &childName) = 0;
+  // Opens, or brings forward, the editor of the edited control's child of that name: 0, or
+  // E_FAIL when none opened. (The control editor's own OpenChildEditor hands out the editor.)
+  virtual ZRRESULT RequestChildEditor(const StringT<wchar_t, char> &childName) = 0;
 
  protected:
   ~IControlChildEditorHost() = default;

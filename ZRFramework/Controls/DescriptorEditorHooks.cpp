@@ -11,6 +11,14 @@
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/RenameSkinDlg.h"
 #include "ZRFramework/Controls/SizeOrPositionPanel.h"
+// The panels that edit one look.
+#include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
+#include "ZRFramework/Controls/ColorizerEditPanel.h"
+#include "ZRFramework/Controls/LookEditPanel.h"
+#include "ZRFramework/Controls/NonClientListEditPanel.h"
+#include "ZRFramework/Controls/PartEditPanel.h"
+// The control descriptor editor.
+#include "ZRFramework/Controls/ControlEditDlg.h"
 
 namespace ZR {
 
@@ -41,6 +49,12 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LFontSelectionPanel"] = &LControl::Create<LFontSelectionPanel>;
   hooks.creators[L"LRenameSkinDlg"] = &LControl::Create<LRenameSkinDlg>;
   AddEntryEditorCreators(hooks);
+  // The panels that edit one look.
+  hooks.creators[L"LColorizerColorSelectorPanel"] = &LControl::Create<LColorizerColorSelectorPanel>;
+  hooks.creators[L"LColorizerEditPanel"] = &LControl::Create<LColorizerEditPanel>;
+  hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
+  hooks.creators[L"LNonClientListEditPanel"] = &LControl::Create<LNonClientListEditPanel>;
+  hooks.creators[L"LLookEditPanel"] = &LControl::Create<LLookEditPanel>;
   AddAppEditorHooks(hooks);
   return hooks;
 }

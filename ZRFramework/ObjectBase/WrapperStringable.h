@@ -46,6 +46,8 @@ class LTaggableConstWrapper : public LTaggableObject {
   StringT<wchar_t, char> ToString() const override {
     return mWrapped.IsNull() ? StringT<wchar_t, char>() : mWrapped->ToString();
   }
+  // The wrapped object; null when nothing is wrapped.
+  const ConstRCPtr<LRefCountedObject> &GetWrapped() const { return mWrapped; }
 
  private:
   explicit LTaggableConstWrapper(const ConstRCPtr<LRefCountedObject> &object) : mWrapped(object) {}

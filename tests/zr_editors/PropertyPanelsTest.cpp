@@ -36,7 +36,7 @@ const char *const kPropertyFixture = "tests/zr_editors/fixtures/propertyPanels/A
 class LChildEditorHostDouble : public LDialog, public IControlChildEditorHost {
  public:
   LChildEditorHostDouble(const RCPtr<LControl> &parent, const String &name) : LDialog(parent, name) {}
-  ZRRESULT OpenChildEditor(const String &childName) override {
+  ZRRESULT RequestChildEditor(const String &childName) override {
     mOpened.push_back(Narrow(childName));
     return S_OK;
   }

@@ -4,6 +4,7 @@ list(APPEND ZR_TEST_SOURCES
   ApplicationDescriptorTest.cpp
   ControlDescriptorTest.cpp
   DescriptorKeyTest.cpp
+  FontOverridesTest.cpp
   LayoutAndParamTest.cpp
   NonClientListTest.cpp
   RegistryTest.cpp

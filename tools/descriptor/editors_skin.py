@@ -13,6 +13,7 @@ Every shared component and control skin is named "Skinning." + its role: the ski
 join the same registries as the program's and must not meet a name of the program's descriptor.
 A new editor layout is one more function in the list of `top_level`.
 """
+import copy
 import json
 import os
 import sys
@@ -364,6 +365,378 @@ def font_panel(name, x, y):
                  strings=strings(("LABEL_APP_FONT_NAME", "Application Font Name"),
                                  ("LABEL_APP_FONT_STYLE", "Application Font Style"),
                                  ("LABEL_APP_FONT_SIZE", "Application Font Size")))
+
+
+# ---- The look panels ----
+#
+# The panels that edit one look: a colour, a colorizer, a visual part, a non-client list of docked
+# parts and the look itself. Their sections open and close by their height: each is placed below
+# the one before it and grows up to the height it is designed with (its maximum size), so that a
+# closed section leaves no gap.
+
+COMBO_TEXT_BOX = "Framework.ComboTextBox"
+COLOUR_COMBO = "Framework.ComboBoxWithIcons"
+CHECKED_LIST = "Framework.CheckedListBox"
+CHECKED_ITEM = "Framework.CheckedListBoxItem"
+PANEL = "Framework.Panel"
+COLOR_SELECTOR = "Framework.ControlEditorDialog.ColorSelectorPanel"
+COLORIZER = "Framework.ColorizorPanel"
+COLORIZER_EDITOR = "Framework.ControlEditorDialog.ColorizorEditorPanel"
+PART = "Framework.PartPanel"
+PART_EDITOR = "Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel"
+NON_CLIENT = "Framework.NonClientListPanel"
+NON_CLIENT_EDITOR = "Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel"
+LOOK = "Framework.LookEditorPanel"
+LOOK_PARTS = "Framework.ControlEditorDialog.LookEditorPanel"
+
+COMBO_TEXT_SKIN = PREFIX + "ComboTextBox"
+COLOUR_COMBO_SKIN = PREFIX + "ColourComboBox"
+
+COLOR_SELECTOR_HEIGHT = 78
+GRADIENT_HEIGHT = COLOR_SELECTOR_HEIGHT + 52
+COLORIZER_HEIGHT = 24 + 26 + COLOR_SELECTOR_HEIGHT + GRADIENT_HEIGHT + 26
+PART_EDITOR_HEIGHT = 24 + 52 + 26 + 26 + 24 + 24 + COLORIZER_HEIGHT
+PART_HEIGHT = 22 + 26 + PART_EDITOR_HEIGHT
+DOCKING_HEIGHT = 3 * 24 + 4
+NON_CLIENT_HEIGHT = 24 + 26 + 26 + DOCKING_HEIGHT + PART_HEIGHT
+CLIENT_AREA_HEIGHT = 24 + 52 + PART_HEIGHT
+TEXT_EDITOR_HEIGHT = COLOR_SELECTOR_HEIGHT + FONT_PANEL_SIZE[1] + 4 * 26 + 26
+LOOK_HEIGHT = CLIENT_AREA_HEIGHT + NON_CLIENT_HEIGHT + 24 + TEXT_EDITOR_HEIGHT
+LOOK_WIDTH = 390
+
+
+def look_panel_control_skins(doc):
+    """The controls the look panels hold beyond the common ones: an editable combo box, the
+    colour combo box whose rows show swatches in their display-only check boxes, and switches."""
+    list_skins(doc)
+    combo_box_skin(doc)
+    number_box_skin(doc)
+    doc.control(BUTTON, TOGGLE_SKIN, button_looks(doc, False))
+    combo = doc.controls[(COMBO_BOX, COMBO_SKIN)]
+    doc.control(COMBO_TEXT_BOX, COMBO_TEXT_SKIN, combo["lookList"], combo["subControls"] + [
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, axis(position("client"), extent("client", 1.0, -18)),
+              filling()),
+    ])
+    swatch = PREFIX + "Swatch"
+    doc.control(BUTTON, swatch, plain_looks(doc, "Swatch", "Transparent", 14))
+    rows = []
+    for selected in (False, True):
+        for state in ("", "Hover", "Pressed", "Alt", "AltHover", "AltPressed", "Disabled"):
+            back = "Selection" if selected else ("FaceHover" if "Hover" in state else "Field")
+            ink = "SelectionText" if selected else "Text"
+            rows.append(doc.look("SwatchRow.%s%s" % ("Selected" if selected else "Unselected", state),
+                                 doc.fill(back), text=doc.text(ink, 0.0, (24, 0, 2, 0))))
+    doc.control(CHECKED_ITEM, PREFIX + "SwatchRow", rows, [
+        child("checkBox", BUTTON, swatch, fixed(3, 16), fixed(1, 16)),
+    ])
+    framed = doc.frame("Border")
+    height = LIST_ROWS * ROW_HEIGHT + 2
+    doc.control(CHECKED_LIST, PREFIX + "SwatchList", [
+        doc.look("List", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("ListDisabled", doc.fill("FieldDisabled"), (1, 1, 1, 1), framed),
+        doc.look("ListFocused", doc.fill("Field"), (1, 1, 1, 1), doc.frame("Focus")),
+    ], [
+        child("vBar", SCROLL_BAR, PREFIX + "ScrollBar",
+              axis(position("client", 1.0, 0, 1.0, True), extent("self", 0.0, BAR_WIDTH)),
+              axis(position("client", 0.0, 0, 0.0, True), extent("client", 1.0))),
+        child("templateItem", CHECKED_ITEM, PREFIX + "SwatchRow", filling(), fixed(0, ROW_HEIGHT),
+              params=not_focusable()),
+    ])
+    # The closed box is transparent inside its frame: the swatch it shows lies over what is
+    # behind it, as a colour of the look being edited will.
+    looks = []
+    for index in range(14):
+        state = index % 7
+        edge = "Focus" if state in (1, 3, 4, 5) else "Border"
+        ink = "TextDisabled" if state == 6 else "Text"
+        looks.append(doc.look("ColourCombo.%02d" % index, doc.fill("Transparent"), (1, 1, 1, 1),
+                              doc.frame(edge), doc.text(ink, 0.0, (4, 1, 24, 1))))
+    doc.control(COLOUR_COMBO, COLOUR_COMBO_SKIN, looks, [
+        child("listBox", CHECKED_LIST, PREFIX + "SwatchList",
+              axis(position("parent"), extent("parent", 1.0)),
+              axis(position("parent", 1.0), extent("self", 0.0, height),
+                   maximum=extent("self", 0.0, height)),
+              z=100, clip=False, visible=False),
+        child("checkBox", BUTTON, swatch, axis(position("client", 1.0, -20), extent("self", 0.0, 16)),
+              fixed(3, 16)),
+    ])
+
+
+def plain_panel(doc, cls, role, children=None):
+    """The control skin (class, "Skinning." + role) of a transparent panel holding children."""
+    skin = PREFIX + role
+    doc.control(cls, skin, [doc.look("Transparent", doc.fill("Transparent"))], children)
+    return skin
+
+
+def section(height, below=None):
+    """A vertical axis of a section that opens up to `height` and closes to nothing, placed
+    below its sibling `below` (or at the top)."""
+    at = position(below, 1.0) if below else position("client")
+    return axis(at, extent("self", 0.0, height), extent("self", 0.0, 0), extent("self", 0.0, height))
+
+
+def stacked(entries, x):
+    """Children placed one below the other, from (name, class, skin, height) entries."""
+    result = []
+    previous = None
+    for name, cls, skin, height in entries:
+        result.append(child(name, cls, skin, x, section(height, previous)))
+        previous = name
+    return result
+
+
+def switch(name, left, width, text, top=2):
+    return child(name, BUTTON, TOGGLE_SKIN, fixed(left, width), fixed(top, 20), params=toggle(),
+                 strings=label(text))
+
+
+def push(name, left, width, text, top=2):
+    return child(name, BUTTON, BUTTON_SKIN, fixed(left, width), fixed(top, 20), strings=label(text))
+
+
+def caption(name, left, width, text, top=2):
+    return child(name, LABEL, LABEL_SKIN, fixed(left, width), fixed(top, 20), strings=label(text))
+
+
+def up_down(name, left, width=64, top=2, decimals=None):
+    params = None
+    if decimals is not None:
+        params = [{"id": "DECIMAL_PLACES", "type": "integer", "value": str(decimals)}]
+    return child(name, NUMBER_BOX, NUMBER_BOX_SKIN, fixed(left, width), fixed(top, 20),
+                 params=params)
+
+
+def color_selector_skin(doc, red_decimals=None):
+    """A named colour, its digits and its four channels. A layout may give the red up-down
+    decimals (the panel counts only whole values)."""
+    hex_cls = COLOR_SELECTOR + ".HexPanel"
+    rgb_cls = COLOR_SELECTOR + ".RGBEditPanel"
+    plain_panel(doc, hex_cls, "ColorSelector.Hex", [
+        caption("labelHex", 0, 40, "Hex"),
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, fixed(44, 90), fixed(1, 22)),
+    ])
+    variant = "" if red_decimals is None else ".Red%d" % red_decimals
+    rgb = plain_panel(doc, rgb_cls, "ColorSelector.RGB" + variant, [
+        up_down("numericUpDownR", 0, decimals=red_decimals), up_down("numericUpDownG", 68),
+        up_down("numericUpDownB", 136), up_down("numericUpDownA", 204),
+    ])
+    return plain_panel(doc, COLOR_SELECTOR, "ColorSelector" + variant, [
+        child("comboBoxColor", COLOUR_COMBO, COLOUR_COMBO_SKIN, fixed(0, 200), fixed(0, 22)),
+        child("hexPanel", hex_cls, PREFIX + "ColorSelector.Hex", fixed(0, 272), fixed(26, 24)),
+        child("rgbPanel", rgb_cls, rgb, fixed(0, 272), fixed(52, 24)),
+    ])
+
+
+def color_selector(doc, name, x, y, red_decimals=None):
+    return child(name, COLOR_SELECTOR, color_selector_skin(doc, red_decimals), x, y)
+
+
+def xy_panel(doc, name, y):
+    cls = COLORIZER_EDITOR + ".XYValuesPanel"
+    skin = plain_panel(doc, cls, "XYValues", [up_down("numericUpDownX", 0),
+                                             up_down("numericUpDownY", 68)])
+    return child(name, cls, skin, fixed(0, 272), y)
+
+
+def colorizer_skin(doc):
+    """Whether there is a colorizer, its fill type, colour, gradient and alpha modulation."""
+    full = fixed(0, 280)
+    gradient = plain_panel(doc, COLORIZER_EDITOR + ".GardientEditPanel", "Gradient", [
+        color_selector(doc, "colorSelectorPanelGradientEndColor", fixed(0, 276),
+                       fixed(0, COLOR_SELECTOR_HEIGHT)),
+        xy_panel(doc, "xyValuesPanelGradientStart", fixed(COLOR_SELECTOR_HEIGHT, 24)),
+        xy_panel(doc, "xyValuesPanelGradientEnd", fixed(COLOR_SELECTOR_HEIGHT + 26, 24)),
+    ])
+    fill_type = plain_panel(doc, COLORIZER_EDITOR + ".FillTypePanel", "FillType", [
+        child("comboBoxFillType", COMBO_BOX, COMBO_SKIN, fixed(0, 160), fixed(2, 22),
+              strings=strings(("ITEM.00", "Solid"), ("ITEM.01", "Linear Gradient"),
+                              ("ITEM.02", "Radial Gradient"))),
+    ])
+    alpha = plain_panel(doc, COLORIZER + ".AlphaModPanel", "AlphaMod", [
+        caption("labelAlphaMod", 0, 100, "Alpha Mod"),
+        up_down("numericUpDownAlphaMod", 104, 80),
+    ])
+    editor = plain_panel(doc, COLORIZER_EDITOR, "ColorizerEditor", stacked([
+        ("panelFillType", COLORIZER_EDITOR + ".FillTypePanel", fill_type, 26),
+        ("colorSelector", COLOR_SELECTOR, color_selector_skin(doc), COLOR_SELECTOR_HEIGHT),
+        ("gradientEditPanel", COLORIZER_EDITOR + ".GardientEditPanel", gradient, GRADIENT_HEIGHT),
+        ("panelAlphaMod", COLORIZER + ".AlphaModPanel", alpha, 26),
+    ], full))
+    header = plain_panel(doc, COLORIZER + ".HeaderPanel", "ColorizerHeader", [
+        switch("buttonEnabled", 0, 24, "On"),
+        caption("labelColorizer", 28, 120, "Colorizer"),
+    ])
+    return plain_panel(doc, COLORIZER, "Colorizer", stacked([
+        ("panelHeader", COLORIZER + ".HeaderPanel", header, 24),
+        ("panelEditColorizer", COLORIZER_EDITOR, editor, COLORIZER_HEIGHT - 24),
+    ], full))
+
+
+def part_skin(doc):
+    """A visual part: its name, image rectangle, size, resize type and colorizer."""
+    full = fixed(0, 290)
+    image_header = plain_panel(doc, PART_EDITOR + ".ImageSettingsEditPanel.HeaderPanel",
+                               "ImageHeader", [
+                                   switch("buttonUsesImageFile", 0, 24, "On"),
+                                   caption("labelUsesImageFile", 28, 120, "Image File"),
+                               ])
+    image = plain_panel(doc, PART_EDITOR + ".ImageSettingsEditPanel.SettingsPanel", "Image", [
+        child("comboBoxImageFile", COMBO_BOX, COMBO_SKIN, fixed(0, 200), fixed(2, 22)),
+        xy_panel(doc, "xyValuesPanelOffset", fixed(26, 24)),
+    ])
+    size = plain_panel(doc, PART_EDITOR + ".SizePanelEdit", "PartSize", [
+        up_down("numericUpDownWidth", 0), up_down("numericUpDownHeight", 68),
+    ])
+    resize = plain_panel(doc, PART_EDITOR + ".ResizeTypePanel", "ResizeType", [
+        child("comboBoxResizeType", COMBO_BOX, COMBO_SKIN, fixed(0, 160), fixed(2, 22),
+              strings=strings(("ITEM.00", "Stretch"), ("ITEM.01", "Tile"), ("ITEM.02", "Center"))),
+    ])
+    mask_header = plain_panel(doc, PART_EDITOR + ".AlphaMaskHeaderPanel", "MaskHeader", [
+        switch("buttonUsesAlphaMask", 0, 24, "On"),
+        caption("labelUsesAlphaMask", 28, 120, "Alpha Mask"),
+    ])
+    mask = plain_panel(doc, PANEL, "Mask", [caption("labelAlphaMask", 0, 200, "No mask")])
+    editor = plain_panel(doc, PART_EDITOR, "PartEditor", stacked([
+        ("paneImageSettingsHeader", PART_EDITOR + ".ImageSettingsEditPanel.HeaderPanel",
+         image_header, 24),
+        ("panelImageSettingsEditor", PART_EDITOR + ".ImageSettingsEditPanel.SettingsPanel", image,
+         52),
+        ("panelPartSize", PART_EDITOR + ".SizePanelEdit", size, 26),
+        ("panelResizeType", PART_EDITOR + ".ResizeTypePanel", resize, 26),
+        ("panelAlphaMaskSettingsHeader", PART_EDITOR + ".AlphaMaskHeaderPanel", mask_header, 24),
+        ("panelAlphaMaskSetingsEditor", PANEL, mask, 24),
+        ("colorizorPanel", COLORIZER, colorizer_skin(doc), COLORIZER_HEIGHT),
+    ], full))
+    header = plain_panel(doc, PART + ".HeaderPanel", "PartHeader",
+                         [caption("labelPart", 0, 200, "Visual Part")])
+    name = plain_panel(doc, PART + ".NameAndCollapseButtonPanel", "PartName", [
+        child("comboTextBoxPartName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(0, 230), fixed(2, 22)),
+        push("buttonExpandCollapse", 236, 24, "+"),
+    ])
+    return plain_panel(doc, PART, "Part", stacked([
+        ("panelHeader", PART + ".HeaderPanel", header, 22),
+        ("panelNameCollapseButton", PART + ".NameAndCollapseButtonPanel", name, 26),
+        ("panelPartEditor", PART_EDITOR, editor, PART_EDITOR_HEIGHT),
+    ], full))
+
+
+def non_client_skin(doc):
+    """A non-client list: its name, its docked parts one at a time, each with its docking and
+    its part."""
+    full = fixed(0, 300)
+    docking = []
+    for row, (edge, switch_name, box) in enumerate([
+            ("Left", "buttonEnabledLeft", "numericUpDownDockingLeft"),
+            ("Top", "buttonEnabledTop", "numericUpDownDockingTop"),
+            ("Right", "buttonEnabledRight", "numericUpDownDockingRight"),
+            ("Bottom", "buttonEnabledBottom", "numericUpDownDockingBottom"),
+            ("Width", "buttonEnabledWidth", "numericUpDownDockingWidth"),
+            ("Height", "buttonEnabledHeight", "numericUpDownDockingHeight")]):
+        left = 0 if row % 2 == 0 else 150
+        top = (row // 2) * 24 + 2
+        docking.append(switch(switch_name, left, 60, edge, top))
+        docking.append(up_down(box, left + 64, 64, top))
+        if edge in ("Left", "Top", "Right", "Bottom"):
+            docking.append(caption("label%sOffset" % edge, left + 130, 16, "px", top))
+    docking_panel = plain_panel(doc, NON_CLIENT_EDITOR + ".DockingPanel", "Docking", docking)
+    editor = plain_panel(doc, NON_CLIENT_EDITOR, "NonClientEditor", stacked([
+        ("panelDocking", NON_CLIENT_EDITOR + ".DockingPanel", docking_panel, DOCKING_HEIGHT),
+        ("panelPart", PART, part_skin(doc), PART_HEIGHT),
+    ], full))
+    header = plain_panel(doc, NON_CLIENT + ".HeaderPanel", "NonClientHeader", [
+        child("buttonOverrideNonClientList", BUTTON, TOGGLE_SKIN,
+              axis(position("client"), extent("self", 0.0, 24), extent("self", 0.0, 0),
+                   extent("self", 0.0, 24)),
+              fixed(2, 20), params=toggle(), strings=label("On")),
+        caption("labelNonClientList", 28, 160, "Non-Client List"),
+    ])
+    name = plain_panel(doc, NON_CLIENT + ".NameAndCollapseButtonPanel", "NonClientName", [
+        child("comboTextBoxName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(0, 230), fixed(2, 22)),
+        push("buttonExpandCollapse", 236, 24, "+"),
+    ])
+    selection = plain_panel(doc, NON_CLIENT + ".DockedPartSelectionPanel", "DockedParts", [
+        push("buttonAddDockedPart", 0, 24, "+"),
+        child("comboBoxShowDockedPart", COMBO_BOX, COMBO_SKIN, fixed(28, 120), fixed(2, 22)),
+        child("labelNumberDockedParts", LABEL, LABEL_SKIN, fixed(152, 110), fixed(2, 20),
+              strings=label("%d Docked Parts")),
+        push("buttonRemoveDockedPart", 266, 24, "-"),
+    ])
+    return plain_panel(doc, NON_CLIENT, "NonClient", stacked([
+        ("panelHeader", NON_CLIENT + ".HeaderPanel", header, 24),
+        ("panelNameCollapseButton", NON_CLIENT + ".NameAndCollapseButtonPanel", name, 26),
+        ("panelDockedPartSelection", NON_CLIENT + ".DockedPartSelectionPanel", selection, 26),
+        ("panelEditNonClientList", NON_CLIENT_EDITOR, editor, DOCKING_HEIGHT + PART_HEIGHT),
+    ], full))
+
+
+def look_skin(doc):
+    """One look: its client area definition, its non-client list and its text."""
+    full = fixed(0, LOOK_WIDTH)
+    font_panel_skin(doc)
+    sideways = axis(position("client"), extent("self", 0.0, 24), extent("self", 0.0, 0),
+                    extent("self", 0.0, 24))
+    client_header = plain_panel(
+        doc, LOOK_PARTS + ".ClientAreaDefinitionPanel.HeaderPanel", "ClientAreaHeader", [
+            child("buttonOverrideClientAreaDefinition", BUTTON, TOGGLE_SKIN, sideways, fixed(2, 20),
+                  params=toggle(), strings=label("On")),
+            caption("labelClientArea", 28, 200, "Client Area"),
+        ])
+    offsets = plain_panel(doc, PANEL, "ClientOffsets", [
+        up_down("numericUpDownClientOffsetLeft", 0), up_down("numericUpDownClientOffsetTop", 68),
+        up_down("numericUpDownClientOffsetRight", 136),
+        up_down("numericUpDownClientOffsetBottom", 204),
+    ])
+    position_panel = plain_panel(doc, LOOK_PARTS + ".ClientPositionPanel", "ClientPosition", [
+        child("panelEditPosition", PANEL, offsets, fixed(0, 280), fixed(2, 24)),
+        caption("labelOffsets", 0, 280, "Left, top, right, bottom", top=28),
+    ])
+    client_area = plain_panel(doc, LOOK_PARTS + ".ClientAreaDefinitionPanel", "ClientArea", stacked([
+        ("panelHeader", LOOK_PARTS + ".ClientAreaDefinitionPanel.HeaderPanel", client_header, 24),
+        ("panelClientPosition", LOOK_PARTS + ".ClientPositionPanel", position_panel, 52),
+        ("panelPart", PART, part_skin(doc), PART_HEIGHT),
+    ], full))
+    text_header = plain_panel(doc, PANEL, "TextHeader", [
+        child("buttonOverrideTextDescriptor", BUTTON, TOGGLE_SKIN, sideways, fixed(2, 20),
+              params=toggle(), strings=label("On")),
+        switch("buttonIsEnabled", 28, 60, "Text"),
+        push("buttonCopyToAllOtherLooks", 92, 160, "Copy To All Other Looks"),
+    ])
+    edges = []
+    relative_cls = "Framework.ControlEditorDialog.RelativeAbsolutePanel"
+    relative = plain_panel(doc, relative_cls, "RelativeAbsolute", [
+        up_down("numericUpDownRelativeSize", 64, 80),
+        up_down("numericUpDownAbsSize", 148, 64),
+    ])
+    top = COLOR_SELECTOR_HEIGHT + FONT_PANEL_SIZE[1]
+    for index, edge in enumerate(("Left", "Top", "Right", "Bottom")):
+        edges.append(child("relativeAbsolutePanelText" + edge, relative_cls, relative,
+                           fixed(0, 220), fixed(top + index * 26, 24)))
+        edges.append(caption("labelText" + edge, 0, 60, edge, top + index * 26 + 2))
+    text_editor = plain_panel(doc, PANEL, "TextEditor", [
+        color_selector(doc, "colorSelectorPanelFontPartColorizor", fixed(0, 276),
+                       fixed(0, COLOR_SELECTOR_HEIGHT)),
+        font_panel("font", 0, COLOR_SELECTOR_HEIGHT),
+    ] + edges + [
+        up_down("numericUpDownHAlignment", 0, 80, top + 4 * 26),
+        up_down("numericUpDownVAlignment", 88, 80, top + 4 * 26),
+    ])
+    text = plain_panel(doc, LOOK_PARTS + ".TextDescriptorPanel", "Text", stacked([
+        ("panelHeader", PANEL, text_header, 24),
+        ("panelEditTextDescriptor", PANEL, text_editor, TEXT_EDITOR_HEIGHT),
+    ], full))
+    return plain_panel(doc, LOOK, "Look", stacked([
+        ("panelClientAreaDefinition", LOOK_PARTS + ".ClientAreaDefinitionPanel", client_area,
+         CLIENT_AREA_HEIGHT),
+        ("panelNonClientList", NON_CLIENT, non_client_skin(doc), NON_CLIENT_HEIGHT),
+        ("panelTextDescriptor", LOOK_PARTS + ".TextDescriptorPanel", text, 24 + TEXT_EDITOR_HEIGHT),
+    ], full))
+
+
+def look_panel(doc, name, x, y):
+    """A look panel child at (x, y)."""
+    return child(name, LOOK, look_skin(doc), fixed(x, LOOK_WIDTH), fixed(y, LOOK_HEIGHT),
+                 strings=strings(("LABEL_CLIENT_AREA_DEFINITION", "Client Area Definition")))
 
 
 # ---- The dialogs ----
@@ -790,11 +1163,9 @@ def placement_panel_skins(doc):
 
 
 # ---- The application descriptor editor ----
+#
+# Its menu bar is drawn with the control editor's menu skins (menu_skins, below).
 
-MAIN_MENU = "Framework.MainMenu"
-COMBO_MENU = "Framework.ComboMenu"
-POPUP_MENU = "Framework.PopupMenu"
-MENU_ITEM = "Framework.MenuItem"
 APP_EDITOR_CLASS = "Framework.Skinning.DialogAppSkinEditor"
 APP_NAME_PANEL = "Framework.DialogAppSkinEditor.PanelAppName"
 SKIN_AND_FONT_PANEL = "Framework.DialogAppSkinEditor.SkinAndFontPanel"
@@ -802,7 +1173,6 @@ SKINS_PANEL = "Framework.DiaplogAppSkinEditor.SkinsPanel"
 APP_CHILDREN_PANEL = "Framework.AppChildrenPanel"
 APP_CHILDREN_TABLE = "Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable"
 
-MENU_BAR_SKIN = PREFIX + "MainMenu"
 SKINS_PANEL_SKIN = PREFIX + "SkinsPanel"
 APP_CHILDREN_SKIN = PREFIX + "AppChildrenPanel"
 
@@ -822,54 +1192,6 @@ APP_EDITOR_MENUS = [
                "Import String Tables... | Read translated string tables from a spreadsheet")]),
     ("Go To", [("NID_MENU_GOTO_CHILD", "Top-Level Control")]),
 ]
-
-
-def menu_skins(doc):
-    """The menu bar of an editor window, its titles, their popup menus and the menus' rows."""
-    names = ["Unselected", "UnselectedHover", "UnselectedPressed", "UnselectedSubmenu",
-             "UnselectedSubmenuHover", "UnselectedSubmenuPressed", "UnselectedDisabled",
-             "Selected", "SelectedHover", "SelectedPressed", "SelectedSubmenu",
-             "SelectedSubmenuHover", "SelectedSubmenuPressed"]
-    looks = []
-    for name in names:
-        lit = "Hover" in name or "Pressed" in name
-        back = "Selection" if lit else "Face"
-        ink = "TextDisabled" if "Disabled" in name else "SelectionText" if lit else "Text"
-        looks.append(doc.look("MenuItem." + name, doc.fill(back),
-                              text=doc.text(ink, 0.0, (20, 0, 8, 0))))
-    rule = doc.docked(PREFIX + "MenuSeparator", [(doc.fill("Border"),
-                                                  {"offsetLeft": 8, "offsetRight": -8,
-                                                   "height": 1})])
-    looks.append(doc.look("MenuItem.Separator", doc.fill("Face"), non_client=rule))
-    doc.control(MENU_ITEM, PREFIX + "MenuItem", looks)
-    doc.control(POPUP_MENU, PREFIX + "PopupMenu", [
-        doc.look("Menu.Normal", doc.fill("Face"), (1, 1, 1, 1), doc.frame("Border")),
-        doc.look("Menu.Disabled", doc.fill("Face"), (1, 1, 1, 1), doc.frame("Border")),
-        doc.look("Menu.Focused", doc.fill("Face"), (1, 1, 1, 1), doc.frame("Border")),
-    ], [
-        vertical_bar(),
-        child("templateItem", MENU_ITEM, PREFIX + "MenuItem", filling(), fixed(0, ROW_HEIGHT + 4),
-              params=not_focusable()),
-    ])
-    title_text = doc.text("Text", 0.0, (10, 0, 10, 0))
-    doc.control(COMBO_MENU, PREFIX + "MenuTitle", [
-        doc.look("MenuTitle.Unselected", doc.fill("Window"), text=title_text),
-        doc.look("MenuTitle.SelectedHover", doc.fill("FaceHover"), text=title_text),
-        doc.look("MenuTitle.SelectedPressed", doc.fill("Face"), text=title_text),
-        doc.look("MenuTitle.UnselectedDisabled", doc.fill("Window"),
-                 text=doc.text("TextDisabled", 0.0, (10, 0, 10, 0))),
-    ], [
-        child("popupMenu", POPUP_MENU, PREFIX + "PopupMenu",
-              axis(position("parent"), extent("self", 0.0, 300)),
-              axis(position("parent", 1.0), extent("self", 0.0, 0)),
-              z=200, clip=False, visible=False),
-    ])
-    doc.control(MAIN_MENU, MENU_BAR_SKIN, [doc.look("MenuBar", doc.fill("Window"))], [
-        child("templateMenu", COMBO_MENU, PREFIX + "MenuTitle",
-              axis(position("client"), extent("self", 0.0, 0)),
-              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 22)),
-              font={"xOverflow": "expand"}),
-    ])
 
 
 def menu_strings(menus):
@@ -948,7 +1270,7 @@ def app_editor_dialog(doc):
     top = 70 + skins_height + 12
     height = top + max(children_height, string_height) + 12
     skin = dialog_child_skin(doc, APP_EDITOR_CLASS, [
-        child("mainMenu", MAIN_MENU, MENU_BAR_SKIN, filling(), fixed(0, 24),
+        child("mainMenu", MAIN_MENU, MENU_BAR_SKIN, filling(), fixed(0, MENU_HEIGHT), z=10,
               strings=menu_strings(APP_EDITOR_MENUS)),
         child("panelAppName", APP_NAME_PANEL, PREFIX + "AppNamePanel", fixed(12, 560),
               fixed(34, 26)),
@@ -977,6 +1299,283 @@ def entry_dialogs(doc):
     ]
 
 
+# ---- The control editor ----
+#
+# One window per edited control: a menu bar (File: Export; Go To: Parent, and Child, whose
+# submenu the editor fills with the control's children), a line that says what is edited, and
+# three pages: the class (class name, children, string table, create parameters), the layout
+# (appearance, placements of both axes, size limits, font) and the look list (skin, looks, and
+# the two look panels of the selected look).
+
+MAIN_MENU = "Framework.MainMenu"
+COMBO_MENU = "Framework.ComboMenu"
+POPUP_MENU = "Framework.PopupMenu"
+MENU_ITEM = "Framework.MenuItem"
+EDITOR = "Framework.Skinning.ControlEditorDialog"
+EDITOR_TABS = "Framework.ControlEditorDialog.TabControl"
+LOOK_TABS = "Framework.ControlEditorDialog.LookListEditorPanel.TabControl"
+CLASS_PAGE = "Framework.ControlEditorDialog.ClassEditPanel"
+LAYOUT_PAGE = "Framework.ControlEditorDialog.LayoutEditPanel"
+LOOK_LIST_PAGE = "Framework.ControlEditorDialog.LookListEditorPanel"
+APPEARANCE_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.AppearancePanel"
+SIZES_PANEL = "Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlsPanel"
+SELECT_LOOK_PANEL = "Framework.ControlEditorDialog.LookListEditorPanel.AddRemoveSelectLookPanel"
+
+MENU_BAR_SKIN = PREFIX + "MenuBar"
+MENU_TITLE_SKIN = PREFIX + "MenuTitle"
+MENU_SKIN = PREFIX + "Menu"
+MENU_ITEM_SKIN = PREFIX + "MenuItem"
+TAB_SKIN = PREFIX + "Tab"
+X_MIN_LIMIT_SKIN = PREFIX + "MinMaxSizeToControlPanel.XMin"
+
+MENU_HEIGHT = 24
+TAB_HEIGHT = 26
+EDITOR_SIZE = (800, 720)
+# The editor's menus: the titles, and per menu its items (command, text). The Child item's
+# submenu is the edited control's children, filled by the editor.
+EDITOR_MENUS = [
+    ("File", [("NID_MENU_FILE_EXPORT", "Export")]),
+    ("Go To", [("NID_MENU_GOTO_PARENT", "Parent"), ("NID_MENU_GOTO_CHILD", "Child")]),
+]
+
+
+def editor_menu_strings():
+    pairs = [("MENU_LABEL.%02d" % index, title) for index, (title, _) in enumerate(EDITOR_MENUS)]
+    for index, (_, items) in enumerate(EDITOR_MENUS):
+        pairs += [("CONTEXT_MENU%d.%02d.%s" % (index, row, command), text)
+                  for row, (command, text) in enumerate(items)]
+    return strings(*pairs)
+
+
+def menu_skins(doc):
+    """The menu bar, its titles, the popup menus they drop and the popups' rows."""
+    list_skins(doc)
+    doc.control(BUTTON, CHECK_SKIN, check_box_looks(doc))
+    names = ["Unselected", "UnselectedHover", "UnselectedPressed", "UnselectedSubmenu",
+             "UnselectedSubmenuHover", "UnselectedSubmenuPressed", "UnselectedDisabled",
+             "Selected", "SelectedHover", "SelectedPressed", "SelectedSubmenu",
+             "SelectedSubmenuHover", "SelectedSubmenuPressed"]
+    rows = []
+    for name in names:
+        lit = "Hover" in name or "Pressed" in name or name.startswith("Selected")
+        back = "Selection" if lit else "Field"
+        ink = "TextDisabled" if "Disabled" in name else "SelectionText" if lit else "Text"
+        rows.append(doc.look("MenuItem." + name, doc.fill(back), text=doc.text(ink, 0.0, (26, 0, 8, 0))))
+    rule = doc.docked(PREFIX + "MenuSeparator",
+                      [(doc.fill("Border"), {"offsetLeft": 8, "offsetRight": -8, "height": 1})])
+    rows.append(doc.look("MenuItem.Separator", doc.fill("Field"), non_client=rule))
+    doc.control(LABEL, PREFIX + "MenuHotKey", [doc.look("MenuHotKey", doc.fill("Transparent"),
+                                                        text=doc.text("Text", 1.0))])
+    doc.control(MENU_ITEM, MENU_ITEM_SKIN, rows, [
+        child("checkBox", BUTTON, CHECK_SKIN, fixed(5, 12),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, 12)), params=toggle()),
+        child("hotKeyLabel", LABEL, PREFIX + "MenuHotKey",
+              axis(position("client", 1.0, -15, 1.0), extent("self", 0.0, 0)), filling(),
+              font={"xOverflow": "expand"}),
+    ])
+    framed = doc.frame("Border")
+    doc.control(POPUP_MENU, MENU_SKIN, [
+        doc.look("Menu.Normal", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("Menu.Disabled", doc.fill("Field"), (1, 1, 1, 1), framed),
+        doc.look("Menu.Focused", doc.fill("Field"), (1, 1, 1, 1), framed),
+    ], [
+        vertical_bar(),
+        child("templateItem", MENU_ITEM, MENU_ITEM_SKIN, filling(), fixed(0, 22),
+              params=not_focusable()),
+    ])
+    title = doc.text("Text", 0.0, (10, 0, 10, 0))
+    doc.control(COMBO_MENU, MENU_TITLE_SKIN, [
+        doc.look("MenuTitle", doc.fill("Face"), text=title),
+        doc.look("MenuTitle.Hover", doc.fill("FaceHover"), text=title),
+        doc.look("MenuTitle.Pressed", doc.fill("Selection"),
+                 text=doc.text("SelectionText", 0.0, (10, 0, 10, 0))),
+        doc.look("MenuTitle.Disabled", doc.fill("Face"),
+                 text=doc.text("TextDisabled", 0.0, (10, 0, 10, 0))),
+    ], [
+        child("popupMenu", POPUP_MENU, MENU_SKIN,
+              axis(position("parent"), extent("self", 0.0, 180)),
+              axis(position("parent", 1.0), extent("self", 0.0, 0)),
+              z=200, clip=False, visible=False),
+    ])
+    doc.control(MAIN_MENU, MENU_BAR_SKIN, [doc.look("MenuBar", doc.fill("Face"))], [
+        child("templateMenu", COMBO_MENU, MENU_TITLE_SKIN,
+              axis(position("client"), extent("self", 0.0, 0)),
+              axis(position("client", 0.5, 0, 0.5), extent("self", 0.0, MENU_HEIGHT)),
+              font={"xOverflow": "expand"}),
+    ])
+
+
+def tab_control(doc, cls, skin, tabs, pages, tab_width=110):
+    """A tab control: a row of tab buttons (name, text), each showing the page child of the
+    same name below them."""
+    holder = cls + ".ButtonHolder"
+    page_holder = cls + ".PageHolder"
+    buttons = [child(name, BUTTON, TAB_SKIN, fixed(index * (tab_width + 2), tab_width),
+                     fixed(0, TAB_HEIGHT), tab=index, strings=label(text))
+               for index, (name, text) in enumerate(tabs)]
+    buttons_skin = plain_panel(doc, holder, skin + ".Buttons", buttons)
+    pages_skin = plain_panel(doc, page_holder, skin + ".Pages", pages)
+    doc.control(cls, skin, [doc.look("TabControl", doc.fill("Window"))], [
+        child("buttonHolder", holder, buttons_skin, filling(), fixed(0, TAB_HEIGHT)),
+        child("pageHolder", page_holder, pages_skin, filling(),
+              axis(position("client", 0.0, TAB_HEIGHT + 2), extent("client", 1.0, -TAB_HEIGHT - 2))),
+    ])
+    return skin
+
+
+def limit_panel_labelled(doc, skin, text):
+    """A copy of the size-limit panel's control skin whose label says `text`."""
+    control = copy.deepcopy(doc.controls[(LIMIT_PANEL, LIMIT_SKIN)])
+    control["skin"] = skin
+    for sub in control["subControls"]:
+        if sub["name"] == "labelSizeToControl":
+            sub["stringTable"] = label(text)
+    doc.control(LIMIT_PANEL, skin, control["lookList"], control["subControls"])
+    return skin
+
+
+def class_page(doc):
+    """The class name, the children, the string table and the create parameters."""
+    width, height = PROPERTY_PANEL_SIZE
+    string_height = STRING_PANEL_SIZE[1]
+    top_strings = 54 + height + 10
+    top_params = top_strings + 22 + string_height + 10
+    skin = plain_panel(doc, CLASS_PAGE, "ClassPage", [
+        field_label("labelClassName", "Class:", 8, 4, 60),
+        child("textBoxClassName", TEXT_BOX, TEXT_BOX_SKIN, fixed(72, 300), fixed(4, FIELD)),
+        push("renameClassButton", 380, 130, "Rename Class...", 5),
+        field_label("labelChildren", "Children:", 8, 32, 200),
+        child("panelViewChildren", CHILD_VIEW_PANEL, CHILD_VIEW_SKIN, fixed(8, width),
+              fixed(54, height), strings=strings(*CHILD_VIEW_MENU)),
+        field_label("labelStringTable", "String Table:", 8, top_strings, 200),
+        child("strings", STRING_PANEL, STRING_PANEL_SKIN, fixed(8, width),
+              fixed(top_strings + 22, string_height)),
+        field_label("labelCreateParams", "Create Parameters:", 8, top_params, 200),
+        child("createParamsEditPanel", CREATE_PARAMS_PANEL, CREATE_PARAMS_SKIN, fixed(8, width),
+              fixed(top_params + 22, height)),
+    ])
+    return skin, top_params + 22 + height + 8
+
+
+def layout_page(doc):
+    """The appearance flags, the placements of both axes side by side, the size limits and
+    the font."""
+    position_height = PLACEMENT_PANEL_SIZE[POSITION_SKIN][1]
+    size_height = PLACEMENT_PANEL_SIZE[SIZE_SKIN][1]
+    limit_width, limit_height = PLACEMENT_PANEL_SIZE[LIMIT_SKIN]
+    appearance = plain_panel(doc, APPEARANCE_PANEL, "AppearancePanel", [
+        switch("buttonClipToParent", 0, 130, "Clip To Parent"),
+        switch("buttonIsVisible", 138, 100, "Visible"),
+        switch("buttonIsEnabled", 246, 100, "Enabled"),
+        switch("buttonIsScaled", 354, 100, "Scaled"),
+    ])
+    sizes = plain_panel(doc, SIZES_PANEL, "SizeToControlsPanel", [
+        child("xSizeToControl", SIZE_PANEL, SIZE_SKIN, fixed(0, limit_width), fixed(0, size_height)),
+        child("ySizeToControl", SIZE_PANEL, SIZE_SKIN, fixed(360, limit_width),
+              fixed(0, size_height)),
+    ])
+    x_min = limit_panel_labelled(doc, X_MIN_LIMIT_SKIN, "X Min Size To Control")
+    sizes_top = 36 + position_height + 8
+    limits_top = sizes_top + size_height + 8
+    font_top = limits_top + 2 * (limit_height + 8)
+    skin = plain_panel(doc, LAYOUT_PAGE, "LayoutPage", [
+        child("appearance", APPEARANCE_PANEL, appearance, fixed(8, 460), fixed(4, 24)),
+        child("xPosition", POSITION_PANEL, POSITION_SKIN, fixed(8, limit_width),
+              fixed(36, position_height)),
+        child("yPosition", POSITION_PANEL, POSITION_SKIN, fixed(368, limit_width),
+              fixed(36, position_height)),
+        child("sizeToControls", SIZES_PANEL, sizes, fixed(8, 360 + limit_width),
+              fixed(sizes_top, size_height)),
+        child("xMinSizeToControl", LIMIT_PANEL, x_min, fixed(8, limit_width),
+              fixed(limits_top, limit_height)),
+        child("yMinSizeToControl", LIMIT_PANEL, LIMIT_SKIN, fixed(368, limit_width),
+              fixed(limits_top, limit_height)),
+        child("xMaxSizeToControl", LIMIT_PANEL, LIMIT_SKIN, fixed(8, limit_width),
+              fixed(limits_top + limit_height + 8, limit_height)),
+        child("yMaxSizeToControl", LIMIT_PANEL, LIMIT_SKIN, fixed(368, limit_width),
+              fixed(limits_top + limit_height + 8, limit_height)),
+        font_panel("font", 8, font_top),
+    ])
+    return skin, font_top + FONT_PANEL_SIZE[1] + 8
+
+
+def look_list_page(doc):
+    """The skin, its looks and the two look panels of the selected look slot."""
+    select = plain_panel(doc, SELECT_LOOK_PANEL, "SelectLookPanel", [
+        child("labelNumLooks", LABEL, LABEL_SKIN, fixed(0, 110), fixed(0, FIELD),
+              strings=label("%u Looks")),
+        child("comboBoxSelectedLook", COMBO_BOX, COMBO_SKIN, fixed(114, 220), fixed(0, FIELD)),
+        push("buttonEditLookList", 342, 130, "Edit Look List...", 1),
+        child("labelEditLookListHeader", LABEL, LABEL_SKIN, fixed(0, 110), fixed(30, FIELD),
+              strings=strings(("LABEL", "Look:"), ("LABEL_OVERRIDES", "Overrides:"))),
+        child("comboBoxLookName", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(114, 358),
+              fixed(30, FIELD)),
+    ])
+    looks_height = TAB_HEIGHT + 2 + LOOK_HEIGHT
+    looks = tab_control(doc, LOOK_TABS, PREFIX + "LookTabs",
+                        [("originalLook", "Look"), ("overrideLook", "Overrides")],
+                        [look_panel(doc, "originalLook", 0, 0), look_panel(doc, "overrideLook", 0, 0)])
+    skin = plain_panel(doc, LOOK_LIST_PAGE, "LookListPage", [
+        field_label("labelSkin", "Skin:", 8, 4, 60),
+        child("comboTextBoxSkin", COMBO_TEXT_BOX, COMBO_TEXT_SKIN, fixed(72, 260), fixed(4, FIELD)),
+        push("buttonRenameSkin", 340, 120, "Rename Skin...", 5),
+        child("buttonIsExternalFile", BUTTON, TOGGLE_SKIN, fixed(468, 120), fixed(5, 20),
+              strings=label("External File")),
+        field_label("labelActiveSuffixes", "Suffixes:", 8, 34, 60),
+        child("comboBoxShowActiveSuffixes", COMBO_BOX, COMBO_SKIN, fixed(72, 260), fixed(34, FIELD),
+              strings=label("Active Suffixes")),
+        child("panelAddRemoveSelectLook", SELECT_LOOK_PANEL, select, fixed(8, 480),
+              fixed(66, 54)),
+        child("tabControl", LOOK_TABS, looks, fixed(8, LOOK_WIDTH), fixed(128, looks_height)),
+    ])
+    return skin, 128 + looks_height + 8
+
+
+def look_panel_skins_beside_entry_skins(doc):
+    """The look panels' control skins in a document that holds the entry dialogs' too: the
+    editable combo box both define stays the entry dialogs' one, everything else the look
+    panels need joins the document."""
+    scratch = SkinningDocument()
+    look_panel_control_skins(scratch)
+    for table, theirs in ((doc.colorizers, scratch.colorizers), (doc.parts, scratch.parts),
+                          (doc.non_client_lists, scratch.non_client_lists),
+                          (doc.looks, scratch.looks)):
+        for name, value in theirs.items():
+            doc._add(table, name, value)
+    for key, value in scratch.controls.items():
+        if key not in doc.controls:
+            doc.controls[key] = value
+
+
+def control_editor_dialog(doc):
+    """The control editor's window."""
+    doc.control(BUTTON, TAB_SKIN, button_looks(doc, False))
+    menu_skins(doc)
+    editor_panel_skins(doc)
+    look_panel_skins_beside_entry_skins(doc)
+    font_panel_skin(doc)
+    class_skin, class_height = class_page(doc)
+    layout_skin, layout_height = layout_page(doc)
+    look_list_skin, look_list_height = look_list_page(doc)
+    width, height = EDITOR_SIZE
+    pages_height = max(class_height, layout_height, look_list_height)
+    tabs = tab_control(doc, EDITOR_TABS, PREFIX + "EditorTabs",
+                       [("class", "Class"), ("layout", "Layout"), ("looklist", "Look List")], [
+                           child("class", CLASS_PAGE, class_skin, filling(), filling()),
+                           child("layout", LAYOUT_PAGE, layout_skin, filling(), filling()),
+                           child("looklist", LOOK_LIST_PAGE, look_list_skin, filling(), filling()),
+                       ])
+    skin = dialog_child_skin(doc, EDITOR, [
+        child("mainMenu", MAIN_MENU, MENU_BAR_SKIN, filling(), fixed(0, MENU_HEIGHT), z=10,
+              strings=editor_menu_strings()),
+        child("controlInfoLabel", LABEL, LABEL_SKIN, fixed(8, width - 16),
+              fixed(MENU_HEIGHT + 4, FIELD), strings=label("Editing %s, class %s")),
+        child("tabControl", EDITOR_TABS, tabs, fixed(8, width - 16),
+              fixed(MENU_HEIGHT + FIELD + 10, TAB_HEIGHT + 2 + pages_height)),
+    ])
+    return dialog("dialogControlEditor", EDITOR, skin, "Control Editor", width, height)
+
+
 def build():
     doc = SkinningDocument()
     control_skins(doc)
@@ -985,6 +1584,7 @@ def build():
         add_edit_skin_dialog(doc),
     ]
     top_level += entry_dialogs(doc)
+    top_level.append(control_editor_dialog(doc))
     top_level.append(app_editor_dialog(doc))
     font = {"family": "Liberation Sans", "size": 9.0, "style": 0}
     return doc.to_skin_document(font, [], top_level)
