@@ -55,6 +55,11 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.creators[L"LPartEditPanel"] = &LControl::Create<LPartEditPanel>;
   hooks.creators[L"LNonClientListEditPanel"] = &LControl::Create<LNonClientListEditPanel>;
   hooks.creators[L"LLookEditPanel"] = &LControl::Create<LLookEditPanel>;
+  // The control descriptor editor; the application's skin changes pass its windows by.
+  hooks.creators[L"LControlEditDlg"] = &LControl::Create<LControlEditDlg>;
+  hooks.isControlEditor = [](const LControl &root) {
+    return dynamic_cast<const LControlEditDlg *>(&root) != nullptr;
+  };
   AddAppEditorHooks(hooks);
   return hooks;
 }
