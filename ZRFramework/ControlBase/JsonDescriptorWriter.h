@@ -45,11 +45,14 @@ class JsonDescriptorWriter {
   static ZRRESULT SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
                                             const String &baseFolder, const String &name,
                                             int32_t includeFlags, std::string *errorText = nullptr);
+  // One skin document, and one control skin kept in a file of its own: 0, or E_FAIL with the
+  // reason in errorText when asked for.
   static ZRRESULT SaveSkinFile(const RCPtr<LAppSkin> &appSkin, const String &baseFolder,
-                               int32_t folderKind, int32_t includeFlags, SavedControls &saved);
+                               int32_t folderKind, int32_t includeFlags, SavedControls &saved,
+                               std::string *errorText = nullptr);
   static ZRRESULT SaveControlDescriptorFile(const RCPtr<LSkinDescriptor> &skin,
                                             const String &className, const String &baseFolder,
-                                            SavedControls &saved);
+                                            SavedControls &saved, std::string *errorText = nullptr);
   // Replaces the file with the bytes atomically; a runtime error "cannot write <path>: <the
   // system's reason>" when that fails, leaving the file as it was. No folder is created.
   static void WriteFile(const String &path, const std::string &bytes);
