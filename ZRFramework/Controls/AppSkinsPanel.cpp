@@ -56,11 +56,11 @@ int32_t CurrentSkinIndex() {
   return services == nullptr ? -1 : services->GetCurrentSkinIndex();
 }
 
-void EnableButton(const RCPtr<LButton> &button, bool enabled) {
+void EnableSkinButton(const RCPtr<LButton> &button, bool enabled) {
   if (!button.IsNull()) button->SetEnabled(enabled);
 }
 
-bool IsButton(const NotificationDistributorRCPtr &sender, const RCPtr<LButton> &button) {
+bool IsSkinButton(const NotificationDistributorRCPtr &sender, const RCPtr<LButton> &button) {
   return !button.IsNull() && sender.Get() == static_cast<LNotificationDistributor *>(button.Get());
 }
 
@@ -198,10 +198,10 @@ void LAppSkinsPanel::UpdateButtons() {
   const bool editors = selected && IsEditorsSkinName(skin->GetName().name);
   const bool current = selected && index == CurrentSkinIndex();
   // A new skin copies the selected one.
-  EnableButton(mAddButton, selected);
-  EnableButton(mEditButton, selected && !current && !editors);
-  EnableButton(mRemoveButton, selected && !current && !editors);
-  EnableButton(mLoadButton, selected && !editors);
+  EnableSkinButton(mAddButton, selected);
+  EnableSkinButton(mEditButton, selected && !current && !editors);
+  EnableSkinButton(mRemoveButton, selected && !current && !editors);
+  EnableSkinButton(mLoadButton, selected && !editors);
 }
 
 void LAppSkinsPanel::SendChange(const RCPtr<LAppSkin> &skin) {
@@ -223,10 +223,10 @@ NHRESULT LAppSkinsPanel::OnSelectionChange(const NotificationDistributorRCPtr &,
 NHRESULT LAppSkinsPanel::OnButtonClick(const NotificationDistributorRCPtr &sender,
                                        const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  if (IsButton(sender, mAddButton)) AddOrRenameSkin(false);
-  if (IsButton(sender, mEditButton)) AddOrRenameSkin(true);
-  if (IsButton(sender, mRemoveButton)) RemoveSelectedSkin();
-  if (IsButton(sender, mLoadButton)) LoadSelectedSkin();
+  if (IsSkinButton(sender, mAddButton)) AddOrRenameSkin(false);
+  if (IsSkinButton(sender, mEditButton)) AddOrRenameSkin(true);
+  if (IsSkinButton(sender, mRemoveButton)) RemoveSelectedSkin();
+  if (IsSkinButton(sender, mLoadButton)) LoadSelectedSkin();
   return 1;
 }
 

@@ -1185,11 +1185,11 @@ APP_CHILDREN_MENU = [("CONTEXT_MENU.00.NID_MENU_GOTO_CHILD", "Edit Control..."),
 # The editor's menu bar: "File" and "Go To", whose rows the editor replaces by the selected
 # skin's top-level controls (the row here only makes the menu).
 APP_EDITOR_MENUS = [
-    ("File", [("NID_MENU_FILE_EXPORT", "Export | Write the application's skins into the skin tree"),
+    ("File", [("NID_MENU_FILE_EXPORT", "Export|Write the application's skins into the skin tree"),
               ("NID_MENU_GOTO_STRING_TABLE_EDITOR",
-               "Export String Tables... | Write every string table into a spreadsheet"),
+               "Export String Tables...|Write every string table into a spreadsheet"),
               ("NID_MENU_IMPORT_STRING_TABLES",
-               "Import String Tables... | Read translated string tables from a spreadsheet")]),
+               "Import String Tables...|Read translated string tables from a spreadsheet")]),
     ("Go To", [("NID_MENU_GOTO_CHILD", "Top-Level Control")]),
 ]
 
