@@ -491,6 +491,9 @@ class LControl : public LNotificationClient,
   bool CanLoseFocus() override { return true; }
   bool OnDescendantFocused(const RCPtr<LControl> &child);
   bool CanTakeFocus() const;
+  // Whether the control may hold the focus as far as it and its ancestors go: usable, focusable,
+  // and in a focusable parent or a focus scope. Its descendants are not asked.
+  bool IsFocusableItself() const;
   virtual bool HasFocusableDescendant() const;
   bool HasOrContainsFocus() const { return mHasFocus || mContainsFocus; }
   RCPtr<LControl> GetFocusedChild() const;

@@ -17,8 +17,11 @@ using String = StringT<wchar_t, char>;
 
 constexpr uint32_t kVirtualKeyTab = 0x09;
 
+// The control's own part is asked first: a walk through its descendants only when it cannot
+// take the focus itself. Asking CanTakeFocus here would walk them twice on every level, and so
+// as often as two to the power of the tree's depth.
 bool CanReceiveFocus(const LControl &control) {
-  return control.CanTakeFocus() || control.HasFocusableDescendant();
+  return control.IsFocusableItself() || control.HasFocusableDescendant();
 }
 
 bool IsTabKey(const KeyCode &key) {
@@ -46,8 +49,10 @@ ZRRESULT OfferToHotKeys(LRootWindow *rootWindow, const KeyCode &key) {
 
 // ==== Who may take the focus ====
 
-bool LControl::CanTakeFocus() const {
-  if (!IsUsable() || mNotFocusable || HasFocusableDescendant()) return false;
+bool LControl::CanTakeFocus() const { return IsFocusableItself() && !HasFocusableDescendant(); }
+
+bool LControl::IsFocusableItself() const {
+  if (!IsUsable() || mNotFocusable) return false;
   if (mParent.IsNull() || mFocusScope) return true;
   return !mParent->IsNotFocusable(true);
 }

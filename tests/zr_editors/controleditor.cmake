@@ -1,0 +1,9 @@
+# The control editor over a skin tree of the program's own descriptor and the editors' skin:
+# the program's classes are registered over the framework's so that its dialogs can be made
+# live and edited.
+list(APPEND ZR_TEST_SOURCES
+  ControlEditorFaultsTest.cpp
+  ControlEditorLooksTest.cpp
+  ControlEditorTest.cpp
+)
+list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_editor_resources trx88_editor_artwork)
