@@ -9,13 +9,13 @@
 
 #include <string>
 
-#include "ModelDump.h"
 #include "StorageTestSupport.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/Platform/AtomicFile.h"
+#include "tests/support/ModelDump.h"
 
 namespace ZR {
 namespace {
