@@ -224,7 +224,8 @@ void LControlEditDlg::ShowClassTables() {
 String LControlEditDlg::DescribeClass(const String &className) const {
   String type(kNoRuntimeControlText);
   if (!mRuntimeControl.IsNull()) {
-    type = FromUtf8(DemangledTypeName(typeid(*mRuntimeControl)));
+    const LControl &runtime = *mRuntimeControl;
+    type = FromUtf8(DemangledTypeName(typeid(runtime)));
     // Some run-time type names carry the kind of type in front.
     if (type.StartsWith(String(L"class "))) type = type.MidToEnd(6);
   }
