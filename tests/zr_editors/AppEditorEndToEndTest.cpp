@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Application/AppFolders.h"
 #include "ZRFramework/Application/EditorHooks.h"
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
 #include "ZRFramework/Controls/Button.h"
@@ -129,7 +130,7 @@ TEST_F(AppEditorEndToEndTest, ANameAndAHiddenLabelExportedAreReadBackWithEveryth
     label->SetLayout(layout);
   });
   Platform::Testing::TempFolder outside;
-  mServices.mFolders[4] = FromUtf8(outside.Path()).GetData();
+  mServices.mFolders[kAppFolderDocuments] = FromUtf8(outside.Path()).GetData();
   const CAutoWorkingFolder working(outside.Path());
 
   GetEditorHooks().openAppEditor();
