@@ -108,6 +108,8 @@ class LApplicationDescriptor : public virtual LRefCountedObject {
   const std::vector<uint32_t> &GetLanguages() const { return mLanguages; }
   void SetLanguageList(const std::vector<uint32_t> &languages) { mLanguages = languages; }
   uint32_t GetCurrentLanguage() const { return mCurrentLanguage; }
+  // The value alone (a copy of a descriptor takes its source's); the string tables keep theirs.
+  void SetCurrentLanguage(uint32_t language) { mCurrentLanguage = language; }
   const RCPtr<LFontDescriptor> &GetDefaultFont() const { return mDefaultFont; }
   void SetDefaultFont(const RCPtr<LFontDescriptor> &font) { mDefaultFont = font; }
 

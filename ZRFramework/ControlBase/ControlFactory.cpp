@@ -119,11 +119,15 @@ ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32
   return result;
 }
 
-ZRRESULT LControlFactory::SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor) {
-  if (mSkinRootFolder.IsEmpty()) return E_FAIL;
+ZRRESULT LControlFactory::SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
+                                                     std::string *errorText) {
+  if (mSkinRootFolder.IsEmpty()) {
+    if (errorText != nullptr) *errorText = "no skin root folder is set";
+    return E_FAIL;
+  }
   mJsonBackend->SetFolder(mSkinRootFolder);
   return mJsonBackend->SaveApplicationDescriptor(
-      descriptor, WithExtension(SkinFolder::kDescriptorName, SkinFolder::kDescriptorExtension));
+      descriptor, WithExtension(SkinFolder::kDescriptorName, SkinFolder::kDescriptorExtension), errorText);
 }
 
 ZRRESULT LControlFactory::SetApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor) {

@@ -64,8 +64,10 @@ class LControlFactory : public virtual LRefCountedObject, public ISkinComponentS
   ZRRESULT LoadApplicationDescriptor(const String &folder, uint32_t language);
   // The XML storage's string tables and skins of the folder as the descriptor.
   ZRRESULT ReadApplicationDescriptor(const String &folder, uint32_t language);
-  // Writes the descriptor below the skin root folder: E_FAIL while there is none.
-  ZRRESULT SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor);
+  // Writes the descriptor below the skin root folder: E_FAIL while there is none. The storage's
+  // result, with the reason of a failure in errorText when asked for.
+  ZRRESULT SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
+                                     std::string *errorText = nullptr);
   // Replaces the held descriptor (the descriptor editors do). Returns 0.
   ZRRESULT SetApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor);
   void GetApplicationDescriptor(RCPtr<LApplicationDescriptor> &out) override;

@@ -1,9 +1,11 @@
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
@@ -101,7 +103,7 @@ const LLookDescriptorBase &RequireBase(const LLookDescriptor &look) {
 
 ZRRESULT JsonDescriptorWriter::SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
                                                          const String &baseFolder, const String &name,
-                                                         int32_t includeFlags) {
+                                                         int32_t includeFlags, std::string *errorText) {
   try {
     SavedControls saved;
     JsonDescriptorWriter writer(baseFolder, includeFlags, saved);
@@ -109,14 +111,18 @@ ZRRESULT JsonDescriptorWriter::SaveApplicationDescriptor(const RCPtr<LApplicatio
     const String folder = MakeFolder(baseFolder, {String(SkinFolder::kAppSkins)});
     WriteFile(JoinPath(folder, name), text);
     return S_OK;
+  } catch (const std::exception &error) {
+    if (errorText != nullptr) *errorText = error.what();
+    return E_FAIL;
   } catch (...) {
+    if (errorText != nullptr) *errorText = "unknown error";
     return E_FAIL;
   }
 }
 
 ZRRESULT JsonDescriptorWriter::SaveSkinFile(const RCPtr<LAppSkin> &appSkin, const String &baseFolder,
                                             int32_t folderKind, int32_t includeFlags,
-                                            SavedControls &saved) {
+                                            SavedControls &saved, std::string *errorText) {
   try {
     JsonDescriptorWriter writer(baseFolder, includeFlags, saved);
     const std::string text = ToText(writer.WriteSkinFileRoot(appSkin));
@@ -128,7 +134,11 @@ ZRRESULT JsonDescriptorWriter::SaveSkinFile(const RCPtr<LAppSkin> &appSkin, cons
                                              SkinFolder::kAppSkinExtension)),
               text);
     return S_OK;
+  } catch (const std::exception &error) {
+    if (errorText != nullptr) *errorText = error.what();
+    return E_FAIL;
   } catch (...) {
+    if (errorText != nullptr) *errorText = "unknown error";
     return E_FAIL;
   }
 }
@@ -136,7 +146,7 @@ ZRRESULT JsonDescriptorWriter::SaveSkinFile(const RCPtr<LAppSkin> &appSkin, cons
 ZRRESULT JsonDescriptorWriter::SaveControlDescriptorFile(const RCPtr<LSkinDescriptor> &skin,
                                                          const String &className,
                                                          const String &baseFolder,
-                                                         SavedControls &saved) {
+                                                         SavedControls &saved, std::string *errorText) {
   try {
     const String folder =
         MakeFolder(baseFolder, {String(SkinFolder::kAppSkins), MakeSafeFileName(className)});
@@ -147,14 +157,18 @@ ZRRESULT JsonDescriptorWriter::SaveControlDescriptorFile(const RCPtr<LSkinDescri
     const std::string text = ToText(writer.WriteSkinDescriptor(skin));
     WriteFile(JoinPath(folder, fileName), text);
     return S_OK;
+  } catch (const std::exception &error) {
+    if (errorText != nullptr) *errorText = error.what();
+    return E_FAIL;
   } catch (...) {
+    if (errorText != nullptr) *errorText = "unknown error";
     return E_FAIL;
   }
 }
 
 void JsonDescriptorWriter::WriteFile(const String &path, const std::string &bytes) {
-  if (Platform::WriteFileAtomically(Utf8(path), std::string_view(bytes)) != 0) {
-    Fail("failed to write file");
+  if (const int error = Platform::WriteFileAtomically(Utf8(path), std::string_view(bytes)); error != 0) {
+    throw std::runtime_error("cannot write " + Utf8(path) + ": " + std::strerror(error));
   }
 }
 
@@ -188,8 +202,9 @@ Json JsonDescriptorWriter::WriteApplication(const RCPtr<LApplicationDescriptor> 
   for (const auto &[key, control] : mControls) {
     const RCPtr<LSkinDescriptor> &skin = control->GetSkin();
     if (!skin->IsStoredExternally() || mSavedControls.count(key) != 0) continue;
-    if (SaveControlDescriptorFile(skin, control->GetClassName(), mBaseFolder, mSavedControls) < 0) {
-      Fail("Failed to save control descriptor to separate file");
+    std::string reason;
+    if (SaveControlDescriptorFile(skin, control->GetClassName(), mBaseFolder, mSavedControls, &reason) < 0) {
+      throw std::runtime_error("Failed to save control descriptor to separate file: " + reason);
     }
     mSavedControls.insert(key);
   }
@@ -212,8 +227,9 @@ Json JsonDescriptorWriter::WriteAppSkins(const RCPtr<LApplicationDescriptor> &de
     const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(i));
     if (!appSkin.IsNull() && appSkin->GetName().name == String(kFrameworkSkinningSkinName)) {
       SavedControls saved;
-      if (SaveSkinFile(appSkin, mBaseFolder, kSharedSkinsFolder, kIncludeSeparateControls, saved) < 0) {
-        Fail("Failed to save application skin");
+      std::string reason;
+      if (SaveSkinFile(appSkin, mBaseFolder, kSharedSkinsFolder, kIncludeSeparateControls, saved, &reason) < 0) {
+        throw std::runtime_error("Failed to save application skin: " + reason);
       }
       continue;
     }

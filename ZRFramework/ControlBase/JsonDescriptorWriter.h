@@ -40,17 +40,21 @@ class JsonDescriptorWriter {
   static constexpr int32_t kAppSkinsFolder = 0;
   static constexpr int32_t kSharedSkinsFolder = 1;
 
-  // The whole save, the application document named name last. 0, or E_FAIL for any failure.
+  // The whole save, the application document named name last. 0, or E_FAIL for any failure,
+  // with its reason in errorText when asked for.
   static ZRRESULT SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
                                             const String &baseFolder, const String &name,
-                                            int32_t includeFlags);
+                                            int32_t includeFlags, std::string *errorText = nullptr);
+  // One skin document, and one control skin kept in a file of its own: 0, or E_FAIL with the
+  // reason in errorText when asked for.
   static ZRRESULT SaveSkinFile(const RCPtr<LAppSkin> &appSkin, const String &baseFolder,
-                               int32_t folderKind, int32_t includeFlags, SavedControls &saved);
+                               int32_t folderKind, int32_t includeFlags, SavedControls &saved,
+                               std::string *errorText = nullptr);
   static ZRRESULT SaveControlDescriptorFile(const RCPtr<LSkinDescriptor> &skin,
                                             const String &className, const String &baseFolder,
-                                            SavedControls &saved);
-  // Replaces the file with the bytes atomically; a runtime error "failed to write file" when
-  // that fails, leaving the file as it was. No folder is created.
+                                            SavedControls &saved, std::string *errorText = nullptr);
+  // Replaces the file with the bytes atomically; a runtime error "cannot write <path>: <the
+  // system's reason>" when that fails, leaving the file as it was. No folder is created.
   static void WriteFile(const String &path, const std::string &bytes);
 
   // The image name a document stores: a resource name without its "::", else the file name

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <string>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
@@ -10,6 +11,7 @@
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -66,13 +68,20 @@ ZRRESULT JsonSkinStorageBackend::LoadApplicationDescriptor(RCPtr<LApplicationDes
 }
 
 ZRRESULT JsonSkinStorageBackend::SaveApplicationDescriptor(
-    const RCPtr<LApplicationDescriptor> &descriptor, const String &name) {
-  const ZRRESULT result = JsonDescriptorWriter::SaveApplicationDescriptor(descriptor, mFolder, name, 1);
+    const RCPtr<LApplicationDescriptor> &descriptor, const String &name, std::string *errorText) {
+  const ZRRESULT result = JsonDescriptorWriter::SaveApplicationDescriptor(descriptor, mFolder, name, 1, errorText);
   if (result < 0) return result;
   // A save reports its failures as a result, the header's folder errors included.
+  const std::string header = "cannot write the string-table header into " + ToUtf8(SkinUtils::GetGeneratedCodeFolder());
   try {
-    return WriteStringTablesHeader(descriptor);
+    const ZRRESULT written = WriteStringTablesHeader(descriptor);
+    if (written < 0 && errorText != nullptr) *errorText = header;
+    return written;
+  } catch (const std::exception &error) {
+    if (errorText != nullptr) *errorText = header + ": " + error.what();
+    return E_FAIL;
   } catch (...) {
+    if (errorText != nullptr) *errorText = header;
     return E_FAIL;
   }
 }

@@ -49,9 +49,9 @@ class JsonSkinStorageBackend {
                                      std::string *errorText = nullptr);
   // Writes the descriptor as JSON documents below the folder and then the string-table header:
   // 0, 1 when the header was already up to date, E_FAIL when anything failed (files written
-  // before the failure stay).
+  // before the failure stay), with the reason in errorText when asked for.
   ZRRESULT SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
-                                     const String &name);
+                                     const String &name, std::string *errorText = nullptr);
 
   // The image file names of the images folder and the shared images folder, each once, sorted.
   StringArray GetImageNames() const;

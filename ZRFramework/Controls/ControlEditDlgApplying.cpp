@@ -210,9 +210,15 @@ void LControlEditDlg::ReadLookBack() {
   ConstRCPtr<LLookDescriptor> look;
   // A panel that shows no look has nothing to give: the slot keeps its entry.
   if (mOriginalLook->GetLook(look) < 0 || look.IsNull()) return;
-  const RCPtr<LLookDescriptor> entry(look.GetRaw());
-  if (!mOverrideLook.IsNull()) mOverrideLook->ApplyOverrides(entry);
   RCPtr<LLookDescriptor> &stored = *looks.GetPtrAt(static_cast<uint32_t>(slot));
+  // The panel rebuilds its look from the values it shows, and a look made from values is the
+  // first registered look that has them: another name, when two looks are drawn alike. The
+  // slot keeps the look it names as long as its values are the ones shown.
+  const bool sameValues = !stored.IsNull() && !stored->GetBase().IsNull() &&
+                          stored->GetBase()->HasEqualValues(look->GetBase().Get());
+  const RCPtr<LLookDescriptor> entry =
+      sameValues ? RCPtr<LLookDescriptor>(new LLookDescriptor(stored->GetBase())) : RCPtr<LLookDescriptor>(look.GetRaw());
+  if (!mOverrideLook.IsNull()) mOverrideLook->ApplyOverrides(entry);
   if (stored.Get() != entry.Get()) stored = entry;
   const CEditorUpdateScope updating(mUpdating);
   SelectLookName(entry->GetBase().IsNull() ? String() : entry->GetBase()->GetName());

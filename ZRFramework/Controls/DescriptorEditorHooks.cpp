@@ -5,6 +5,9 @@
 #include "ZRFramework/Controls/AddEditControlDlg.h"
 #include "ZRFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "ZRFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "ZRFramework/Controls/AppChildrenPanel.h"
+#include "ZRFramework/Controls/AppEditDlg.h"
+#include "ZRFramework/Controls/AppSkinsPanel.h"
 #include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "ZRFramework/Controls/EditLookListDlg.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
@@ -34,6 +37,20 @@ void AddEntryEditorCreators(SEditorHooks &hooks) {
   hooks.creators[L"LControlEditStringPropertyPanel"] = &LControl::Create<LControlEditStringPropertyPanel>;
 }
 
+// The application descriptor editor's dialog and panels, and its hooks into the framework
+// application.
+void AddAppEditorHooks(SEditorHooks &hooks) {
+  hooks.creators[L"LAppEditDlg"] = &LControl::Create<LAppEditDlg>;
+  hooks.creators[L"LAppSkinsPanel"] = &LControl::Create<LAppSkinsPanel>;
+  hooks.creators[L"LAppChildrenPanel"] = &LControl::Create<LAppChildrenPanel>;
+  hooks.isAppEditor = [](const LControl &control) { return dynamic_cast<const LAppEditDlg *>(&control) != nullptr; };
+  hooks.closeAppEditor = [](LControl &control) {
+    auto *editor = dynamic_cast<LAppEditDlg *>(&control);
+    return editor == nullptr || editor->CloseEditor();
+  };
+  hooks.openAppEditor = [] { LAppEditDlg::Open(); };
+}
+
 }  // namespace
 
 SEditorHooks MakeDescriptorEditorHooks() {
@@ -53,6 +70,7 @@ SEditorHooks MakeDescriptorEditorHooks() {
   hooks.isControlEditor = [](const LControl &root) {
     return dynamic_cast<const LControlEditDlg *>(&root) != nullptr;
   };
+  AddAppEditorHooks(hooks);
   return hooks;
 }
 

@@ -64,42 +64,57 @@ void LX11TopLevel::Watch() {
   XSync(mState->display, False);
 }
 
-unsigned long LX11TopLevel::WaitForViewable(pid_t pid, std::chrono::milliseconds timeout) {
-  if (!IsOpen()) return 0;
+std::vector<unsigned long> LX11TopLevel::GetViewable(pid_t pid) {
+  std::vector<unsigned long> found;
+  if (!IsOpen()) return found;
   Display *display = mState->display;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  auto findViewable = [&]() -> Window {
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, mState->root, &rootReturn, &parent, &children, &count) != 0) {
-      for (unsigned int i = 0; i < count && found == 0; ++i) {
-        if (WindowPid(display, children[i]) == pid && IsWindowViewable(display, children[i])) {
-          found = children[i];
-        }
+  Window rootReturn = 0;
+  Window parent = 0;
+  Window *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, mState->root, &rootReturn, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) {
+      if (WindowPid(display, children[i]) == pid && IsWindowViewable(display, children[i])) {
+        found.push_back(children[i]);
       }
     }
-    if (children != nullptr) XFree(children);
-    return found;
-  };
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool LX11TopLevel::WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) {
+  if (!IsOpen()) return false;
+  Display *display = mState->display;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    // Every map or change of a top-level window wakes this loop; the tree is then looked at
+    // Every map or change of a top-level window wakes this loop; the windows are then looked at
     // again, so a window whose properties came after its map is found too.
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
     }
-    if (const Window window = findViewable()) return window;
+    if (done()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return 0;
+    if (left.count() <= 0) return false;
     pollfd entry{ConnectionNumber(display), POLLIN, 0};
     // Wakes at least every 50 ms: a window made viewable by a property alone sends no event here.
     const int ready = poll(&entry, 1, static_cast<int>(std::min<long>(left.count(), 50)));
-    if (ready < 0 && errno != EINTR) return 0;
+    if (ready < 0 && errno != EINTR) return false;
   }
+}
+
+unsigned long LX11TopLevel::WaitForViewable(pid_t pid, std::chrono::milliseconds timeout) {
+  unsigned long found = 0;
+  WaitUntil(
+      [&] {
+        const std::vector<unsigned long> windows = GetViewable(pid);
+        found = windows.empty() ? 0 : windows.front();
+        return found != 0;
+      },
+      timeout);
+  return found;
 }
 
 std::string LX11TopLevel::GetTitle(unsigned long window) {

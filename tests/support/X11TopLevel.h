@@ -5,8 +5,10 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZR::Testing {
 
@@ -25,6 +27,11 @@ class LX11TopLevel {
   void Watch();
   // Waits until a top-level window whose _NET_WM_PID is pid is viewable; its id, 0 on time-out.
   unsigned long WaitForViewable(pid_t pid, std::chrono::milliseconds timeout);
+  // The viewable top-level windows whose _NET_WM_PID is pid, now.
+  std::vector<unsigned long> GetViewable(pid_t pid);
+  // Waits until done (asked again after every change of the top-level windows, and at least
+  // every 50 ms) answers true; false on time-out.
+  bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);
   // The window's title (_NET_WM_NAME, else WM_NAME) and its size in pixels.
   std::string GetTitle(unsigned long window);
   bool GetSize(unsigned long window, int &width, int &height);

@@ -55,7 +55,9 @@ TEST(DescriptorEditorHooksTest, InstallingReplacesTheTableWithTheEditorsCreators
   const CAutoEditorHooks previous(other);
   InstallDescriptorEditors();
   const SEditorHooks &installed = GetEditorHooks();
-  EXPECT_FALSE(installed.isAppEditor) << "the table is replaced, not merged";
+  const RCPtr<LControl> plain(new LControl(nullptr, L"plain"));
+  ASSERT_TRUE(installed.isAppEditor);
+  EXPECT_FALSE(installed.isAppEditor(*plain)) << "the table is replaced, not merged";
   for (const wchar_t *editorClass : {L"LAddEditAppSkinDlg", L"LRenameSkinDlg"}) {
     const auto found = installed.creators.find(editorClass);
     EXPECT_TRUE(found != installed.creators.end() && found->second != nullptr)

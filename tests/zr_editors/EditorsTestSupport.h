@@ -40,7 +40,7 @@ inline const std::vector<std::string> &EditorLayoutNames() {
       "dialogRenameSkin",          "dialogAddEditSkin",
       "dialogAddEditStringTableEntry", "dialogAddEditCreateParam",
       "dialogAddEditChildControl", "dialogEditLookList",
-      "dialogControlEditor",
+      "dialogControlEditor",       "dialogAppSkinEditor",
   };
   return names;
 }

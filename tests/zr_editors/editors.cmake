@@ -45,3 +45,13 @@ if(NOT ZR_SANITIZER STREQUAL "thread")
     COMMAND Python3::Interpreter -B ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/generate.py --compare)
   set_tests_properties(zr_editors.fixtures_generated PROPERTIES LABELS zr_editors TIMEOUT 120)
 endif()
+# The application descriptor editor: its panels of the skins and of one skin's top-level
+# controls (fixtures/appPanels), and the editor over a skin tree of the program's descriptor,
+# whose classes it registers over the framework's so that the program's windows can be made.
+list(APPEND ZR_TEST_SOURCES
+  AppChildrenPanelTest.cpp
+  AppEditorEndToEndTest.cpp
+  AppEditorTest.cpp
+  AppSkinsPanelTest.cpp
+)
+list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_editor_resources trx88_editor_artwork)

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "ModelDump.h"
 #include "StorageTestSupport.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
+#include "tests/support/ModelDump.h"
 
 namespace ZR {
 namespace {

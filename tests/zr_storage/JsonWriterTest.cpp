@@ -4,15 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <string>
 
-#include "ModelDump.h"
 #include "StorageTestSupport.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/Platform/AtomicFile.h"
+#include "tests/support/ModelDump.h"
 
 namespace ZR {
 namespace {
@@ -315,6 +318,32 @@ TEST(StringTablesHeaderTest, SavingWritesTheHeaderAfterTheDocumentsAndOnlyBelowA
   std::filesystem::remove_all(root / "GeneratedCode");
   root.Write("GeneratedCode", std::string("a file in the way"));
   EXPECT_EQ(factory->SaveApplicationDescriptor(descriptor), E_FAIL);
+}
+
+TEST(StringTablesHeaderTest, AFailedSaveSaysWhereAndWhy) {
+  const RCPtr<LApplicationDescriptor> descriptor = DescriptorWithIds({L"APP_VERSION"});
+  ControlFactoryRCPtr factory;
+  std::string reason;
+  LControlFactory::Create(factory, L"App");
+  EXPECT_EQ(factory->SaveApplicationDescriptor(descriptor, &reason), E_FAIL);
+  EXPECT_EQ(reason, "no skin root folder is set");
+
+  CTempSkinFolder root;
+  LControlFactory::Create(factory, L"App");
+  {
+    Platform::AtomicWriteFault fault;
+    fault.step = Platform::AtomicWriteFault::Step::Write;
+    const Platform::ScopedAtomicWriteFault scoped(fault);
+    reason.clear();
+    EXPECT_EQ(factory->SaveApplicationDescriptor(descriptor, &reason), E_FAIL);
+    EXPECT_EQ(reason.rfind("cannot write " + root.Path() + "/", 0), 0u) << reason;
+    EXPECT_NE(reason.find(std::strerror(EIO)), std::string::npos) << reason;
+  }
+  root.Write("GeneratedCode", std::string("a file in the way"));
+  reason.clear();
+  EXPECT_EQ(factory->SaveApplicationDescriptor(descriptor, &reason), E_FAIL);
+  EXPECT_EQ(reason.rfind("cannot write the string-table header into " + root.Path() + "/GeneratedCode", 0), 0u)
+      << reason;
 }
 
 }  // namespace

@@ -1167,6 +1167,127 @@ def placement_panel_skins(doc):
         size_label(("LABEL", "X Min Size To Control")), size_combo, offsets(28)])
 
 
+# ---- The application descriptor editor ----
+#
+# Its menu bar is drawn with the control editor's menu skins (menu_skins, below).
+
+APP_EDITOR_CLASS = "Framework.Skinning.DialogAppSkinEditor"
+APP_NAME_PANEL = "Framework.DialogAppSkinEditor.PanelAppName"
+SKIN_AND_FONT_PANEL = "Framework.DialogAppSkinEditor.SkinAndFontPanel"
+SKINS_PANEL = "Framework.DiaplogAppSkinEditor.SkinsPanel"
+APP_CHILDREN_PANEL = "Framework.AppChildrenPanel"
+APP_CHILDREN_TABLE = "Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable"
+
+SKINS_PANEL_SKIN = PREFIX + "SkinsPanel"
+APP_CHILDREN_SKIN = PREFIX + "AppChildrenPanel"
+
+SKINS_PANEL_SIZE = (540, 236)
+APP_CHILDREN_SIZE = (420, 286)
+# The children panel's context menu: the editor of the selected control's descriptor, or of the
+# running control made from it.
+APP_CHILDREN_MENU = [("CONTEXT_MENU.00.NID_MENU_GOTO_CHILD", "Edit Control..."),
+                     ("CONTEXT_MENU.01.NID_MENU_GOTO_CONTROL", "Edit Running Control...")]
+# The editor's menu bar: "File" and "Go To", whose rows the editor replaces by the selected
+# skin's top-level controls (the row here only makes the menu).
+APP_EDITOR_MENUS = [
+    ("File", [("NID_MENU_FILE_EXPORT", "Export|Write the application's skins into the skin tree"),
+              ("NID_MENU_GOTO_STRING_TABLE_EDITOR",
+               "Export String Tables...|Write every string table into a spreadsheet"),
+              ("NID_MENU_IMPORT_STRING_TABLES",
+               "Import String Tables...|Read translated string tables from a spreadsheet")]),
+    ("Go To", [("NID_MENU_GOTO_CHILD", "Top-Level Control")]),
+]
+
+
+def menu_strings(menus):
+    """A menu bar's titles ("MENU_LABEL.<n>") and rows ("CONTEXT_MENU<n>.<row>.<command>")."""
+    pairs = [("MENU_LABEL.%02d" % index, title) for index, (title, _) in enumerate(menus)]
+    for index, (_, items) in enumerate(menus):
+        pairs += [("CONTEXT_MENU%d.%02d.%s" % (index, row, command), text)
+                  for row, (command, text) in enumerate(items)]
+    return strings(*pairs)
+
+
+def app_editor_panel_skins(doc):
+    """The application editor's panels of the skins and of one skin's top-level controls."""
+    entry_control_skins(doc)
+    panel_look = [doc.look("Transparent", doc.fill("Transparent"))]
+    width, height = SKINS_PANEL_SIZE
+    skins_table = table(doc, TABLE, PREFIX + "SkinTable", [
+        ("Skin Name", 300, COLUMN, COLUMN_SKIN),
+        ("Skin Suffixes", 226, COLUMN, COLUMN_SKIN),
+    ])
+    buttons = (("buttonAddSkin", "Add...", 90), ("buttonEditSkin", "Rename...", 90),
+               ("buttonRemoveSkin", "Remove", 90), ("buttonLoadSelectedSkin", "Load Selected Skin",
+                                                    150))
+    row = []
+    left = 0
+    for name, text, button_width in buttons:
+        row.append(child(name, BUTTON, BUTTON_SKIN, fixed(left, button_width),
+                         fixed(height - 30, 26), strings=label(text)))
+        left += button_width + 8
+    doc.control(SKINS_PANEL, SKINS_PANEL_SKIN, panel_look, [
+        child("multiColumnListBox", TABLE, skins_table, fixed(0, width), fixed(0, height - 40)),
+    ] + row)
+    width, height = APP_CHILDREN_SIZE
+    children_table = table(doc, APP_CHILDREN_TABLE, PREFIX + "AppChildrenTable", [
+        ("Control Class", 210, COLUMN, COLUMN_SKIN),
+        ("Control Name", 196, COLUMN, COLUMN_SKIN),
+    ])
+    doc.control(APP_CHILDREN_PANEL, APP_CHILDREN_SKIN, panel_look, [
+        child("multiColumnListBox", APP_CHILDREN_TABLE, children_table, fixed(0, width),
+              fixed(0, height - 40)),
+    ] + panel_buttons(("buttonAddChild", "buttonEditChild", "buttonRemoveChild"), height - 30))
+
+
+def app_skins_panel(name, x, y):
+    width, height = SKINS_PANEL_SIZE
+    return child(name, SKINS_PANEL, SKINS_PANEL_SKIN, fixed(x, width), fixed(y, height))
+
+
+def app_children_panel(name, x, y):
+    width, height = APP_CHILDREN_SIZE
+    return child(name, APP_CHILDREN_PANEL, APP_CHILDREN_SKIN, fixed(x, width), fixed(y, height),
+                 strings=strings(*APP_CHILDREN_MENU))
+
+
+def app_editor_dialog(doc):
+    """The application descriptor editor: the application's name, its skins with the selected
+    skin's font, that skin's top-level controls and its string table, and the menu bar."""
+    menu_skins(doc)
+    font_panel_skin(doc)
+    property_panel_skins(doc)
+    app_editor_panel_skins(doc)
+    panel_look = [doc.look("Transparent", doc.fill("Transparent"))]
+    doc.control(APP_NAME_PANEL, PREFIX + "AppNamePanel", panel_look, [
+        field_label("labelAppName", "Application Name:", 0, 2, 130),
+        child("textBox", TEXT_BOX, TEXT_BOX_SKIN, fixed(136, 420), fixed(2, FIELD)),
+    ])
+    skins_width, skins_height = SKINS_PANEL_SIZE
+    font_width, _ = FONT_PANEL_SIZE
+    doc.control(SKIN_AND_FONT_PANEL, PREFIX + "SkinAndFontPanel", panel_look, [
+        app_skins_panel("panelSkins", 0, 0),
+        font_panel("panelFont", skins_width + 16, 0),
+    ])
+    children_width, children_height = APP_CHILDREN_SIZE
+    string_width, string_height = STRING_PANEL_SIZE
+    width = 12 + children_width + 16 + string_width + 12
+    top = 70 + skins_height + 12
+    height = top + max(children_height, string_height) + 12
+    skin = dialog_child_skin(doc, APP_EDITOR_CLASS, [
+        child("mainMenu", MAIN_MENU, MENU_BAR_SKIN, filling(), fixed(0, MENU_HEIGHT), z=10,
+              strings=menu_strings(APP_EDITOR_MENUS)),
+        child("panelAppName", APP_NAME_PANEL, PREFIX + "AppNamePanel", fixed(12, 560),
+              fixed(34, 26)),
+        child("panelSkinAndFont", SKIN_AND_FONT_PANEL, PREFIX + "SkinAndFontPanel",
+              fixed(12, skins_width + 16 + font_width), fixed(70, skins_height)),
+        app_children_panel("panelAppChildren", 12, top),
+        child("panelStringTable", STRING_PANEL, STRING_PANEL_SKIN,
+              fixed(12 + children_width + 16, string_width), fixed(top, string_height)),
+    ])
+    return dialog("dialogAppSkinEditor", APP_EDITOR_CLASS, skin, "Edit Application", width, height)
+
+
 def editor_panel_skins(doc):
     entry_control_skins(doc)
     property_panel_skins(doc)
@@ -1469,6 +1590,7 @@ def build():
     ]
     top_level += entry_dialogs(doc)
     top_level.append(control_editor_dialog(doc))
+    top_level.append(app_editor_dialog(doc))
     font = {"family": "Liberation Sans", "size": 9.0, "style": 0}
     return doc.to_skin_document(font, [], top_level)
 
