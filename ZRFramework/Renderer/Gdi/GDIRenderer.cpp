@@ -37,6 +37,8 @@ RCPtr<LRenderer> CreateGDIRenderer(const RectT<int32_t> &, RenderWindowHandle) {
 constexpr double kCoordinateLimit = 2097152.0;  // 2^21
 // A bitmap is not prepared for a destination of more pixels than this (256 MB).
 constexpr int64_t kLargestPreparedBitmap = int64_t{1} << 26;
+// How many pixels across a stretched one-pixel strip is prepared (see PrepareBitmap).
+constexpr int32_t kStretchedStripBreadth = 32;
 // Scales this close to 1 draw the cached path itself.
 constexpr float kUnitScaleTolerance = 1.1920929e-6f;
 // Where a stroke is drawn relative to its coordinates: the middle of the pixel.
@@ -561,11 +563,14 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
       sameSize || resizeType == kResizeStretch || resizeType == kResizeTile;
   const bool opaque = fillsDestination && IsOpaque(pixels.get());
   // A picture one pixel wide (or high) stretched is the same along that axis everywhere: it is
-  // prepared one pixel wide (or high) and repeated as it is drawn. A window's background drawn
-  // from a strip would otherwise be a second window-sized image, made and copied at every start.
+  // prepared as a strip and repeated as it is drawn. A window's background drawn from a strip
+  // would otherwise be a second window-sized image, made and copied at every start. The strip is
+  // a few dozen pixels across, so that repeating it copies whole runs of pixels at each paint.
   const bool stretched = !sameSize && resizeType == kResizeStretch;
-  const int32_t preparedWidth = stretched && source.width == 1 ? 1 : width;
-  const int32_t preparedHeight = stretched && source.height == 1 ? 1 : height;
+  const int32_t preparedWidth =
+      stretched && source.width == 1 ? std::min(width, kStretchedStripBreadth) : width;
+  const int32_t preparedHeight =
+      stretched && source.height == 1 ? std::min(height, kStretchedStripBreadth) : height;
   SurfaceHolder prepared = MakeSurface(preparedWidth, preparedHeight, opaque);
   if (prepared == nullptr) return nullptr;
 
