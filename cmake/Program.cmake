@@ -13,6 +13,28 @@ add_executable(trx88-editor ${CMAKE_SOURCE_DIR}/Panel/Main/main.cpp)
 target_link_libraries(trx88-editor PRIVATE zr_options trx88_editor trx88_editor_resources
   trx88_editor_artwork)
 
+# The program's relative relocations (some sixty thousand, most of them in its classes' tables)
+# packed into a table of a few kilobytes: at every start the loader reads that instead of 1.5 MB
+# and touches fewer pages. The loader refuses a packed table unless the link records that the
+# program needs one; lld does so from version 15 on, GNU ld from 2.38, so the program is linked
+# with whichever of the two can, and as before when neither can or the C library is too old.
+if(ZR_SANITIZER STREQUAL "")
+  include(CheckSourceRuns)
+  foreach(_zr_linker IN ITEMS lld bfd)
+    set(CMAKE_REQUIRED_LINK_OPTIONS
+      -fuse-ld=${_zr_linker} LINKER:-z,pack-relative-relocs LINKER:--fatal-warnings)
+    set(CMAKE_REQUIRED_QUIET ON)
+    check_source_runs(CXX "int main() { static const char *p = \"x\"; return p[0] != 'x'; }"
+      ZR_PACKED_RELOCATIONS_${_zr_linker})
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    unset(CMAKE_REQUIRED_QUIET)
+    if(ZR_PACKED_RELOCATIONS_${_zr_linker})
+      target_link_options(trx88-editor PRIVATE -fuse-ld=${_zr_linker} LINKER:-z,pack-relative-relocs)
+      break()
+    endif()
+  endforeach()
+endif()
+
 include(GNUInstallDirs)
 install(TARGETS trx88-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/trx88-editor.desktop

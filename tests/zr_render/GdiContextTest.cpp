@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ZRFramework/Renderer/Font.h"
@@ -218,6 +219,36 @@ TEST_F(CairoContextTest, AWindowPaintCopiesOnlyTheUpdateRegion) {
   EXPECT_EQ(Hex(window.Pixel(39, 29)), Hex(kRed));
   EXPECT_EQ(Hex(window.Pixel(10, 10)), Hex(kGreen));
   EXPECT_EQ(Hex(window.Pixel(15, 5)), Hex(kGreen));
+}
+
+// The first paint of the whole window makes the surface anew, for copies to the window's
+// surface; from then on it is kept as before: a partial paint still finds the earlier one, and
+// a full paint at the same size clears it rather than making yet another.
+TEST_F(CairoContextTest, AWindowsSurfaceMadeAtItsFirstFullPaintIsKeptFromThenOn) {
+  FakeWindow window(40, 30);
+  const RCPtr<LGDIRenderContextInfo> context = MakeContext({0, 0, 40, 30}, false);
+  context->SetDeviceContext(window.GetGraphics());
+  SetUpdate(*context, {{0, 0, 40, 30}});
+  mRenderer->RenderStart(context);
+  mRenderer->FillRectangle({0, 0, 10, 10}, kRedColor, true);
+  mRenderer->RenderFinish(context);
+  ASSERT_TRUE(context->GetFrontSurface()->IsMadeForCopies());
+  const cairo_surface_t *made = context->GetFrontSurface()->GetBitmap();
+
+  SetUpdate(*context, {{20, 20, 30, 30}});
+  mRenderer->RenderStart(context);
+  mRenderer->FillRectangle({20, 20, 10, 10}, kBlueColor, true);
+  mRenderer->RenderFinish(context);
+  for (const auto &[x, y, expected] : {std::tuple{5, 5, kRed}, {25, 25, kBlue}, {15, 15, kNone}}) {
+    EXPECT_EQ(Hex(Pixel(*context, x, y)), Hex(expected)) << x << ", " << y;
+    EXPECT_EQ(Hex(window.Pixel(x, y)), Hex(expected)) << x << ", " << y;
+  }
+
+  SetUpdate(*context, {{0, 0, 40, 30}});
+  mRenderer->RenderStart(context);
+  EXPECT_EQ(context->GetFrontSurface()->GetBitmap(), made);
+  EXPECT_EQ(Hex(Pixel(*context, 5, 5)), Hex(kNone));
+  mRenderer->RenderFinish(context);
 }
 
 TEST_F(CairoContextTest, AnOffscreenContextIsNeverCopiedToAWindow) {

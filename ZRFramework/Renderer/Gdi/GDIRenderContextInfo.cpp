@@ -27,12 +27,28 @@ void LGDIRendererOffscreenSurface::Destroy() {
 }
 
 ZRRESULT LGDIRendererOffscreenSurface::Resize(const SizeT<int32_t> &size) {
+  return Resize(size, nullptr);
+}
+
+ZRRESULT LGDIRendererOffscreenSurface::Resize(const SizeT<int32_t> &size,
+                                              cairo_surface_t *copiedTo) {
   Destroy();
   const int32_t width = std::max(size.width, 1);
   const int32_t height = std::max(size.height, 1);
   // cairo refuses sizes it cannot hold with a surface in an error state, on which drawing does
   // nothing; that is all a window too large to draw gets.
-  mBitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (copiedTo != nullptr) {
+    mBitmap = cairo_surface_create_similar_image(copiedTo, CAIRO_FORMAT_ARGB32, width, height);
+    // Only an image surface can be drawn on and read here; anything else is given up.
+    if (cairo_surface_get_type(mBitmap) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(mBitmap) != CAIRO_FORMAT_ARGB32) {
+      cairo_surface_destroy(mBitmap);
+      mBitmap = nullptr;
+    }
+  }
+  // A display that cannot share memory gives a plain image; it is not asked again.
+  mMadeForCopies = copiedTo != nullptr;
+  if (mBitmap == nullptr) mBitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   mGraphics = cairo_create(mBitmap);
   // Shapes are drawn without smoothing, so that edges land on whole pixels as the skins expect.
   cairo_set_antialias(mGraphics, CAIRO_ANTIALIAS_NONE);
@@ -108,7 +124,11 @@ bool LGDIRenderContextInfo::Begin() {
                              first->left == viewport.x && first->top == viewport.y &&
                              int64_t{first->right} - first->left == viewport.width &&
                              int64_t{first->bottom} - first->top == viewport.height;
-  const bool sameSize = mFrontSurface->GetSize() == wanted;
+  // A window's surface is made anew for copies to the window at its first paint of everything
+  // (which clears it anyway), once the window's surface is known.
+  cairo_t *device = IsOffscreen() ? nullptr : static_cast<cairo_t *>(GetDeviceContext());
+  const bool forCopies = device != nullptr && !mFrontSurface->IsMadeForCopies();
+  const bool sameSize = mFrontSurface->GetSize() == wanted && !(forCopies && wholeViewport);
   if (sameSize && !wholeViewport) return false;
   // A fresh surface of the same size is a cleared one with a fresh drawing context; clearing
   // spares reallocating megabytes on every full repaint.
@@ -118,6 +138,8 @@ bool LGDIRenderContextInfo::Begin() {
     cairo_reset_clip(graphics);
     cairo_identity_matrix(graphics);
     mFrontSurface->ForgetDeviceClip();
+  } else if (device != nullptr) {
+    mFrontSurface->Resize(wanted, cairo_get_target(device));
   } else {
     mFrontSurface->Resize(wanted);
   }

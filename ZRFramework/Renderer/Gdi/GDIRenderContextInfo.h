@@ -31,6 +31,12 @@ class LGDIRendererOffscreenSurface : public virtual LRefCountedObject {
   // 1); a new drawing context comes with it, without clip or transform. A size that cairo cannot
   // make leaves a surface of size 0 x 0 on which every drawing does nothing. Returns 0.
   ZRRESULT Resize(const SizeT<int32_t> &size);
+  // The same, the new surface made to be copied to the target surface quickly (on an X display
+  // an image in memory shared with the server, which the copy then reads in place instead of
+  // passing every pixel once more through a buffer of its own). Still an image surface.
+  ZRRESULT Resize(const SizeT<int32_t> &size, cairo_surface_t *copiedTo);
+  // Made by the second Resize (whatever kind of image the target gave).
+  bool IsMadeForCopies() const { return mMadeForCopies; }
   // Makes every pixel transparent black, ignoring clip and transform. The pixels are cleared
   // when they are next used (through GetGraphics, GetBitmap or GetPixel), unless a drawing that
   // replaces every one of them cancels it first.
@@ -78,6 +84,7 @@ class LGDIRendererOffscreenSurface : public virtual LRefCountedObject {
   cairo_t *mGraphics = nullptr;        // draws into mBitmap; owned
   cairo_surface_t *mBitmap = nullptr;  // owned
   mutable bool mClearPending = false;
+  bool mMadeForCopies = false;
   RectT<double> mDeviceClip;
   bool mHasDeviceClip = false;
 };

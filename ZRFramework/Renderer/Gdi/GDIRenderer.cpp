@@ -37,6 +37,8 @@ RCPtr<LRenderer> CreateGDIRenderer(const RectT<int32_t> &, RenderWindowHandle) {
 constexpr double kCoordinateLimit = 2097152.0;  // 2^21
 // A bitmap is not prepared for a destination of more pixels than this (256 MB).
 constexpr int64_t kLargestPreparedBitmap = int64_t{1} << 26;
+// How many pixels across a stretched one-pixel strip is prepared (see PrepareBitmap).
+constexpr int32_t kStretchedStripBreadth = 32;
 // Scales this close to 1 draw the cached path itself.
 constexpr float kUnitScaleTolerance = 1.1920929e-6f;
 // Where a stroke is drawn relative to its coordinates: the middle of the pixel.
@@ -77,11 +79,14 @@ struct LayoutDeleter {
 };
 using LayoutHolder = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
-// Sets a surface as the source with its origin at (x, y), sampled by nearest neighbour. (Not
-// cairo_get_source: on a context in an error state that hands out a pattern nobody frees.)
-void SetSourceSurface(cairo_t *graphics, cairo_surface_t *surface, double x, double y) {
+// Sets a surface as the source with its origin at (x, y), sampled by nearest neighbour and
+// extended beyond its edges as asked (not at all by default). (Not cairo_get_source: on a
+// context in an error state that hands out a pattern nobody frees.)
+void SetSourceSurface(cairo_t *graphics, cairo_surface_t *surface, double x, double y,
+                      cairo_extend_t extend = CAIRO_EXTEND_NONE) {
   const PatternHolder pattern(cairo_pattern_create_for_surface(surface));
   cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(pattern.get(), extend);
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, -x, -y);
   cairo_pattern_set_matrix(pattern.get(), &matrix);
@@ -557,7 +562,16 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
   const bool fillsDestination =
       sameSize || resizeType == kResizeStretch || resizeType == kResizeTile;
   const bool opaque = fillsDestination && IsOpaque(pixels.get());
-  SurfaceHolder prepared = MakeSurface(width, height, opaque);
+  // A picture one pixel wide (or high) stretched is the same along that axis everywhere: it is
+  // prepared as a strip and repeated as it is drawn. A window's background drawn from a strip
+  // would otherwise be a second window-sized image, made and copied at every start. The strip is
+  // a few dozen pixels across, so that repeating it copies whole runs of pixels at each paint.
+  const bool stretched = !sameSize && resizeType == kResizeStretch;
+  const int32_t preparedWidth =
+      stretched && source.width == 1 ? std::min(width, kStretchedStripBreadth) : width;
+  const int32_t preparedHeight =
+      stretched && source.height == 1 ? std::min(height, kStretchedStripBreadth) : height;
+  SurfaceHolder prepared = MakeSurface(preparedWidth, preparedHeight, opaque);
   if (prepared == nullptr) return nullptr;
 
   const GraphicsHolder graphics(cairo_create(prepared.get()));
@@ -567,8 +581,8 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
   cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
   const double sw = source.width;
   const double sh = source.height;
-  const double dw = width;
-  const double dh = height;
+  const double dw = preparedWidth;
+  const double dh = preparedHeight;
   // Where the picture goes in the destination; the pattern maps it back onto the source.
   double x = 0;
   double y = 0;
@@ -649,7 +663,11 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
   const double x = Limit(destination.x);
   const double y = Limit(destination.y);
   cairo_save(graphics);
-  SetSourceSurface(graphics, cached->GetSurface(), x, y);
+  cairo_surface_t *surface = cached->GetSurface();
+  // Narrower or lower than the destination: a stretched strip, repeated across it.
+  const bool repeated = cairo_image_surface_get_width(surface) < destination.width ||
+                        cairo_image_surface_get_height(surface) < destination.height;
+  SetSourceSurface(graphics, surface, x, y, repeated ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
   cairo_rectangle(graphics, x, y, Limit(destination.width), Limit(destination.height));
   cairo_fill(graphics);
   cairo_restore(graphics);
