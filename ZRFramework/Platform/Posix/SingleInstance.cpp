@@ -12,17 +12,13 @@
 #include <cstring>
 #include <vector>
 
+#include "ZRFramework/Platform/Folders.h"
 #include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/SingleInstance.h"
 
 namespace ZR::Platform {
 
 namespace {
-
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
 
 bool IsFolder(const char *path) {
   struct stat info {};
