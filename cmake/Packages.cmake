@@ -1,6 +1,7 @@
 # The system libraries the program's libraries link, found once for all of them (scripts/setup
 # installs their Debian packages). The targets are global: tests and benchmarks link some of them
 # too.
+include_guard(GLOBAL)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json REQUIRED)

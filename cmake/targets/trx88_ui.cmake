@@ -39,11 +39,8 @@ set(ZR_LIB_SOURCES_APART
   Panel/UI/GlobalSettingsDialog.cpp
   Panel/UI/MainControl.cpp
 )
-# The names the screens look up in the application descriptor, header only.
-set(ZR_LIB_HEADERS
-  Panel/UI/DescriptorNames.h
-)
-# Panel/UI holds the sources of two libraries: its other header-only files are the screens'.
+# Panel/UI holds the sources of two libraries: its header-only files (DescriptorNames.h, the
+# names the screens look up in the application descriptor) are the screens'.
 set(ZR_LIB_HEADER_FOLDERS
   Panel/UI
 )
