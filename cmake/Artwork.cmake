@@ -5,17 +5,8 @@
 # <build>/artwork for viewing and installing. Nothing drawn is checked in.
 include_guard(GLOBAL)
 
-find_package(PkgConfig REQUIRED)
-find_package(nlohmann_json REQUIRED)
-if(NOT TARGET PkgConfig::CAIRO)
-  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
-endif()
-if(NOT TARGET PkgConfig::PANGOCAIRO)
-  pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
-endif()
-if(NOT TARGET PkgConfig::LIBPNG)
-  pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
-endif()
+# cairo, Pango, libpng and nlohmann-json come from cmake/Packages.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/Packages.cmake)
 
 # The drawing as a library of the build tool, so that the tests draw from a table text too.
 add_library(zr_artwork_drawing STATIC

@@ -76,33 +76,30 @@ endfunction()
 # The sources of each library are compiled in batches, as the test sources are: the batches share
 # the parsing of the heavy headers (GTK, JSON, the standard library), which roughly halves the
 # libraries' compile time. A source whose file-local names clash with its neighbours' is listed in
-# ZR_LIB_SOURCES_APART by its fragment and compiled on its own.
+# ZR_LIB_SOURCES_APART by its library's file and compiled on its own.
 option(ZR_UNITY_LIBRARIES "Compile the sources of each library in batches" ON)
 set(ZR_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library sources per batch")
 
-# Collects cmake/targets/<name>/*.cmake and builds the library when they name any source.
-# ZR_LIB_HEADERS and ZR_LIB_HEADER_FOLDERS only tell the layering check which headers are the
-# library's (cmake/targets/README.md).
-function(zr_add_library_from_fragments name)
+# Builds the library that cmake/targets/<name>.cmake describes: it sets ZR_LIB_SOURCES,
+# ZR_LIB_SOURCES_APART, ZR_LIB_DEPS and, for the layering check alone, ZR_LIB_HEADERS and
+# ZR_LIB_HEADER_FOLDERS (cmake/targets/README.md).
+function(zr_add_program_library name)
   set(ZR_LIB_SOURCES)
   set(ZR_LIB_HEADERS)
   set(ZR_LIB_HEADER_FOLDERS)
   set(ZR_LIB_DEPS)
   set(ZR_LIB_SOURCES_APART)
-  file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/targets/${name}/*.cmake)
-  list(SORT _fragments)
-  foreach(_fragment IN LISTS _fragments)
-    include(${_fragment})
-  endforeach()
-  if(ZR_LIB_SOURCES)
-    zr_add_library(${name} SOURCES ${ZR_LIB_SOURCES} DEPS ${ZR_LIB_DEPS})
-    if(ZR_UNITY_LIBRARIES)
-      set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                            UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_LIBRARY_BATCH})
-      if(ZR_LIB_SOURCES_APART)
-        set_source_files_properties(${ZR_LIB_SOURCES_APART} PROPERTIES
-                                    SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
+  include(${CMAKE_SOURCE_DIR}/cmake/targets/${name}.cmake)
+  if(NOT ZR_LIB_SOURCES)
+    return()  # a library that has no source yet is not built
+  endif()
+  zr_add_library(${name} SOURCES ${ZR_LIB_SOURCES} DEPS ${ZR_LIB_DEPS})
+  if(ZR_UNITY_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_LIBRARY_BATCH})
+    if(ZR_LIB_SOURCES_APART)
+      set_source_files_properties(${ZR_LIB_SOURCES_APART} PROPERTIES
+                                  SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endif()
 endfunction()

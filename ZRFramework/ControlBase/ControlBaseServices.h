@@ -42,4 +42,8 @@ class IControlBaseServices : public IWindowAppServices {
 // The installed application services when they offer the control-base services, else null.
 IControlBaseServices *GetControlBaseServices();
 
+// Seconds since the application started: the services' clock, or the application time where
+// no services are installed.
+double ControlElapsedSeconds();
+
 }  // namespace ZR

@@ -28,13 +28,6 @@ RCPtr<LGlobalHotKeyManager> ApplicationHotKeys() {
   return services == nullptr ? nullptr : services->GetHotKeyManager();
 }
 
-double ElapsedSeconds() {
-  if (IControlBaseServices *services = GetControlBaseServices()) {
-    return services->GetElapsedSeconds();
-  }
-  return GetApplicationTime() / 1000.0;
-}
-
 // The menu of the (id, text) pairs whose id begins with the prefix, the prefix taken off.
 RCPtr<LMenuDescriptor> MenuFromPairs(const LStringTable::StringPairs &pairs, int32_t prefixLength) {
   LMenuDescriptor::Entries entries;
@@ -237,7 +230,7 @@ NHRESULT LControl::OnIdleNotification(const NotificationDistributorRCPtr &,
 void LControl::IdleAutoScroll(int32_t axis) {
   AutoScrollAxis &state = mAutoScroll[axis];
   if (!state.active) return;
-  const double now = ElapsedSeconds();
+  const double now = ControlElapsedSeconds();
   const double elapsed = now - state.lastTime;
   if (state.kinetic) {
     // A flick runs at its speed for a second after the release, then slows down to a stop.

@@ -26,13 +26,6 @@ bool IsButton(uint32_t button) {
   return button == kButtonLeft || button == kButtonMiddle || button == kButtonRight;
 }
 
-double ElapsedSeconds() {
-  if (IControlBaseServices *services = GetControlBaseServices()) {
-    return services->GetElapsedSeconds();
-  }
-  return GetApplicationTime() / 1000.0;
-}
-
 }  // namespace
 
 // ==== Hit testing ====
@@ -403,7 +396,7 @@ ZRRESULT LControl::StartAutoScroll(int32_t axis, double velocity, double highest
   state.capture = captureControl;
   if (!state.active) {
     state.active = true;
-    state.lastTime = ElapsedSeconds();
+    state.lastTime = ControlElapsedSeconds();
     BeginIdleProcessing();
   }
   return S_OK;

@@ -17,6 +17,7 @@
 #include "ZRFramework/Controls/DescriptorEditorServices.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
+#include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/StringTableSpreadsheet.h"
 #include "ZRFramework/Controls/TextBox.h"

@@ -59,6 +59,8 @@ RCPtr<LTextBox> LComboBox::GetTextBox() const {
   return RCPtr<LTextBox>(dynamic_cast<LTextBox *>(GetChild(L"textBox").Get()));
 }
 
+bool LComboBox::HasTextBox() const { return !GetTextBox().IsNull(); }
+
 // ==== Set-up ====
 
 ZRRESULT LComboBox::ApplyCreateParams() {

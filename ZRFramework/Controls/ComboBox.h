@@ -101,7 +101,7 @@ class LComboBox : public LDropDownControl {
   const RCPtr<LListBox> &GetListBox() const { return listBox; }
   // The child "textBox" when it is a text box; null otherwise.
   RCPtr<LTextBox> GetTextBox() const;
-  bool HasTextBox() const { return !GetTextBox().IsNull(); }
+  bool HasTextBox() const;
   int32_t GetSelectedIndex() const { return selectedIndex; }
   int32_t GetInitialSelectedIndex() const { return initialSelectedIndex; }
   void SetAddEnteredText(bool add) { addEnteredText = add; }

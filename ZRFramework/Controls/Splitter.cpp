@@ -14,11 +14,11 @@ constexpr double kNoUpperLimit = 4503599627370496.0;
 // A laid-out extent counts as held by its limits from this difference on.
 constexpr double kLimitedTolerance = 2.220446049250313e-15;
 
-constexpr int32_t kLookNormal = 0;
-constexpr int32_t kLookHover = 1;
-constexpr int32_t kLookDraggedOver = 2;
-constexpr int32_t kLookFocusOffset = 3;
-constexpr int32_t kLookDisabled = 6;
+constexpr int32_t kSplitterLookNormal = 0;
+constexpr int32_t kSplitterLookHover = 1;
+constexpr int32_t kSplitterLookDraggedOver = 2;
+constexpr int32_t kSplitterLookFocusOffset = 3;
+constexpr int32_t kSplitterLookDisabled = 6;
 
 }  // namespace
 
@@ -52,11 +52,11 @@ void LSplitterBase::OnConditionsChanged(const RCPtr<LConditionsParam> &param) {
   const bool capture = (conditions & kConditionCapture) != 0;
   int32_t look;
   if (!IsEnabled(true)) {
-    look = kLookDisabled;
+    look = kSplitterLookDisabled;
   } else if (capture && (conditions & kConditionLeftDragging) != 0) {
-    look = (hover ? kLookDraggedOver : kLookHover) + (focus ? kLookFocusOffset : 0);
+    look = (hover ? kSplitterLookDraggedOver : kSplitterLookHover) + (focus ? kSplitterLookFocusOffset : 0);
   } else {
-    look = (hover && !capture ? kLookHover : kLookNormal) + (focus ? kLookFocusOffset : 0);
+    look = (hover && !capture ? kSplitterLookHover : kSplitterLookNormal) + (focus ? kSplitterLookFocusOffset : 0);
   }
   SetLook(look);
 }

@@ -4,7 +4,7 @@ namespace ZR::Platform {
 
 namespace {
 
-std::unique_ptr<IFileDialogBackend> &InstalledBackend() {
+std::unique_ptr<IFileDialogBackend> &InstalledFileDialogBackend() {
   static std::unique_ptr<IFileDialogBackend> backend;
   return backend;
 }
@@ -12,7 +12,7 @@ std::unique_ptr<IFileDialogBackend> &InstalledBackend() {
 }  // namespace
 
 IFileDialogBackend &GetFileDialogBackend() {
-  std::unique_ptr<IFileDialogBackend> &backend = InstalledBackend();
+  std::unique_ptr<IFileDialogBackend> &backend = InstalledFileDialogBackend();
   if (!backend) {
     backend = CreateGtkFileDialogBackend();
   }
@@ -21,8 +21,8 @@ IFileDialogBackend &GetFileDialogBackend() {
 
 std::unique_ptr<IFileDialogBackend> SetFileDialogBackend(
     std::unique_ptr<IFileDialogBackend> backend) {
-  std::unique_ptr<IFileDialogBackend> previous = std::move(InstalledBackend());
-  InstalledBackend() = std::move(backend);
+  std::unique_ptr<IFileDialogBackend> previous = std::move(InstalledFileDialogBackend());
+  InstalledFileDialogBackend() = std::move(backend);
   return previous;
 }
 

@@ -27,4 +27,7 @@ std::string GetConfigHomeFolder();
 // else ~/Documents.
 std::string GetDocumentsFolder();
 
+// The path without the slashes at its end; "/" itself stays.
+std::string WithoutTrailingSlashes(std::string path);
+
 }  // namespace ZR::Platform

@@ -6,7 +6,7 @@ namespace ZR::Platform {
 
 namespace {
 
-std::unique_ptr<IMessageBoxBackend> &InstalledBackend() {
+std::unique_ptr<IMessageBoxBackend> &InstalledMessageBoxBackend() {
   static std::unique_ptr<IMessageBoxBackend> backend;
   return backend;
 }
@@ -59,15 +59,15 @@ MessageBoxIcon GetMessageBoxIcon(uint32_t style) {
 }
 
 IMessageBoxBackend &GetMessageBoxBackend() {
-  std::unique_ptr<IMessageBoxBackend> &backend = InstalledBackend();
+  std::unique_ptr<IMessageBoxBackend> &backend = InstalledMessageBoxBackend();
   if (!backend) backend = CreateGtkMessageBoxBackend();
   return *backend;
 }
 
 std::unique_ptr<IMessageBoxBackend> SetMessageBoxBackend(
     std::unique_ptr<IMessageBoxBackend> backend) {
-  std::unique_ptr<IMessageBoxBackend> previous = std::move(InstalledBackend());
-  InstalledBackend() = std::move(backend);
+  std::unique_ptr<IMessageBoxBackend> previous = std::move(InstalledMessageBoxBackend());
+  InstalledMessageBoxBackend() = std::move(backend);
   return previous;
 }
 

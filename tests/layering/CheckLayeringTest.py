@@ -15,39 +15,45 @@ TOP = '''cmake_minimum_required(VERSION 3.25)
 foreach(_lib IN ITEMS
     base   # the bottom
     middle side empty top)
-  zr_add_library_from_fragments(${_lib})
+  zr_add_program_library(${_lib})
 endforeach()
 '''
 
-# base <- middle <- top; side depends on base only; empty has no fragment at all.
+# base <- middle <- top; side depends on base only; empty has no source yet.
 CLEAN = {
     'CMakeLists.txt': TOP,
-    'cmake/targets/base/core.cmake': '''
+    'cmake/targets/base.cmake': '''
 find_package(Threads REQUIRED)
-list(APPEND ZR_LIB_SOURCES
+set(ZR_LIB_SOURCES
   Lib/Base/Object.cpp  # with its header
 )
-list(APPEND ZR_LIB_HEADER_FOLDERS Lib/Shared)
-list(APPEND ZR_LIB_DEPS Threads::Threads ${CMAKE_DL_LIBS} m)
+set(ZR_LIB_HEADER_FOLDERS Lib/Shared)
+set(ZR_LIB_DEPS Threads::Threads ${CMAKE_DL_LIBS} m)
 ''',
-    'cmake/targets/middle/a.cmake': '''
+    'cmake/targets/middle.cmake': '''
 if(NOT TARGET PkgConfig::X)
   pkg_check_modules(X REQUIRED IMPORTED_TARGET GLOBAL x)
 endif()
-list(APPEND ZR_LIB_SOURCES "Lib/Middle/Widget.cpp" Lib/Shared/Span.cpp)
-list(APPEND ZR_LIB_DEPS base PkgConfig::X)
-''',
-    'cmake/targets/middle/b.cmake': '''#[[ a second fragment
-of the same library ]]
+set(ZR_LIB_SOURCES
+  # Lib/Middle: the widget
+  "Lib/Middle/Widget.cpp"
+  # Lib/Shared: the span
+  Lib/Shared/Span.cpp)
+set(ZR_LIB_DEPS base PkgConfig::X)
+#[[ appended to, as a build file
+may do ]]
 list(APPEND ZR_LIB_HEADERS Lib/Middle/Inc/Api.h)
 ''',
-    'cmake/targets/side/side.cmake': '''
-list(APPEND ZR_LIB_SOURCES Lib/Side/Gadget.cpp)
-list(APPEND ZR_LIB_DEPS base)
+    'cmake/targets/side.cmake': '''
+set(ZR_LIB_SOURCES Lib/Side/Gadget.cpp)
+set(ZR_LIB_DEPS base)
 ''',
-    'cmake/targets/top/top.cmake': '''
-list(APPEND ZR_LIB_SOURCES Lib/Top/App.cpp)
-list(APPEND ZR_LIB_DEPS middle)
+    'cmake/targets/empty.cmake': '''# nothing built yet
+set(ZR_LIB_DEPS base)
+''',
+    'cmake/targets/top.cmake': '''
+set(ZR_LIB_SOURCES Lib/Top/App.cpp)
+set(ZR_LIB_DEPS middle)
 ''',
     'Lib/Base/Object.h': '#pragma once\n#include <vector>\n#include "Lib/Shared/Common.h"\n',
     'Lib/Base/Object.cpp': '#include "Lib/Base/Object.h"\n#include "generated/Table.h"\n',
@@ -76,14 +82,41 @@ def append(path, text):
     return {path: CLEAN[path] + text}
 
 
+def write_tree(root, tree):
+    for path, text in tree.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, 'w', encoding='utf-8') as f:
+            f.write(text)
+
+
+def quiet_main(args):
+    with open(os.devnull, 'w') as quiet:
+        saved = sys.stdout, sys.stderr
+        sys.stdout = sys.stderr = quiet
+        try:
+            return check_layering.main(args)
+        finally:
+            sys.stdout, sys.stderr = saved
+
+
+# Which libraries own the files of each folder of CLEAN, in build order.
+CLEAN_OWNERS = [
+    '| Folder | Libraries |',
+    '| --- | --- |',
+    '| `Lib/Base` | base |',
+    '| `Lib/Middle` | middle |',
+    '| `Lib/Middle/Inc` | middle |',
+    '| `Lib/Shared` | base, middle |',
+    '| `Lib/Side` | side |',
+    '| `Lib/Top` | top |',
+]
+
+
 class CheckLayeringTest(unittest.TestCase):
     def run_check(self, tree):
         with tempfile.TemporaryDirectory() as root:
-            for path, text in tree.items():
-                full = os.path.join(root, path)
-                os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, 'w', encoding='utf-8') as f:
-                    f.write(text)
+            write_tree(root, tree)
             problems, owner, order = check_layering.check(root)
         return problems, owner, order
 
@@ -121,18 +154,27 @@ class CheckLayeringTest(unittest.TestCase):
              append('Lib/Middle/Widget.h', '#include "tests/support/Double.h"\n'),
              'Lib/Middle/Widget.h:3: middle includes tests/support/Double.h: test code'),
             ('a dependency on a library above',
-             append('cmake/targets/base/core.cmake', 'list(APPEND ZR_LIB_DEPS side)\n'),
-             'cmake/targets/base/core.cmake:8: base depends on side, which is not below it'),
+             append('cmake/targets/base.cmake', 'list(APPEND ZR_LIB_DEPS side)\n'),
+             'cmake/targets/base.cmake:8: base depends on side, which is not below it'),
             ('a dependency on a project target outside the build order',
-             append('cmake/targets/top/top.cmake', 'list(APPEND ZR_LIB_DEPS zr_test_support)\n'),
+             append('cmake/targets/top.cmake', 'list(APPEND ZR_LIB_DEPS zr_test_support)\n'),
              'top depends on zr_test_support, which is not one of the program\'s libraries'),
-            ('a fragment folder missing from the build order',
-             {'cmake/targets/lost/lost.cmake': 'list(APPEND ZR_LIB_SOURCES Lib/Lost/L.cpp)\n',
+            ('a build file missing from the build order',
+             {'cmake/targets/lost.cmake': 'set(ZR_LIB_SOURCES Lib/Lost/L.cpp)\n',
               'Lib/Lost/L.cpp': ''},
-             ['cmake/targets/lost: lost is not in the library list',
+             ['cmake/targets/lost.cmake: lost is not in the library list',
               'Lib/Lost/L.cpp: built into no library']),
+            ('a library of the build order without its build file',
+             {'cmake/targets/side.cmake': None},
+             ['cmake/targets/side.cmake: missing',
+              'Lib/Side/Gadget.cpp: built into no library']),
+            ('a folder of build fragments, which the build does not read',
+             {'cmake/targets/top/extra.cmake': 'list(APPEND ZR_LIB_SOURCES Lib/Top/Extra.cpp)\n',
+              'Lib/Top/Extra.cpp': ''},
+             ['cmake/targets/top: the build does not read files in folders here',
+              'Lib/Top/Extra.cpp: built into no library']),
             ('a header-only file in a folder of two libraries',
-             {'cmake/targets/side/side.cmake': CLEAN['cmake/targets/side/side.cmake'] +
+             {'cmake/targets/side.cmake': CLEAN['cmake/targets/side.cmake'] +
               'list(APPEND ZR_LIB_SOURCES Lib/Top/Extra.cpp)\n',
               'Lib/Top/Extra.cpp': '', 'Lib/Top/Loose.h': '#pragma once\n'},
              'Lib/Top/Loose.h: its folder holds sources of side, top'),
@@ -143,15 +185,15 @@ class CheckLayeringTest(unittest.TestCase):
              {'Lib/Middle/Forgotten.cpp': ''},
              'Lib/Middle/Forgotten.cpp: built into no library'),
             ('a source listed by two libraries',
-             append('cmake/targets/side/side.cmake', 'list(APPEND ZR_LIB_SOURCES Lib/Top/App.cpp)\n'),
-             ['cmake/targets/top/top.cmake:2: Lib/Top/App.cpp is listed by side and by top',
+             append('cmake/targets/side.cmake', 'list(APPEND ZR_LIB_SOURCES Lib/Top/App.cpp)\n'),
+             ['cmake/targets/top.cmake:2: Lib/Top/App.cpp is listed by side and by top',
               # read as the first library's, it then includes what that one may not
               'Lib/Top/App.cpp:1: side includes Lib/Middle/Widget.h of middle']),
             ('a listed file that is not there',
-             append('cmake/targets/top/top.cmake', 'list(APPEND ZR_LIB_SOURCES Lib/Top/Gone.cpp)\n'),
+             append('cmake/targets/top.cmake', 'list(APPEND ZR_LIB_SOURCES Lib/Top/Gone.cpp)\n'),
              'Lib/Top/Gone.cpp does not exist'),
             ('a file name the check cannot read',
-             append('cmake/targets/top/top.cmake',
+             append('cmake/targets/top.cmake',
                     'list(APPEND ZR_LIB_SOURCES ${CMAKE_SOURCE_DIR}/Lib/Top/App.cpp)\n'),
              'cannot be read by this check'),
         ]
@@ -165,7 +207,7 @@ class CheckLayeringTest(unittest.TestCase):
 
     def test_reads_the_build_order_from_a_list_variable(self):
         top = ('set(LIBS base middle side empty top)\n'
-               'foreach(lib IN LISTS LIBS)\n  zr_add_library_from_fragments(${lib})\nendforeach()\n')
+               'foreach(lib IN LISTS LIBS)\n  zr_add_program_library(${lib})\nendforeach()\n')
         problems, _, order = self.run_check(planted({'CMakeLists.txt': top}))
         self.assertEqual(problems, [])
         self.assertEqual(order, ['base', 'middle', 'side', 'empty', 'top'])
@@ -175,19 +217,35 @@ class CheckLayeringTest(unittest.TestCase):
                              (planted(append('Lib/Base/Object.cpp', '#include "Lib/Top/App.cpp"\n')),
                               1)):
             with tempfile.TemporaryDirectory() as root:
-                for path, text in tree.items():
-                    full = os.path.join(root, path)
-                    os.makedirs(os.path.dirname(full), exist_ok=True)
-                    with open(full, 'w', encoding='utf-8') as f:
-                        f.write(text)
-                with open(os.devnull, 'w') as quiet:
-                    saved = sys.stdout, sys.stderr
-                    sys.stdout = sys.stderr = quiet
-                    try:
-                        result = check_layering.main(['--root', root])
-                    finally:
-                        sys.stdout, sys.stderr = saved
+                write_tree(root, tree)
+                result = quiet_main(['--root', root])
             self.assertEqual(result, status)
+
+    def test_the_owners_table_names_every_library_of_each_folder_in_build_order(self):
+        problems, owner, order = self.run_check(CLEAN)
+        self.assertEqual(problems, [])
+        self.assertEqual(check_layering.owners_table(owner, order), CLEAN_OWNERS)
+
+    def test_the_map_check_fails_when_the_maps_table_is_not_the_build_files(self):
+        begin, end = check_layering.OWNERS_BEGIN, check_layering.OWNERS_END
+
+        def framed(rows):
+            return '\n'.join(['# Map', '', begin] + rows + [end, '', 'More text.']) + '\n'
+
+        cases = [
+            ('the same table', framed(CLEAN_OWNERS), 0),
+            ('the same table with blank lines', framed([''] + CLEAN_OWNERS + ['']), 0),
+            ('a folder missing', framed(CLEAN_OWNERS[:-1]), 1),
+            ('a library missing from a folder',
+             framed([row.replace('base, middle', 'base') for row in CLEAN_OWNERS]), 1),
+            ('a folder that no library owns', framed(CLEAN_OWNERS + ['| `Lib/Gone` | top |']), 1),
+            ('no markers', '\n'.join(CLEAN_OWNERS) + '\n', 1),
+        ]
+        for name, text, status in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                write_tree(root, planted({'MAP.md': text}))
+                self.assertEqual(quiet_main(['--root', root, '--check-map',
+                                             os.path.join(root, 'MAP.md')]), status)
 
 
 if __name__ == '__main__':

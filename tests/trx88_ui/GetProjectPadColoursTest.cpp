@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Panel/UI/CustomPadsPanel.h"
+#include "Panel/UI/DeviceView.h"
 #include "Panel/UI/MainControl.h"
 #include "Panel/UI/PadGroups.h"
 #include "ZRFramework/Controls/Button.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ScrollView.h"
 #include "ZRFramework/Controls/Scrollbar.h"
 #include "ZRFramework/System/RootWindowInterface.h"

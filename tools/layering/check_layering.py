@@ -2,17 +2,21 @@
 """Checks that the program's libraries include only what their layer allows.
 
 The build order comes from the top-level CMakeLists.txt (the foreach that calls
-zr_add_library_from_fragments), the libraries' sources, headers and dependencies from their
-fragments in cmake/targets/<library>/*.cmake. cmake/targets/README.md says how a header is
-assigned to a library. A file of a library may include headers of its own library and of the
-libraries it depends on, directly or through them; never one of a library later in the order,
-one of a library it does not depend on, or anything under tests/.
+zr_add_program_library), the libraries' sources, headers and dependencies from their build files
+cmake/targets/<library>.cmake. cmake/targets/README.md says how a header is assigned to a
+library. A file of a library may include headers of its own library and of the libraries it
+depends on, directly or through them; never one of a library later in the order, one of a
+library it does not depend on, or anything under tests/.
 
-Usage: check_layering.py [--root FOLDER]. Prints one line per problem and exits with 1 when
-there is any, with 0 (and a one-line summary) when there is none.
+Usage: check_layering.py [--root FOLDER] [--owners | --check-map FILE]. Prints one line per
+problem and exits with 1 when there is any, with 0 (and a one-line summary) when there is none.
+--owners prints instead which library owns the files of each folder, as a Markdown table;
+--check-map compares that table with the one in FILE (between the lines OWNERS_BEGIN and
+OWNERS_END) and fails when they differ.
 """
 
 import argparse
+import difflib
 import os
 import re
 import sys
@@ -25,6 +29,11 @@ HEADER_SUFFIXES = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp')
 PROJECT_LIBRARY = re.compile(r'^(zr|trx88)_\w+$')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 TESTS_FOLDER = 'tests'
+ADD_LIBRARY = 'zr_add_program_library'
+LIBRARY_FILES = os.path.join('cmake', 'targets')
+LIST_VARIABLES = ('ZR_LIB_SOURCES', 'ZR_LIB_HEADERS', 'ZR_LIB_HEADER_FOLDERS', 'ZR_LIB_DEPS')
+OWNERS_BEGIN = '<!-- library owners: begin (check_layering.py --owners) -->'
+OWNERS_END = '<!-- library owners: end -->'
 
 
 class LayeringError(Exception):
@@ -144,64 +153,71 @@ def read_library_order(root):
             if inner == 'endforeach':
                 break
             body.append((inner, inner_args))
-        if ('zr_add_library_from_fragments', ['${' + loop_variable + '}']) not in body:
+        if (ADD_LIBRARY, ['${' + loop_variable + '}']) not in body:
             continue
         if args[1] == 'IN' and args[2] == 'ITEMS':
             return args[3:]
         if args[1] == 'IN' and args[2] == 'LISTS':
             return [item for var in args[3:] for item in variables.get(var, [])]
         return args[1:]
-    raise LayeringError(f'{path}: no foreach calling zr_add_library_from_fragments')
+    raise LayeringError(f'{path}: no foreach calling {ADD_LIBRARY}')
 
 
 @dataclass
 class Library:
     name: str
     index: int
-    sources: list = field(default_factory=list)   # (path, fragment, line)
-    headers: list = field(default_factory=list)   # (path, fragment, line)
-    header_folders: list = field(default_factory=list)  # (folder, fragment, line)
-    deps: list = field(default_factory=list)      # (name, fragment, line)
+    sources: list = field(default_factory=list)   # (path, build file, line)
+    headers: list = field(default_factory=list)   # (path, build file, line)
+    header_folders: list = field(default_factory=list)  # (folder, build file, line)
+    deps: list = field(default_factory=list)      # (name, build file, line)
 
 
-def read_fragments(root, order, problems):
+def read_library_files(root, order, problems):
+    """Each library of the build order with what its cmake/targets/<library>.cmake lists."""
     libraries = {name: Library(name, index) for index, name in enumerate(order)}
-    targets = os.path.join(root, 'cmake', 'targets')
-    folders = sorted(os.listdir(targets)) if os.path.isdir(targets) else []
-    for folder in folders:
-        folder_path = os.path.join(targets, folder)
-        if not os.path.isdir(folder_path):
+    targets = os.path.join(root, LIBRARY_FILES)
+    entries = sorted(os.listdir(targets)) if os.path.isdir(targets) else []
+    for entry in entries:
+        relative = f'{LIBRARY_FILES}/{entry}'
+        if os.path.isdir(os.path.join(targets, entry)):
+            if any(f.endswith('.cmake') for f in os.listdir(os.path.join(targets, entry))):
+                problems.append(f'{relative}: the build does not read files in folders here; list '
+                                f'them in {LIBRARY_FILES}/{entry}.cmake')
+        elif entry.endswith('.cmake') and entry[:-len('.cmake')] not in libraries:
+            problems.append(f'{relative}: {entry[:-len(".cmake")]} is not in the library list of '
+                            f'CMakeLists.txt, so it is never built')
+    for library in libraries.values():
+        relative = f'{LIBRARY_FILES}/{library.name}.cmake'
+        path = os.path.join(root, relative)
+        if not os.path.isfile(path):
+            problems.append(f'{relative}: missing; every library in the list of CMakeLists.txt has '
+                            f'its build file')
             continue
-        fragments = sorted(f for f in os.listdir(folder_path) if f.endswith('.cmake'))
-        if folder not in libraries:
-            if fragments:
-                problems.append(f'cmake/targets/{folder}: {folder} is not in the library list of '
-                                f'CMakeLists.txt, so it is never built')
-            continue
-        library = libraries[folder]
-        for fragment in fragments:
-            relative = f'cmake/targets/{folder}/{fragment}'
-            with open(os.path.join(folder_path, fragment), encoding='utf-8') as f:
-                text = f.read()
-            try:
-                commands = list(cmake_commands(text))
-            except LayeringError as error:
-                raise LayeringError(f'{relative}: {error}') from None
-            for name, args, line in commands:
-                if name != 'list' or len(args) < 2 or args[0] != 'APPEND':
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+        try:
+            commands = list(cmake_commands(text))
+        except LayeringError as error:
+            raise LayeringError(f'{relative}: {error}') from None
+        kinds = dict(zip(LIST_VARIABLES, (library.sources, library.headers,
+                                          library.header_folders, library.deps)))
+        for name, args, line in commands:
+            if name == 'set' and args and args[0] in kinds:
+                items = args[1:]
+                kinds[args[0]].clear()
+            elif name == 'list' and len(args) >= 2 and args[0] == 'APPEND' and args[1] in kinds:
+                items = args[2:]
+            else:
+                continue
+            kind = kinds[args[0] if name == 'set' else args[1]]
+            for item in items:
+                if kind is not library.deps and ('${' in item or '$<' in item):
+                    problems.append(f'{relative}:{line}: {item} cannot be read by this check; '
+                                    f'name files by their path from the top folder')
                     continue
-                kind = {'ZR_LIB_SOURCES': library.sources, 'ZR_LIB_HEADERS': library.headers,
-                        'ZR_LIB_HEADER_FOLDERS': library.header_folders,
-                        'ZR_LIB_DEPS': library.deps}.get(args[1])
-                if kind is None:
-                    continue
-                for item in args[2:]:
-                    if kind is not library.deps and ('${' in item or '$<' in item):
-                        problems.append(f'{relative}:{line}: {item} cannot be read by this check; '
-                                        f'name files by their path from the top folder')
-                        continue
-                    kind.append((os.path.normpath(item) if kind is not library.deps else item,
-                                 relative, line))
+                kind.append((os.path.normpath(item) if kind is not library.deps else item,
+                             relative, line))
     return libraries
 
 
@@ -212,17 +228,17 @@ def dependency_closure(libraries, problems):
     direct = {}
     for library in libraries.values():
         direct[library.name] = set()
-        for dep, fragment, line in library.deps:
+        for dep, build_file, line in library.deps:
             if '::' in dep or '${' in dep or '$<' in dep or dep.startswith('-'):
                 continue
             if dep in libraries:
                 if libraries[dep].index >= library.index:
-                    problems.append(f'{fragment}:{line}: {library.name} depends on {dep}, '
+                    problems.append(f'{build_file}:{line}: {library.name} depends on {dep}, '
                                     f'which is not below it in the library list')
                     continue
                 direct[library.name].add(dep)
             elif PROJECT_LIBRARY.match(dep):
-                problems.append(f'{fragment}:{line}: {library.name} depends on {dep}, which is not '
+                problems.append(f'{build_file}:{line}: {library.name} depends on {dep}, which is not '
                                 f'one of the program\'s libraries')
     closure = {}
     for name in sorted(libraries, key=lambda n: libraries[n].index):
@@ -237,11 +253,11 @@ def assign_owners(root, libraries, problems):
     """Maps every file of the program's folders to its library; reports what has none."""
     owner = {}
     for library in sorted(libraries.values(), key=lambda l: l.index):
-        for path, fragment, line in library.sources + library.headers:
+        for path, build_file, line in library.sources + library.headers:
             if not os.path.isfile(os.path.join(root, path)):
-                problems.append(f'{fragment}:{line}: {path} does not exist')
+                problems.append(f'{build_file}:{line}: {path} does not exist')
             elif path in owner and owner[path] != library.name:
-                problems.append(f'{fragment}:{line}: {path} is listed by {owner[path]} and by '
+                problems.append(f'{build_file}:{line}: {path} is listed by {owner[path]} and by '
                                 f'{library.name}')
             else:
                 owner[path] = library.name
@@ -256,11 +272,11 @@ def assign_owners(root, libraries, problems):
     # Folders whose remaining headers a library claims.
     declared = {}
     for library in sorted(libraries.values(), key=lambda l: l.index):
-        for folder, fragment, line in library.header_folders:
+        for folder, build_file, line in library.header_folders:
             if not os.path.isdir(os.path.join(root, folder)):
-                problems.append(f'{fragment}:{line}: {folder} is not a folder')
+                problems.append(f'{build_file}:{line}: {folder} is not a folder')
             elif folder in declared and declared[folder] != library.name:
-                problems.append(f'{fragment}:{line}: {folder} is claimed by {declared[folder]} and '
+                problems.append(f'{build_file}:{line}: {folder} is claimed by {declared[folder]} and '
                                 f'by {library.name}')
             else:
                 declared[folder] = library.name
@@ -274,8 +290,8 @@ def assign_owners(root, libraries, problems):
                 if path in owner:
                     continue
                 if base.endswith(SOURCE_SUFFIXES):
-                    problems.append(f'{path}: built into no library; list it in a fragment of '
-                                    f'cmake/targets')
+                    problems.append(f'{path}: built into no library; list it in the build file '
+                                    f'of its library in {LIBRARY_FILES}')
                     continue
                 if not base.endswith(HEADER_SUFFIXES):
                     continue
@@ -294,8 +310,8 @@ def assign_owners(root, libraries, problems):
                                     f'ZR_LIB_HEADER_FOLDERS of the library its headers belong to')
                 else:
                     problems.append(f'{path}: belongs to no library; list it in ZR_LIB_HEADERS '
-                                    f'(or its folder in ZR_LIB_HEADER_FOLDERS) of a fragment of '
-                                    f'cmake/targets')
+                                    f'(or its folder in ZR_LIB_HEADER_FOLDERS) of the build file '
+                                    f'of its library in {LIBRARY_FILES}')
     return owner
 
 
@@ -323,7 +339,7 @@ def check(root):
     """The problems of the tree at root, as printable lines."""
     problems = []
     order = read_library_order(root)
-    libraries = read_fragments(root, order, problems)
+    libraries = read_library_files(root, order, problems)
     closure = dependency_closure(libraries, problems)
     owner = assign_owners(root, libraries, problems)
     for path in sorted(owner):
@@ -345,10 +361,41 @@ def check(root):
     return problems, owner, order
 
 
+# ---- The map ----
+
+def owners_table(owner, order):
+    """Which libraries own the files of each folder, as the lines of a Markdown table."""
+    by_folder = {}
+    for path, library in owner.items():
+        by_folder.setdefault(os.path.dirname(path), set()).add(library)
+    lines = ['| Folder | Libraries |', '| --- | --- |']
+    for folder in sorted(by_folder):
+        libraries = sorted(by_folder[folder], key=order.index)
+        lines.append(f'| `{folder}` | {", ".join(libraries)} |')
+    return lines
+
+
+def map_differences(map_path, table):
+    """The differences between the table in the map at map_path and table, as printable lines."""
+    with open(map_path, encoding='utf-8') as f:
+        text = f.read().splitlines()
+    if OWNERS_BEGIN not in text or OWNERS_END not in text:
+        return [f'{map_path}: no table between the lines "{OWNERS_BEGIN}" and "{OWNERS_END}"']
+    begin, end = text.index(OWNERS_BEGIN), text.index(OWNERS_END)
+    written = [line for line in text[begin + 1:end] if line.strip()]
+    return list(difflib.unified_diff(written, table, map_path, 'check_layering.py --owners',
+                                     lineterm=''))
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--root', default=os.path.join(os.path.dirname(__file__), '..', '..'),
                         help='the top folder of the source tree')
+    action = parser.add_mutually_exclusive_group()
+    action.add_argument('--owners', action='store_true',
+                        help='print which libraries own the files of each folder')
+    action.add_argument('--check-map', metavar='FILE',
+                        help='fail when the owners table in FILE differs from --owners')
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
     try:
@@ -356,6 +403,23 @@ def main(argv=None):
     except (LayeringError, OSError) as error:
         print(f'layering: {error}', file=sys.stderr)
         return 2
+    if args.owners:
+        print('\n'.join(owners_table(owner, order)))
+        return 0
+    if args.check_map:
+        try:
+            differences = map_differences(args.check_map, owners_table(owner, order))
+        except OSError as error:
+            print(f'layering: {error}', file=sys.stderr)
+            return 2
+        for line in differences:
+            print(line)
+        if differences:
+            print(f'layering: the owners table of {args.check_map} is not the build files\' '
+                  f'(copy it from check_layering.py --owners)', file=sys.stderr)
+            return 1
+        print(f'layering: the owners table of {args.check_map} matches the build files')
+        return 0
     for problem in problems:
         print(problem)
     if problems:

@@ -13,14 +13,14 @@
 
 namespace ZR::Platform {
 
-namespace {
-
 std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') {
     path.pop_back();
   }
   return path;
 }
+
+namespace {
 
 std::optional<std::string> AbsoluteFromEnvironment(const char *name) {
   const char *value = std::getenv(name);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ZRFramework/Platform/Folders.h"
 #include "ZRFramework/Platform/HandOverFrame.h"
 #include "ZRFramework/Platform/SingleInstance.h"
 #include "ZRFramework/Threads/Clock.h"
@@ -20,11 +21,6 @@
 namespace ZR::Platform {
 
 namespace {
-
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
 
 bool IsFolder(const char *path) {
   struct stat info {};

@@ -1,4 +1,0 @@
-list(APPEND ZR_LIB_SOURCES
-  ZRFramework/ObjectBase/Exceptions.cpp
-  ZRFramework/ObjectBase/RefCountedObject.cpp
-)

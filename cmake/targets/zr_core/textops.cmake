@@ -1,3 +1,0 @@
-list(APPEND ZR_LIB_SOURCES
-  ZRFramework/Utilities/Storage/StringTFormat.cpp
-)
