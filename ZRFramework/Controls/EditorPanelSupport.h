@@ -69,12 +69,17 @@ inline void SetEditorSwitch(const RCPtr<LButton> &button, bool on) {
 inline double EditorValueOf(const RCPtr<LNumericUpDown> &box) {
   return box.IsNull() ? 0.0 : box->NormalizedToRange(box->GetValue());
 }
-// The value rounded half away from zero to a 32-bit integer, saturating.
+// The value rounded half away from zero to a 32-bit integer, saturating (NaN gives the
+// smallest).
+inline int32_t RoundEditorInteger(double value) {
+  const double rounded = std::round(value);
+  if (!(rounded > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (!(rounded < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(rounded);
+}
+// An up-down's value as an integer, rounded as above.
 inline int32_t EditorIntegerOf(const RCPtr<LNumericUpDown> &box) {
-  const double value = std::round(EditorValueOf(box));
-  if (!(value > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (!(value < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  return RoundEditorInteger(EditorValueOf(box));
 }
 // Writes a value through the up-down's range (clamped into it).
 inline void SetEditorValue(const RCPtr<LNumericUpDown> &box, double value) {
