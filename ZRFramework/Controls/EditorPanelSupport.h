@@ -1,9 +1,9 @@
 #pragma once
-// What the panels that edit one look share: a guard for the flag a panel sets while it writes
-// into its own children (their notifications are then no user edits), whether a notification
-// came from a given child, sections opened and closed by their height, the values of up-downs
-// and switches read and written as the panels use them, and the rename menu of a component's
-// name box with the dialog it opens. Every helper takes a child that may be missing and then
+// What the editor panels share: a guard for the flag a panel sets while it writes into its own
+// children (their notifications are then no user edits), whether a notification came from a
+// given child, children enabled, sections opened and closed by their height, the values of
+// up-downs and switches read and written as the panels use them, and the rename menu of a
+// component's name box with the dialog it opens. Every helper takes a child that may be missing and then
 // does nothing (reads give 0 or off). User-interface thread only.
 #include <cmath>
 #include <cstdint>
@@ -34,10 +34,20 @@ class CEditorUpdateScope {
   bool mWas;
 };
 
-// Whether the notification's sender is the control.
+// Whether the notification's sender is the control; never for a missing control.
 inline bool IsEditorSender(const NotificationDistributorRCPtr &sender, const LControl *control) {
   return control != nullptr &&
          sender.Get() == static_cast<const LNotificationDistributor *>(control);
+}
+template <class T>
+bool IsEditorSender(const NotificationDistributorRCPtr &sender, const RCPtr<T> &control) {
+  return IsEditorSender(sender, static_cast<const LControl *>(control.Get()));
+}
+
+// Enables or disables the control.
+template <class T>
+void EnableEditorControl(const RCPtr<T> &control, bool enabled) {
+  if (!control.IsNull()) control->SetEnabled(enabled);
 }
 
 // The control's distributor, as a handler table registers with it.
