@@ -16,6 +16,7 @@
 #include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "ZRFramework/Controls/DescriptorEditorServices.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/StringTableSpreadsheet.h"
@@ -86,12 +87,6 @@ RCPtr<LMenuItemDescriptor> ActivatedItem(const ConstNotificationRCPtr &notificat
   index = activation == nullptr ? -1 : activation->GetIndex();
   if (activation == nullptr || activation->GetMenu().IsNull()) return nullptr;
   return activation->GetMenu()->GetItem(index);
-}
-
-bool IsCommand(const ConstNotificationRCPtr &notification, const wchar_t *command) {
-  int32_t index = -1;
-  const RCPtr<LMenuItemDescriptor> item = ActivatedItem(notification, index);
-  return !item.IsNull() && item->GetNotificationId() == String(command);
 }
 
 // Why the skin tree was not written, for the user.
@@ -533,7 +528,7 @@ ZRRESULT LAppEditDlg::ExportEdits() {
 }
 
 NHRESULT LAppEditDlg::OnExportMenu(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  if (!IsCommand(notification, kNidMenuFileExport)) return 1;
+  if (!IsMenuCommand(notification, kNidMenuFileExport)) return 1;
   RunFileCommand("Export", &LAppEditDlg::ExportFromMenu);
   return 1;
 }
@@ -546,12 +541,12 @@ void LAppEditDlg::ExportFromMenu() {
 // ==== String tables ====
 
 NHRESULT LAppEditDlg::OnExportStringTables(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  if (IsCommand(notification, kNidMenuExportStringTables)) RunFileCommand("Export String Tables", &LAppEditDlg::ExportStringTables);
+  if (IsMenuCommand(notification, kNidMenuExportStringTables)) RunFileCommand("Export String Tables", &LAppEditDlg::ExportStringTables);
   return 1;
 }
 
 NHRESULT LAppEditDlg::OnImportStringTables(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  if (IsCommand(notification, kNidMenuImportStringTables)) RunFileCommand("Import String Tables", &LAppEditDlg::ImportStringTables);
+  if (IsMenuCommand(notification, kNidMenuImportStringTables)) RunFileCommand("Import String Tables", &LAppEditDlg::ImportStringTables);
   return 1;
 }
 
