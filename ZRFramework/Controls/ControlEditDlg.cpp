@@ -100,7 +100,7 @@ ZRRESULT LControlEditDlg::Initialize() {
   mHandlerTable = new LNotificationHandler<LControlEditDlg>(this);
   BindChildren();
   SubscribeChildren();
-  AttachLookNameMenu();
+  AttachEditorRenameMenu(mComboBoxLookName, *this, kRenameLookLabel, mLookNameMenuHeld);
   // The look-name box's menu hands its command to the editor without a sender.
   if (mHandlerTable->RegisterHandlerOnReceiver(&LControlEditDlg::OnRenameLookMenu,
                                                kNidRenameComponent) < 0) {
@@ -220,24 +220,9 @@ void LControlEditDlg::SubscribeChildren() {
   subscribe(&LControlEditDlg::OnLookListTabSelected, mLookTabControl, LTabControl::kNidTabSelected);
 }
 
-void LControlEditDlg::AttachLookNameMenu() {
-  if (mComboBoxLookName.IsNull()) return;
-  mComboBoxLookName->SetContextMenu(MakeRenameMenu(kRenameLookLabel));
-  mComboBoxLookName->SetContextMenuReceiver(RCPtr<LNotificationReceiver>(this));
-  // The box's reference to the editor is the editor's own, let go before it goes.
-  AdjustInternalRefCount(+1);
-  mLookNameMenuHeld = true;
-}
-
 ZRRESULT LControlEditDlg::ReleaseInternalReferences() {
   const RCPtr<LControl> self(this);
-  if (mLookNameMenuHeld) {
-    mLookNameMenuHeld = false;
-    // Lowered before the reference goes, so that dropping it never looks like the last outside
-    // release.
-    AdjustInternalRefCount(-1);
-    if (!mComboBoxLookName.IsNull()) mComboBoxLookName->SetContextMenuReceiver(nullptr);
-  }
+  DetachEditorRenameMenu(mComboBoxLookName, *this, mLookNameMenuHeld);
   RemoveFromOpenEditors(*this);
   return LDialog::ReleaseInternalReferences();
 }

@@ -220,7 +220,6 @@ class LControlEditDlg : public LDialog, public IControlChildEditorHost {
   // Initialize's parts.
   void BindChildren();
   void SubscribeChildren();
-  void AttachLookNameMenu();
 
   // Loading's parts.
   void ShowInformation(const String &controlName, const String &className);

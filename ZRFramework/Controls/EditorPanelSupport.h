@@ -108,6 +108,14 @@ inline constexpr const wchar_t kNidRenameComponent[] = L"NID_RENAME_COMPONENT";
 
 // A menu of one item, the label, that sends "NID_RENAME_COMPONENT".
 RCPtr<LMenuDescriptor> MakeRenameMenu(const wchar_t *label);
+// Gives the name box the rename menu of the label, whose command goes to the owner. The box's
+// reference to the owner is counted as the owner's own (held is set), so that it never keeps
+// the owner alive; a missing box gets nothing and leaves held as it is.
+void AttachEditorRenameMenu(const RCPtr<LComboBox> &box, LControl &owner, const wchar_t *label,
+                            bool &held);
+// Takes back what AttachEditorRenameMenu gave, when held: the count first, so that dropping the
+// box's reference never looks like the last outside release, then the box's receiver.
+void DetachEditorRenameMenu(const RCPtr<LComboBox> &box, LControl &owner, bool &held);
 // Whether the notification is the choice of a menu item whose command is exactly the command.
 bool IsMenuCommand(const ConstNotificationRCPtr &notification, const wchar_t *command);
 // Asks for a new name of a component of the kind ("Visual Part", "NonClientList") in the
