@@ -285,12 +285,7 @@ void LAppChildrenPanel::AddOrEditControl(bool edit) {
 NHRESULT LAppChildrenPanel::OnItemRightClick(const NotificationDistributorRCPtr &,
                                              const ConstNotificationRCPtr &notification) {
   const RCPtr<LControl> self(this);
-  const auto *cell = dynamic_cast<const LMultiColumnListBox::IndexPair *>(notification->GetPayload().Get());
-  if (cell != nullptr && !mList.IsNull() && cell->second >= 0 && cell->second < mList->GetItemCount()) {
-    mList->SetSelection(cell->second, -1, true);
-  }
-  const RCPtr<LMenuDescriptor> &menu = GetContextMenu();
-  if (!menu.IsNull()) CreateContextMenu(menu);
+  OpenRowContextMenu(*this, mList, notification);
   return 1;
 }
 

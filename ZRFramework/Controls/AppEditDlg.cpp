@@ -58,14 +58,6 @@ RCPtr<LControlFactory> Factory() {
   return services == nullptr ? nullptr : services->GetControlFactory();
 }
 
-void ShowAndRaise(LControl &control) {
-  const RCPtr<LRootWindow> &window = control.GetRootWindowSlot();
-  IWindowOSServices *services = window.IsNull() ? nullptr : window->GetWindowServices();
-  if (services == nullptr) return;
-  services->Show(1);
-  services->BringToTop();
-}
-
 // The desktop's font as a font descriptor: what a skin's font leaves open.
 RCPtr<LFontDescriptor> AppEditorSystemFont() {
   const RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
@@ -218,19 +210,13 @@ RCPtr<LAppEditDlg> LAppEditDlg::GetOpenEditor() { return OpenEditorSlot(); }
 RCPtr<LAppEditDlg> LAppEditDlg::Open() {
   const CAutoBusyIndicator busy("Loading App Edit Dialog...");
   if (const RCPtr<LAppEditDlg> open = GetOpenEditor(); !open.IsNull()) {
-    ShowAndRaise(*open);
+    RaiseEditorWindow(*open, true);
     return open;
   }
-  const RCPtr<LRootWindow> window = OpenEditorWindow(kAppEditorLayout, true, true, true, false);
-  if (window.IsNull()) return nullptr;
-  const RCPtr<LAppEditDlg> editor(dynamic_cast<LAppEditDlg *>(window->GetRootControl().Get()));
-  if (editor.IsNull()) {
-    // A layout whose root is no application editor is as good as none.
-    CloseEditorWindow(window);
-    ReportMissingEditorLayout(kAppEditorLayout);
-    return nullptr;
-  }
-  ShowAndRaise(*editor);
+  const RCPtr<LAppEditDlg> editor =
+      OpenEditorRoot<LAppEditDlg>(kAppEditorLayout, true, true, true, false);
+  if (editor.IsNull()) return nullptr;
+  RaiseEditorWindow(*editor, true);
   editor->SetOpenEditor(true);
   const RCPtr<LControlFactory> factory = Factory();
   RCPtr<LApplicationDescriptor> running;
@@ -448,7 +434,7 @@ RCPtr<LControlEditDlg> LAppEditDlg::OpenControlEditor(const String &controlName,
       window = nullptr;
     }
     if (!window.IsNull() && !window->GetRootControl().IsNull()) {
-      ShowAndRaise(*window->GetRootControl());
+      RaiseEditorWindow(*window->GetRootControl(), true);
       return LControlEditDlg::OpenForControl(window->GetRootControl());
     }
   }
