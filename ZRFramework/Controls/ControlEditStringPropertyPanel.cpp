@@ -17,6 +17,7 @@
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Utilities/Storage/NumberText.h"
