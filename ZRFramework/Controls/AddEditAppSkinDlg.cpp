@@ -1,6 +1,5 @@
 #include "ZRFramework/Controls/AddEditAppSkinDlg.h"
 
-#include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/System/ApplicationServices.h"
@@ -78,8 +77,7 @@ ZRRESULT LAddEditAppSkinDlg::SetAppSkins(const Array<AppSkinName> &skins, int32_
   mSkins = skins;
   if (index < 0) return E_FAIL;
   String title;
-  const RCPtr<LStringTable> &table = GetStringTable();
-  if (!table.IsNull()) table->GetString(L"LABEL_EDIT_SKIN_DIALOG", title);
+  GetStringTableText(title, L"LABEL_EDIT_SKIN_DIALOG");
   SetText(title);
   if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(mSkins.GetCount())) return E_FAIL;
   const AppSkinName &skin = *mSkins.GetConstPtrAt(static_cast<uint32_t>(index));

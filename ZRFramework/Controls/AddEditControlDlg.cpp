@@ -2,7 +2,6 @@
 
 #include "ZRFramework/ControlBase/ControlDescriptor.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
-#include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
@@ -117,8 +116,7 @@ int32_t LAddEditControlDlg::FillSkinList(const String &className) {
 
 ZRRESULT LAddEditControlDlg::SetControl(const String &className, const String &controlName) {
   String title;
-  const RCPtr<LStringTable> &table = GetStringTable();
-  if (!table.IsNull()) table->GetString(L"LABEL_EDIT_CHILD_DIALOG", title);
+  GetStringTableText(title, L"LABEL_EDIT_CHILD_DIALOG");
   SetText(title);
   if (className.IsEmpty() || controlName.IsEmpty()) return E_FAIL;
   mOwnName = controlName;

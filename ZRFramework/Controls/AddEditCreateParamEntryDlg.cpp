@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "ZRFramework/ControlBase/CreateParamTable.h"
-#include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
@@ -113,8 +112,7 @@ RCPtr<LControl> LAddEditCreateParamEntryDlg::EditorOfType(int32_t type) const {
 
 ZRRESULT LAddEditCreateParamEntryDlg::SetParam(const String &id, const String &value, int32_t type) {
   String title;
-  const RCPtr<LStringTable> &table = GetStringTable();
-  if (!table.IsNull()) table->GetString(L"LABEL_EDIT_CREATE_PARAM", title);
+  GetStringTableText(title, L"LABEL_EDIT_CREATE_PARAM");
   SetText(title);
   if (id.IsEmpty() || type < 0 || type >= kTypeCount) return E_FAIL;
   switch (type) {

@@ -128,8 +128,7 @@ ZRRESULT LAddEditStringTableEntryDlg::ReleaseInternalReferences() {
 ZRRESULT LAddEditStringTableEntryDlg::SetEntry(const String &id, const String &text,
                                                const String &helpText) {
   String title;
-  const RCPtr<LStringTable> &table = GetStringTable();
-  if (!table.IsNull()) table->GetString(L"LABEL_EDIT_STRING_TABLE_ENTRY", title);
+  GetStringTableText(title, L"LABEL_EDIT_STRING_TABLE_ENTRY");
   SetText(title);
   if (id.IsEmpty()) return E_FAIL;
   if (!mIdBox.IsNull()) SelectOrAppendEditorId(*mIdBox, id);

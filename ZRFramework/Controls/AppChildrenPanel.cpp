@@ -14,6 +14,7 @@
 #include "ZRFramework/Controls/ControlEditDlg.h"
 #include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationID.h"
@@ -38,14 +39,6 @@ constexpr int32_t kClassColumn = 0;
 constexpr int32_t kNameColumn = 1;
 
 ConstRCPtr<LTaggableObject> TextCell(const String &text) { return LStringableString::CreateTaggable(text); }
-
-void EnableChildButton(const RCPtr<LButton> &button, bool enabled) {
-  if (!button.IsNull()) button->SetEnabled(enabled);
-}
-
-bool IsChildButton(const NotificationDistributorRCPtr &sender, const RCPtr<LButton> &button) {
-  return !button.IsNull() && sender.Get() == static_cast<LNotificationDistributor *>(button.Get());
-}
 
 // The skin a new or edited top-level control takes: a copy of the registered skin of that name
 // for the class, or, without a name, a skin "<class>:<name>" of its own whose look list holds
@@ -192,9 +185,9 @@ LAppChildrenPanel::String LAppChildrenPanel::SelectedName() const {
 
 void LAppChildrenPanel::UpdateButtons() {
   const bool selected = !mSkin.IsNull() && !mList.IsNull() && mList->GetSelectedIndex() >= 0;
-  EnableChildButton(mAddButton, !mSkin.IsNull());
-  EnableChildButton(mEditButton, selected);
-  EnableChildButton(mRemoveButton, selected);
+  EnableEditorControl(mAddButton, !mSkin.IsNull());
+  EnableEditorControl(mEditButton, selected);
+  EnableEditorControl(mRemoveButton, selected);
 }
 
 void LAppChildrenPanel::SendChange() {
@@ -209,9 +202,9 @@ NHRESULT LAppChildrenPanel::OnSelectionChange(const NotificationDistributorRCPtr
 
 NHRESULT LAppChildrenPanel::OnButtonClick(const NotificationDistributorRCPtr &sender, const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  if (IsChildButton(sender, mAddButton)) AddOrEditControl(false);
-  if (IsChildButton(sender, mEditButton)) AddOrEditControl(true);
-  if (IsChildButton(sender, mRemoveButton)) RemoveControl();
+  if (IsEditorSender(sender, mAddButton)) AddOrEditControl(false);
+  if (IsEditorSender(sender, mEditButton)) AddOrEditControl(true);
+  if (IsEditorSender(sender, mRemoveButton)) RemoveControl();
   return 1;
 }
 
@@ -292,12 +285,7 @@ void LAppChildrenPanel::AddOrEditControl(bool edit) {
 NHRESULT LAppChildrenPanel::OnItemRightClick(const NotificationDistributorRCPtr &,
                                              const ConstNotificationRCPtr &notification) {
   const RCPtr<LControl> self(this);
-  const auto *cell = dynamic_cast<const LMultiColumnListBox::IndexPair *>(notification->GetPayload().Get());
-  if (cell != nullptr && !mList.IsNull() && cell->second >= 0 && cell->second < mList->GetItemCount()) {
-    mList->SetSelection(cell->second, -1, true);
-  }
-  const RCPtr<LMenuDescriptor> &menu = GetContextMenu();
-  if (!menu.IsNull()) CreateContextMenu(menu);
+  OpenRowContextMenu(*this, mList, notification);
   return 1;
 }
 

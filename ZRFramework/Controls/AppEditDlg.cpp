@@ -16,6 +16,7 @@
 #include "ZRFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "ZRFramework/Controls/DescriptorEditorServices.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/ListBox.h"
 #include "ZRFramework/Controls/MainMenu.h"
@@ -58,14 +59,6 @@ RCPtr<LControlFactory> Factory() {
   return services == nullptr ? nullptr : services->GetControlFactory();
 }
 
-void ShowAndRaise(LControl &control) {
-  const RCPtr<LRootWindow> &window = control.GetRootWindowSlot();
-  IWindowOSServices *services = window.IsNull() ? nullptr : window->GetWindowServices();
-  if (services == nullptr) return;
-  services->Show(1);
-  services->BringToTop();
-}
-
 // The desktop's font as a font descriptor: what a skin's font leaves open.
 RCPtr<LFontDescriptor> AppEditorSystemFont() {
   const RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
@@ -87,12 +80,6 @@ RCPtr<LMenuItemDescriptor> ActivatedItem(const ConstNotificationRCPtr &notificat
   index = activation == nullptr ? -1 : activation->GetIndex();
   if (activation == nullptr || activation->GetMenu().IsNull()) return nullptr;
   return activation->GetMenu()->GetItem(index);
-}
-
-bool IsCommand(const ConstNotificationRCPtr &notification, const wchar_t *command) {
-  int32_t index = -1;
-  const RCPtr<LMenuItemDescriptor> item = ActivatedItem(notification, index);
-  return !item.IsNull() && item->GetNotificationId() == String(command);
 }
 
 // Why the skin tree was not written, for the user.
@@ -224,19 +211,13 @@ RCPtr<LAppEditDlg> LAppEditDlg::GetOpenEditor() { return OpenEditorSlot(); }
 RCPtr<LAppEditDlg> LAppEditDlg::Open() {
   const CAutoBusyIndicator busy("Loading App Edit Dialog...");
   if (const RCPtr<LAppEditDlg> open = GetOpenEditor(); !open.IsNull()) {
-    ShowAndRaise(*open);
+    RaiseEditorWindow(*open, true);
     return open;
   }
-  const RCPtr<LRootWindow> window = OpenEditorWindow(kAppEditorLayout, true, true, true, false);
-  if (window.IsNull()) return nullptr;
-  const RCPtr<LAppEditDlg> editor(dynamic_cast<LAppEditDlg *>(window->GetRootControl().Get()));
-  if (editor.IsNull()) {
-    // A layout whose root is no application editor is as good as none.
-    CloseEditorWindow(window);
-    ReportMissingEditorLayout(kAppEditorLayout);
-    return nullptr;
-  }
-  ShowAndRaise(*editor);
+  const RCPtr<LAppEditDlg> editor =
+      OpenEditorRoot<LAppEditDlg>(kAppEditorLayout, true, true, true, false);
+  if (editor.IsNull()) return nullptr;
+  RaiseEditorWindow(*editor, true);
   editor->SetOpenEditor(true);
   const RCPtr<LControlFactory> factory = Factory();
   RCPtr<LApplicationDescriptor> running;
@@ -454,7 +435,7 @@ RCPtr<LControlEditDlg> LAppEditDlg::OpenControlEditor(const String &controlName,
       window = nullptr;
     }
     if (!window.IsNull() && !window->GetRootControl().IsNull()) {
-      ShowAndRaise(*window->GetRootControl());
+      RaiseEditorWindow(*window->GetRootControl(), true);
       return LControlEditDlg::OpenForControl(window->GetRootControl());
     }
   }
@@ -534,7 +515,7 @@ ZRRESULT LAppEditDlg::ExportEdits() {
 }
 
 NHRESULT LAppEditDlg::OnExportMenu(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  if (!IsCommand(notification, kNidMenuFileExport)) return 1;
+  if (!IsMenuCommand(notification, kNidMenuFileExport)) return 1;
   RunFileCommand("Export", &LAppEditDlg::ExportFromMenu);
   return 1;
 }
@@ -547,12 +528,12 @@ void LAppEditDlg::ExportFromMenu() {
 // ==== String tables ====
 
 NHRESULT LAppEditDlg::OnExportStringTables(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  if (IsCommand(notification, kNidMenuExportStringTables)) RunFileCommand("Export String Tables", &LAppEditDlg::ExportStringTables);
+  if (IsMenuCommand(notification, kNidMenuExportStringTables)) RunFileCommand("Export String Tables", &LAppEditDlg::ExportStringTables);
   return 1;
 }
 
 NHRESULT LAppEditDlg::OnImportStringTables(const NotificationDistributorRCPtr &, const ConstNotificationRCPtr &notification) {
-  if (IsCommand(notification, kNidMenuImportStringTables)) RunFileCommand("Import String Tables", &LAppEditDlg::ImportStringTables);
+  if (IsMenuCommand(notification, kNidMenuImportStringTables)) RunFileCommand("Import String Tables", &LAppEditDlg::ImportStringTables);
   return 1;
 }
 

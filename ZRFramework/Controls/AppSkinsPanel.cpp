@@ -10,6 +10,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/DescriptorEditorServices.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/ObjectBase/Pair.h"
@@ -54,14 +55,6 @@ int32_t EditorsSkinIndex(const LApplicationDescriptor &descriptor) {
 int32_t CurrentSkinIndex() {
   IDescriptorEditorServices *services = GetDescriptorEditorServices();
   return services == nullptr ? -1 : services->GetCurrentSkinIndex();
-}
-
-void EnableSkinButton(const RCPtr<LButton> &button, bool enabled) {
-  if (!button.IsNull()) button->SetEnabled(enabled);
-}
-
-bool IsSkinButton(const NotificationDistributorRCPtr &sender, const RCPtr<LButton> &button) {
-  return !button.IsNull() && sender.Get() == static_cast<LNotificationDistributor *>(button.Get());
 }
 
 }  // namespace
@@ -198,10 +191,10 @@ void LAppSkinsPanel::UpdateButtons() {
   const bool editors = selected && IsEditorsSkinName(skin->GetName().name);
   const bool current = selected && index == CurrentSkinIndex();
   // A new skin copies the selected one.
-  EnableSkinButton(mAddButton, selected);
-  EnableSkinButton(mEditButton, selected && !current && !editors);
-  EnableSkinButton(mRemoveButton, selected && !current && !editors);
-  EnableSkinButton(mLoadButton, selected && !editors);
+  EnableEditorControl(mAddButton, selected);
+  EnableEditorControl(mEditButton, selected && !current && !editors);
+  EnableEditorControl(mRemoveButton, selected && !current && !editors);
+  EnableEditorControl(mLoadButton, selected && !editors);
 }
 
 void LAppSkinsPanel::SendChange(const RCPtr<LAppSkin> &skin) {
@@ -223,10 +216,10 @@ NHRESULT LAppSkinsPanel::OnSelectionChange(const NotificationDistributorRCPtr &,
 NHRESULT LAppSkinsPanel::OnButtonClick(const NotificationDistributorRCPtr &sender,
                                        const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  if (IsSkinButton(sender, mAddButton)) AddOrRenameSkin(false);
-  if (IsSkinButton(sender, mEditButton)) AddOrRenameSkin(true);
-  if (IsSkinButton(sender, mRemoveButton)) RemoveSelectedSkin();
-  if (IsSkinButton(sender, mLoadButton)) LoadSelectedSkin();
+  if (IsEditorSender(sender, mAddButton)) AddOrRenameSkin(false);
+  if (IsEditorSender(sender, mEditButton)) AddOrRenameSkin(true);
+  if (IsEditorSender(sender, mRemoveButton)) RemoveSelectedSkin();
+  if (IsEditorSender(sender, mLoadButton)) LoadSelectedSkin();
   return 1;
 }
 

@@ -1,7 +1,6 @@
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "ZRFramework/ControlBase/Colorizer.h"
@@ -198,13 +197,6 @@ ConstRCPtr<LBitmap> SwatchOf(const ConstRCPtr<LTaggableObject> &row) {
   return ConstRCPtr<LBitmap>(dynamic_cast<const LBitmap *>(wrapper->GetWrapped().Get()));
 }
 
-int32_t RoundedSize(double value) {
-  const double rounded = std::round(value);
-  if (!(rounded > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (!(rounded < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(rounded);
-}
-
 }  // namespace
 
 std::span<const LColorizerColorSelectorPanel::SNamedColor>
@@ -375,7 +367,7 @@ SizeT<int32_t> LColorizerColorSelectorPanel::ClosedComboSize() const {
   const RCPtr<LLook> &look = mComboBoxColor->GetLook(-1);
   if (!look.IsNull()) return look->GetSize();
   const SizeT<double> size = mComboBoxColor->GetSize();
-  return {RoundedSize(size.width), RoundedSize(size.height)};
+  return {RoundEditorInteger(size.width), RoundEditorInteger(size.height)};
 }
 
 void LColorizerColorSelectorPanel::ShowSwatch(const ConstRCPtr<LBitmap> &swatch) {

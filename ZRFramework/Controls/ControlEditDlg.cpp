@@ -100,7 +100,7 @@ ZRRESULT LControlEditDlg::Initialize() {
   mHandlerTable = new LNotificationHandler<LControlEditDlg>(this);
   BindChildren();
   SubscribeChildren();
-  AttachLookNameMenu();
+  AttachEditorRenameMenu(mComboBoxLookName, *this, kRenameLookLabel, mLookNameMenuHeld);
   // The look-name box's menu hands its command to the editor without a sender.
   if (mHandlerTable->RegisterHandlerOnReceiver(&LControlEditDlg::OnRenameLookMenu,
                                                kNidRenameComponent) < 0) {
@@ -220,24 +220,9 @@ void LControlEditDlg::SubscribeChildren() {
   subscribe(&LControlEditDlg::OnLookListTabSelected, mLookTabControl, LTabControl::kNidTabSelected);
 }
 
-void LControlEditDlg::AttachLookNameMenu() {
-  if (mComboBoxLookName.IsNull()) return;
-  mComboBoxLookName->SetContextMenu(MakeRenameMenu(kRenameLookLabel));
-  mComboBoxLookName->SetContextMenuReceiver(RCPtr<LNotificationReceiver>(this));
-  // The box's reference to the editor is the editor's own, let go before it goes.
-  AdjustInternalRefCount(+1);
-  mLookNameMenuHeld = true;
-}
-
 ZRRESULT LControlEditDlg::ReleaseInternalReferences() {
   const RCPtr<LControl> self(this);
-  if (mLookNameMenuHeld) {
-    mLookNameMenuHeld = false;
-    // Lowered before the reference goes, so that dropping it never looks like the last outside
-    // release.
-    AdjustInternalRefCount(-1);
-    if (!mComboBoxLookName.IsNull()) mComboBoxLookName->SetContextMenuReceiver(nullptr);
-  }
+  DetachEditorRenameMenu(mComboBoxLookName, *this, mLookNameMenuHeld);
   RemoveFromOpenEditors(*this);
   return LDialog::ReleaseInternalReferences();
 }
@@ -317,23 +302,7 @@ RCPtr<LControlEditDlg> LControlEditDlg::FindEditorForControl(const RCPtr<LContro
 }
 
 RCPtr<LControlEditDlg> LControlEditDlg::CreateEditorWindow() {
-  const RCPtr<LRootWindow> window = OpenEditorWindow(kControlEditorLayout, true, true, true, false);
-  if (window.IsNull()) return nullptr;
-  RCPtr<LControlEditDlg> editor(dynamic_cast<LControlEditDlg *>(window->GetRootControl().Get()));
-  if (editor.IsNull()) {
-    // A layout whose root is no control editor is as good as none.
-    CloseEditorWindow(window);
-    ReportMissingEditorLayout(kControlEditorLayout);
-  }
-  return editor;
-}
-
-void LControlEditDlg::ShowAndRaise(bool show) {
-  const RCPtr<LRootWindow> &window = GetRootWindowSlot();
-  IWindowOSServices *services = window.IsNull() ? nullptr : window->GetWindowServices();
-  if (services == nullptr) return;
-  if (show) services->Show(1);
-  services->BringToTop();
+  return OpenEditorRoot<LControlEditDlg>(kControlEditorLayout, true, true, true, false);
 }
 
 RCPtr<LControlEditDlg> LControlEditDlg::OpenForDescriptor(const RCPtr<LControlDescriptor> &descriptor,
@@ -344,14 +313,14 @@ RCPtr<LControlEditDlg> LControlEditDlg::OpenForDescriptor(const RCPtr<LControlDe
   for (int32_t i = 0; i < editors.GetCount(); ++i) {
     const RCPtr<LControlEditDlg> editor = *editors.GetConstPtrAt(static_cast<uint32_t>(i));
     if (editor->GetName() != key) continue;
-    editor->ShowAndRaise(true);
+    RaiseEditorWindow(*editor, true);
     return editor;
   }
   const RCPtr<LControlEditDlg> editor = CreateEditorWindow();
   if (editor.IsNull()) return nullptr;
   {
     const CAutoBusyIndicator busy(kLoadingEditorText);
-    editor->ShowAndRaise(true);
+    RaiseEditorWindow(*editor, true);
     editor->SetEditorName(key);
     AddToOpenEditors(*editor);
     if (&editor->mAncestorPath != &ancestorPath) editor->mAncestorPath = ancestorPath;
@@ -364,13 +333,13 @@ RCPtr<LControlEditDlg> LControlEditDlg::OpenForDescriptor(const RCPtr<LControlDe
 RCPtr<LControlEditDlg> LControlEditDlg::OpenForControl(const RCPtr<LControl> &control) {
   const CAutoBusyIndicator busy(kLoadingEditorText);
   if (const RCPtr<LControlEditDlg> open = FindEditorForControl(control); !open.IsNull()) {
-    open->ShowAndRaise(false);
+    RaiseEditorWindow(*open, false);
     return open;
   }
   if (control.IsNull()) return nullptr;
   const RCPtr<LControlEditDlg> editor = CreateEditorWindow();
   if (editor.IsNull()) return nullptr;
-  editor->ShowAndRaise(true);
+  RaiseEditorWindow(*editor, true);
   editor->SetEditorName(MakeEditorKey(ConstRCPtr<LControlDescriptor>(control->GetDescriptor().Get())));
   AddToOpenEditors(*editor);
   editor->SetRuntimeControl(control);

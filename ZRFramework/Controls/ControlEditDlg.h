@@ -220,7 +220,6 @@ class LControlEditDlg : public LDialog, public IControlChildEditorHost {
   // Initialize's parts.
   void BindChildren();
   void SubscribeChildren();
-  void AttachLookNameMenu();
 
   // Loading's parts.
   void ShowInformation(const String &controlName, const String &className);
@@ -258,7 +257,6 @@ class LControlEditDlg : public LDialog, public IControlChildEditorHost {
   static void RemoveFromOpenEditors(LControlEditDlg &editor);
   // A new editor window, its dialog; null when the layout is missing or the window no editor.
   static RCPtr<LControlEditDlg> CreateEditorWindow();
-  void ShowAndRaise(bool show);
 
   RCPtr<LNotificationHandler<LControlEditDlg>> mHandlerTable;
   RCPtr<LControl> mRuntimeControl;

@@ -17,6 +17,7 @@
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
+#include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Utilities/Storage/NumberText.h"
@@ -550,12 +551,7 @@ void LControlEditStringPropertyPanel::RemoveChild() {
 
 NHRESULT LControlEditStringPropertyPanel::OnItemRightClick(const NotificationDistributorRCPtr &,
                                                            const ConstNotificationRCPtr &notification) {
-  const auto *cell = dynamic_cast<const LMultiColumnListBox::IndexPair *>(notification->GetPayload().Get());
-  if (cell != nullptr && !mList.IsNull() && cell->second >= 0 && cell->second < mList->GetItemCount()) {
-    mList->SetSelection(cell->second, -1, true);
-  }
-  const RCPtr<LMenuDescriptor> &menu = GetContextMenu();
-  if (!menu.IsNull()) CreateContextMenu(menu);
+  OpenRowContextMenu(*this, mList, notification);
   return 1;
 }
 

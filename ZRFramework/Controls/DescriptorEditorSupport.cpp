@@ -5,6 +5,7 @@
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/Controls/DescriptorEditorServices.h"
+#include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/System/DebugOutput.h"
 
 namespace ZR {
@@ -58,6 +59,24 @@ RCPtr<LRootWindow> OpenEditorWindow(const String &layoutName, bool topLevel, boo
     ReportMissingEditorLayout(layoutName);
     return nullptr;
   }
+}
+
+void OpenRowContextMenu(LControl &panel, const RCPtr<LMultiColumnListBox> &list,
+                        const ConstNotificationRCPtr &rightClick) {
+  const auto *cell = dynamic_cast<const LMultiColumnListBox::IndexPair *>(rightClick->GetPayload().Get());
+  if (cell != nullptr && !list.IsNull() && cell->second >= 0 && cell->second < list->GetItemCount()) {
+    list->SetSelection(cell->second, -1, true);
+  }
+  const RCPtr<LMenuDescriptor> &menu = panel.GetContextMenu();
+  if (!menu.IsNull()) panel.CreateContextMenu(menu);
+}
+
+void RaiseEditorWindow(const LControl &control, bool show) {
+  const RCPtr<LRootWindow> &window = control.GetRootWindowSlot();
+  IWindowOSServices *services = window.IsNull() ? nullptr : window->GetWindowServices();
+  if (services == nullptr) return;
+  if (show) services->Show(1);
+  services->BringToTop();
 }
 
 void CloseEditorWindow(const RCPtr<LRootWindow> &window) {

@@ -1,6 +1,6 @@
 #pragma once
-// What every descriptor editor panel and dialog shares: finding its named children, and opening
-// a window of the editors' own skin.
+// What every descriptor editor panel and dialog shares: finding its named children, opening and
+// raising a window of the editors' own skin, and a list's row menu.
 //
 // A child a layout lacks, or one of another class, is reported once on the debug output (naming
 // the editor's class and the child) and comes back null: the operations that need it do nothing.
@@ -16,6 +16,8 @@
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
+
+class LMultiColumnListBox;
 
 // Reports a child the editor of that class could not use: missing, or of another class.
 void ReportMissingEditorChild(const wchar_t *editorClass, const wchar_t *childName, bool wrongClass);
@@ -41,19 +43,37 @@ void ReportMissingEditorLayout(const StringT<wchar_t, char> &layoutName);
 // Ends a window that an editor opened and no longer wants (in the window's next idle pass).
 void CloseEditorWindow(const RCPtr<LRootWindow> &window);
 
-// The dialog of a new window of the layout (owned by the current window, with a caption), as T;
-// null when no window was made, or when its root control is no T (the window is closed again
-// and the layout reported).
+// The root control of a new window of the layout (the flags as OpenEditorWindow takes them), as
+// T; null when no window was made, or when its root control is no T: a layout whose root is of
+// another class is as good as none (the window is closed again and the layout reported).
 template <class T>
-RCPtr<T> OpenEditorDialog(const StringT<wchar_t, char> &layoutName) {
-  const RCPtr<LRootWindow> window = OpenEditorWindow(layoutName, false, true, false, false);
+RCPtr<T> OpenEditorRoot(const StringT<wchar_t, char> &layoutName, bool topLevel, bool systemMenu,
+                        bool minimizeBox, bool maximizeBox) {
+  const RCPtr<LRootWindow> window =
+      OpenEditorWindow(layoutName, topLevel, systemMenu, minimizeBox, maximizeBox);
   if (window.IsNull()) return nullptr;
-  RCPtr<T> dialog(dynamic_cast<T *>(window->GetRootControl().Get()));
-  if (dialog.IsNull()) {
+  RCPtr<T> root(dynamic_cast<T *>(window->GetRootControl().Get()));
+  if (root.IsNull()) {
     CloseEditorWindow(window);
     ReportMissingEditorLayout(layoutName);
   }
-  return dialog;
+  return root;
 }
+
+// The dialog of a new window of the layout (owned by the current window, with a caption), as T;
+// null as OpenEditorRoot gives it.
+template <class T>
+RCPtr<T> OpenEditorDialog(const StringT<wchar_t, char> &layoutName) {
+  return OpenEditorRoot<T>(layoutName, false, true, false, false);
+}
+
+// A right click in the list: the clicked row (the notification's cell) selected when it is one
+// of the list's, then the panel's context menu opened, if it has one. The list may be missing.
+void OpenRowContextMenu(LControl &panel, const RCPtr<LMultiColumnListBox> &list,
+                        const ConstNotificationRCPtr &rightClick);
+
+// Brings the window of the control to the top, shown first when asked; nothing for a control in
+// no window.
+void RaiseEditorWindow(const LControl &control, bool show);
 
 }  // namespace ZR

@@ -23,6 +23,22 @@ RCPtr<LMenuDescriptor> MakeRenameMenu(const wchar_t *label) {
   return menu;
 }
 
+void AttachEditorRenameMenu(const RCPtr<LComboBox> &box, LControl &owner, const wchar_t *label,
+                            bool &held) {
+  if (box.IsNull()) return;
+  box->SetContextMenu(MakeRenameMenu(label));
+  box->SetContextMenuReceiver(RCPtr<LNotificationReceiver>(&owner));
+  owner.AdjustInternalRefCount(+1);
+  held = true;
+}
+
+void DetachEditorRenameMenu(const RCPtr<LComboBox> &box, LControl &owner, bool &held) {
+  if (!held) return;
+  held = false;
+  owner.AdjustInternalRefCount(-1);
+  if (!box.IsNull()) box->SetContextMenuReceiver(nullptr);
+}
+
 bool IsMenuCommand(const ConstNotificationRCPtr &notification, const wchar_t *command) {
   if (notification.IsNull()) return false;
   const auto *param = dynamic_cast<const LMenuActivationParam *>(notification->GetPayload().Get());

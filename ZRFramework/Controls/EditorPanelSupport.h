@@ -1,9 +1,9 @@
 #pragma once
-// What the panels that edit one look share: a guard for the flag a panel sets while it writes
-// into its own children (their notifications are then no user edits), whether a notification
-// came from a given child, sections opened and closed by their height, the values of up-downs
-// and switches read and written as the panels use them, and the rename menu of a component's
-// name box with the dialog it opens. Every helper takes a child that may be missing and then
+// What the editor panels share: a guard for the flag a panel sets while it writes into its own
+// children (their notifications are then no user edits), whether a notification came from a
+// given child, children enabled, sections opened and closed by their height, the values of
+// up-downs and switches read and written as the panels use them, and the rename menu of a
+// component's name box with the dialog it opens. Every helper takes a child that may be missing and then
 // does nothing (reads give 0 or off). User-interface thread only.
 #include <cmath>
 #include <cstdint>
@@ -34,10 +34,20 @@ class CEditorUpdateScope {
   bool mWas;
 };
 
-// Whether the notification's sender is the control.
+// Whether the notification's sender is the control; never for a missing control.
 inline bool IsEditorSender(const NotificationDistributorRCPtr &sender, const LControl *control) {
   return control != nullptr &&
          sender.Get() == static_cast<const LNotificationDistributor *>(control);
+}
+template <class T>
+bool IsEditorSender(const NotificationDistributorRCPtr &sender, const RCPtr<T> &control) {
+  return IsEditorSender(sender, static_cast<const LControl *>(control.Get()));
+}
+
+// Enables or disables the control.
+template <class T>
+void EnableEditorControl(const RCPtr<T> &control, bool enabled) {
+  if (!control.IsNull()) control->SetEnabled(enabled);
 }
 
 // The control's distributor, as a handler table registers with it.
@@ -69,12 +79,17 @@ inline void SetEditorSwitch(const RCPtr<LButton> &button, bool on) {
 inline double EditorValueOf(const RCPtr<LNumericUpDown> &box) {
   return box.IsNull() ? 0.0 : box->NormalizedToRange(box->GetValue());
 }
-// The value rounded half away from zero to a 32-bit integer, saturating.
+// The value rounded half away from zero to a 32-bit integer, saturating (NaN gives the
+// smallest).
+inline int32_t RoundEditorInteger(double value) {
+  const double rounded = std::round(value);
+  if (!(rounded > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (!(rounded < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(rounded);
+}
+// An up-down's value as an integer, rounded as above.
 inline int32_t EditorIntegerOf(const RCPtr<LNumericUpDown> &box) {
-  const double value = std::round(EditorValueOf(box));
-  if (!(value > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (!(value < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  return RoundEditorInteger(EditorValueOf(box));
 }
 // Writes a value through the up-down's range (clamped into it).
 inline void SetEditorValue(const RCPtr<LNumericUpDown> &box, double value) {
@@ -93,6 +108,14 @@ inline constexpr const wchar_t kNidRenameComponent[] = L"NID_RENAME_COMPONENT";
 
 // A menu of one item, the label, that sends "NID_RENAME_COMPONENT".
 RCPtr<LMenuDescriptor> MakeRenameMenu(const wchar_t *label);
+// Gives the name box the rename menu of the label, whose command goes to the owner. The box's
+// reference to the owner is counted as the owner's own (held is set), so that it never keeps
+// the owner alive; a missing box gets nothing and leaves held as it is.
+void AttachEditorRenameMenu(const RCPtr<LComboBox> &box, LControl &owner, const wchar_t *label,
+                            bool &held);
+// Takes back what AttachEditorRenameMenu gave, when held: the count first, so that dropping the
+// box's reference never looks like the last outside release, then the box's receiver.
+void DetachEditorRenameMenu(const RCPtr<LComboBox> &box, LControl &owner, bool &held);
 // Whether the notification is the choice of a menu item whose command is exactly the command.
 bool IsMenuCommand(const ConstNotificationRCPtr &notification, const wchar_t *command);
 // Asks for a new name of a component of the kind ("Visual Part", "NonClientList") in the

@@ -8,6 +8,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/Notification/Notification.h"
@@ -90,17 +91,6 @@ constexpr double kSizeStep = 0.5;
 // labelled for the application's font.
 constexpr const wchar_t *kAppEditorDialogName = L"dialogAppSkinEditor";
 
-bool IsButtonOn(const RCPtr<LButton> &button) { return !button.IsNull() && button->GetValue() >= 0.5; }
-
-void CheckButton(const RCPtr<LButton> &button, bool on) {
-  if (!button.IsNull()) button->SetChecked(on);
-}
-
-template <class T>
-void EnableControl(const RCPtr<T> &control, bool enabled) {
-  if (!control.IsNull()) control->SetEnabled(enabled);
-}
-
 void SelectRow(const RCPtr<LComboBox> &combo, int32_t row) {
   if (!combo.IsNull()) combo->SetSelectedIndex(row);
 }
@@ -115,10 +105,6 @@ void FillRows(const RCPtr<LComboBox> &combo, const StringArrayT<wchar_t, char> &
   for (int32_t i = 0; i < rows.GetCount(); ++i) {
     combo->SetItemText(i, *rows.GetConstPtrAt(static_cast<uint32_t>(i)));
   }
-}
-
-bool IsSender(const NotificationDistributorRCPtr &sender, const RCPtr<LButton> &button) {
-  return !button.IsNull() && sender.Get() == static_cast<LNotificationDistributor *>(button.Get());
 }
 
 }  // namespace
@@ -246,7 +232,7 @@ ZRRESULT LFontSelectionPanel::ReleaseInternalReferences() {
 
 // ---- Inherited values ----
 
-bool LFontSelectionPanel::InheritsFromParent() const { return IsButtonOn(mFromParent); }
+bool LFontSelectionPanel::InheritsFromParent() const { return IsEditorSwitchOn(mFromParent); }
 
 const String &LFontSelectionPanel::InheritedFaceName() const {
   return InheritsFromParent() ? mParentFaceName : mAppFaceName;
@@ -290,10 +276,10 @@ ZRRESULT LFontSelectionPanel::SetFont(const ConstRCPtr<LFontDescriptor> &font,
   const RCPtr<LControl> self(this);
   mFilling = true;
   mParentFont = parentFont;
-  CheckButton(mFromParent, inheritsFromParent);
-  CheckButton(mFromApp, !inheritsFromParent);
-  CheckButton(mIsRelative, font->IsSizeRelative());
-  EnableControl(mFromParent, !parentFont.IsNull());
+  SetEditorSwitch(mFromParent, inheritsFromParent);
+  SetEditorSwitch(mFromApp, !inheritsFromParent);
+  SetEditorSwitch(mIsRelative, font->IsSizeRelative());
+  EnableEditorControl(mFromParent, !parentFont.IsNull());
   if (!applicationFont.IsNull()) {
     mAppFaceName = applicationFont->GetFaceName();
     mAppSize = applicationFont->GetSize();
@@ -308,51 +294,51 @@ ZRRESULT LFontSelectionPanel::SetFont(const ConstRCPtr<LFontDescriptor> &font,
   }
 
   const bool faceSet = !font->GetFaceName().IsEmpty();
-  CheckButton(mOverrideFontName, faceSet);
+  SetEditorSwitch(mOverrideFontName, faceSet);
   SelectFaceName(faceSet ? font->GetFaceName() : InheritedFaceName());
-  EnableControl(mFontCombo, faceSet);
+  EnableEditorControl(mFontCombo, faceSet);
 
   const bool styleSet = font->GetStyle() != -1;
-  CheckButton(mOverrideFontStyle, styleSet);
+  SetEditorSwitch(mOverrideFontStyle, styleSet);
   SelectRow(mStyleCombo, styleSet ? font->GetStyle() : InheritedStyle());
-  EnableControl(mStyleCombo, styleSet);
+  EnableEditorControl(mStyleCombo, styleSet);
 
   const bool sizeSet = font->GetSize() > 0.0f;
-  CheckButton(mOverrideFontSize, sizeSet);
+  SetEditorSwitch(mOverrideFontSize, sizeSet);
   if (!mSizeBox.IsNull()) mSizeBox->SetRealValue(font->GetSize());
-  EnableControl(mSizeBox, sizeSet);
+  EnableEditorControl(mSizeBox, sizeSet);
   if (!sizeSet) {
     if (!mSizeBox.IsNull()) mSizeBox->SetRealValue(InheritedSize());
-    EnableControl(mIsRelative, false);
+    EnableEditorControl(mIsRelative, false);
   } else {
     // Switching the size override off and on later enables it whatever the font said.
-    EnableControl(mIsRelative, font->IsSizeRelative());
+    EnableEditorControl(mIsRelative, font->IsSizeRelative());
   }
 
   const bool xSet = font->GetXOverflow() != -1;
-  CheckButton(mOverrideXOverflow, xSet);
+  SetEditorSwitch(mOverrideXOverflow, xSet);
   SelectRow(mXOverflowCombo, xSet ? font->GetXOverflow() : mAppXOverflow);
-  EnableControl(mXOverflowCombo, xSet);
+  EnableEditorControl(mXOverflowCombo, xSet);
   const bool ySet = font->GetYOverflow() != -1;
-  CheckButton(mOverrideYOverflow, ySet);
+  SetEditorSwitch(mOverrideYOverflow, ySet);
   SelectRow(mYOverflowCombo, ySet ? font->GetYOverflow() : mAppYOverflow);
-  EnableControl(mYOverflowCombo, ySet);
+  EnableEditorControl(mYOverflowCombo, ySet);
   mFilling = false;
   return S_OK;
 }
 
 ZRRESULT LFontSelectionPanel::GetFont(RCPtr<LFontDescriptor> &font, bool &inheritsFromParent) const {
   font = LFontDescriptor::Create();
-  inheritsFromParent = IsButtonOn(mFromParent);
-  if (IsButtonOn(mOverrideFontName) && !mFontCombo.IsNull()) font->SetFaceName(mFontCombo->GetText());
-  if (IsButtonOn(mOverrideFontStyle)) font->SetStyle(SelectedRow(mStyleCombo));
-  if (IsButtonOn(mOverrideFontSize) && !mSizeBox.IsNull()) {
+  inheritsFromParent = IsEditorSwitchOn(mFromParent);
+  if (IsEditorSwitchOn(mOverrideFontName) && !mFontCombo.IsNull()) font->SetFaceName(mFontCombo->GetText());
+  if (IsEditorSwitchOn(mOverrideFontStyle)) font->SetStyle(SelectedRow(mStyleCombo));
+  if (IsEditorSwitchOn(mOverrideFontSize) && !mSizeBox.IsNull()) {
     font->SetSize(static_cast<float>(mSizeBox->NormalizedToRange(mSizeBox->GetValue())));
-    font->SetSizeRelative(IsButtonOn(mIsRelative));
+    font->SetSizeRelative(IsEditorSwitchOn(mIsRelative));
   }
-  font->SetXOverflow(IsButtonOn(mOverrideXOverflow) ? SelectedRow(mXOverflowCombo)
+  font->SetXOverflow(IsEditorSwitchOn(mOverrideXOverflow) ? SelectedRow(mXOverflowCombo)
                                               : LFontDescriptor::kOverflowNotSet);
-  font->SetYOverflow(IsButtonOn(mOverrideYOverflow) ? SelectedRow(mYOverflowCombo)
+  font->SetYOverflow(IsEditorSwitchOn(mOverrideYOverflow) ? SelectedRow(mYOverflowCombo)
                                               : LFontDescriptor::kOverflowNotSet);
   return S_OK;
 }
@@ -362,36 +348,36 @@ ZRRESULT LFontSelectionPanel::GetFont(RCPtr<LFontDescriptor> &font, bool &inheri
 NHRESULT LFontSelectionPanel::OnControlChanged(const NotificationDistributorRCPtr &sender,
                                                const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  if (IsSender(sender, mOverrideFontName)) {
-    const bool on = IsButtonOn(mOverrideFontName);
-    EnableControl(mFontCombo, on);
+  if (IsEditorSender(sender, mOverrideFontName)) {
+    const bool on = IsEditorSwitchOn(mOverrideFontName);
+    EnableEditorControl(mFontCombo, on);
     if (!on) SelectFaceName(InheritedFaceName());
   }
-  if (IsSender(sender, mOverrideFontStyle)) {
-    const bool on = IsButtonOn(mOverrideFontStyle);
-    EnableControl(mStyleCombo, on);
+  if (IsEditorSender(sender, mOverrideFontStyle)) {
+    const bool on = IsEditorSwitchOn(mOverrideFontStyle);
+    EnableEditorControl(mStyleCombo, on);
     if (!on) SelectRow(mStyleCombo, InheritedStyle());
   }
-  if (IsSender(sender, mOverrideFontSize)) {
-    const bool on = IsButtonOn(mOverrideFontSize);
-    EnableControl(mSizeBox, on);
-    EnableControl(mIsRelative, on);
+  if (IsEditorSender(sender, mOverrideFontSize)) {
+    const bool on = IsEditorSwitchOn(mOverrideFontSize);
+    EnableEditorControl(mSizeBox, on);
+    EnableEditorControl(mIsRelative, on);
     if (!on) {
-      CheckButton(mIsRelative, false);
+      SetEditorSwitch(mIsRelative, false);
       if (!mSizeBox.IsNull()) mSizeBox->SetRealValue(InheritedSize());
     }
   }
-  if (IsSender(sender, mIsRelative) && !mSizeBox.IsNull()) {
-    mSizeBox->SetRealValue(IsButtonOn(mIsRelative) ? 0.0 : static_cast<double>(InheritedSize()));
+  if (IsEditorSender(sender, mIsRelative) && !mSizeBox.IsNull()) {
+    mSizeBox->SetRealValue(IsEditorSwitchOn(mIsRelative) ? 0.0 : static_cast<double>(InheritedSize()));
   }
-  if (IsSender(sender, mOverrideXOverflow)) {
-    const bool on = IsButtonOn(mOverrideXOverflow);
-    EnableControl(mXOverflowCombo, on);
+  if (IsEditorSender(sender, mOverrideXOverflow)) {
+    const bool on = IsEditorSwitchOn(mOverrideXOverflow);
+    EnableEditorControl(mXOverflowCombo, on);
     if (!on) SelectRow(mXOverflowCombo, mAppXOverflow);
   }
-  if (IsSender(sender, mOverrideYOverflow)) {
-    const bool on = IsButtonOn(mOverrideYOverflow);
-    EnableControl(mYOverflowCombo, on);
+  if (IsEditorSender(sender, mOverrideYOverflow)) {
+    const bool on = IsEditorSwitchOn(mOverrideYOverflow);
+    EnableEditorControl(mYOverflowCombo, on);
     if (!on) SelectRow(mYOverflowCombo, mAppYOverflow);
   }
   if (!mFilling) Distribute(LNotification::Create(kNidValueChange));

@@ -5,7 +5,6 @@
 
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
-#include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ColorizerColorSelectorPanel.h"
@@ -190,9 +189,7 @@ ZRRESULT LLookEditPanel::Initialize() {
                             : FindEditorChild<LControl>(*partHeader, L"labelPart", kLookPanelClass);
     if (!label.IsNull()) {
       String text;
-      if (const RCPtr<LStringTable> &table = GetStringTable(); !table.IsNull()) {
-        table->GetString(L"LABEL_CLIENT_AREA_DEFINITION", text);
-      }
+      GetStringTableText(text, L"LABEL_CLIENT_AREA_DEFINITION");
       label->SetText(text);
     }
     SetEditorRange(mUpDownClientOffsetLeft, 0.0, kLookLimit);

@@ -61,13 +61,7 @@ ZRRESULT LNonClientListEditPanel::UnregisterNotification(
 }
 
 ZRRESULT LNonClientListEditPanel::ReleaseInternalReferences() {
-  if (mMenuReceiverHeld) {
-    mMenuReceiverHeld = false;
-    // Lowered before the reference goes, so that dropping it never looks like the last outside
-    // release.
-    AdjustInternalRefCount(-1);
-    if (!mComboTextBoxName.IsNull()) mComboTextBoxName->SetContextMenuReceiver(nullptr);
-  }
+  DetachEditorRenameMenu(mComboTextBoxName, *this, mMenuReceiverHeld);
   mPanelHeader.Reset();
   mPanelNameCollapseButton.Reset();
   mPanelEditNonClientList.Reset();
@@ -183,15 +177,6 @@ void LNonClientListEditPanel::SubscribeChildren() {
   listen(mButtonRemoveDockedPart, kNidLeftClick, &LNonClientListEditPanel::OnAddRemoveClicked);
 }
 
-void LNonClientListEditPanel::AttachRenameMenu() {
-  if (mComboTextBoxName.IsNull()) return;
-  mComboTextBoxName->SetContextMenu(MakeRenameMenu(kRenameListLabel));
-  mComboTextBoxName->SetContextMenuReceiver(RCPtr<LNotificationReceiver>(this));
-  // The name box's reference to this panel is the panel's own, dropped before it goes.
-  AdjustInternalRefCount(+1);
-  mMenuReceiverHeld = true;
-}
-
 ZRRESULT LNonClientListEditPanel::Initialize() {
   const ZRRESULT result = LPanel::Initialize();
   if (result < 0) return result;
@@ -205,7 +190,7 @@ ZRRESULT LNonClientListEditPanel::Initialize() {
     SetEditorRange(mUpDownDockingWidth, 1.0, kDockingLimit);
     SetEditorRange(mUpDownDockingHeight, 1.0, kDockingLimit);
     SubscribeChildren();
-    AttachRenameMenu();
+    AttachEditorRenameMenu(mComboTextBoxName, *this, kRenameListLabel, mMenuReceiverHeld);
   } catch (const std::runtime_error &) {
     return E_FAIL;
   }

@@ -96,7 +96,6 @@ class LNonClientListEditPanel : public LPanel {
  private:
   void BindChildren();
   void SubscribeChildren();
-  void AttachRenameMenu();
   // Row 0 "<No NonClientList defined>", then the named lists.
   void FillNames();
   // Shows the name: its row selected when it has one, else the text with no row.

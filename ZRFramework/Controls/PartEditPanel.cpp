@@ -112,13 +112,7 @@ ZRRESULT LPartEditPanel::UnregisterNotification(const NotificationDistributorRCP
 }
 
 ZRRESULT LPartEditPanel::ReleaseInternalReferences() {
-  if (mMenuReceiverHeld) {
-    mMenuReceiverHeld = false;
-    // Lowered before the reference goes, so that dropping it never looks like the last outside
-    // release.
-    AdjustInternalRefCount(-1);
-    if (!mComboTextBoxPartName.IsNull()) mComboTextBoxPartName->SetContextMenuReceiver(nullptr);
-  }
+  DetachEditorRenameMenu(mComboTextBoxPartName, *this, mMenuReceiverHeld);
   mPanelHeader.Reset();
   mPanelNameCollapseButton.Reset();
   mButtonExpandCollapse.Reset();
@@ -224,16 +218,6 @@ void LPartEditPanel::SubscribeChildren() {
   listen(mButtonUsesAlphaMask, kNidValueChange);
 }
 
-void LPartEditPanel::AttachRenameMenu() {
-  if (!mComboTextBoxPartName.IsNull()) {
-    mComboTextBoxPartName->SetContextMenu(MakeRenameMenu(kRenamePartLabel));
-    mComboTextBoxPartName->SetContextMenuReceiver(RCPtr<LNotificationReceiver>(this));
-    // The name box's reference to this panel is the panel's own, dropped before it goes.
-    AdjustInternalRefCount(+1);
-    mMenuReceiverHeld = true;
-  }
-}
-
 ZRRESULT LPartEditPanel::Initialize() {
   const ZRRESULT result = LPanel::Initialize();
   if (result < 0) return result;
@@ -250,7 +234,7 @@ ZRRESULT LPartEditPanel::Initialize() {
       mComboBoxImageFile->SetSelectedIndex(0);
     }
     SubscribeChildren();
-    AttachRenameMenu();
+    AttachEditorRenameMenu(mComboTextBoxPartName, *this, kRenamePartLabel, mMenuReceiverHeld);
   } catch (const std::runtime_error &) {
     return E_FAIL;
   }

@@ -81,7 +81,6 @@ class LPartEditPanel : public LPanel {
  private:
   void BindChildren();
   void SubscribeChildren();
-  void AttachRenameMenu();
   // The storage's path of the chosen image; empty while no image is used.
   String ChosenImagePath() const;
   // The offset and size up-downs' ranges for no image.

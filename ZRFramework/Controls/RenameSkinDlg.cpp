@@ -3,6 +3,7 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
+#include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/TextBox.h"
 
 namespace ZR {
@@ -12,8 +13,6 @@ namespace {
 using String = StringT<wchar_t, char>;
 
 constexpr const wchar_t *kRenameSkinClass = L"LRenameSkinDlg";
-
-bool IsOptionOn(const RCPtr<LButton> &button) { return !button.IsNull() && button->GetValue() >= 0.5; }
 
 }  // namespace
 
@@ -120,9 +119,9 @@ ZRRESULT LRenameSkinDlg::GetNewName(String &out) const {
 
 ZRRESULT LRenameSkinDlg::GetRenameChoice(String &outName, int32_t &choice) const {
   choice = 0;
-  if (IsOptionOn(mBranchButton)) {
+  if (IsEditorSwitchOn(mBranchButton)) {
     choice = 1;
-  } else if (IsOptionOn(mBranchAndRevertButton)) {
+  } else if (IsEditorSwitchOn(mBranchAndRevertButton)) {
     choice = 2;
   }
   if (mNewNameBox.IsNull()) return E_FAIL;
