@@ -78,7 +78,11 @@ def main(argv):
             sys.stderr.write(__doc__)
             return 2
         committed, arguments = arguments[1], arguments[2:]
-    if len(arguments) > 1:
+    if arguments[:1] in (["-h"], ["--help"]):
+        sys.stdout.write(__doc__)
+        return 0
+    # An option it does not know is never taken for the file to write.
+    if len(arguments) > 1 or any(argument.startswith("-") for argument in arguments):
         sys.stderr.write(__doc__)
         return 2
     target = arguments[0] if arguments else SOURCE
