@@ -6,6 +6,8 @@ component again returns the same name, so the modules that describe the screens 
 what they need without keeping track of what another module already defined.
 """
 
+import sys
+
 LANGUAGE = 9
 
 # The palette, by role. Images drawn in white are tinted with these colours.
@@ -309,3 +311,43 @@ def toggle():
 
 def not_focusable():
     return [{"id": "NOT_FOCUSABLE", "type": "bool", "value": "True"}]
+
+
+def first_difference(old, new):
+    """Where a committed output first differs from a generated one, for the --compare message."""
+    old_lines, new_lines = old.splitlines(), new.splitlines()
+    for number, (was, now) in enumerate(zip(old_lines, new_lines), start=1):
+        if was != now:
+            return "line %d: %r, generated %r" % (number, was.strip(), now.strip())
+    return "%d lines, generated %d" % (len(old_lines), len(new_lines))
+
+
+def run_generator(argv, usage, source, render, script):
+    """The generators' command line: `[OUTPUT]` writes the output (default `source`),
+    `--compare COMMITTED OUTPUT` also exits with 1 when COMMITTED differs, `-h`/`--help` prints
+    `usage`. An option it does not know is never taken for the file to write."""
+    arguments = argv[1:]
+    committed = None
+    if arguments[:1] == ["--compare"]:
+        if len(arguments) != 3:
+            sys.stderr.write(usage)
+            return 2
+        committed, arguments = arguments[1], arguments[2:]
+    if arguments[:1] in (["-h"], ["--help"]):
+        sys.stdout.write(usage)
+        return 0
+    if len(arguments) > 1 or any(argument.startswith("-") for argument in arguments):
+        sys.stderr.write(usage)
+        return 2
+    target = arguments[0] if arguments else source
+    text = render()
+    with open(target, "w", encoding="utf-8") as out:
+        out.write(text)
+    if committed is not None:
+        with open(committed, encoding="utf-8") as old:
+            was = old.read()
+        if was != text:
+            sys.stderr.write("%s is not what %s writes (%s): run the generator and commit its "
+                             "output\n" % (committed, script, first_difference(was, text)))
+            return 1
+    return 0

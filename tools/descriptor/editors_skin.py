@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from builders import (Document, axis, child, extent, filling, fixed, label,  # noqa: E402
+from builders import (Document, run_generator, axis, child, extent, filling, fixed, label,  # noqa: E402
                       ordered, position, rows, strings)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "SkinTree",
@@ -1600,32 +1600,7 @@ def render():
 
 
 def main(argv):
-    arguments = argv[1:]
-    committed = None
-    if arguments[:1] == ["--compare"]:
-        if len(arguments) != 3:
-            sys.stderr.write(__doc__)
-            return 2
-        committed, arguments = arguments[1], arguments[2:]
-    if arguments[:1] in (["-h"], ["--help"]):
-        sys.stdout.write(__doc__)
-        return 0
-    # An option it does not know is never taken for the file to write.
-    if len(arguments) > 1 or any(argument.startswith("-") for argument in arguments):
-        sys.stderr.write(__doc__)
-        return 2
-    target = arguments[0] if arguments else SOURCE
-    text = render()
-    with open(target, "w", encoding="utf-8") as out:
-        out.write(text)
-    if committed is not None:
-        with open(committed, encoding="utf-8") as old:
-            was = old.read()
-        if was != text:
-            sys.stderr.write("%s is not what tools/descriptor/editors_skin.py writes: run the "
-                             "generator and commit its output\n" % committed)
-            return 1
-    return 0
+    return run_generator(argv, __doc__, SOURCE, render, "tools/descriptor/editors_skin.py")
 
 
 if __name__ == "__main__":

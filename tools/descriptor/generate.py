@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from builders import Document, axis, child, extent, ordered, position  # noqa: E402
+from builders import Document, run_generator, axis, child, extent, ordered, position  # noqa: E402
 from dialogs import all_dialogs  # noqa: E402
 from editors import parameter_edit_view  # noqa: E402
 from mainview import drag_controls, main_control  # noqa: E402
@@ -62,42 +62,8 @@ def render():
     return json.dumps(build(), indent="\t", ensure_ascii=False) + "\n"
 
 
-def first_difference(old, new):
-    old_lines, new_lines = old.splitlines(), new.splitlines()
-    for number, (was, now) in enumerate(zip(old_lines, new_lines), start=1):
-        if was != now:
-            return "line %d: %r, generated %r" % (number, was.strip(), now.strip())
-    return "%d lines, generated %d" % (len(old_lines), len(new_lines))
-
-
 def main(argv):
-    arguments = argv[1:]
-    committed = None
-    if arguments[:1] == ["--compare"]:
-        if len(arguments) != 3:
-            sys.stderr.write(__doc__)
-            return 2
-        committed, arguments = arguments[1], arguments[2:]
-    if arguments[:1] in (["-h"], ["--help"]):
-        sys.stdout.write(__doc__)
-        return 0
-    # An option it does not know is never taken for the file to write.
-    if len(arguments) > 1 or any(argument.startswith("-") for argument in arguments):
-        sys.stderr.write(__doc__)
-        return 2
-    target = arguments[0] if arguments else SOURCE
-    text = render()
-    with open(target, "w", encoding="utf-8") as out:
-        out.write(text)
-    if committed is not None:
-        with open(committed, encoding="utf-8") as old:
-            was = old.read()
-        if was != text:
-            sys.stderr.write("%s is not what tools/descriptor/generate.py writes (%s): run the "
-                             "generator and commit its output\n"
-                             % (committed, first_difference(was, text)))
-            return 1
-    return 0
+    return run_generator(argv, __doc__, SOURCE, render, "tools/descriptor/generate.py")
 
 
 if __name__ == "__main__":
