@@ -410,6 +410,7 @@ ZRRESULT LComboBox::ShowDropDown(bool show) {
     list->SetVisible(false);
     return S_OK;
   }
+  list->PrepareToShow();
   if (GetParent().IsNull()) {
     list->SetVisible(true);
   } else {

@@ -81,6 +81,8 @@ class LListBox : public LScrollView {
                                   NotificationID id) override;
   ZRRESULT ReleaseInternalReferences() override;
   void RefreshClientRect() override;
+  // Shown, the list makes the item controls it was spared while hidden (see FillVisibleArea).
+  bool SetVisible(bool visible) override;
   // Scrolling moves the first shown row and maps the rows again.
   void UpdateLayerRegion(const PointT<double> &oldOffset, const PointT<double> &newOffset) override;
   void InvalidateChildArea(const RCPtr<LControl> &child) override;
@@ -186,7 +188,13 @@ class LListBox : public LScrollView {
 
   // ---- Item controls, scrolling and sizing ----
 
+  // Makes item controls until they cover the client area. A list hidden itself since it was
+  // made (a drop-down's list until it first opens; most never do) keeps only the first, which
+  // its rows are measured with; the others are made when it is about to be shown, and from then
+  // on it fills as any list does.
   int32_t FillVisibleArea();
+  // Called before a hidden list is placed and shown: makes the spared item controls.
+  void PrepareToShow();
   int32_t UpdateItemControls(int32_t from);
   int32_t GetRowOfItem(const LListBoxItem *item) const;
   RCPtr<LListBoxItem> GetItemControl(int32_t index) const;
@@ -244,6 +252,7 @@ class LListBox : public LScrollView {
   int32_t extendedSelection = 1;
   int32_t pressedRow = -1;
   bool dropDownMode = false;
+  bool mSparingHiddenRows = true;  // until the list is first about to be shown
   int32_t selectedCount = 0;
   bool mItemsEditable = false;
 

@@ -224,6 +224,7 @@ int32_t LListBox::FillVisibleArea() {
   if (mFilling || mReskinning || !mTemplateApplied || mTemplateDescriptor.IsNull()) return 1;
   const RCPtr<LControl> self(this);
   mFilling = true;
+  const bool hidden = mSparingHiddenRows && !GetLayout().IsNull() && !GetLayout()->visible;
   const RectT<double> client = GetClientInsets(-1);
   const double bottom = client.y + client.height + GetScrollOffset().y;
   int32_t result = S_OK;
@@ -241,6 +242,7 @@ int32_t LListBox::FillVisibleArea() {
       }
     }
     if (lastBottom >= bottom) break;
+    if (hidden && !mItemControls.empty()) break;
     previousBottom = lastBottom;
     if (CreateItemControls() < 0) {
       result = E_FAIL;
@@ -414,8 +416,17 @@ int32_t LListBox::CountFullyShownItemControls() const {
       (look.IsNull() ? GetRect().height : client.y + client.height) + GetScrollOffset().y;
   int32_t n = 0;
   for (const RCPtr<LListBoxItem> &item : mItemControls) {
-    if (item->GetRect().y + item->GetRect().height > visibleBottom) break;
+    if (item->GetRect().y + item->GetRect().height > visibleBottom) return std::max(n, 1);
     ++n;
+  }
+  // A hidden list that was spared its other item controls counts them where they would lie,
+  // each below the one before, so that it scrolls as it will once they are made.
+  if (mSparingHiddenRows && !mItemControls.empty()) {
+    const RectT<double> &last = mItemControls.back()->GetRect();
+    if (last.height > 0) {
+      const double spare = std::floor((visibleBottom - (last.y + last.height)) / last.height);
+      n += static_cast<int32_t>(std::clamp(spare, 0.0, static_cast<double>(GetItemCount())));
+    }
   }
   return std::max(n, 1);
 }
@@ -475,6 +486,23 @@ void LListBox::RefreshClientRect() {
   if (!IsCreated()) return;
   FillVisibleArea();
   if (firstShownRow < GetItemCount()) EnsureVisible(firstShownRow);
+}
+
+bool LListBox::SetVisible(bool visible) {
+  if (visible) PrepareToShow();
+  return LScrollView::SetVisible(visible);
+}
+
+void LListBox::PrepareToShow() {
+  if (!mSparingHiddenRows) return;
+  mSparingHiddenRows = false;
+  if (!IsCreated()) return;
+  const RCPtr<LControl> self(this);
+  const int32_t before = GetItemControlCount();
+  FillVisibleArea();
+  if (GetItemControlCount() == before) return;
+  UpdateItemControls(firstShownRow);
+  UpdateClientExtent();
 }
 
 void LListBox::InvalidateChildArea(const RCPtr<LControl> &child) {

@@ -378,6 +378,48 @@ TEST_F(ComboBoxTest, OpeningSelectsTheFirstRowWithTheShownText) {
   EXPECT_EQ(ListSelection(*combo->GetListBox()), (std::vector<int32_t>{1}));
 }
 
+// A list never opened holds only the item control its rows are measured with; the first opening
+// makes the others and the list opens where a list made whole at once would (the selection set
+// while it was hidden scrolled it as far), and later openings make no more.
+TEST_F(ComboBoxTest, AListMakesItsItemControlsWhenFirstOpened) {
+  // The fixture's lists are shown in their skin and hidden by their combo box once made; here,
+  // as in the program's skins, they are hidden from the start.
+  const auto subControl = [](const RCPtr<LControlDescriptor> &parent, const wchar_t *name) {
+    const RCPtr<LSkinDescriptor> &skin = parent->GetSkin();
+    const int32_t index = skin->FindSubControl(name);
+    EXPECT_GE(index, 0) << Narrow(name);
+    return *skin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(index));
+  };
+  subControl(subControl(mFactory->FindDescriptor(L"form", nullptr), L"capped"), L"listBox")
+      ->GetLayout()
+      ->visible = false;
+  // "capped" shows 4 of its 20 rows.
+  const struct {
+    int32_t selected;
+    int32_t firstShown;
+  } cases[] = {{0, 0}, {9, 6}, {19, 16}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.selected);
+    Open();
+    const RCPtr<LComboBox> combo = Combo(L"capped");
+    const RCPtr<LListBox> list = combo->GetListBox();
+    EXPECT_EQ(list->GetItemControlCount(), 1);
+    combo->SetSelectedIndex(c.selected);
+    ASSERT_EQ(combo->ShowDropDown(true), S_OK);
+    Window().ProcessLayoutQueue(INT32_MAX);
+    EXPECT_EQ(list->GetFirstShownRow(), c.firstShown);
+    ASSERT_EQ(list->GetItemControlCount(), 4);
+    for (int32_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(Narrow(list->GetItemControl(k)->GetText()),
+                "Row " + std::to_string(c.firstShown + k));
+    }
+    combo->ShowDropDown(false);
+    ASSERT_EQ(combo->ShowDropDown(true), S_OK);
+    EXPECT_EQ(list->GetItemControlCount(), 4);
+    combo->ShowDropDown(false);
+  }
+}
+
 TEST_F(ComboBoxTest, RowChangesKeepTheSelectionOnItsRow) {
   Open();
   const RCPtr<LComboBox> combo = Combo(L"combo");
