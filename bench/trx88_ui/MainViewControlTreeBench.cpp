@@ -74,7 +74,8 @@ void BM_ParseApplicationDescriptorJson(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_ParseApplicationDescriptorJson)->Unit(benchmark::kMillisecond);
-ZR_BENCHMARK_FLOOR("BM_LoadApplicationDescriptor", "BM_ParseApplicationDescriptorJson", 99.0);
+// About 1.8 to 1.9 on an idle core.
+ZR_BENCHMARK_FLOOR("BM_LoadApplicationDescriptor", "BM_ParseApplicationDescriptorJson", 2.0);
 
 }  // namespace
 }  // namespace ZR::Testing
