@@ -800,7 +800,7 @@ RCPtr<LStringTable> JsonDescriptorReader::ReadStringTable(const Json &value) {
       const uint32_t language = ToUInt32(RequiredMember(text, JsonKey::kLcid));
       entry.translations.emplace(language, ToStringT(RequiredMember(text, JsonKey::kText)));
     }
-    entries.emplace(id, entry);
+    entries.emplace(id, std::move(entry));
   }
   RCPtr<LStringTable> table;
   LStringTable::Create(table, entries);
