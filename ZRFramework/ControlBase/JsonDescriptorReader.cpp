@@ -63,10 +63,30 @@ String FindInFolders(const String &folder, const String &name, const std::vector
   return String();
 }
 
+// A document's bytes: a built-in resource where the program keeps it (it lives as long as the
+// process), a file read into bytes of its own.
+struct DocumentBytes {
+  const uint8_t *data = nullptr;
+  size_t size = 0;
+  std::vector<uint8_t> fileBytes;
+};
+
 // A document's bytes from the resources or a file.
-bool LoadDocumentBytes(const String &resolvedName, std::vector<uint8_t> &bytes) {
+bool LoadDocumentBytes(const String &resolvedName, DocumentBytes &bytes) {
   if (resolvedName.IsEmpty()) return false;
-  return LoadAssetData(resolvedName, String(SkinFolder::kJsonResourceType), bytes) >= 0;
+  const String type(SkinFolder::kJsonResourceType);
+  // "::" and the resource's name (the asset loader's form of a resource name).
+  if (resolvedName.GetLength() >= 2 && resolvedName.GetData()[0] == L':' &&
+      resolvedName.GetData()[1] == L':') {
+    uint32_t size = 0;
+    if (LoadResourceData(resolvedName.MidToEnd(2), type, bytes.data, size) < 0) return false;
+    bytes.size = size;
+    return true;
+  }
+  if (LoadAssetData(resolvedName, type, bytes.fileBytes) < 0) return false;
+  bytes.data = bytes.fileBytes.data();
+  bytes.size = bytes.fileBytes.size();
+  return true;
 }
 
 // The file name without folder (either separator) and without its last extension.
@@ -143,6 +163,13 @@ void ReadPlacementValue(const Json &value, Placement &placement, Parse parse) {
   placement.absoluteOffset = ToInt32(RequiredMember(value, JsonKey::kAbsOffset));
 }
 
+// The member of exactly that key of an object that may be changed; null as FindMember.
+Json *FindMutableMember(Json &value, const char *key) {
+  if (!value.is_object()) return nullptr;
+  const auto found = value.find(key);
+  return found == value.end() ? nullptr : &*found;
+}
+
 void ReadPlacement(const Json &value, float &anchor, bool &docked, PositionPlacement &position,
                    SizePlacement &size, LimitPlacement &minSize, LimitPlacement &maxSize) {
   ReadPosition(RequiredMember(value, JsonKey::kPosition), anchor, docked, position);
@@ -162,12 +189,13 @@ ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescr
                                                          ControlSkinMap &controlSkins,
                                                          const String &folder, const String &name,
                                                          std::string *errorText) {
-  std::vector<uint8_t> bytes;
+  DocumentBytes bytes;
   if (!LoadDocumentBytes(MakeResourceName(folder, name), bytes)) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
-  return ReadApplicationDocument(descriptor, controlSkins, folder, name, bytes, errorText);
+  return ReadApplicationBytes(descriptor, controlSkins, folder, name, bytes.data, bytes.size,
+                              errorText);
 }
 
 ZRRESULT JsonDescriptorReader::ReadApplicationDocument(RCPtr<LApplicationDescriptor> &descriptor,
@@ -175,8 +203,17 @@ ZRRESULT JsonDescriptorReader::ReadApplicationDocument(RCPtr<LApplicationDescrip
                                                        const String &folder, const String &name,
                                                        const std::vector<uint8_t> &bytes,
                                                        std::string *errorText) {
+  return ReadApplicationBytes(descriptor, controlSkins, folder, name, bytes.data(), bytes.size(),
+                              errorText);
+}
+
+ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor> &descriptor,
+                                                    ControlSkinMap &controlSkins,
+                                                    const String &folder, const String &name,
+                                                    const uint8_t *data, size_t size,
+                                                    std::string *errorText) {
   return Guarded(name, errorText, [&] {
-    const Json document = ParseJsonDocument(bytes);
+    Json document = ParseJsonDocument(data, size);
     ControlDocumentCache cache;
     JsonDescriptorReader reader(folder, document, cache);
     RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
@@ -187,14 +224,14 @@ ZRRESULT JsonDescriptorReader::ReadApplicationDocument(RCPtr<LApplicationDescrip
 
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                    const String &name, std::string *errorText) {
-  std::vector<uint8_t> bytes;
+  DocumentBytes bytes;
   // A missing document is no error: the framework's own skin document is usually absent.
   if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
   return Guarded(name, errorText, [&] {
-    const Json document = ParseJsonDocument(bytes);
+    Json document = ParseJsonDocument(bytes.data, bytes.size);
     ControlDocumentCache cache;
     JsonDescriptorReader reader(folder, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
@@ -244,7 +281,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
   std::string cycleText;
   const ZRRESULT result = Guarded(path, errorText, [&] {
     try {
-      const Json document = ParseJsonDocument(ReadFile(path));
+      Json document = ParseJsonDocument(ReadFile(path));
       JsonDescriptorReader reader(folder, document, cache);
       RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
       read->SetStoredExternally(true);
@@ -391,13 +428,28 @@ void JsonDescriptorReader::ReadSharedComponents() {
   mParts.clear();
   mNonClientLists.clear();
   mLooks.clear();
-  if (const Json *array = FindMember(mDocument, JsonKey::kColorizers)) ReadColorizers(*array);
-  if (const Json *array = FindMember(mDocument, JsonKey::kParts)) ReadParts(*array);
-  if (const Json *array = FindMember(mDocument, JsonKey::kNonClientLists)) {
-    for (const Json &element : ExpectArray(*array)) mNonClientLists.insert(ReadNonClientList(element));
+  // Each array of components is let go of as soon as it is read: what it described is in the
+  // maps now, and nothing reads it again. The document then never holds its whole tree beside
+  // all that was made of it. (Members become null rather than leave: the others stay where they
+  // are, which the error texts' JSON Pointers rely on.)
+  if (Json *array = FindMutableMember(mDocument, JsonKey::kColorizers)) {
+    ReadColorizers(*array);
+    *array = nullptr;
   }
-  if (const Json *array = FindMember(mDocument, JsonKey::kLooks)) ReadLooks(*array);
-  if (const Json *array = FindMember(mDocument, JsonKey::kControls)) ReadControls(*array);
+  if (Json *array = FindMutableMember(mDocument, JsonKey::kParts)) {
+    ReadParts(*array);
+    *array = nullptr;
+  }
+  if (Json *array = FindMutableMember(mDocument, JsonKey::kNonClientLists)) {
+    for (const Json &element : ExpectArray(*array)) mNonClientLists.insert(ReadNonClientList(element));
+    *array = nullptr;
+  }
+  if (Json *array = FindMutableMember(mDocument, JsonKey::kLooks)) {
+    ReadLooks(*array);
+    *array = nullptr;
+  }
+  // Control skins are let go of one by one (ReadControlElement).
+  if (Json *array = FindMutableMember(mDocument, JsonKey::kControls)) ReadControls(*array);
 }
 
 void JsonDescriptorReader::ReadColorizers(const Json &array) {
@@ -566,19 +618,35 @@ RCPtr<LookList> JsonDescriptorReader::ReadLookList(const Json &value) {
 
 // ---- Control skins ----
 
-void JsonDescriptorReader::ReadControls(const Json &array) {
-  for (const Json &element : ExpectArray(array)) {
+void JsonDescriptorReader::ReadControls(Json &array) {
+  ExpectArray(array);
+  for (Json &element : array) {
+    // One that a control skin before it contains has been read already.
+    if (mReadControls.count(&element) != 0) continue;
     const ControlSkinKey key(ToStringT(RequiredMember(element, JsonKey::kClass)),
                              ToStringT(RequiredMember(element, JsonKey::kSkin)));
-    if (mReading.count(key) != 0) {
-      throw ControlSkinCycleError("control skin contains itself: " + ToUtf8(key.className) + " " +
-                                  ToUtf8(key.skinName));
-    }
-    mReading.insert(key);
-    const RCPtr<LSkinDescriptor> skin = ReadControlSkin(element);
-    mReading.erase(key);
-    mControlSkins.emplace(key, skin);
+    ReadControlElement(element, key);
   }
+}
+
+RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlElement(Json &element, const ControlSkinKey &key) {
+  if (mReading.count(key) != 0) {
+    throw ControlSkinCycleError("control skin contains itself: " + ToUtf8(key.className) + " " +
+                                ToUtf8(key.skinName));
+  }
+  mReading.insert(key);
+  const RCPtr<LSkinDescriptor> skin = ReadControlSkin(element);
+  mReading.erase(key);
+  // The first control skin of a key is the one kept (a later one of the same key is read all
+  // the same, so that its faults end the load as well).
+  mControlSkins.emplace(key, skin);
+  mReadControls.insert(&element);
+  // Only the key stays, which FindControlSkin looks up.
+  Json keyOnly = Json::object();
+  keyOnly[JsonKey::kClass] = std::move(element[JsonKey::kClass]);
+  keyOnly[JsonKey::kSkin] = std::move(element[JsonKey::kSkin]);
+  element = std::move(keyOnly);
+  return skin;
 }
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlSkin(const Json &value) {
@@ -667,21 +735,13 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(const Json &value
 RCPtr<LSkinDescriptor> JsonDescriptorReader::FindControlSkin(const ControlSkinKey &key) {
   const auto found = mControlSkins.find(key);
   if (found != mControlSkins.end()) return found->second;
-  const Json *controls = FindMember(mDocument, JsonKey::kControls);
+  Json *controls = FindMutableMember(mDocument, JsonKey::kControls);
   if (controls == nullptr || !controls->is_array()) return nullptr;
-  for (const Json &element : *controls) {
+  for (Json &element : *controls) {
     const String className = ToStringT(RequiredMember(element, JsonKey::kClass));
     const String skinName = ToStringT(RequiredMember(element, JsonKey::kSkin));
     if (!(className == key.className) || !(skinName == key.skinName)) continue;
-    if (mReading.count(key) != 0) {
-      throw ControlSkinCycleError("control skin contains itself: " + ToUtf8(key.className) + " " +
-                                  ToUtf8(key.skinName));
-    }
-    mReading.insert(key);
-    const RCPtr<LSkinDescriptor> skin = ReadControlSkin(element);
-    mReading.erase(key);
-    mControlSkins.emplace(key, skin);
-    return skin;
+    return ReadControlElement(element, key);
   }
   return nullptr;
 }
@@ -740,7 +800,7 @@ RCPtr<LStringTable> JsonDescriptorReader::ReadStringTable(const Json &value) {
       const uint32_t language = ToUInt32(RequiredMember(text, JsonKey::kLcid));
       entry.translations.emplace(language, ToStringT(RequiredMember(text, JsonKey::kText)));
     }
-    entries.emplace(id, entry);
+    entries.emplace(id, std::move(entry));
   }
   RCPtr<LStringTable> table;
   LStringTable::Create(table, entries);

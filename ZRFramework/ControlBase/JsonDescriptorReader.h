@@ -9,6 +9,7 @@
 // caller's out values as they were; the reason goes to the debug output (and, when the caller
 // asks for it, into its text). What the reading registered in the skin model stays registered
 // as long as something refers to it.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -81,6 +82,11 @@ class JsonDescriptorReader {
   static String MakeImageResourceName(const String &folder, const String &name);
 
  private:
+  // ReadApplicationDocument on bytes kept elsewhere.
+  static ZRRESULT ReadApplicationBytes(RCPtr<LApplicationDescriptor> &descriptor,
+                                       ControlSkinMap &controlSkins, const String &folder,
+                                       const String &name, const uint8_t *data, size_t size,
+                                       std::string *errorText);
   // LoadControlDocument inside a load: a control skin that contains itself is raised, so that it
   // ends the whole load.
   static ZRRESULT LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> &skin, const String &folder,
@@ -88,7 +94,8 @@ class JsonDescriptorReader {
                                             const StringArray &suffixes,
                                             ControlDocumentCache &cache, std::string *errorText);
 
-  JsonDescriptorReader(const String &folder, const Json &document, ControlDocumentCache &cache)
+  // The reader lets go of the parts of the document it has read (ReadSharedComponents).
+  JsonDescriptorReader(const String &folder, Json &document, ControlDocumentCache &cache)
       : mFolder(folder), mDocument(document), mControlDocuments(cache) {}
 
   RCPtr<LApplicationDescriptor> ReadApplication();
@@ -103,7 +110,10 @@ class JsonDescriptorReader {
   std::pair<String, RCPtr<LLookDescriptor>> ReadLook(const Json &value);
   ConstRCPtr<LDockedPart> ReadClientPart(const Json &value);
   RCPtr<LookList> ReadLookList(const Json &value);
-  void ReadControls(const Json &array);
+  void ReadControls(Json &array);
+  // Reads the control skin of the element, keeps it under the key, and leaves of the element
+  // only its class and skin.
+  RCPtr<LSkinDescriptor> ReadControlElement(Json &element, const ControlSkinKey &key);
   RCPtr<LSkinDescriptor> ReadControlSkin(const Json &value);
   Descriptors ReadSubControls(const Json &value, const String &ownerClass, const String &ownerSkin);
   RCPtr<LControlDescriptor> ReadSubControl(const Json &value, const String &ownerClass,
@@ -131,11 +141,13 @@ class JsonDescriptorReader {
   std::map<String, RCPtr<LLookDescriptor>> mLooks;
   String mFolder;
   StringArray mSuffixes;
-  const Json &mDocument;
+  Json &mDocument;
   ControlDocumentCache &mControlDocuments;
   ControlSkinMap mControlSkins;
   // The control skins of this document being read.
   std::set<ControlSkinKey> mReading;
+  // The elements of the document's control skins that have been read.
+  std::set<const Json *> mReadControls;
 };
 
 }  // namespace ZR

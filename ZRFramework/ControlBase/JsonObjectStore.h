@@ -50,6 +50,7 @@ struct JsonObjectStore
   std::pair<iterator, bool> emplace(const key_type &key, T &&value) {
     const iterator found = find(key);
     if (found != this->end()) return {found, false};
+    ReserveFirst();
     Container::emplace_back(key, std::forward<T>(value));
     return {std::prev(this->end()), true};
   }
@@ -57,6 +58,7 @@ struct JsonObjectStore
   std::pair<iterator, bool> emplace(KeyType &&key, T &&value) {
     const iterator found = find(key);
     if (found != this->end()) return {found, false};
+    ReserveFirst();
     Container::emplace_back(std::forward<KeyType>(key), std::forward<T>(value));
     return {std::prev(this->end()), true};
   }
@@ -126,6 +128,13 @@ struct JsonObjectStore
   }
 
  private:
+  // Room for two members at the first one: hardly any object has one, and growing from one
+  // would allocate (and move the members) once more for every other object, to end at the same
+  // capacity.
+  void ReserveFirst() {
+    if (this->capacity() == 0) this->reserve(2);
+  }
+
   template <class Self, class KeyType>
   static auto FindKey(Self &self, const KeyType &key) {
     auto it = self.begin();

@@ -86,7 +86,13 @@ void RaiseJsonTypeError(int id, const std::string &message, const Json &context)
 }
 
 Json ParseJsonDocument(const std::vector<uint8_t> &bytes) {
-  return Json::parse(bytes.begin(), bytes.end(), nullptr, true, false);
+  return ParseJsonDocument(bytes.data(), bytes.size());
+}
+
+Json ParseJsonDocument(const uint8_t *data, size_t size) {
+  // A pointer range: the lexer reads plain bytes, with no iterator between it and them.
+  const char *text = reinterpret_cast<const char *>(data);
+  return Json::parse(text, text + size, nullptr, true, false);
 }
 
 String ToStringT(const Json &value) {

@@ -6,6 +6,7 @@
 // Values are read strictly: a value of the wrong JSON type, or a number outside the range of the
 // type it is read as, raises the JSON library's type error, whose text carries the JSON Pointer
 // of the value.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -160,6 +161,8 @@ inline constexpr size_t kMaxDescriptorFileSize = 64u * 1024 * 1024;
 
 // A whole document, strictly: no comments, exceptions on error.
 Json ParseJsonDocument(const std::vector<uint8_t> &bytes);
+// The same, read where the bytes are (the built-in resources are parsed without a copy).
+Json ParseJsonDocument(const uint8_t *data, size_t size);
 
 // A JSON string as a wide text (UTF-8 decoded); any other type raises type error 302.
 StringT<wchar_t, char> ToStringT(const Json &value);

@@ -85,6 +85,9 @@ TEST(StringTConversion, CountedConversionsStopAtTheCountOrAFirstZero) {
   EXPECT_EQ(Text(wide), L"abc");
   EXPECT_EQ(wide.AssignUTF8("ab\0cd", 5), S_OK);
   EXPECT_EQ(Text(wide), L"ab");
+  // Bytes after the zero are not text, but ill-formed ones still make the result a failure.
+  EXPECT_EQ(wide.AssignUTF8("ab\0\xFF", 4), E_FAIL);
+  EXPECT_EQ(Text(wide), L"ab");
   EXPECT_EQ(wide.AssignUTF8(nullptr, -1), S_OK);
   EXPECT_TRUE(wide.IsEmpty());
   EXPECT_EQ(wide.AssignUTF8("abc", 0), S_OK);

@@ -30,6 +30,21 @@ ZRRESULT StringT<C, O>::AssignUTF8(const char *text, int32_t count)
     return S_OK;
   }
   const size_t n = count < 0 ? std::strlen(text) + 1 : static_cast<size_t>(count);
+  // Most texts are ASCII up to their end or their first zero: each byte is its character, so
+  // they go straight into an exact buffer.
+  size_t ascii = 0;
+  while (ascii < n && static_cast<unsigned char>(text[ascii]) - 1u < 0x7Fu) ++ascii;
+  if (ascii == n || text[ascii] == '\0') {
+    if (ascii > kWholeText) ZR_RAISE(BadAlloc, nullptr, "ZR::StringT::AssignUTF8");
+    RCPtr<LIBuffer> buffer = NewBuffer(uint64_t{ascii} + 1);
+    C *chars = static_cast<C *>(buffer->GetData());
+    for (size_t i = 0; i < ascii; ++i) chars[i] = static_cast<C>(text[i]);
+    mBuffer = buffer;
+    // What follows the zero is decoded only to tell whether it is well-formed.
+    if (ascii == n || ascii + 1 == n) return S_OK;
+    std::wstring rest;
+    return AppendWideFromUtf8(rest, text + ascii, n - ascii) ? S_OK : E_FAIL;
+  }
   std::wstring decoded;
   const bool wellFormed = AppendWideFromUtf8(decoded, text, n);
   // The text ends at the first zero, the terminator when one was converted.

@@ -228,7 +228,15 @@ void AppendUtf8FromWide(std::string &out, const wchar_t *text, size_t count) {
 bool AppendWideFromUtf8(std::wstring &out, const char *text, size_t count) {
   bool allWellFormed = true;
   size_t position = 0;
+  // Never more characters than bytes.
+  out.reserve(out.size() + count);
   while (position < count) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    if (bytes[position] < 0x80) {
+      out.push_back(static_cast<wchar_t>(bytes[position]));
+      ++position;
+      continue;
+    }
     const Utf8DecodedCodePoint decoded = DecodeUtf8CodePoint(text + position, count - position);
     out.push_back(static_cast<wchar_t>(decoded.codePoint));
     allWellFormed = allWellFormed && decoded.wellFormed;
