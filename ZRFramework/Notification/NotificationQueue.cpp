@@ -59,7 +59,7 @@ void LNotificationQueue::ResetPostedHook(void *context) {
 }
 
 LNotificationQueue::LNotificationQueue()
-    : mRing(&GetNotificationQueueMutex()), mIdleNotification(LNotification::Create(kNidIdle)) {
+    : mIdleNotification(LNotification::Create(kNidIdle)) {
   mPostingReceiver = RCPtr<LPostingReceiver>(new LPostingReceiver(this));
   AdjustInternalRefCount(+1);
 }
@@ -136,6 +136,11 @@ int32_t LNotificationQueue::GetQueuedCount() const {
   return mRing.GetCount() + mBatchPending.load(std::memory_order_relaxed);
 }
 
+int32_t LNotificationQueue::GetRingSlotCount() const {
+  MutexLock lock(GetNotificationQueueMutex());
+  return mRing.GetSlotCount();
+}
+
 bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
   if (!mProcessing) {
     mProcessing = true;
@@ -200,23 +205,21 @@ void LNotificationQueue::RequeueUndelivered(size_t next) {
 }
 
 bool LNotificationQueue::DiscardAll() {
-  // First what a running drain took out and has not delivered yet (a handler discards): taken
-  // away from the drain, unmarked, then released.
-  std::vector<NotificationRCPtr> batch;
+  // What a running drain took out and has not delivered yet (a handler discards), then what
+  // waits in the ring, all taken in one hold of the lock; unmarked and released after it is
+  // left, since a release may recycle the notification or destroy its payload.
+  std::vector<NotificationRCPtr> discarded;
   {
     MutexLock lock(GetNotificationQueueMutex());
-    batch.swap(mBatch);
+    discarded.swap(mBatch);
     mBatchPending.store(0, std::memory_order_relaxed);
+    NotificationRCPtr item;
+    while (mRing.TryDequeue(item)) discarded.push_back(std::move(item));
   }
-  for (const NotificationRCPtr &item : batch) {
+  for (const NotificationRCPtr &item : discarded) {
     if (!item.IsNull()) item->ClearPosted();
   }
-  batch.clear();
-  for (int32_t remaining = mRing.GetCount(); remaining > 0; --remaining) {
-    NotificationRCPtr item;
-    if (!mRing.TryDequeue(item)) break;
-    item->ClearPosted();
-  }
+  discarded.clear();
   return GetQueuedCount() > 0;
 }
 

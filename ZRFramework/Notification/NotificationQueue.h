@@ -76,7 +76,7 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // took out and has not delivered yet. Any thread.
   int32_t GetQueuedCount() const;
   // Slots of the ring (the queued count + 1 at most), to watch it grow.
-  int32_t GetRingSlotCount() const { return mRing.GetSlotCount(); }
+  int32_t GetRingSlotCount() const;
   bool IsDetached() const { return mPostingReceiver.IsNull(); }
   const RCPtr<LPostingReceiver> &GetPostingReceiver() const { return mPostingReceiver; }
 
@@ -110,7 +110,9 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // Set while ProcessNotifications drains; guards against re-entrant draining. The draining
   // thread only.
   bool mProcessing = false;
-  RCPtrQueue<LNotification, 256, Mutex> mRing;  // its lock is the process's queue mutex
+  // Guarded by the process's queue mutex, which the queue holds around every use of the ring
+  // itself (the ring has no lock of its own), so that each step takes the mutex once.
+  RCPtrQueue<LNotification, 256, Mutex> mRing;
   // What the running drain took out of the ring, oldest first; null where delivered. Kept
   // between drains for its capacity. Changed by the draining thread under the queue mutex or
   // (the delivered entries) by the drain alone.
