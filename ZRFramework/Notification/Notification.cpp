@@ -41,13 +41,12 @@ ConstNotificationRCPtr LNotification::CreateNew(const wchar_t *text,
 ConstNotificationRCPtr LNotification::Create(const wchar_t *text,
                                              ConstRCPtr<LRefCountedObject> payload) {
   if (!sRecyclingEnabled.load()) return CreateNew(text, std::move(payload));
-  NotificationID id = nullptr;
+  // Interned before the lock is taken: an id this thread created last needs no lock at all.
+  const NotificationID id = InternNotificationID(text);
+  if (id == nullptr) return nullptr;
   NotificationRCPtr recycled;
   {
-    // Interning takes the same (recursive) lock: one hold covers both steps.
     MutexLock lock(GetFrameworkGlobalMutex());
-    id = InternNotificationID(text);
-    if (id == nullptr) return nullptr;
     RecycledList &list = RecycledNotifications();
     if (list.GetCount() > 0) list.RemoveLastItem(recycled);
   }
@@ -56,7 +55,7 @@ ConstNotificationRCPtr LNotification::Create(const wchar_t *text,
   // with it (it leaves the list's lock only after its last write).
   recycled->mID = id;
   recycled->mPayload = std::move(payload);
-  recycled->mPosted.store(false);
+  recycled->mPosted.store(false, std::memory_order_relaxed);
   return ConstNotificationRCPtr(std::move(recycled));
 }
 

@@ -62,7 +62,9 @@ class LNotification : public virtual LRefCountedObject {
 
   // Marks the notification posted; false when it already was (another poster won).
   bool MarkPosted() const { return !mPosted.exchange(true); }
-  void ClearPosted() const { mPosted.store(false); }
+  // A release store, not a full fence: the next poster's exchange still sees everything the
+  // delivery did before the mark went.
+  void ClearPosted() const { mPosted.store(false, std::memory_order_release); }
 
   // Written only while one thread owns the notification (its creator before handing it on, or
   // Create taking it out of the recycled list); read by whoever receives it afterwards.

@@ -1,5 +1,7 @@
 #include "ZRFramework/Notification/NotificationID.h"
 
+#include <cwchar>
+
 #include "ZRFramework/Notification/NotificationLocks.h"
 
 namespace ZR {
@@ -21,19 +23,25 @@ int32_t NotificationIDTable::IndexOf(NotificationID id) const {
 
 NotificationID InternNotificationID(const wchar_t *text) {
   if (text == nullptr || text[0] == L'\0') return nullptr;
+  // A poster mostly creates the same id again and again from its own literal: the last id this
+  // thread interned answers that without the lock and without hashing the text. Ids are never
+  // removed, so the remembered one stays good, and equal texts always intern to one id.
+  thread_local NotificationID tLastID = nullptr;
+  const NotificationID last = tLastID;
+  if (last != nullptr && (text == last || std::wcscmp(text, last) == 0)) return last;
   MutexLock lock(GetFrameworkGlobalMutex());
   NotificationIDTable &table = Table();
-  if (table.mIndexByID.count(text) != 0) return text;
+  if (table.mIndexByID.count(text) != 0) return tLastID = text;
   const std::wstring_view key(text);
   const auto found = table.mIDByText.find(key);
-  if (found != table.mIDByText.end()) return found->second;
+  if (found != table.mIDByText.end()) return tLastID = found->second;
   const int32_t index = table.GetCount();
   table.AddItem(StringT<wchar_t, char>(text));
   // The entry's characters never move: the string shares one buffer with every copy of it.
   const NotificationID id = table.GetConstPtrAt(static_cast<uint32_t>(index))->GetData();
   table.mIndexByID.emplace(id, index);
   table.mIDByText.emplace(std::wstring_view(id, key.size()), id);
-  return id;
+  return tLastID = id;
 }
 
 }  // namespace ZR

@@ -1,7 +1,9 @@
 #include "ZRFramework/Notification/NotificationQueue.h"
 
+#include <atomic>
 #include <shared_mutex>
 #include <utility>
+#include <vector>
 
 #include "ZRFramework/Notification/NotificationDistributor.h"
 #include "ZRFramework/Notification/NotificationLocks.h"
@@ -17,6 +19,9 @@ struct SPostedHook {
   std::shared_mutex lock;
   LNotificationQueue::PostedHook hook = nullptr;  // guarded by lock
   void *context = nullptr;                        // guarded by lock
+  // Whether hook is set; written under the lock, read without it so that posting spares the
+  // lock while there is no hook (no main loop to wake: tools, tests, workers of their own).
+  std::atomic<bool> isSet{false};
 };
 
 SPostedHook &GetPostedHook() {
@@ -27,6 +32,9 @@ SPostedHook &GetPostedHook() {
 
 void CallPostedHook() {
   SPostedHook &posted = GetPostedHook();
+  // A post racing with the setting of a hook may miss it, just as one coming a moment earlier
+  // would; a reset racing with it is settled under the lock below.
+  if (!posted.isSet.load(std::memory_order_acquire)) return;
   std::shared_lock<std::shared_mutex> lock(posted.lock);
   if (posted.hook != nullptr) posted.hook(posted.context);
 }
@@ -38,6 +46,7 @@ void LNotificationQueue::SetPostedHook(PostedHook hook, void *context) {
   std::unique_lock<std::shared_mutex> lock(posted.lock);
   posted.hook = hook;
   posted.context = context;
+  posted.isSet.store(hook != nullptr, std::memory_order_release);
 }
 
 void LNotificationQueue::ResetPostedHook(void *context) {
@@ -46,10 +55,11 @@ void LNotificationQueue::ResetPostedHook(void *context) {
   if (posted.context != context) return;
   posted.hook = nullptr;
   posted.context = nullptr;
+  posted.isSet.store(false, std::memory_order_release);
 }
 
 LNotificationQueue::LNotificationQueue()
-    : mRing(&GetNotificationQueueMutex()), mIdleNotification(LNotification::Create(kNidIdle)) {
+    : mIdleNotification(LNotification::Create(kNidIdle)) {
   mPostingReceiver = RCPtr<LPostingReceiver>(new LPostingReceiver(this));
   AdjustInternalRefCount(+1);
 }
@@ -121,6 +131,16 @@ int32_t LNotificationQueue::PostStamped(const ConstNotificationRCPtr &notificati
   return mRing.Enqueue(notification);
 }
 
+int32_t LNotificationQueue::GetQueuedCount() const {
+  MutexLock lock(GetNotificationQueueMutex());
+  return mRing.GetCount() + mBatchPending.load(std::memory_order_relaxed);
+}
+
+int32_t LNotificationQueue::GetRingSlotCount() const {
+  MutexLock lock(GetNotificationQueueMutex());
+  return mRing.GetSlotCount();
+}
+
 bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
   if (!mProcessing) {
     mProcessing = true;
@@ -130,34 +150,77 @@ bool LNotificationQueue::ProcessNotifications(bool deliverIdle) {
       bool &flag;
       ~ProcessingClearer() { flag = false; }
     } processingClearer{mProcessing};
-    const NotificationDistributorRCPtr distributor = GetDistributor();
-    for (int32_t remaining = mRing.GetCount(); remaining > 0; --remaining) {
-      NotificationRCPtr item;
-      // Empty before the count: a handler discarded the queue (by detaching it).
-      if (!mRing.TryDequeue(item)) break;
-      // Clears the posted mark when the delivery ends, also by an exception, and before the
-      // drain lets go of the notification, so that it is never recycled while marked.
-      struct PostedMarkClearer {
-        const LNotification &notification;
-        ~PostedMarkClearer() { notification.ClearPosted(); }
-      } postedMarkClearer{*item};
-      if (!distributor.IsNull()) distributor->Distribute(item, distributor);
+    NotificationDistributorRCPtr distributor;
+    {
+      // Everything queued now is taken out in one hold of the lock, instead of one hold per
+      // notification; what is posted from here on waits in the ring for the next drain.
+      MutexLock lock(GetNotificationQueueMutex());
+      distributor = mDistributor;
+      const int32_t count = mRing.GetCount();
+      mBatch.reserve(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; ++i) {
+        NotificationRCPtr item;
+        mRing.TryDequeue(item);
+        mBatch.push_back(std::move(item));
+      }
+      mBatchPending.store(count, std::memory_order_relaxed);
     }
+    size_t next = 0;
+    try {
+      // DiscardAll, called by a handler, empties the batch: the rest is not delivered.
+      while (next < mBatch.size()) {
+        const NotificationRCPtr item = std::move(mBatch[next++]);
+        mBatchPending.store(static_cast<int32_t>(mBatch.size() - next), std::memory_order_relaxed);
+        // Clears the posted mark when the delivery ends, also by an exception, and before the
+        // drain lets go of the notification, so that it is never recycled while marked.
+        struct PostedMarkClearer {
+          const LNotification &notification;
+          ~PostedMarkClearer() { notification.ClearPosted(); }
+        } postedMarkClearer{*item};
+        if (!distributor.IsNull()) distributor->Distribute(item, distributor);
+      }
+    } catch (...) {
+      RequeueUndelivered(next);
+      throw;
+    }
+    mBatch.clear();
   }
   if (deliverIdle && !mIdleNotification.IsNull()) {
     const NotificationDistributorRCPtr distributor = GetDistributor();
     if (!distributor.IsNull()) distributor->Distribute(mIdleNotification, distributor);
   }
-  return mRing.GetCount() > 0;
+  return GetQueuedCount() > 0;
+}
+
+void LNotificationQueue::RequeueUndelivered(size_t next) {
+  MutexLock lock(GetNotificationQueueMutex());
+  // The ring holds only what was posted during the drain, which is younger: it goes behind.
+  std::vector<NotificationRCPtr> later;
+  NotificationRCPtr item;
+  while (mRing.TryDequeue(item)) later.push_back(std::move(item));
+  for (size_t i = next; i < mBatch.size(); ++i) mRing.Enqueue(std::move(mBatch[i]));
+  for (NotificationRCPtr &posted : later) mRing.Enqueue(std::move(posted));
+  mBatch.clear();
+  mBatchPending.store(0, std::memory_order_relaxed);
 }
 
 bool LNotificationQueue::DiscardAll() {
-  for (int32_t remaining = mRing.GetCount(); remaining > 0; --remaining) {
+  // What a running drain took out and has not delivered yet (a handler discards), then what
+  // waits in the ring, all taken in one hold of the lock; unmarked and released after it is
+  // left, since a release may recycle the notification or destroy its payload.
+  std::vector<NotificationRCPtr> discarded;
+  {
+    MutexLock lock(GetNotificationQueueMutex());
+    discarded.swap(mBatch);
+    mBatchPending.store(0, std::memory_order_relaxed);
     NotificationRCPtr item;
-    if (!mRing.TryDequeue(item)) break;
-    item->ClearPosted();
+    while (mRing.TryDequeue(item)) discarded.push_back(std::move(item));
   }
-  return mRing.GetCount() > 0;
+  for (const NotificationRCPtr &item : discarded) {
+    if (!item.IsNull()) item->ClearPosted();
+  }
+  discarded.clear();
+  return GetQueuedCount() > 0;
 }
 
 NotificationDistributorRCPtr LNotificationQueue::TakeDistributor() {

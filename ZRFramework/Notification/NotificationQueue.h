@@ -15,7 +15,10 @@
 // The queues are drained in the user-interface thread's idle pass, which runs only when
 // something wakes it: every queue calls the process's posted hook after it took a notification,
 // so that the program's main loop learns that there is something to deliver.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationReceiver.h"
@@ -69,9 +72,11 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // runs any more.
   static void ResetPostedHook(void *context);
 
-  int32_t GetQueuedCount() const { return mRing.GetCount(); }
+  // The notifications waiting for delivery: those in the ring and, while a drain runs, those it
+  // took out and has not delivered yet. Any thread.
+  int32_t GetQueuedCount() const;
   // Slots of the ring (the queued count + 1 at most), to watch it grow.
-  int32_t GetRingSlotCount() const { return mRing.GetSlotCount(); }
+  int32_t GetRingSlotCount() const;
   bool IsDetached() const { return mPostingReceiver.IsNull(); }
   const RCPtr<LPostingReceiver> &GetPostingReceiver() const { return mPostingReceiver; }
 
@@ -98,11 +103,23 @@ class LNotificationQueue : public virtual LRefCountedObject {
   // posted-only registrations first.
   int32_t Post(const ConstNotificationRCPtr &notification, ConstNotificationRCPtr *handOver);
   int32_t PostStamped(const ConstNotificationRCPtr &notification);
+  // A handler raised during a drain: the notifications of the batch from next on go back to the
+  // front of the ring, before those posted meanwhile, for the next drain.
+  void RequeueUndelivered(size_t next);
 
   // Set while ProcessNotifications drains; guards against re-entrant draining. The draining
   // thread only.
   bool mProcessing = false;
-  RCPtrQueue<LNotification, 256, Mutex> mRing;  // its lock is the process's queue mutex
+  // Guarded by the process's queue mutex, which the queue holds around every use of the ring
+  // itself (the ring has no lock of its own), so that each step takes the mutex once.
+  RCPtrQueue<LNotification, 256, Mutex> mRing;
+  // What the running drain took out of the ring, oldest first; null where delivered. Kept
+  // between drains for its capacity. Changed by the draining thread under the queue mutex or
+  // (the delivered entries) by the drain alone.
+  std::vector<NotificationRCPtr> mBatch;
+  // How many entries of mBatch are still to be delivered. Written by the draining thread, read
+  // under the queue mutex by anyone counting what is queued.
+  std::atomic<int32_t> mBatchPending{0};
   // Written on the draining thread under the queue mutex; read by posters under it.
   NotificationDistributorRCPtr mDistributor;
   // Created with the queue; null once detached. Its reference on the queue is internal.

@@ -364,6 +364,71 @@ TEST_F(CenterFixture, AHandlerThatRaisesLeavesTheQueueWorking) {
   EXPECT_EQ(mLog, (Log{"NID_TEST_FAIL", "NID_TEST_B", "NID_APP_EXIT_REQ"}));
 }
 
+// What the handler of the first of three queued notifications does to its queue decides what
+// becomes of the other two, which the drain has already taken for delivery: discarded or
+// detached, they are never delivered and lose their posted mark at once; raised through, they
+// stay queued ahead of what the handler posted.
+TEST_F(CenterFixture, AHandlerDiscardingOrRaisingMidDrainDecidesWhatBecomesOfTheRest) {
+  struct SCase {
+    const char *name;
+    void (*act)(LNotificationQueue &queue);
+    bool raises;
+    bool leftAfterFirst;  // what the first drain returns when it does not raise
+    Log second;           // what the next drain delivers
+  };
+  const SCase cases[] = {
+      {"discard", [](LNotificationQueue &q) { q.DiscardAll(); }, false, true, {"NID_TEST_D"}},
+      {"detach", [](LNotificationQueue &q) { q.Detach(); }, false, false, {}},
+      {"raise", [](LNotificationQueue &) { throw std::runtime_error("failed"); }, true, true,
+       {"NID_TEST_B", "NID_TEST_C", "NID_TEST_D"}},
+  };
+  LogNames();
+  for (const wchar_t *text : {L"NID_TEST_A", L"NID_TEST_B", L"NID_TEST_C", L"NID_TEST_D"}) {
+    Listen(text);
+  }
+  for (const SCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    mLog.clear();
+    const NotificationQueueRCPtr queue(new LNotificationQueue());
+    ASSERT_EQ(queue->SetDistributor(NotificationDistributorRCPtr(mCenter)), S_OK);
+    std::vector<ConstNotificationRCPtr> posted;
+    for (const wchar_t *text : {L"NID_TEST_A", L"NID_TEST_B", L"NID_TEST_C"}) {
+      posted.push_back(LNotification::Create(text));
+      ASSERT_GT(queue->PostNotification(posted.back()), 0);
+    }
+    bool restMarkedInHandler = true;
+    mClient->SetHook([&](LRecordingClient &, auto &sender, auto &n) {
+      mLogger(sender, n);
+      if (NameOf(n) != "NID_TEST_A") return;
+      if (!c.raises) {
+        c.act(*queue);
+        restMarkedInHandler = posted[1]->IsPosted() || posted[2]->IsPosted();
+      }
+      // After a discard it waits for the next drain; a detached queue refuses it.
+      queue->PostNotification(LNotification::Create(L"NID_TEST_D"));
+      if (c.raises) {
+        EXPECT_EQ(queue->GetQueuedCount(), 3);  // B and C taken for this drain, D for the next
+        c.act(*queue);
+      }
+    });
+    if (c.raises) {
+      EXPECT_THROW(queue->ProcessNotifications(false), std::runtime_error);
+      EXPECT_EQ(queue->GetQueuedCount(), 3);
+      EXPECT_TRUE(posted[1]->IsPosted() && posted[2]->IsPosted());
+    } else {
+      EXPECT_EQ(queue->ProcessNotifications(false), c.leftAfterFirst);
+      EXPECT_FALSE(restMarkedInHandler);
+    }
+    EXPECT_EQ(mLog, (Log{"NID_TEST_A"}));
+    mLog.clear();
+    EXPECT_FALSE(queue->ProcessNotifications(false));
+    EXPECT_EQ(mLog, c.second);
+    for (const ConstNotificationRCPtr &n : posted) EXPECT_FALSE(n->IsPosted());
+    queue->Detach();
+  }
+  mClient->SetHook(nullptr);
+}
+
 TEST_F(CenterFixture, APostedOnlyRegistrationGetsOnlyTheLastPostedOfItsId) {
   Log log;
   RecordingClientRCPtr statusBar = LRecordingClient::Create("status", &log);
