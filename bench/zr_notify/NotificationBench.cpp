@@ -15,6 +15,7 @@
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Notification/NotificationDistributor.h"
+#include "ZRFramework/Notification/NotificationQueue.h"
 #include "ZRFramework/ObjectBase/Holder.h"
 #include "bench/support/Floors.h"
 
@@ -41,9 +42,14 @@ class LCountingClient : public LNotificationClient {
 class LPlainDistributor : public LNotificationDistributor {};
 
 // One centre, one client; each iteration posts a batch with a payload each and drains it.
-// Argument: recycling off (0) or on (1, as the application runs).
+// Argument: recycling off (0), on (1), or on with a posted hook installed (2: as in the
+// application, whose hook wakes its idle pass; here the hook only counts, so that the figure is
+// the notification system's own share).
 void BM_CentrePostAndDrain(benchmark::State &state) {
   LNotification::SetRecyclingEnabled(state.range(0) != 0);
+  static int64_t sWakes = 0;
+  const bool hooked = state.range(0) == 2;
+  if (hooked) LNotificationQueue::SetPostedHook([](void *) { ++sWakes; }, &sWakes);
   LNotificationCenterManager::ReleaseInstance();
   const NotificationCenterRCPtr center = GetApplicationNotificationCenter();
   const RCPtr<LCountingClient> client(new LCountingClient());
@@ -62,8 +68,12 @@ void BM_CentrePostAndDrain(benchmark::State &state) {
   client->UnregisterAll();
   LNotificationCenterManager::ReleaseInstance();
   LNotification::SetRecyclingEnabled(false);
+  if (hooked) {
+    LNotificationQueue::ResetPostedHook(&sWakes);
+    if (sWakes < state.iterations() * kBatch) state.SkipWithError("a post did not call the hook");
+  }
 }
-BENCHMARK(BM_CentrePostAndDrain)->Arg(0)->Arg(1);
+BENCHMARK(BM_CentrePostAndDrain)->Arg(0)->Arg(1)->Arg(2);
 
 // The floor: the same items (a counted payload each) posted from the UI thread with g_idle_add
 // to the default main context and drained by iterating it, as GLib delivers them: in posting
@@ -98,6 +108,7 @@ void BM_GLibIdleAddPostAndDrain(benchmark::State &state) {
 }
 BENCHMARK(BM_GLibIdleAddPostAndDrain);
 ZR_BENCHMARK_FLOOR("BM_CentrePostAndDrain/1", "BM_GLibIdleAddPostAndDrain", 0.5);
+ZR_BENCHMARK_FLOOR("BM_CentrePostAndDrain/2", "BM_GLibIdleAddPostAndDrain", 0.5);
 
 // The baseline: the same messages (an id and a reference-counted payload) through a deque
 // guarded by a mutex, delivered to one callback.
