@@ -18,6 +18,7 @@
 #include "ZRFramework/Platform/WindowBackend.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
 #include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/System/OSWindow.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -271,6 +272,8 @@ void LFrameworkHost::OnEndSignal(int signalNumber) {
   // A file chooser or a message box holds the loop in which the request would be served.
   Platform::DismissToolkitDialogs();
   mApplication->RequestExit();
+  // A dialog of our own runs its modal loop, which serves the request once it sees activity.
+  OSWindow::NoteActivity();
 }
 
 void LFrameworkHost::ReleaseApplication() {

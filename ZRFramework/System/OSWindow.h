@@ -114,6 +114,10 @@ class OSWindow : public virtual LRefCountedObject,
   // timers stop and the process sleeps until something happens. The application calls it after
   // each of its idle passes.
   static void UpdateTimers(bool idleWantsMore);
+  // Every event but paints and motions to the same point starts the idle passes afresh; so does
+  // a request from outside the windows that the idle pass serves (an end signal, say), which a
+  // modal loop waiting for events would otherwise leave unserved until the next input.
+  static void NoteActivity();
   bool IsTimerRunning() const { return mTimerRunning; }
 
   // ---- IWindowOSServices ----
@@ -177,8 +181,6 @@ class OSWindow : public virtual LRefCountedObject,
   void OnTimer() override;
   void OnPowerResume() override;
 
-  // Every event but paints and motions to the same point starts the idle passes afresh.
-  void NoteActivity();
   // The window gives up its capture as the system reports it: not captured, no presses
   // counted, and the root window's capturing control lets go.
   void LoseCapture();

@@ -283,6 +283,32 @@ TEST_F(EditorGuiTest, AnEndSignalWhileTheFileChooserIsOpenStillEndsIt) {
             "0");
 }
 
+// A dialog of the editor's own runs a modal loop that waits for input; the signal still ends the
+// editor at once, its settings stored, instead of once the pointer next moves.
+TEST_F(EditorGuiTest, AnEndSignalWhileADialogOfItsOwnIsOpenStillEndsIt) {
+  std::unique_ptr<CEditorProcess> editor;
+  const unsigned long window = StartAndWait(editor);
+  ASSERT_NE(window, 0u) << editor->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
+  // File, then Global Settings (again while the dialog has not shown; the main window takes no
+  // clicks once it has).
+  const std::string id = std::to_string(window);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  size_t windows = 0;
+  while (windows < 2 && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "20", "10", "click", "1"}));
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "66", "180", "click", "1"}));
+    const Platform::Testing::SCommandResult found = RunBounded(
+        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor->GetPid())}, 20);
+    windows = static_cast<size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
+  }
+  ASSERT_EQ(windows, 2u) << "the dialog did not open";
+
+  ASSERT_EQ(kill(editor->GetPid(), SIGTERM), 0);
+  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(3)), std::optional<int>(0)) << editor->ReadLog();
+  ExpectStoredSettings();
+}
+
 TEST_F(EditorGuiTest, TheDisplayGoingAwayEndsItWithItsSettingsStored) {
   CPrivateXServer server;
   ASSERT_FALSE(server.GetDisplay().empty()) << "Xvfb did not start";
