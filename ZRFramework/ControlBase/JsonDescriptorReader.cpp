@@ -63,30 +63,10 @@ String FindInFolders(const String &folder, const String &name, const std::vector
   return String();
 }
 
-// A document's bytes: a built-in resource where the program keeps it (it lives as long as the
-// process), a file read into bytes of its own.
-struct DocumentBytes {
-  const uint8_t *data = nullptr;
-  size_t size = 0;
-  std::vector<uint8_t> fileBytes;
-};
-
-// A document's bytes from the resources or a file.
-bool LoadDocumentBytes(const String &resolvedName, DocumentBytes &bytes) {
+// A document's bytes from the resources (where the program keeps them) or a file.
+bool LoadDocumentBytes(const String &resolvedName, SAssetBytes &bytes) {
   if (resolvedName.IsEmpty()) return false;
-  const String type(SkinFolder::kJsonResourceType);
-  // "::" and the resource's name (the asset loader's form of a resource name).
-  if (resolvedName.GetLength() >= 2 && resolvedName.GetData()[0] == L':' &&
-      resolvedName.GetData()[1] == L':') {
-    uint32_t size = 0;
-    if (LoadResourceData(resolvedName.MidToEnd(2), type, bytes.data, size) < 0) return false;
-    bytes.size = size;
-    return true;
-  }
-  if (LoadAssetData(resolvedName, type, bytes.fileBytes) < 0) return false;
-  bytes.data = bytes.fileBytes.data();
-  bytes.size = bytes.fileBytes.size();
-  return true;
+  return LoadAssetInPlace(resolvedName, String(SkinFolder::kJsonResourceType), bytes) >= 0;
 }
 
 // The file name without folder (either separator) and without its last extension.
@@ -189,7 +169,7 @@ ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescr
                                                          ControlSkinMap &controlSkins,
                                                          const String &folder, const String &name,
                                                          std::string *errorText) {
-  DocumentBytes bytes;
+  SAssetBytes bytes;
   if (!LoadDocumentBytes(MakeResourceName(folder, name), bytes)) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
@@ -224,7 +204,7 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
 
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                    const String &name, std::string *errorText) {
-  DocumentBytes bytes;
+  SAssetBytes bytes;
   // A missing document is no error: the framework's own skin document is usually absent.
   if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
     if (errorText != nullptr) *errorText = "document not found";

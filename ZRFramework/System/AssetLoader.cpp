@@ -68,6 +68,16 @@ int32_t LoadResourceData(const String &resourceName, const String &resourceType,
   return 0;
 }
 
+int32_t LoadAssetInPlace(const String &assetName, const String &resourceType,
+                         SAssetBytes &bytes) {
+  bytes = SAssetBytes();
+  if (!FindAsset(assetName, resourceType, bytes.data, bytes.size, bytes.fileBytes)) {
+    bytes = SAssetBytes();
+    return E_FAIL;
+  }
+  return 0;
+}
+
 int32_t LoadAssetData(const String &assetName, const String &resourceType,
                       std::vector<uint8_t> &bytes) {
   bytes.clear();

@@ -2,6 +2,7 @@
 // Named assets: images, the application descriptor and skin files. A name that begins with "::"
 // names a resource built into the program ("::logo small.png" is the resource LOGO_SMALL_PNG of
 // the given type); any other name is a file path.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,19 @@ inline constexpr uint32_t kMaxAssetFileSize = 256u * 1024 * 1024;
 int32_t LoadResourceData(const StringT<wchar_t, char> &resourceName,
                          const StringT<wchar_t, char> &resourceType, const uint8_t *&data,
                          uint32_t &size);
+
+// An asset's bytes where they are: a built-in resource in place (valid for the life of the
+// process), a file in fileBytes, which data then points into.
+struct SAssetBytes {
+  const uint8_t *data = nullptr;
+  size_t size = 0;
+  std::vector<uint8_t> fileBytes;
+};
+
+// 0 with the asset's bytes, a resource's not copied; E_FAIL, with bytes empty, when the resource
+// or the file is missing, empty (a resource) or cannot be read.
+int32_t LoadAssetInPlace(const StringT<wchar_t, char> &assetName,
+                         const StringT<wchar_t, char> &resourceType, SAssetBytes &bytes);
 
 // 0 with the asset's bytes in bytes (a file of zero bytes gives none); E_FAIL, with bytes empty,
 // when the resource or the file is missing, empty (a resource) or cannot be read.

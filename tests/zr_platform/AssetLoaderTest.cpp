@@ -26,6 +26,11 @@ using Testing::Wide;
 
 std::string Text(const std::vector<uint8_t> &bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+std::string Text(const SAssetBytes &bytes) {
+  if (bytes.size == 0) return std::string();
+  return std::string(reinterpret_cast<const char *>(bytes.data), bytes.size);
+}
+
 std::string Text(const RCPtr<LIBuffer> &block) {
   return std::string(static_cast<const char *>(block->GetData()), block->GetSize());
 }
@@ -56,6 +61,10 @@ TEST_F(AssetLoaderTest, ResourceNamesAreUpperCasedWithPeriodsAndSpacesAsUndersco
     ASSERT_EQ(LoadAssetToGlobalMemory(c.name, c.type, block), 0);
     ASSERT_FALSE(block.IsNull());
     EXPECT_EQ(Text(block), c.content);
+    SAssetBytes inPlace;
+    ASSERT_EQ(LoadAssetInPlace(c.name, c.type, inPlace), 0);
+    EXPECT_EQ(Text(inPlace), c.content);
+    EXPECT_TRUE(inPlace.fileBytes.empty()) << "a resource is not copied";
   }
 }
 
@@ -76,6 +85,10 @@ TEST_F(AssetLoaderTest, MissingOrEmptyResourcesFail) {
     RCPtr<LIBuffer> block(new LBufferT<1, 0>(4, 0, true));
     EXPECT_EQ(LoadAssetToGlobalMemory(c.name, c.type, block), E_FAIL);
     EXPECT_TRUE(block.IsNull());
+    SAssetBytes inPlace;
+    EXPECT_EQ(LoadAssetInPlace(c.name, c.type, inPlace), E_FAIL);
+    EXPECT_EQ(inPlace.data, nullptr);
+    EXPECT_EQ(inPlace.size, 0u);
   }
 }
 
@@ -87,6 +100,9 @@ TEST_F(AssetLoaderTest, LoadResourceDataPointsIntoTheResourceTable) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(data, found->data()) << "not copied";
   EXPECT_EQ(size, found->size());
+  SAssetBytes inPlace;
+  ASSERT_EQ(LoadAssetInPlace(L"::pad on.png", L"GDIPLUS", inPlace), 0);
+  EXPECT_EQ(inPlace.data, found->data()) << "not copied";
   EXPECT_EQ(LoadResourceData(L"EMPTY_JSON", L"ZRJSON", data, size), E_FAIL);
   EXPECT_EQ(LoadResourceData(L"", L"ZRJSON", data, size), E_FAIL);
 }
@@ -109,6 +125,10 @@ TEST_F(AssetLoaderTest, OtherNamesAreFilePaths) {
     RCPtr<LIBuffer> block;
     ASSERT_EQ(LoadAssetToGlobalMemory(Wide(mFolder / c.name), L"ZRXML", block), 0) << c.name;
     EXPECT_EQ(Text(block), c.content);
+    SAssetBytes inPlace;
+    ASSERT_EQ(LoadAssetInPlace(Wide(mFolder / c.name), L"ZRXML", inPlace), 0) << c.name;
+    EXPECT_EQ(Text(inPlace), c.content);
+    EXPECT_EQ(inPlace.data, inPlace.fileBytes.data());
   }
 }
 
