@@ -128,20 +128,15 @@ ZRRESULT LColorPaletteView::Initialize() {
 }
 
 ZRRESULT LColorPaletteView::RegisterWithRoot() {
-  if (!mSquare.IsNull() && !mHueSlider.IsNull()) {
-    // The looks get their images again, whatever they showed before.
-    mPaletteBitmap.Reset();
-    UpdatePaletteBitmap();
-  }
-  if (!mHueSlider.IsNull()) {
-    mHueStripBitmap = GetSharedHueStripBitmap();
-    mHueSlider->UpdateAllLookParts(mHueStripBitmap, kResizeStretch, true);
-  }
+  // The looks get their images again, whatever they showed before.
+  mPaletteBitmap.Reset();
+  mHueStripBitmap.Reset();
+  if (!mSquare.IsNull() && !mHueSlider.IsNull()) UpdatePaletteBitmap();
   return LScrollView::RegisterWithRoot();
 }
 
 bool LColorPaletteView::SetVisible(bool visible) {
-  // The square is up to date before the view invalidates its area to be painted.
+  // The images are up to date before the view invalidates its area to be painted.
   if (visible && !mSquare.IsNull() && !mHueSlider.IsNull()) ApplyPaletteBitmap();
   return LScrollView::SetVisible(visible);
 }
@@ -205,13 +200,18 @@ const ConstRCPtr<LBitmap> &LColorPaletteView::GetSharedHueStripBitmap() {
 }
 
 void LColorPaletteView::UpdatePaletteBitmap() {
-  // A hidden view's square is drawn by nobody: SetVisible brings it up to date.
+  // A hidden view's images are drawn by nobody: SetVisible brings them up to date. Most views
+  // (those of the drop-downs and of the editors not open) are never shown at all.
   const RCPtr<LLayoutDescriptor> &layout = GetLayout();
   if (!layout.IsNull() && !layout->visible) return;
   ApplyPaletteBitmap();
 }
 
 void LColorPaletteView::ApplyPaletteBitmap() {
+  if (mHueStripBitmap.IsNull()) {
+    mHueStripBitmap = GetSharedHueStripBitmap();
+    mHueSlider->UpdateAllLookParts(mHueStripBitmap, kResizeStretch, true);
+  }
   const auto hue = static_cast<float>(mHueSlider->NormalizedToRange(mHueSlider->GetValue()));
   if (!mPaletteBitmap.IsNull() &&
       std::bit_cast<uint32_t>(hue) == std::bit_cast<uint32_t>(mPaletteHue)) {

@@ -44,8 +44,8 @@ class LColorPaletteView : public LScrollView {
   // Applies a new value: the text, and (unless the left button is held on the square) the
   // marker and the hue.
   void OnValueChanged() override;
-  // Gives the slider the hue strip and, when the view is visible, the square its image for the
-  // current hue, then joins the root window.
+  // When the view is visible, gives the slider the hue strip and the square its image for the
+  // current hue (else showing the view does), then joins the root window.
   ZRRESULT RegisterWithRoot() override;
   // Showing the view first brings an out-of-date square up to date.
   bool SetVisible(bool visible) override;
@@ -75,6 +75,7 @@ class LColorPaletteView : public LScrollView {
   // The image the square shows: while the view is hidden it may still be that of an earlier hue
   // (null before the view was first visible).
   const ConstRCPtr<LBitmap> &GetPaletteBitmap() const { return mPaletteBitmap; }
+  // The slider's strip (null before the view was first visible).
   const ConstRCPtr<LBitmap> &GetHueStripBitmap() const { return mHueStripBitmap; }
 
  protected:
@@ -90,10 +91,11 @@ class LColorPaletteView : public LScrollView {
                           const ConstNotificationRCPtr &notification);
 
  private:
-  // Gives the square the image of the hue slider's hue; while the view's own visibility is off,
-  // leaves that to SetVisible.
+  // Gives the slider its strip and the square the image of the hue slider's hue; while the
+  // view's own visibility is off, leaves that to SetVisible.
   void UpdatePaletteBitmap();
-  // Gives the square the image of the hue slider's hue unless it already shows it.
+  // Gives the slider its strip unless it has it, and the square the image of the hue slider's
+  // hue unless it already shows it.
   void ApplyPaletteBitmap();
   // Puts the marker's centre at the point of the square.
   void MoveMarker(double x, double y);

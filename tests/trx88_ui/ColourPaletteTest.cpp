@@ -357,6 +357,9 @@ TEST_F(ColourPaletteTest, AClosedPickerShowsTheSquareOfItsLatestHueWhenItOpens) 
   ASSERT_FALSE(other.IsNull());
   const RCPtr<LColorPaletteView> &otherPalette = other->GetPaletteView();
   const RCPtr<LControl> otherHue = otherPalette->GetChild(L"hueSlider");
+  // A picker never opened has drawn neither image: most never open.
+  EXPECT_TRUE(otherPalette->GetHueStripBitmap().IsNull());
+  EXPECT_TRUE(otherPalette->GetPaletteBitmap().IsNull());
   // The colours a closed picker is given, one after the other, and the hue each gives.
   const struct {
     uint32_t color;
