@@ -43,8 +43,12 @@ RectT<int32_t> KeepInside(RectT<int32_t> frame, const RectT<int32_t> &bounds) {
   return frame;
 }
 
-// Every notification posted anywhere wakes the idle pass that delivers it.
-void WakeIdlePass(void *idlePass) { static_cast<Platform::LIdlePass *>(idlePass)->Wake(); }
+// Every notification posted anywhere wakes the idle pass that delivers it, or the modal loop
+// that runs inside one of its passes.
+void WakeIdlePass(void *idlePass) {
+  static_cast<Platform::LIdlePass *>(idlePass)->Wake();
+  OSWindow::NotePosted();
+}
 
 int32_t Truncated(double value) {
   return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));

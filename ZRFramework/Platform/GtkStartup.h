@@ -15,4 +15,8 @@ bool StartGtk();
 void RequestQuit();
 bool IsQuitRequested();
 
+// Wakes the main loop that waits for events, so that it looks at what another thread (or a
+// handler of its own) left for it. Any thread.
+void WakeMainLoop();
+
 }  // namespace ZR::Platform

@@ -1,6 +1,7 @@
 #include "ZRFramework/System/OSWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/GLContext.h"
+#include "ZRFramework/Platform/GtkStartup.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
@@ -44,8 +46,29 @@ bool IsListedNativeWindow(void *native) {
 
 // How many window callbacks, modal loops and idle passes are running, nested.
 int gBusyDepth = 0;
-// How many modal loops are running, nested.
-int gModalLoops = 0;
+// How many modal loops are running, nested. Read by posting threads.
+std::atomic<int> gModalLoops{0};
+// A notification was queued while a modal loop ran; the loop takes the mark.
+std::atomic<bool> gPostedWhileModal{false};
+// Set on the user-interface thread while a modal loop runs an idle pass: what that pass queues
+// is for the pass's own answer to bring on, or work that queues work would keep the loop
+// spinning.
+thread_local bool tInModalIdlePass = false;
+
+// Sets tInModalIdlePass for a scope: true for a modal loop's idle pass, false for a modal loop
+// (one opened by such a pass starts a level of its own).
+class CModalIdlePassScope {
+ public:
+  explicit CModalIdlePassScope(bool inPass) : mOuter(tInModalIdlePass) {
+    tInModalIdlePass = inPass;
+  }
+  ~CModalIdlePassScope() { tInModalIdlePass = mOuter; }
+  CModalIdlePassScope(const CModalIdlePassScope &) = delete;
+  CModalIdlePassScope &operator=(const CModalIdlePassScope &) = delete;
+
+ private:
+  bool mOuter;
+};
 // Counts the events that start the idle passes of a modal loop afresh.
 uint64_t gActivity = 0;
 bool gReleaseScheduled = false;
@@ -369,6 +392,7 @@ bool OSWindow::KickIdle(int32_t idleCount) {
   IWindowAppServices *app = GetWindowAppServices();
   if (app == nullptr) return false;
   bool more = false;
+  const CModalIdlePassScope pass(true);
   try {
     more = app->OnIdle(idleCount == 0);
   } catch (const std::exception &error) {
@@ -389,6 +413,7 @@ int32_t OSWindow::RunModalLoop() {
   bool showPending = !mBackend->GetState().visible;
   bool idle = true;
   int32_t idleCount = 0;
+  const CModalIdlePassScope level(false);
   ++gModalLoops;
   struct CModalCount {
     ~CModalCount() { --gModalLoops; }
@@ -417,7 +442,7 @@ int32_t OSWindow::RunModalLoop() {
         ended = true;
         break;
       }
-      if (gActivity != before) {
+      if (gActivity != before || gPostedWhileModal.exchange(false)) {
         idle = true;
         idleCount = 0;
       }
@@ -503,6 +528,12 @@ void OSWindow::NoteActivity() {
   if (gModalLoops == 0) {
     if (IWindowAppServices *app = GetWindowAppServices()) app->WakeIdle();
   }
+}
+
+void OSWindow::NotePosted() {
+  if (gModalLoops.load(std::memory_order_relaxed) == 0 || tInModalIdlePass) return;
+  gPostedWhileModal.store(true);
+  Platform::WakeMainLoop();
 }
 
 void OSWindow::LoseCapture() {

@@ -118,6 +118,12 @@ class OSWindow : public virtual LRefCountedObject,
   // a request from outside the windows that the idle pass serves (an end signal, say), which a
   // modal loop waiting for events would otherwise leave unserved until the next input.
   static void NoteActivity();
+  // A notification was queued (the application's posted hook says so, from any thread). The
+  // application's own idle source serves it, except while a modal loop runs inside one of its
+  // passes: that loop is woken and runs the idle passes afresh, as after an event, instead of
+  // leaving the notification until the next input. Any thread; a mere check while no modal
+  // loop runs.
+  static void NotePosted();
   bool IsTimerRunning() const { return mTimerRunning; }
 
   // ---- IWindowOSServices ----

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ZRFramework/Notification/NotificationCenterManager.h"
@@ -873,6 +874,23 @@ TEST_F(OSWindowModalTest, AtMostThreeIdlePassesFollowEachBurstOfEvents) {
   };
   mDialog->RunModalLoop();
   EXPECT_EQ(mServices.mIdlePasses, std::vector<bool>({true, false, false, true, false, false}));
+  mServices.mOnIdle = nullptr;
+}
+
+TEST_F(OSWindowModalTest, APostWakesTheWaitingLoopButOneMadeByItsOwnIdlePassDoesNot) {
+  // Every pass queues more work; the passes' answers, not their posts, decide what follows.
+  mServices.mOnIdle = [] { OSWindow::NotePosted(); };
+  int waits = 0;
+  mDialogBackend->mWhenNothingWaits = [&] {
+    ++waits;
+    if (waits == 1) std::thread([] { OSWindow::NotePosted(); }).join();
+    if (waits == 3) mDialog->EndModal(0);
+    return true;
+  };
+  mDialog->RunModalLoop();
+  // The first pass, then one for the post from the other thread; the second wait brings none.
+  EXPECT_EQ(mServices.mIdlePasses, std::vector<bool>({true, true}));
+  EXPECT_EQ(waits, 3);
   mServices.mOnIdle = nullptr;
 }
 

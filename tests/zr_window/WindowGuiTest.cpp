@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -293,6 +295,41 @@ TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) 
            (dialog.window->GetNativeHandle() == nullptr ? " closed" : " open");
   });
   EXPECT_EQ(text, "7 insensitive shown transient then sensitive closed");
+}
+
+TEST_P(WindowGui, ANotificationPostedFromAnotherThreadReachesTheIdlePassOfAWaitingModalLoop) {
+  // Nothing but the post happens while the dialog waits: no input, no timer of its own. The idle
+  // pass that the post wakes ends the loop; a late one (the next input, here a timeout) would
+  // end it with 9.
+  const std::string text = Child([] {
+    CChildApp app;
+    SChildWindow main = app.Open(L"ZRPostOwner", {0, 0, 300, 200});
+    SChildWindow dialog =
+        app.Open(L"ZRPostDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
+    if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
+    std::atomic<bool> posted{false};
+    app.mServices.mOnIdle = [&] {
+      if (posted.load()) dialog.window->EndModal(5);
+    };
+    std::thread poster([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      posted.store(true);
+      OSWindow::NotePosted();
+    });
+    const guint late = g_timeout_add(
+        4000,
+        [](gpointer window) -> gboolean {
+          static_cast<OSWindow *>(window)->EndModal(9);
+          return G_SOURCE_REMOVE;
+        },
+        dialog.window.Get());
+    const int32_t result = dialog.window->RunModalLoop();
+    poster.join();
+    if (result != 9) g_source_remove(late);
+    app.mServices.mOnIdle = nullptr;
+    return std::to_string(result);
+  });
+  EXPECT_EQ(text, "5");
 }
 
 TEST_P(WindowGui, AFileDraggedFromAGtkDragSourceArrivesAsItsPath) {

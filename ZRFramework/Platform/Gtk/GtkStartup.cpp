@@ -28,4 +28,6 @@ void RequestQuit() {
 
 bool IsQuitRequested() { return gQuitRequested.load(); }
 
+void WakeMainLoop() { g_main_context_wakeup(nullptr); }
+
 }  // namespace ZR::Platform
