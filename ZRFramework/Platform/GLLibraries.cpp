@@ -19,29 +19,21 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
-#include <dlfcn.h>
 
-#include <cstdio>
+#include "ZRFramework/Platform/SharedLibrary.h"
 
 namespace {
+
+using ZR::Platform::FindLinkedLibraryEntry;
+using ZR::Platform::OpenLinkedLibrary;
 
 // Opened once, by whichever thread calls first (function-local statics start thread-safely).
 // Global, as linking would have made them: the drivers that the libraries load in turn expect to
 // find their symbols.
-void *Open(const char *file) {
-  void *handle = dlopen(file, RTLD_NOW | RTLD_GLOBAL);
-  if (handle == nullptr) {
-    const char *error = dlerror();
-    std::fprintf(stderr, "OpenGL: cannot load %s (%s)\n", file, error != nullptr ? error : "");
-  }
-  return handle;
-}
+void *Open(const char *file) { return OpenLinkedLibrary(file, true, "OpenGL"); }
 
 void *Resolve(void *library, const char *file, const char *name) {
-  if (library == nullptr) return nullptr;
-  void *symbol = dlsym(library, name);
-  if (symbol == nullptr) std::fprintf(stderr, "OpenGL: %s has no %s\n", file, name);
-  return symbol;
+  return FindLinkedLibraryEntry(library, file, name, "OpenGL");
 }
 
 void *ResolveGL(const char *name) {

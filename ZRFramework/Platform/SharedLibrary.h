@@ -1,11 +1,13 @@
 #pragma once
-// A shared library loaded at run time, and the entry points it exports, found by name.
+// A shared library loaded at run time, and the entry points it exports, found by name; and the
+// system libraries that some entry points load on their first call instead of linking them.
 //
-// Only an absolute path is loaded: a bare file name would make the dynamic linker search its own
-// folders (LD_LIBRARY_PATH among them), so what gets loaded would depend on the environment.
-// Symbols are bound at load time and kept local to the library, so a library that cannot be
-// fully bound fails to load instead of failing later in a call, and its names never stand in
-// for the program's own.
+// SharedLibrary loads only an absolute path: a bare file name would make the dynamic linker
+// search its own folders (LD_LIBRARY_PATH among them), so what gets loaded would depend on the
+// environment. Symbols are bound at load time and kept local to the library, so a library that
+// cannot be fully bound fails to load instead of failing later in a call, and its names never
+// stand in for the program's own. A linked library is found as linking would have found it,
+// which is what its entry points stand in for.
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +34,17 @@ class SharedLibrary {
   void *const mHandle;  // never null
   const std::string mPath;
 };
+
+// A library of the system by the name the program would be linked with ("libGL.so.1"), found
+// where linking would have found it: for entry points that load their library at their first
+// call instead of at the start. A library that cannot be loaded is reported on standard error as
+// "<reporter>: cannot load <name> (<reason>)"; global makes its names visible to the libraries it
+// loads in turn (drivers expect that). Null when it cannot be loaded. It is never unloaded.
+void *OpenLinkedLibrary(const char *name, bool global, const char *reporter);
+// The entry point of a library from OpenLinkedLibrary, named libraryName there; one it lacks is
+// reported as "<reporter>: <libraryName> has no <entry>". Null when library is null or lacks it.
+void *FindLinkedLibraryEntry(void *library, const char *libraryName, const char *entry,
+                             const char *reporter);
 
 // The path of the file called fileName in the program's folder. Empty (no path) when the
 // program's folder cannot be determined or fileName is not a plain file name (empty, ".", ".."

@@ -2,6 +2,7 @@
 // executable's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,32 @@ TEST(SharedLibraryLoader, LoadsOnlyByAbsolutePath) {
 // crash at its first call.
 TEST(SharedLibraryLoader, RefusesALibraryWithUnboundReferences) {
   EXPECT_EQ(SharedLibrary::Open(InProgramFolder(kUnboundName)), nullptr);
+}
+
+// A library that entry points stand in for is found as linking finds it; what is missing is
+// reported once, under the caller's name, and answers null.
+TEST(SharedLibraryLoader, LoadsALinkedLibraryByItsNameAndReportsWhatIsMissing) {
+  using ZR::Platform::FindLinkedLibraryEntry;
+  using ZR::Platform::OpenLinkedLibrary;
+  ::testing::internal::CaptureStderr();
+  void *libc = OpenLinkedLibrary("libc.so.6", false, "Test");
+  void *missing = OpenLinkedLibrary("libzr-no-such-library.so.0", false, "Test");
+  void *const found = FindLinkedLibraryEntry(libc, "libc.so.6", "getpid", "Test");
+  void *const absent = FindLinkedLibraryEntry(libc, "libc.so.6", "zr_no_such_entry", "Test");
+  void *const fromNothing = FindLinkedLibraryEntry(missing, "libzr-no-such-library.so.0",
+                                                   "getpid", "Test");
+  const std::string reported = ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(libc, nullptr);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_NE(found, nullptr);
+  EXPECT_EQ(absent, nullptr);
+  EXPECT_EQ(fromNothing, nullptr);
+  EXPECT_NE(reported.find("Test: cannot load libzr-no-such-library.so.0 ("), std::string::npos)
+      << reported;
+  EXPECT_NE(reported.find("Test: libc.so.6 has no zr_no_such_entry\n"), std::string::npos)
+      << reported;
+  // Nothing is reported for what was found, nor twice for the library that is missing.
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 2) << reported;
 }
 
 TEST(SharedLibraryLoader, FormsPathsOnlyForPlainFileNamesInTheProgramFolder) {

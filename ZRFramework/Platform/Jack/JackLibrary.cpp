@@ -8,37 +8,22 @@
 // A library that cannot be opened, or a function it lacks, is reported once on standard error;
 // the calls then do nothing and answer zero or null. Opening a client then fails with JackFailure,
 // which the client reports as a client that could not be opened.
-#include <dlfcn.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "ZRFramework/Platform/SharedLibrary.h"
 
 namespace {
 
 constexpr const char *kLibrary = "libjack.so.0";
 
 // Opened once, by whichever thread calls first (function-local statics start thread-safely).
-void *Library() {
-  static void *const library = [] {
-    void *handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char *error = dlerror();
-      std::fprintf(stderr, "JACK: cannot load %s (%s)\n", kLibrary, error != nullptr ? error : "");
-    }
-    return handle;
-  }();
-  return library;
-}
-
 void *Resolve(const char *name) {
-  void *library = Library();
-  if (library == nullptr) return nullptr;
-  void *symbol = dlsym(library, name);
-  if (symbol == nullptr) std::fprintf(stderr, "JACK: %s has no %s\n", kLibrary, name);
-  return symbol;
+  static void *const library = ZR::Platform::OpenLinkedLibrary(kLibrary, false, "JACK");
+  return ZR::Platform::FindLinkedLibraryEntry(library, kLibrary, name, "JACK");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include "ZRFramework/Platform/Folders.h"
 
 namespace ZR::Platform {
@@ -26,6 +28,24 @@ void *SharedLibrary::FindSymbol(const char *name) const {
     return nullptr;
   }
   return dlsym(mHandle, name);
+}
+
+void *OpenLinkedLibrary(const char *name, bool global, const char *reporter) {
+  void *handle = dlopen(name, RTLD_NOW | (global ? RTLD_GLOBAL : RTLD_LOCAL));
+  if (handle == nullptr) {
+    const char *error = dlerror();
+    std::fprintf(stderr, "%s: cannot load %s (%s)\n", reporter, name,
+                 error != nullptr ? error : "");
+  }
+  return handle;
+}
+
+void *FindLinkedLibraryEntry(void *library, const char *libraryName, const char *entry,
+                             const char *reporter) {
+  if (library == nullptr) return nullptr;
+  void *symbol = dlsym(library, entry);
+  if (symbol == nullptr) std::fprintf(stderr, "%s: %s has no %s\n", reporter, libraryName, entry);
+  return symbol;
 }
 
 std::string GetProgramFolderFilePath(const std::string &fileName) {
