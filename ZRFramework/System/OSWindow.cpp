@@ -442,7 +442,9 @@ int32_t OSWindow::RunModalLoop() {
         ended = true;
         break;
       }
-      if (gActivity != before || gPostedWhileModal.exchange(false)) {
+      // The post mark is taken either way: an event restarts the passes for it too.
+      const bool posted = gPostedWhileModal.exchange(false);
+      if (gActivity != before || posted) {
         idle = true;
         idleCount = 0;
       }
