@@ -167,6 +167,10 @@ bool LFrameworkApp::OnIdle(bool firstPass) {
       if (root->ProcessKeyQueue(firstPass)) more = true;
     }
   }
+  // What the windows' handlers posted to the centres, drained already in this pass (a menu
+  // command asking for the exit, say), is for the next pass: the posts themselves do not wake
+  // the pass that is running.
+  if (!more && LNotificationCenterManager::GetInstance()->HasQueuedNotifications()) more = true;
   OSWindow::ReleaseDeletedWindows();
   // Between passes the windows' timers tick only for timed work, or to bring the next burst
   // when this one ends with work left.

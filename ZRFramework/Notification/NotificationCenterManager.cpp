@@ -75,6 +75,16 @@ bool LNotificationCenterManager::ProcessAllQueues(bool deliverIdle) {
   for (int32_t i = centers.GetCount() - 1; i >= 0; --i) {
     centers.GetData()[i]->ProcessNotifications(deliverIdle);
   }
+  return HasQueuedNotifications();
+}
+
+bool LNotificationCenterManager::HasQueuedNotifications() const {
+  // Looked at in a copy of the list: no centre's lock is taken under the list's.
+  RCPtrArray<LNotificationCenter, 1, 0> centers;
+  {
+    MutexLock lock(mLock);
+    centers.AddItems(mCenters);
+  }
   for (int32_t i = centers.GetCount() - 1; i >= 0; --i) {
     if (centers.GetData()[i]->GetQueuedCount() > 0) return true;
   }

@@ -32,6 +32,8 @@ class LNotificationCenterManager : public virtual LRefCountedObject {
   // Drains every centre, from the last created to the first, each followed by "NID_IDLE" when
   // asked. True when any centre has notifications queued afterwards. The UI thread only.
   bool ProcessAllQueues(bool deliverIdle);
+  // True when any centre has notifications queued. Any thread.
+  bool HasQueuedNotifications() const;
 
   int32_t GetCenterCount() const;
 

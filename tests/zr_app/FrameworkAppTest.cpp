@@ -416,6 +416,37 @@ TEST_F(AppLoopTest, TheWindowsTimersRunOnlyWhileTheIdlePassFindsTimedWork) {
   poster->UnregisterAll();
 }
 
+// A window's handler that posts to the application's centre, which the pass has drained already
+// (the File menu's Exit asking for the exit), leaves work for the next pass: the post itself
+// cannot wake the pass that is running, so without that answer it waited for the next input.
+TEST_F(AppLoopTest, WhatAWindowsHandlerPostsToACentreBringsTheNextPass) {
+  auto *second = dynamic_cast<LRootWindow *>(mSecondary[0]->GetRootWindow().Get());
+  ASSERT_NE(second, nullptr);
+  struct CRelay : LNotificationClient {
+    int relayed = 0;
+    void ReceiveNotification(const NotificationDistributorRCPtr &,
+                             const ConstNotificationRCPtr &notification) override {
+      if (notification->GetName() == String(L"NID_TEST_COMMAND")) {
+        GetApplicationNotificationCenter()->PostNotification(
+            LNotification::Create(L"NID_TEST_RELAYED"));
+      } else {
+        ++relayed;
+      }
+    }
+  };
+  const RCPtr<CRelay> relay(new CRelay());
+  relay->RegisterNotification(NotificationDistributorRCPtr(second), L"NID_TEST_COMMAND");
+  relay->RegisterNotification(
+      NotificationDistributorRCPtr(GetApplicationNotificationCenter().Get()), L"NID_TEST_RELAYED");
+  mApp->OnIdle(true);
+  second->PostNotification(LNotification::Create(L"NID_TEST_COMMAND"));
+  EXPECT_TRUE(mApp->OnIdle(false));
+  EXPECT_EQ(relay->relayed, 0);
+  EXPECT_FALSE(mApp->OnIdle(false));
+  EXPECT_EQ(relay->relayed, 1);
+  relay->UnregisterAll();
+}
+
 TEST_F(AppLoopTest, ANotificationPostedOnAnotherThreadWakesTheSleepingLoop) {
   struct CCounter : LNotificationClient {
     std::atomic<int> count{0};
