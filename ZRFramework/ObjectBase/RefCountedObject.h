@@ -131,6 +131,10 @@ class ConstRCPtr {
   }
   // Moving hands the one reference over; no count changes.
   ConstRCPtr(ConstRCPtr &&other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
+  template <class U>
+    requires(std::is_convertible_v<U *, T *> && !std::is_same_v<U, T>)
+  ConstRCPtr(ConstRCPtr<U, U *> &&other) noexcept
+      : mObject(std::exchange(other.mObject, nullptr)) {}
 
   // Never lets an exception escape: a Release that throws here ends the program.
   ~ConstRCPtr() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/Notification/NotificationCenterManager.h"
@@ -57,9 +58,11 @@ void BM_CentrePostAndDrain(benchmark::State &state) {
   client->RegisterNotification(NotificationDistributorRCPtr(center), id);
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i) {
-      const RCPtr<LHolder<int>> payload = LHolder<int>::Create();
+      // The payload is handed over, as the engine's posts hand over theirs (and g_idle_add
+      // below its box): the notification holds the one reference.
+      RCPtr<LHolder<int>> payload = LHolder<int>::Create();
       *payload->GetValuePtr() = i;
-      center->PostNotification(LNotification::Create(L"NID_BENCH_VALUE", payload));
+      center->PostNotification(LNotification::Create(L"NID_BENCH_VALUE", std::move(payload)));
     }
     center->ProcessNotifications(false);
   }

@@ -238,6 +238,13 @@ TEST(RCPtr, StoringAndCopyingCountsHolders) {
     RCPtr<Probe> moved(std::move(second));
     EXPECT_TRUE(second.IsNull());
     EXPECT_EQ(first->GetRefCount(), 3);
+    // Moved into a pointer to a base class (a virtual one here): the same reference, handed on.
+    ConstRCPtr<LRefCountedObject> movedToBase(std::move(moved));
+    EXPECT_TRUE(moved.IsNull());
+    EXPECT_EQ(movedToBase.Get(), static_cast<LRefCountedObject *>(first.Get()));
+    EXPECT_EQ(first->GetRefCount(), 3);
+    ConstRCPtr<LRefCountedObject> fromNull(RCPtr<Probe>{});
+    EXPECT_TRUE(fromNull.IsNull());
   }
   EXPECT_EQ(destroyed, 1);
 }

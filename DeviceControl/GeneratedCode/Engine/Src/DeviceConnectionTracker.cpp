@@ -1,5 +1,7 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/DeviceConnectionTracker.h"
 
+#include <utility>
+
 #include "DeviceControl/GeneratedCode/Engine/Src/EngineNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/ObjectBase/Holder.h"
@@ -31,16 +33,16 @@ RCPtr<ZR::LDeviceCommunicationBase> LDeviceConnectionTracker::GetLink() const {
 
 void LDeviceConnectionTracker::PostConnectionState(const NotificationCenterRCPtr &center,
                                                    DeviceConnectionState state) {
-  const auto holder = ZR::LHolder<DeviceConnectionState>::Create();
+  auto holder = ZR::LHolder<DeviceConnectionState>::Create();
   *holder->GetValuePtr() = state;
-  LRootModuleEngine::Post(center, kNidDeviceConnectionStateChange, holder);
+  LRootModuleEngine::Post(center, kNidDeviceConnectionStateChange, std::move(holder));
 }
 
 void LDeviceConnectionTracker::PostRemoteDeviceCount(const NotificationCenterRCPtr &center,
                                                      uint32_t count) {
-  const auto holder = ZR::LHolder<unsigned int>::Create();
+  auto holder = ZR::LHolder<unsigned int>::Create();
   *holder->GetValuePtr() = count;
-  LRootModuleEngine::Post(center, kNidRemoteDeviceListChange, holder);
+  LRootModuleEngine::Post(center, kNidRemoteDeviceListChange, std::move(holder));
 }
 
 // ---- Devices ----

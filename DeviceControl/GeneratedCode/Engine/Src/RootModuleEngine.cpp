@@ -1,6 +1,7 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/RootModuleEngine.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "DeviceControl/GeneratedCode/Engine/Src/DeviceConnectionTracker.h"
@@ -284,9 +285,9 @@ int32_t LRootModuleEngine::OnParamModuleChange(void *context, const IArray<Param
 void LRootModuleEngine::PostParamModuleStateChange(const IArray<ParamValue> &changes) {
   const int32_t count = changes.GetCount();
   if (count >= 3) {
-    const RCPtr<ParamModuleStateList> list(new ParamModuleStateList());
+    RCPtr<ParamModuleStateList> list(new ParamModuleStateList());
     list->SetParamValues(changes.GetConstData(), static_cast<uint32_t>(count));
-    Post(nullptr, kNidParamModuleStateChange, list);
+    Post(nullptr, kNidParamModuleStateChange, std::move(list));
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -297,17 +298,17 @@ void LRootModuleEngine::PostParamModuleStateChange(const IArray<ParamValue> &cha
 
 void LRootModuleEngine::PostParamValueChange(const ParamDescriptor &descriptor,
                                              const Variant &value) {
-  const RCPtr<ParamModuleStatePair> pair(new ParamModuleStatePair(descriptor, value));
-  Post(nullptr, kNidParamModuleStateChange, pair);
+  RCPtr<ParamModuleStatePair> pair(new ParamModuleStatePair(descriptor, value));
+  Post(nullptr, kNidParamModuleStateChange, std::move(pair));
 }
 
 void LRootModuleEngine::Post(const NotificationCenterRCPtr &center, const wchar_t *name,
-                             const ConstRCPtr<LRefCountedObject> &payload) {
+                             ConstRCPtr<LRefCountedObject> payload) {
   const NotificationCenterRCPtr target =
       center.IsNull() ? ZR::GetApplicationNotificationCenter() : center;
   if (target.IsNull()) return;
   // Nobody is told when a post fails: the centre refuses only while it is torn down.
-  target->PostNotification(ZR::LNotification::Create(name, payload));
+  target->PostNotification(ZR::LNotification::Create(name, std::move(payload)));
 }
 
 // ---- Devices: the connection tracker's ----

@@ -231,9 +231,10 @@ class LRootModuleEngine : public ZR::LNotificationClient, public ZR::LThreadWork
     ZR::RCPtr<ZR::LRootModule> root;
   };
 
-  // Posts to the application centre (or to center when given).
+  // Posts to the application centre (or to center when given). A payload made for the post
+  // and moved in passes into the notification without a further reference.
   static void Post(const ZR::NotificationCenterRCPtr &center, const wchar_t *name,
-                   const ZR::ConstRCPtr<ZR::LRefCountedObject> &payload);
+                   ZR::ConstRCPtr<ZR::LRefCountedObject> payload);
 
   // Created by Initialize; used on the UI thread only.
   ZR::RCPtr<HandlerTable> mHandlerTable;
