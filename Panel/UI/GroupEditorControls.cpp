@@ -1,5 +1,7 @@
 #include "Panel/UI/GroupEditorControls.h"
 
+#include <optional>
+
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/ChromaticKeyboardEditPanel.h"
 #include "Panel/UI/ColorSelectionPanel.h"
@@ -39,10 +41,7 @@ void ShowGroupRow(LComboBox &combo, int32_t row) {
 
 void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
                            const PadList &pads) {
-  ShowGroupRow(controls.baseNote,
-               GroupRowOf(ReadGroupPadParam(anchor, kPadParamBaseNote), 0, kGroupNoteRows));
-  ShowGroupRow(controls.octave,
-               GroupRowOf(ReadGroupPadParam(anchor, kPadParamOctave), 0, kGroupOctaveRows));
+  ShowGroupRoot(controls.baseNote, controls.octave, anchor);
   const bool polyOn = ReadGroupPadParam(anchor, kPadParamPolyMode).GetInt32() != 0;
   controls.poly.SetChecked(polyOn);
   // The button's text names its state: a group shown with poly on must not read "Off".
@@ -64,6 +63,13 @@ void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
   ShowGroupColour(controls.onColour, anchor, kPadParamOnColor);
 }
 
+void ShowGroupRoot(LComboBox &baseNote, LComboBox &octave, int32_t anchor) {
+  ShowGroupRow(baseNote,
+               GroupRowOf(ReadGroupPadParam(anchor, kPadParamBaseNote), 0, kGroupNoteRows));
+  ShowGroupRow(octave,
+               GroupRowOf(ReadGroupPadParam(anchor, kPadParamOctave), 0, kGroupOctaveRows));
+}
+
 void ShowGroupColour(LColorSelectionPanel &picker, int32_t pad, uint32_t offset) {
   picker.SetRealValue(VariantToColor(ReadGroupPadParam(pad, offset)));
 }
@@ -82,6 +88,18 @@ int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave) {
     return -1;
   }
   return 12 * octaveRow + note;
+}
+
+void LimitPickedGroupRoot(LComboBox &baseNote, LComboBox &octave, bool octavePicked) {
+  if (octave.GetSelectedIndex() != kGroupTopOctaveRow ||
+      baseNote.GetSelectedIndex() <= kGroupTopOctaveHighestNote) {
+    return;
+  }
+  if (octavePicked) {
+    octave.SetSelectedIndex(kGroupTopOctaveRow - 1);
+  } else {
+    baseNote.SetSelectedIndex(kGroupTopOctaveHighestNote);
+  }
 }
 
 void WriteRisingGroupNotes(const PadList &pads, int32_t root) {
@@ -178,10 +196,25 @@ std::vector<SGroupEditHandler> MakeGroupEditHandlers(LControl &panel, const SGro
                           write();
                         }});
   };
-  add(c.baseNote, kNidSelectionChange, edits.writeNotes);
-  add(c.octave, kNidSelectionChange, edits.writeNotes);
+  // A root pick is corrected before it is written, and the lists then show the anchor's note:
+  // otherwise a root past G8 would stay on show while every pad plays 127.
+  const auto writeNotes = [&baseNote = c.baseNote, &octave = c.octave, state,
+                           writeNotes = edits.writeNotes](std::optional<bool> octavePicked) {
+    if (octavePicked.has_value()) {
+      CGroupUpdatingScope correcting(state.updating);
+      LimitPickedGroupRoot(baseNote, octave, *octavePicked);
+    }
+    writeNotes();
+    // While one list shows no row nothing is written, and the pick in the other stays for the
+    // user to complete the root with.
+    if (SelectedGroupRoot(baseNote, octave) < 0 || state.pads.GetCount() == 0) return;
+    CGroupUpdatingScope rereading(state.updating);
+    ShowGroupRoot(baseNote, octave, state.pads.GetConstData()[0]);
+  };
+  add(c.baseNote, kNidSelectionChange, [writeNotes] { writeNotes(false); });
+  add(c.octave, kNidSelectionChange, [writeNotes] { writeNotes(true); });
   if (edits.furtherNoteList != nullptr) {
-    add(*edits.furtherNoteList, kNidSelectionChange, edits.writeNotes);
+    add(*edits.furtherNoteList, kNidSelectionChange, [writeNotes] { writeNotes(std::nullopt); });
   }
   add(c.channel, kNidSelectionChange, [&channel = c.channel, state] {
     WriteGroupChannel(channel, state.pads);

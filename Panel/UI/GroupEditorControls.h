@@ -32,6 +32,9 @@ class LLabel;
 inline constexpr int32_t kGroupNoteRows = 12;
 inline constexpr int32_t kGroupOctaveRows = 11;
 inline constexpr int32_t kGroupChannelRows = 16;
+// A pad plays base note + 12 x octave, at most 127: the top octave ("8") reaches G only.
+inline constexpr int32_t kGroupTopOctaveRow = 10;
+inline constexpr int32_t kGroupTopOctaveHighestNote = 7;
 
 // The named child as the class, or a raised "Runtime Error : Null Pointer : Child Control Not
 // Found" naming the function, the source file and the line given (the caller's own).
@@ -81,6 +84,8 @@ struct SGroupCommonControls {
 };
 void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
                            const PadList &pads);
+// The anchor's base note and octave on the two combo boxes.
+void ShowGroupRoot(LComboBox &baseNote, LComboBox &octave, int32_t anchor);
 // The picker shows the colour stored at the pad's offset.
 void ShowGroupColour(LColorSelectionPanel &picker, int32_t pad, uint32_t offset);
 // The label's own "LABEL" text with its first "%d" replaced by the group number (the byte's
@@ -89,6 +94,10 @@ void ShowGroupTitle(LLabel &label, uint8_t groupByte);
 
 // The root note of the two combo boxes, 12 x octave row + note row; -1 when either shows none.
 int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave);
+// Keeps a root the user has just picked at most G8, the top note, as the pad editor does: a base
+// note past G picked at the top octave becomes G; the top octave picked with a base note past G
+// goes back to octave 7. Selecting the corrected row wakes the lists' handlers again.
+void LimitPickedGroupRoot(LComboBox &baseNote, LComboBox &octave, bool octavePicked);
 // Gives the pads the notes root, root + 1, ... in list order (a note past 127 plays 127).
 void WriteRisingGroupNotes(const PadList &pads, int32_t root);
 
@@ -114,10 +123,11 @@ PadList GroupInnerPads(const PadList &pads);
 
 // What decides whether an editor writes an edit: only once it shows a whole group of its size,
 // and never while it fills its controls from one (which wakes the very handlers that write).
-// Refers to the editor's own members.
+// Refers to the editor's own members; the handlers of the root's lists set updating while they
+// correct or re-read those lists.
 struct SGroupEditState {
   const PadList &pads;
-  const bool &updating;
+  bool &updating;
   int32_t groupSize;
 
   bool MayWrite() const { return !updating && pads.GetCount() == groupSize; }
@@ -156,7 +166,9 @@ ZRRESULT ShowEditedGroup(LControl &panel, PadPresetType kind, uint32_t anchor, b
 
 // One handler of an editor: the control, its notification and the write. The write checks the
 // state itself and holds the panel while it runs; the poly button's text follows the toggle
-// whenever no group is being shown, also before the first whole group.
+// whenever no group is being shown, also before the first whole group. A pick in the base note
+// or octave list is first kept at most G8; after a note write the two lists show what the anchor
+// pad holds (a note past 127 is stored as 127, and is shown so).
 struct SGroupEditHandler {
   NotificationDistributorRCPtr sender;
   const wchar_t *notification;

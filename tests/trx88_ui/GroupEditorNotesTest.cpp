@@ -141,8 +141,8 @@ TEST_F(GroupEditorNotesTest, KeyboardAndDrumPadsPlayRisingSemitonesInShapeOrderU
       {EGroupEditor::kChromatic, 48, 0x22, &chromaticOffsets, 0, 0, 0},
       {EGroupEditor::kDrum, 0, 0x61, &drumOffsets, 0, 3, 36},
       {EGroupEditor::kDrum, 36, 0x62, &drumOffsets, 0, 10, 120},
-      // B8 is past the top note already: every pad plays 127.
-      {EGroupEditor::kDrum, 36, 0x62, &drumOffsets, 11, 10, 131},
+      // G8 is the top note already: every pad plays 127.
+      {EGroupEditor::kDrum, 36, 0x62, &drumOffsets, 7, 10, 127},
       {EGroupEditor::kDrum, 18, 0x63, &drumOffsets, 2, 3, 38},
   };
   for (const auto &c : cases) {
@@ -166,6 +166,85 @@ TEST_F(GroupEditorNotesTest, KeyboardAndDrumPadsPlayRisingSemitonesInShapeOrderU
                 c.offsets->end())
           << id;
     }
+    StorePadByte(c.anchor, kPadParamGroupByte, 0);
+    AppIdle();
+  }
+}
+
+TEST_F(GroupEditorNotesTest, TheRootListsShowTheAnchorPadsNoteAfterEveryPickUpToG8) {
+  // Rows of the two lists: notes C = 0 .. B = 11, octaves "-2" = 0 .. "8" = 10.
+  enum class EPicked { kBaseNote, kOctave, kScale };
+  const struct {
+    EGroupEditor editor;
+    int anchor;
+    uint8_t groupByte;
+    int storedNote;   // the anchor's root before the pick (base note, octave)
+    int storedOctave;
+    EPicked picked;
+    int row;          // the row clicked
+    int shownNote;    // what the lists show afterwards, and the anchor holds
+    int shownOctave;
+  } cases[] = {
+      // A note past G picked at the top octave is G.
+      {EGroupEditor::kDrum, 36, 0x62, 0, 10, EPicked::kBaseNote, 11, 7, 10},
+      {EGroupEditor::kScaled, 16, 0x41, 0, 10, EPicked::kBaseNote, 9, 7, 10},
+      {EGroupEditor::kChromatic, 8, 0x21, 0, 10, EPicked::kBaseNote, 8, 7, 10},
+      {EGroupEditor::kDrum, 36, 0x62, 0, 10, EPicked::kBaseNote, 7, 7, 10},
+      // The top octave picked with a note past G stays at octave 7.
+      {EGroupEditor::kDrum, 0, 0x61, 11, 9, EPicked::kOctave, 10, 11, 9},
+      {EGroupEditor::kScaled, 16, 0x41, 8, 9, EPicked::kOctave, 10, 8, 9},
+      {EGroupEditor::kChromatic, 8, 0x21, 9, 9, EPicked::kOctave, 10, 9, 9},
+      {EGroupEditor::kScaled, 16, 0x41, 7, 9, EPicked::kOctave, 10, 7, 10},
+      // B8 as a file can hold it: another scale writes 127 from it, and G8 is shown.
+      {EGroupEditor::kScaled, 16, 0x41, 11, 10, EPicked::kScale, 0, 7, 10},
+      {EGroupEditor::kScaled, 16, 0x41, 11, 10, EPicked::kScale, 1, 7, 10},
+      // Below the top octave a pick is shown as picked.
+      {EGroupEditor::kDrum, 18, 0x63, 0, 3, EPicked::kBaseNote, 2, 2, 3},
+      {EGroupEditor::kChromatic, 48, 0x22, 0, 5, EPicked::kOctave, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << GroupEditorName(c.editor) << " at " << c.anchor << " from "
+                                    << c.storedNote << "/" << c.storedOctave << ", row "
+                                    << c.row << " picked");
+    StorePadByte(c.anchor, kPadParamGroupByte, c.groupByte);
+    StorePadByte(c.anchor, kPadParamBaseNote, static_cast<uint8_t>(c.storedNote));
+    StorePadByte(c.anchor, kPadParamOctave, static_cast<uint8_t>(c.storedOctave));
+    ASSERT_NO_FATAL_FAILURE(ShowEditor(c.editor, c.anchor));
+    const RCPtr<LComboBox> baseNote = Combo(c.editor, L"baseNoteComboBox");
+    const RCPtr<LComboBox> octave = Combo(c.editor, L"octaveComboBox");
+    ASSERT_EQ(baseNote->GetSelectedIndex(), c.storedNote);
+    ASSERT_EQ(octave->GetSelectedIndex(), c.storedOctave);
+    switch (c.picked) {
+      case EPicked::kBaseNote:
+        ASSERT_NO_FATAL_FAILURE(ClickRow(c.editor, L"baseNoteComboBox", c.row));
+        break;
+      case EPicked::kOctave:
+        ASSERT_NO_FATAL_FAILURE(ClickRow(c.editor, L"octaveComboBox", c.row));
+        break;
+      case EPicked::kScale: {
+        // Another scale than the one shown, so that the pick is a change.
+        const RCPtr<LComboBox> scale = Combo(c.editor, L"comboBoxScale");
+        if (scale->GetSelectedIndex() == c.row) {
+          ASSERT_NO_FATAL_FAILURE(PickRow(c.editor, L"comboBoxScale", c.row + 2));
+          StorePadByte(c.anchor, kPadParamBaseNote, static_cast<uint8_t>(c.storedNote));
+          StorePadByte(c.anchor, kPadParamOctave, static_cast<uint8_t>(c.storedOctave));
+          SetGroup(c.editor, c.anchor);
+        }
+        ASSERT_NO_FATAL_FAILURE(PickRow(c.editor, L"comboBoxScale", c.row));
+        break;
+      }
+    }
+    EXPECT_EQ(StoredPadByte(c.anchor, kPadParamBaseNote), c.shownNote);
+    EXPECT_EQ(StoredPadByte(c.anchor, kPadParamOctave), c.shownOctave);
+    EXPECT_EQ(baseNote->GetSelectedIndex(), StoredPadByte(c.anchor, kPadParamBaseNote));
+    EXPECT_EQ(octave->GetSelectedIndex(), StoredPadByte(c.anchor, kPadParamOctave));
+    EXPECT_EQ(Narrow(baseNote->GetText()),
+              Narrow(baseNote->GetItemData(c.shownNote)->ToString()));
+    EXPECT_EQ(Narrow(octave->GetText()), Narrow(octave->GetItemData(c.shownOctave)->ToString()));
+    // Showing the group again shows the same.
+    SetGroup(c.editor, c.anchor);
+    EXPECT_EQ(baseNote->GetSelectedIndex(), c.shownNote);
+    EXPECT_EQ(octave->GetSelectedIndex(), c.shownOctave);
     StorePadByte(c.anchor, kPadParamGroupByte, 0);
     AppIdle();
   }

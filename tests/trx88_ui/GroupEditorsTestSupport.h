@@ -214,8 +214,13 @@ class GroupEditorsTest : public DialogsTest {
     Click(RCPtr<LControl>(Child<LButton>(editor, button).Get()));
   }
   // Opens the combo box's list with a click, scrolls it with the wheel towards the row until it
-  // shows and clicks the row.
+  // shows and clicks the row; the list is closed and shows the row.
   void PickRow(EGroupEditor editor, const wchar_t *name, int32_t row) {
+    ASSERT_NO_FATAL_FAILURE(ClickRow(editor, name, row));
+    ASSERT_EQ(Combo(editor, name)->GetSelectedIndex(), row) << Narrow(name);
+  }
+  // As PickRow, but what the list shows afterwards is the editor's to decide.
+  void ClickRow(EGroupEditor editor, const wchar_t *name, int32_t row) {
     const RCPtr<LComboBox> combo = Combo(editor, name);
     ASSERT_FALSE(combo.IsNull());
     Click(RCPtr<LControl>(combo.Get()));
@@ -235,7 +240,6 @@ class GroupEditorsTest : public DialogsTest {
     ASSERT_TRUE(rowCentre.has_value()) << Narrow(name) << " row " << row << " never showed";
     ClickAt(*rowCentre);
     ASSERT_FALSE(combo->IsDropDownShown());
-    ASSERT_EQ(combo->GetSelectedIndex(), row) << Narrow(name);
   }
   // Types the colour's six hexadecimal digits into the picker's text box and confirms them.
   void TypeColour(EGroupEditor editor, const wchar_t *picker, uint32_t colour) {
