@@ -203,11 +203,16 @@ TEST_F(PresetManagerTest, RangesChooseWhatALoadChanges) {
   ExpectProject(Wire::MakeDefaultProject());
   ExpectSettings(Wire::PatternSettingsValues(3));
   EXPECT_EQ(manager->GetLoadRanges().GetCount(), 1);
-  // A global-settings file loaded as a project changes nothing.
+  // A file with nothing in the ranges is refused as a damaged one is, and changes nothing: a
+  // global-settings file loaded as a project, and a project loaded as global settings.
   const fs::path settingsOnly = folder / "Only.TRX88GlobalSettings";
   ASSERT_EQ(Save(settingsOnly, kSettings), 0);
+  const fs::path projectOnly = folder / "Only.TRX88";
+  ASSERT_EQ(Save(projectOnly, kProject), 0);
   const Array<ParamValue> before = AllValues();
-  EXPECT_EQ(Load(settingsOnly, kProject), 0);
+  EXPECT_EQ(Load(settingsOnly, kProject), ZR::kPresetFileCorrupt);
+  EXPECT_TRUE(SameValues(AllValues(), before));
+  EXPECT_EQ(Load(projectOnly, kSettings), ZR::kPresetFileCorrupt);
   EXPECT_TRUE(SameValues(AllValues(), before));
 }
 
@@ -241,6 +246,8 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
       {"length word 15 late", withWord(lateRecord, 15), -3},
       {"cut short", Bytes(sound.begin(), sound.end() - 1), -3},
       {"shorter than a header", Bytes(sound.begin(), sound.begin() + 11), -3},
+      // Sound, but cut right after its header: no value of the project.
+      {"header only", Bytes(sound.begin(), sound.begin() + 12), -3},
       {"missing", Bytes(), -3},
       {"a named pipe", Bytes(), -3, true},
   };
@@ -267,13 +274,6 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
               (std::vector<std::wstring>{ZR::kNidPresetFilePreLoad, ZR::kNidPresetFilePostLoad}));
     EXPECT_EQ(listener->results, std::vector<int32_t>{c.result});
   }
-
-  // A file that ends after its header loads and changes nothing.
-  const fs::path headerOnly = folder / "Empty.TRX88";
-  WriteFile(headerOnly, Bytes(sound.begin(), sound.begin() + 12));
-  const Array<ParamValue> before = AllValues();
-  EXPECT_EQ(Load(headerOnly, kProject), 0);
-  EXPECT_TRUE(SameValues(AllValues(), before));
 
   // The sound file itself.
   EXPECT_EQ(Load(good, kProject), 0);

@@ -16,6 +16,7 @@
 #include "Panel/UI/CustomFadersPanel.h"
 #include "Panel/UI/CustomPadsPanel.h"
 #include "Panel/UI/DeviceView.h"
+#include "Panel/UI/DriverCommon/PresetFileFormat.h"
 #include "Panel/UI/DrumGroupEditPanel.h"
 #include "Panel/UI/FaderEditPanel.h"
 #include "Panel/UI/GlobalSettingsDialog.h"
@@ -536,6 +537,19 @@ TEST_F(DeviceViewTest, AFileThatCannotBeLoadedShowsItsBoxAndChangesNothing) {
                static_cast<std::streamsize>(changed.size()));
     return (mFolder / name).string();
   };
+  // Sound files with no value of the project: one cut right after its header, and a
+  // global-settings file given the project's extension.
+  const auto writeBytes = [&](const std::string &name, const std::vector<uint8_t> &content) {
+    std::ofstream(mFolder / name, std::ios::binary)
+        .write(reinterpret_cast<const char *>(content.data()),
+               static_cast<std::streamsize>(content.size()));
+    return (mFolder / name).string();
+  };
+  Array<ParamValue> settings;
+  ASSERT_GE(mServices.mEngine->GetParamValues(ParamRange{592, 38}, settings, 0), 0);
+  ASSERT_EQ(settings.GetCount(), 38);
+  std::vector<uint8_t> settingsFile;
+  ASSERT_TRUE(WritePresetFile(settings, GetPresetFileDeviceIds(0), settingsFile));
   const std::string stored = StoredFolder();
   SetEngineProject(Trx88Wire::MakePatternProject(32));
   // Chosen in the dialog, a named pipe must not hold the window: it is refused as a file that
@@ -554,6 +568,12 @@ TEST_F(DeviceViewTest, AFileThatCannotBeLoadedShowsItsBoxAndChangesNothing) {
        "Project File Load | Project file is not compatible with this version of the Project "
        "editor"},
       {"a named pipe", pipe.Path(), -3,
+       "Project File Load | Project file is not compatible with this version of the Project "
+       "editor"},
+      {"the header only", writeBytes("Header.TRX88", {bytes.begin(), bytes.begin() + 12}), -3,
+       "Project File Load | Project file is not compatible with this version of the Project "
+       "editor"},
+      {"global settings", writeBytes("Settings.TRX88", settingsFile), -3,
        "Project File Load | Project file is not compatible with this version of the Project "
        "editor"},
   };

@@ -770,12 +770,20 @@ TEST_F(GlobalSettingsDialogTest, ARefusedFileChangesNothingAndSaysSo) {
     const char *name;
     std::vector<uint8_t> bytes;
   };
+  // A project file, sound but with no value of the settings.
+  ZR::Array<ZR::ParamValue> project;
+  ASSERT_GE(mEngine->GetParamValues(ZR::ParamRange{0, 592}, project, 0), 0);
+  ASSERT_EQ(project.GetCount(), 592);
+  std::vector<uint8_t> projectFile;
+  ASSERT_TRUE(ZR::WritePresetFile(project, ZR::GetPresetFileDeviceIds(0), projectFile));
   // A valid header is version 2 and the device ids (0, 0), little-endian.
   const Case cases[] = {
       {"newer", {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"another device", {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
       {"damaged", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
       {"pipe", {}},  // a named pipe, which must not hold the dialog
+      {"header only", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a project", projectFile},
   };
   ZR::Platform::Testing::CNamedPipe pipe(folder / "pipe.TRX88GlobalSettings");
   for (const Case &c : cases) {

@@ -69,7 +69,8 @@ bool WritePresetFile(const IArray<ParamValue> &values, const PresetFileDeviceIds
 //   -3 anything malformed: a file shorter than its header, a record cut short, a length word
 //   below 16 or past the end, a reserved word other than 0, or a value that is not one
 //   well-formed value record (nested records included, at most kMaxValueDepth levels deep).
-// A file that ends right after its header is loaded and accepts nothing.
+// A file that ends right after its header is sound and accepts nothing (the manager refuses to
+// load a file that gives it nothing).
 int32_t ReadPresetFile(std::span<const uint8_t> bytes, const PresetFileDeviceIds &expected,
                        const IArray<ParamRange> &ranges, IArray<ParamValue> &accepted);
 

@@ -80,6 +80,11 @@ int32_t LPresetManager::ReadIntoEngine(const String &path) {
   const int32_t result =
       ReadPresetFile(file.value, GetPresetFileDeviceIds(mDeviceIndex), mLoadRanges, values);
   if (result != kPresetFileLoaded) return result;
+  // A sound file with nothing in the ranges is not a file of the kind asked for: one cut right
+  // after its header, or the other kind of file (settings opened as a project, or the reverse).
+  // The program never writes such a file, so it is refused as a damaged one is; loading it
+  // would change nothing and say nothing, and the user would take the old values for the file's.
+  if (values.GetCount() == 0) return kPresetFileCorrupt;
   // The whole file is sound: only now does anything change.
   const ParamValue *entries = values.GetConstData();
   for (int32_t i = 0; i < values.GetCount(); ++i) {

@@ -5,7 +5,8 @@
 //
 // A save replaces the file only as a whole: the new content is written beside it and renamed
 // into place, so a failed save leaves the old file exactly as it was. A load checks the whole
-// file before it writes a single value: a damaged file changes nothing.
+// file before it writes a single value: a damaged file, and one with no value for the ranges
+// asked for, changes nothing.
 //
 // Clients register with the manager itself for "NID_PRESETFILE_PRE_LOAD" (no payload), sent
 // before every load, and "NID_PRESETFILE_POST_LOAD" (an LPresetFileLoadNotificationData with the
@@ -50,8 +51,9 @@ class LPresetManager : public LNotificationClient, public LNotificationDistribut
   // Sends "NID_PRESETFILE_PRE_LOAD", reads the file and, when the whole of it is sound, writes
   // the values of the records whose ids lie in the ranges into the engine (a value the engine
   // refuses is passed over), then sends "NID_PRESETFILE_POST_LOAD" with the result and returns
-  // it: 0 loaded; -1 older format; -2 newer format; -3 the file cannot be read or is damaged;
-  // -4 made for another device; E_FAIL without an application engine. Only 0 changes values.
+  // it: 0 loaded; -1 older format; -2 newer format; -3 the file cannot be read, is damaged or
+  // holds no value in the ranges; -4 made for another device; E_FAIL without an application
+  // engine. Only 0 changes values.
   int32_t LoadPresetFile(const String &path, const IArray<ParamRange> &ranges);
   // Writes the engine's values of the ranges, range by range in the order given, as a new file
   // that replaces path whole. 0 written; E_FAIL when anything fails (no engine, an empty path,
