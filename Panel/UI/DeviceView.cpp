@@ -419,10 +419,13 @@ int32_t LDeviceView::SaveProjectToFile() {
   const int32_t result = mPresetManager.IsNull()
                              ? E_FAIL
                              : mPresetManager->SavePresetFile(path, DeviceViewProjectRanges());
-  ZR::StorePresetLastFolderPath(*mFileDialog);
   // A save that did not happen is said, not passed over: the user would otherwise take the old
-  // file (or none) for the project.
-  if (result < 0) ShowDeviceViewBox(kSaveFailedText, kSaveFailedCaption, MB_OK | MB_ICONERROR);
+  // file (or none) for the project. Its folder is not remembered for the next dialog.
+  if (result < 0) {
+    ShowDeviceViewBox(kSaveFailedText, kSaveFailedCaption, MB_OK | MB_ICONERROR);
+  } else {
+    ZR::StorePresetLastFolderPath(*mFileDialog);
+  }
   return result;
 }
 

@@ -61,8 +61,8 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
   // The open dialog, then the load of ids 0 to 591 with its box for a load error; the dialog's
   // result when it was cancelled or failed, else the load's.
   virtual int32_t LoadProjectFromFile();
-  // The save dialog, then the save of ids 0 to 591; the folder is stored whatever the save gave,
-  // and a failed save shows its box. The dialog's result when it was cancelled or failed, else
+  // The save dialog, then the save of ids 0 to 591; the folder is stored when the save
+  // succeeded, and a failed save shows its box instead. The dialog's result when it was cancelled or failed, else
   // the save's.
   virtual int32_t SaveProjectToFile();
   virtual int32_t ShowSaveDialog(String &path);

@@ -537,11 +537,12 @@ int32_t LGlobalSettingsDialog::SaveSettingsToFile() {
     ranges.AddItem(ParamRange{kFirstGlobalSettingsParamID, kGlobalSettingsValueCount});
     result = mPresetManager->SavePresetFile(path, ranges);
   }
-  StorePresetLastFolderPath(*mFileDialog);
   // A save that did not happen is said, not passed over: the user would otherwise take the old
-  // file (or none) for the settings.
+  // file (or none) for the settings. Its folder is not remembered for the next dialog.
   if (result < 0) {
     ShowBox(L"LABEL_SAVE_PRESET_FAILED_MSGBOX_TEXT", L"LABEL_SAVE_PRESET_FAILED_MSGBOX_CAPTION");
+  } else {
+    StorePresetLastFolderPath(*mFileDialog);
   }
   return result;
 }

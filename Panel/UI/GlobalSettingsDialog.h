@@ -63,8 +63,8 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   void OnDialogClosed() override;
   ZRRESULT ReleaseInternalReferences() override;
 
-  // Asks for a file and writes ids 592 to 629 into it; the folder is remembered whatever the
-  // result. A failed write shows the save-error box. The save's result; the file dialog's when
+  // Asks for a file and writes ids 592 to 629 into it; the folder is remembered when the write
+  // succeeded. A failed write shows the save-error box instead. The save's result; the file dialog's when
   // it was cancelled.
   virtual int32_t SaveSettingsToFile();
   // The file dialogs; path is set when the result is 0 or more.

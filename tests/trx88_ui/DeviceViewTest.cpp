@@ -597,7 +597,7 @@ TEST_F(DeviceViewTest, AFileThatCannotBeLoadedShowsItsBoxAndChangesNothing) {
   EXPECT_EQ(Boxes().size(), boxes);
 }
 
-TEST_F(DeviceViewTest, AFailedSaveSaysSoKeepsTheOldFileAndStoresTheFolder) {
+TEST_F(DeviceViewTest, AFailedSaveSaysSoKeepsTheOldFileAndTheStoredFolder) {
   const fs::path folder = mFolder / "Kept";
   fs::create_directories(folder);
   const std::string path = (folder / "Kept.TRX88").string();
@@ -619,10 +619,14 @@ TEST_F(DeviceViewTest, AFailedSaveSaysSoKeepsTheOldFileAndStoresTheFolder) {
   }
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Save Project Error | The file could not be saved."});
   EXPECT_EQ(ReadBytes(path), old);
-  EXPECT_EQ(StoredFolder(), folder.string());
+  EXPECT_EQ(StoredFolder(), "/elsewhere");
   EXPECT_EQ(mServices.mApplication.GetMessageBoxes().back().type, MB_OK | MB_ICONERROR);
 
-  // The next start opens the file dialogs in that folder.
+  // A save that succeeds there stores the folder, and the next start opens the file dialogs in
+  // it.
+  mFileDialogs->QueueChosen({path});
+  ASSERT_EQ(View()->SaveProjectToFile(), 0);
+  EXPECT_EQ(StoredFolder(), folder.string());
   const RCPtr<LRootWindow> next = MakeRootWindow({1190, 725});
   ASSERT_GE(next->CreateRootControl(DescriptorNames::kMainControlName), 0);
   auto *nextMain = dynamic_cast<LMainControl *>(next->GetRootControl().Get());

@@ -806,7 +806,7 @@ TEST_F(GlobalSettingsDialogTest, ARefusedFileChangesNothingAndSaysSo) {
   }
 }
 
-TEST_F(GlobalSettingsDialogTest, AFailedSaveIsReportedAndTheFolderStillRemembered) {
+TEST_F(GlobalSettingsDialogTest, AFailedSaveIsReportedAndItsFolderNotRemembered) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ZR::Platform::Testing::TempFolder folder;
   ASSERT_NO_FATAL_FAILURE(UseUserSettings(folder.Path()));
@@ -815,14 +815,21 @@ TEST_F(GlobalSettingsDialogTest, AFailedSaveIsReportedAndTheFolderStillRemembere
   // A folder in place of the file: the new file cannot be renamed over it.
   const std::string blocked = folder / "blocked.TRX88GlobalSettings";
   std::filesystem::create_directory(blocked);
+  mStore->SetString(mServices.mApplication.mSettingsFiles[1], L"PresetLastFolderPath",
+                    L"/elsewhere");
   mFileDialogs->QueueChosen({blocked});
   EXPECT_LT(mDialog->SaveSettingsToFile(), 0);
   const std::vector<Box> boxes = TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Save Project Error");
   EXPECT_EQ(boxes[0].text, L"The file could not be saved.");
-  EXPECT_EQ(StoredFolder(), ZR::FromUtf8(folder.Path()).GetData());
+  EXPECT_EQ(StoredFolder(), L"/elsewhere");
   EXPECT_EQ(ZR::Platform::Testing::ReadText(kept), "old");
+  // The save that succeeds remembers its folder.
+  mFileDialogs->QueueChosen({kept});
+  EXPECT_EQ(mDialog->SaveSettingsToFile(), 0);
+  EXPECT_EQ(TakeBoxes().size(), boxes.size());  // no further box
+  EXPECT_EQ(StoredFolder(), ZR::FromUtf8(folder.Path()).GetData());
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ int32_t ShowPresetFileTranslationFailureMessage();
 
 // Stores the dialog's current folder as the string "PresetLastFolderPath" of the user settings
 // file ("UserSettings.ini", settings file kind 1). The settings store's result (0 stored);
-// -3 when the application has no settings store or file.
+// -3 when the application has no settings store or file. Callers store it only after a save
+// that succeeded: the next file dialog must not open in a folder that could not be written.
 int32_t StorePresetLastFolderPath(const LFileDialog &dialog);
 
 }  // namespace ZR
