@@ -11,6 +11,7 @@ endif()
 list(APPEND ZR_TEST_SOURCES
   ControlFactoryTest.cpp
   JsonComponentTest.cpp
+  JsonObjectStoreTest.cpp
   JsonReaderTest.cpp
   JsonWriterTest.cpp
   XmlBackendTest.cpp
