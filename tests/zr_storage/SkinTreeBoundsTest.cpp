@@ -1,7 +1,8 @@
 // Skin trees built to reach past what the readers take: control skins nested deeper than the
-// program's walks follow, trees that expand to more look entries than memory holds. Each is
-// refused with an error naming its document; the shapes come from ConstructedSkinTrees.h, each
-// just past its bound.
+// program's walks follow, trees that expand to more look entries than memory holds, control
+// skins that share their children's skins level after level. Each is refused with an error
+// naming its document, or read in time linear in its size; the shapes come from
+// ConstructedSkinTrees.h, each just past its bound.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "ConstructedSkinTrees.h"
 #include "StorageTestSupport.h"
+#include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
@@ -99,6 +101,21 @@ TEST(SkinTreeBoundsTest, ATreeThatExpandsPastTheLookEntryBoundIsRefusedNamingThe
   const RCPtr<LControlDescriptor> &root = *appSkin->GetDescriptors().GetConstPtrAt(0);
   EXPECT_EQ(root->GetSkin()->GetSubControls().GetCount(), static_cast<int32_t>(children / 2));
   EXPECT_EQ(root->GetSkin()->GetLookList()->GetCount(), static_cast<int32_t>(kLooks));
+}
+
+TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFactory) {
+  // 40 levels of two children each: a walk that followed every path would visit 2^40 of them.
+  // The load walks each shared skin once.
+  constexpr size_t kLevels = 40;
+  CTempSkinFolder folder;
+  folder.Write("Application.dsc", ConstructedChain(kLevels, 2));
+  ControlFactoryRCPtr factory;
+  LControlFactory::Create(factory, L"Constructed");
+  ASSERT_EQ(factory->LoadApplicationDescriptor(folder.Folder(), 9), 0);
+  RCPtr<LApplicationDescriptor> descriptor;
+  factory->GetApplicationDescriptor(descriptor);
+  const RCPtr<LAppSkin> &appSkin = *descriptor->GetAppSkins().GetConstPtrAt(0);
+  EXPECT_EQ(TreeDepth(*appSkin->GetDescriptors().GetConstPtrAt(0)), kLevels);
 }
 
 // ---- XML skins documents ----
