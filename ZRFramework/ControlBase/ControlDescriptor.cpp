@@ -1,6 +1,8 @@
 #include "ZRFramework/ControlBase/ControlDescriptor.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/RegisteredNames.h"
@@ -34,6 +36,36 @@ void GetRootWindowDpi(IRootWindow &rootWindow, uint32_t &dpiX, uint32_t &dpiY) {
 
 const ControlDescriptorList *SubControlsOf(const RCPtr<LSkinDescriptor> &skin) {
   return skin.IsNull() ? nullptr : &skin->GetSubControls();
+}
+
+// Calls visit for the descriptor, then for each descriptor below it, depth first in list order.
+// The copies of one control skin share its sub-control list: each list is walked once, the
+// first time it is met, so that a tree whose skins hold several children of the same skin is
+// walked in the time of its distinct skins, not of its paths (which double with each level).
+// The walk keeps its own stack: it does not recurse.
+template <class Visit>
+void ForEachDescriptorOnce(LControlDescriptor &top, Visit &&visit) {
+  struct Position {
+    const ControlDescriptorList *list;
+    int32_t next;
+  };
+  std::set<const ControlDescriptorList *> walked;
+  std::vector<Position> stack;
+  const auto enter = [&](LControlDescriptor &descriptor) {
+    visit(descriptor);
+    const ControlDescriptorList *children = SubControlsOf(descriptor.GetSkin());
+    if (children != nullptr && walked.insert(children).second) stack.push_back({children, 0});
+  };
+  enter(top);
+  while (!stack.empty()) {
+    Position &position = stack.back();
+    if (position.next >= position.list->GetCount()) {
+      stack.pop_back();
+      continue;
+    }
+    const RCPtr<LControlDescriptor> &child = *position.list->GetConstPtrAt(static_cast<uint32_t>(position.next++));
+    if (!child.IsNull()) enter(*child);
+  }
 }
 
 }  // namespace
@@ -145,16 +177,11 @@ void LControlDescriptor::SetAppSkin(const RCPtr<LAppSkin> &appSkin) {
 }
 
 ZRRESULT LControlDescriptor::SetStateRecursive(uint32_t language, uint32_t secondLanguage) {
-  if (const ControlDescriptorList *subControls = SubControlsOf(mSkinDescriptor)) {
-    for (int32_t i = 0; i < subControls->GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls->GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!sub.IsNull()) sub->SetStateRecursive(language, secondLanguage);
-    }
-  }
-  if (!mStringTable.IsNull()) {
-    mStringTable->SetCurrentLanguage(language);
-    mStringTable->SetSecondLanguage(secondLanguage);
-  }
+  ForEachDescriptorOnce(*this, [&](LControlDescriptor &descriptor) {
+    if (descriptor.mStringTable.IsNull()) return;
+    descriptor.mStringTable->SetCurrentLanguage(language);
+    descriptor.mStringTable->SetSecondLanguage(secondLanguage);
+  });
   return S_OK;
 }
 
@@ -425,19 +452,16 @@ int32_t LControlDescriptor::GetAll(StringArrayT<wchar_t, char> &classNames) {
 
 void LControlDescriptor::CollectStringTables(ControlStringTableMap &tables, int32_t &conflicts,
                                              bool merge) {
-  if (!mIdentifier.IsNull() && !mStringTable.IsNull()) {
-    const auto [entry, inserted] = tables.emplace(mIdentifier, mStringTable);
-    if (!inserted && !(entry->second == mStringTable)) {
+  ForEachDescriptorOnce(*this, [&](LControlDescriptor &descriptor) {
+    if (descriptor.mIdentifier.IsNull() || descriptor.mStringTable.IsNull()) return;
+    const auto [entry, inserted] = tables.emplace(descriptor.mIdentifier, descriptor.mStringTable);
+    if (!inserted && !(entry->second == descriptor.mStringTable)) {
       ++conflicts;
-      if (merge && mStringTable->Compare(entry->second.Get()) == 0) mStringTable = entry->second;
+      if (merge && descriptor.mStringTable->Compare(entry->second.Get()) == 0) {
+        descriptor.mStringTable = entry->second;
+      }
     }
-  }
-  if (const ControlDescriptorList *subControls = SubControlsOf(mSkinDescriptor)) {
-    for (int32_t i = 0; i < subControls->GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls->GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!sub.IsNull()) sub->CollectStringTables(tables, conflicts, merge);
-    }
-  }
+  });
 }
 
 }  // namespace ZR

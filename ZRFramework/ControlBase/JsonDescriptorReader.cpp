@@ -10,6 +10,7 @@
 #include "ZRFramework/ControlBase/JsonComponentReaders.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/System/DebugOutput.h"
@@ -23,9 +24,9 @@ namespace {
 using String = StringT<wchar_t, char>;
 using StringArray = StringArrayT<wchar_t, char>;
 
-// A control skin met again while it is being read. It ends the whole load: the nested loads,
-// which otherwise fall back on their own, pass it on.
-class ControlSkinCycleError : public std::runtime_error {
+// A control skin met again while it is being read, or a skin tree past its bounds. It ends the
+// whole load: the nested loads, which otherwise fall back on their own, pass it on.
+class LoadEndingError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -47,6 +48,11 @@ ZRRESULT Guarded(const String &name, std::string *errorText, F &&work) {
     ReportProblem(ToUtf8(name), "unknown exception", errorText);
   }
   return E_FAIL;
+}
+
+std::string TooManyLookEntriesText(const String &documentName) {
+  return "the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
+         " look entries: " + ToUtf8(documentName);
 }
 
 bool IsAnonymousName(const String &name) { return !name.IsEmpty() && name.GetData()[0] == L'*'; }
@@ -195,7 +201,7 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
   return Guarded(name, errorText, [&] {
     Json document = ParseJsonDocument(data, size);
     ControlDocumentCache cache;
-    JsonDescriptorReader reader(folder, document, cache);
+    JsonDescriptorReader reader(folder, name, document, cache);
     RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
     descriptor = read;
     controlSkins.swap(reader.mControlSkins);
@@ -213,7 +219,7 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, con
   return Guarded(name, errorText, [&] {
     Json document = ParseJsonDocument(bytes.data, bytes.size);
     ControlDocumentCache cache;
-    JsonDescriptorReader reader(folder, document, cache);
+    JsonDescriptorReader reader(folder, name, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
   });
 }
@@ -225,7 +231,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocument(RCPtr<LSkinDescriptor> &skin,
                                                    std::string *errorText) {
   try {
     return LoadControlDocumentInLoad(skin, folder, className, skinName, suffixes, cache, errorText);
-  } catch (const ControlSkinCycleError &error) {
+  } catch (const LoadEndingError &error) {
     ReportProblem(ToUtf8(className), error.what(), errorText);
     return E_FAIL;
   }
@@ -251,31 +257,38 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
   if (cached != cache.documents.end()) {
     skin = cached->second->CreateCopy(String(), false);
     skin->SetStoredExternally(cached->second->IsStoredExternally());
+    const auto depth = cache.skinDepths.find(cached->second.Get());
+    if (depth != cache.skinDepths.end()) cache.skinDepths[skin.Get()] = depth->second;
+    // The copy has look entries of its own.
+    cache.lookEntries += skin->GetLookList().IsNull() ? 0 : static_cast<size_t>(skin->GetLookList()->GetCount());
+    if (cache.lookEntries > kMaxSkinTreeLookEntries) {
+      throw LoadEndingError(TooManyLookEntriesText(path));
+    }
     return S_OK;
   }
   if (cache.reading.count(key) != 0) {
-    throw ControlSkinCycleError("control document contains itself: " + ToUtf8(className) + " " +
-                                ToUtf8(skinName));
+    throw LoadEndingError("control document contains itself: " + ToUtf8(className) + " " +
+                          ToUtf8(skinName));
   }
   cache.reading.insert(key);
   std::string cycleText;
   const ZRRESULT result = Guarded(path, errorText, [&] {
     try {
       Json document = ParseJsonDocument(ReadFile(path));
-      JsonDescriptorReader reader(folder, document, cache);
+      JsonDescriptorReader reader(folder, path, document, cache);
       RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
       read->SetStoredExternally(true);
       cache.documents.emplace(key, read);
       skin = read;
-    } catch (const ControlSkinCycleError &error) {
+    } catch (const LoadEndingError &error) {
       cycleText = error.what();
       throw;
     }
   });
   cache.reading.erase(key);
   // Any other failure lets the caller fall back on the control skins of its own document; a
-  // cycle ends the whole load.
-  if (!cycleText.empty()) throw ControlSkinCycleError(cycleText);
+  // cycle or a tree past its bounds ends the whole load.
+  if (!cycleText.empty()) throw LoadEndingError(cycleText);
   return result;
 }
 
@@ -382,6 +395,7 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
   if (const Json *member = FindMember(value, JsonKey::kStringTable)) stringTable = ReadStringTable(*member);
   if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
     descriptors = ReadSubControls(*member, String(), name);
+    CheckedDepth(descriptors);
   }
   mSuffixes = suffixes;
   AppSkinName skinName;
@@ -583,15 +597,19 @@ ConstRCPtr<LDockedPart> JsonDescriptorReader::ReadClientPart(const Json &value) 
 }
 
 RCPtr<LookList> JsonDescriptorReader::ReadLookList(const Json &value) {
+  // Counted before any entry is made, and sized once: grown entry by entry, a long list would
+  // be moved to a new block again and again.
+  CountLookEntries(ExpectArray(value).size());
   RCPtr<LookList> looks(new LookList());
-  for (const Json &element : ExpectArray(value)) {
-    if (element.is_null()) {
-      looks->AddItem(RCPtr<LLookDescriptor>());
-      continue;
+  looks->SetCount(static_cast<int32_t>(value.size()));
+  uint32_t index = 0;
+  for (const Json &element : value) {
+    if (!element.is_null()) {
+      const RCPtr<LLookDescriptor> look = Find(mLooks, ToStringT(element));
+      if (look.IsNull()) RaiseJsonTypeError(1000, "look not found", element);
+      *looks->GetPtrAt(index) = look;
     }
-    const RCPtr<LLookDescriptor> look = Find(mLooks, ToStringT(element));
-    if (look.IsNull()) RaiseJsonTypeError(1000, "look not found", element);
-    looks->AddItem(look);
+    ++index;
   }
   return looks;
 }
@@ -611,9 +629,10 @@ void JsonDescriptorReader::ReadControls(Json &array) {
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlElement(Json &element, const ControlSkinKey &key) {
   if (mReading.count(key) != 0) {
-    throw ControlSkinCycleError("control skin contains itself: " + ToUtf8(key.className) + " " +
-                                ToUtf8(key.skinName));
+    throw LoadEndingError("control skin contains itself: " + ToUtf8(key.className) + " " +
+                          ToUtf8(key.skinName));
   }
+  const OpenSkinScope open = EnterControlSkin();
   mReading.insert(key);
   const RCPtr<LSkinDescriptor> skin = ReadControlSkin(element);
   mReading.erase(key);
@@ -635,8 +654,10 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlSkin(const Json &value) 
   const RCPtr<LookList> looks = ReadLookList(RequiredMember(value, JsonKey::kLookList));
   RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
   skin->SetLookList(looks);
+  RecordSkinDepth(*skin, 1);
   if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
     Descriptors children = ReadSubControls(*member, className, skinName);
+    RecordSkinDepth(*skin, CheckedDepth(children));
     // Children are created in layout order; equal orders keep the document's order.
     std::vector<RCPtr<LControlDescriptor>> ordered;
     for (int32_t i = 0; i < children.GetCount(); ++i) {
@@ -677,6 +698,12 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(const Json &value
 
   RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(className, name, ownerClass, ownerSkin));
   descriptor->CopyFrom(skin);
+  // A copy of the skin reaches as deep as the skin, and has its own look entries.
+  if (!(descriptor->GetSkin() == skin) && !descriptor->GetSkin().IsNull()) {
+    RecordSkinDepth(*descriptor->GetSkin(), GetSkinDepth(skin.Get()));
+    const RCPtr<LookList> &looks = descriptor->GetSkin()->GetLookList();
+    if (!looks.IsNull()) CountLookEntries(static_cast<size_t>(looks->GetCount()));
+  }
   // The descriptor's own copy of the skin remembers where the skin is kept.
   if (skin->IsStoredExternally() && !descriptor->GetSkin().IsNull()) {
     descriptor->GetSkin()->SetStoredExternally(true);
@@ -717,13 +744,63 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::FindControlSkin(const ControlSkinKe
   if (found != mControlSkins.end()) return found->second;
   Json *controls = FindMutableMember(mDocument, JsonKey::kControls);
   if (controls == nullptr || !controls->is_array()) return nullptr;
-  for (Json &element : *controls) {
-    const String className = ToStringT(RequiredMember(element, JsonKey::kClass));
-    const String skinName = ToStringT(RequiredMember(element, JsonKey::kSkin));
-    if (!(className == key.className) || !(skinName == key.skinName)) continue;
-    return ReadControlElement(element, key);
+  // The elements are looked through in document order as far as the first of the key, each
+  // once in the whole document: a document of many control skins is not scanned again for each.
+  auto element = mControlElements.find(key);
+  while (element == mControlElements.end() && mScannedControls < controls->size()) {
+    Json &candidate = (*controls)[mScannedControls++];
+    const ControlSkinKey candidateKey(ToStringT(RequiredMember(candidate, JsonKey::kClass)),
+                                      ToStringT(RequiredMember(candidate, JsonKey::kSkin)));
+    mControlElements.emplace(candidateKey, &candidate);
+    element = mControlElements.find(key);
   }
-  return nullptr;
+  if (element == mControlElements.end()) return nullptr;
+  return ReadControlElement(*element->second, key);
+}
+
+JsonDescriptorReader::OpenSkinScope JsonDescriptorReader::EnterControlSkin() {
+  // Each open skin is a level of this reading's recursion: a chain of skins that holds the
+  // deepest one first is refused before it can exhaust the stack.
+  if (mControlDocuments.openSkins >= kMaxSkinNestingDepth) {
+    RaiseTooLarge("control skins nested deeper than " + std::to_string(kMaxSkinNestingDepth) + " levels");
+  }
+  return OpenSkinScope(mControlDocuments.openSkins);
+}
+
+size_t JsonDescriptorReader::GetSkinDepth(const LSkinDescriptor *skin) const {
+  const auto found = mControlDocuments.skinDepths.find(skin);
+  return found == mControlDocuments.skinDepths.end() ? 1 : found->second;
+}
+
+size_t JsonDescriptorReader::CheckedDepth(const Descriptors &children) const {
+  size_t deepest = 0;
+  for (int32_t i = 0; i < children.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!child.IsNull() && !child->GetSkin().IsNull()) {
+      deepest = std::max(deepest, GetSkinDepth(child->GetSkin().Get()));
+    }
+  }
+  // Skins listed the deepest first are read without recursion, but the program's walks over
+  // the tree it makes of them (creating its controls, among others) recurse all the same.
+  if (deepest >= kMaxSkinNestingDepth) {
+    RaiseTooLarge("control skins nested deeper than " + std::to_string(kMaxSkinNestingDepth) + " levels");
+  }
+  return deepest + 1;
+}
+
+void JsonDescriptorReader::RecordSkinDepth(const LSkinDescriptor &skin, size_t depth) {
+  mControlDocuments.skinDepths[&skin] = depth;
+}
+
+void JsonDescriptorReader::CountLookEntries(size_t count) {
+  mControlDocuments.lookEntries += count;
+  if (mControlDocuments.lookEntries > kMaxSkinTreeLookEntries) {
+    throw LoadEndingError(TooManyLookEntriesText(mDocumentName));
+  }
+}
+
+void JsonDescriptorReader::RaiseTooLarge(const std::string &what) const {
+  throw LoadEndingError(what + ": " + ToUtf8(mDocumentName));
 }
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::LoadExternalControlSkin(const ControlSkinKey &key) {
@@ -741,8 +818,13 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlDocument(const String &s
   const RCPtr<LookList> looks = ReadLookList(RequiredMember(mDocument, JsonKey::kLookList));
   RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
   skin->SetLookList(looks);
+  RecordSkinDepth(*skin, 1);
   if (const Json *member = FindMember(mDocument, JsonKey::kSubControls)) {
-    const Descriptors children = ReadSubControls(*member, className, skinName);
+    const Descriptors children = [&] {
+      const OpenSkinScope open = EnterControlSkin();
+      return ReadSubControls(*member, className, skinName);
+    }();
+    RecordSkinDepth(*skin, CheckedDepth(children));
     for (int32_t i = 0; i < children.GetCount(); ++i) {
       const RCPtr<LControlDescriptor> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
       const ConstRCPtr<LControlIdentifier> identifier =

@@ -36,10 +36,18 @@
 namespace ZR {
 
 // The control documents read during one load, and the ones being read (a control skin that
-// contains itself, directly or through other documents, is refused instead of read forever).
+// contains itself, directly or through other documents, is refused instead of read forever);
+// what the load has reached of the bounds of a skin tree (SkinTreeLimits.h), across its
+// documents.
 struct ControlDocumentCache {
   ControlSkinMap documents;
   std::set<ControlSkinKey> reading;
+  // Control skins being read inside one another.
+  size_t openSkins = 0;
+  // How deep the tree below each control skin read (or handed out) in this load reaches, the
+  // skin itself counting 1.
+  std::map<const LSkinDescriptor *, size_t> skinDepths;
+  size_t lookEntries = 0;
 };
 
 class JsonDescriptorReader {
@@ -94,9 +102,11 @@ class JsonDescriptorReader {
                                             const StringArray &suffixes,
                                             ControlDocumentCache &cache, std::string *errorText);
 
-  // The reader lets go of the parts of the document it has read (ReadSharedComponents).
-  JsonDescriptorReader(const String &folder, Json &document, ControlDocumentCache &cache)
-      : mFolder(folder), mDocument(document), mControlDocuments(cache) {}
+  // The reader lets go of the parts of the document it has read (ReadSharedComponents). The
+  // document's name is the one its errors name.
+  JsonDescriptorReader(const String &folder, const String &documentName, Json &document,
+                       ControlDocumentCache &cache)
+      : mFolder(folder), mDocumentName(documentName), mDocument(document), mControlDocuments(cache) {}
 
   RCPtr<LApplicationDescriptor> ReadApplication();
   void ReadSharedComponents();
@@ -130,6 +140,27 @@ class JsonDescriptorReader {
   RCPtr<LSkinDescriptor> ReadControlDocument(const String &skinName, const String &className);
   RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey &key);
   RCPtr<LSkinDescriptor> LoadExternalControlSkin(const ControlSkinKey &key);
+  // The bounds of a skin tree: a skin whose sub-controls are read, how deep the tree below it
+  // reaches (its sub-controls' skins read before), the look entries the load makes. Past a
+  // bound the whole load ends with an error naming this document.
+  // Counts a control skin as open while its sub-controls are read.
+  class OpenSkinScope {
+   public:
+    explicit OpenSkinScope(size_t &openSkins) : mOpenSkins(openSkins) { ++mOpenSkins; }
+    OpenSkinScope(const OpenSkinScope &) = delete;
+    OpenSkinScope &operator=(const OpenSkinScope &) = delete;
+    ~OpenSkinScope() { --mOpenSkins; }
+
+   private:
+    size_t &mOpenSkins;
+  };
+  OpenSkinScope EnterControlSkin();
+  size_t GetSkinDepth(const LSkinDescriptor *skin) const;
+  // The depth of a tree whose top holds the children; raised past the bound.
+  size_t CheckedDepth(const Descriptors &children) const;
+  void RecordSkinDepth(const LSkinDescriptor &skin, size_t depth);
+  void CountLookEntries(size_t count);
+  [[noreturn]] void RaiseTooLarge(const std::string &what) const;
 
   // Component lookups of this document: null when the name is not defined in it.
   template <class Map>
@@ -140,6 +171,7 @@ class JsonDescriptorReader {
   std::map<String, ConstRCPtr<LNonClientList>> mNonClientLists;
   std::map<String, RCPtr<LLookDescriptor>> mLooks;
   String mFolder;
+  String mDocumentName;
   StringArray mSuffixes;
   Json &mDocument;
   ControlDocumentCache &mControlDocuments;
@@ -148,6 +180,10 @@ class JsonDescriptorReader {
   std::set<ControlSkinKey> mReading;
   // The elements of the document's control skins that have been read.
   std::set<const Json *> mReadControls;
+  // The first element of each key among the document's control skins looked through so far
+  // (FindControlSkin), and how many have been: each is looked through once.
+  std::map<ControlSkinKey, Json *> mControlElements;
+  size_t mScannedControls = 0;
 };
 
 }  // namespace ZR

@@ -1,19 +1,24 @@
 #pragma once
 // The member store of the descriptor documents' JSON objects: the members in insertion order (so
 // that a written document keeps the key order of the format), held in one vector of (key, value)
-// pairs and looked up by scanning (descriptor objects have a handful of members).
+// pairs and looked up by scanning (descriptor objects have a handful of members). An object with
+// many members (which a document may hold, whatever the format asks) is looked up through an
+// index of its keys instead, so that reading one is linear in its members: every member added
+// while parsing asks whether its key is there already.
 //
 // It differs from the JSON library's own insertion-ordered store in one thing: the key of a pair
 // is not const. A pair with a const key cannot be moved, so each time a vector of them grew it
 // copied every member with its whole subtree; parsing a descriptor spent most of its time so.
 // These pairs move. Keys are never changed in place: nothing hands out a pair to write to but
 // the vector's own iterators, which the JSON library uses only to read keys.
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,13 +51,27 @@ struct JsonObjectStore
   template <class It>
   JsonObjectStore(It first, It last) : Container{first, last} {}
   JsonObjectStore(std::initializer_list<value_type> init) : Container{init} {}
+  // A copy has the members; its index is made again when it is needed.
+  JsonObjectStore(const JsonObjectStore &other) : Container(other) {}
+  JsonObjectStore(JsonObjectStore &&other) noexcept
+      : Container(std::move(other)), mIndex(std::move(other.mIndex)) {}
+  JsonObjectStore &operator=(const JsonObjectStore &other) {
+    Container::operator=(other);
+    mIndex.reset();
+    return *this;
+  }
+  JsonObjectStore &operator=(JsonObjectStore &&other) noexcept {
+    Container::operator=(std::move(other));
+    mIndex = std::move(other.mIndex);
+    return *this;
+  }
 
   std::pair<iterator, bool> emplace(const key_type &key, T &&value) {
     const iterator found = find(key);
     if (found != this->end()) return {found, false};
     ReserveFirst();
     Container::emplace_back(key, std::forward<T>(value));
-    return {std::prev(this->end()), true};
+    return Added();
   }
   template <class KeyType, std::enable_if_t<kUsableKey<KeyType>, int> = 0>
   std::pair<iterator, bool> emplace(KeyType &&key, T &&value) {
@@ -60,7 +79,7 @@ struct JsonObjectStore
     if (found != this->end()) return {found, false};
     ReserveFirst();
     Container::emplace_back(std::forward<KeyType>(key), std::forward<T>(value));
-    return {std::prev(this->end()), true};
+    return Added();
   }
 
   T &operator[](const key_type &key) { return emplace(key, T{}).first->second; }
@@ -90,8 +109,18 @@ struct JsonObjectStore
   size_type erase(KeyType &&key) {
     return EraseKey(key);
   }
-  iterator erase(iterator position) { return Container::erase(position); }
-  iterator erase(iterator first, iterator last) { return Container::erase(first, last); }
+  iterator erase(iterator position) {
+    mIndex.reset();
+    return Container::erase(position);
+  }
+  iterator erase(iterator first, iterator last) {
+    mIndex.reset();
+    return Container::erase(first, last);
+  }
+  void clear() noexcept {
+    mIndex.reset();
+    Container::clear();
+  }
 
   size_type count(const key_type &key) const { return find(key) != this->end() ? 1 : 0; }
   template <class KeyType, std::enable_if_t<kUsableKey<KeyType>, int> = 0>
@@ -117,7 +146,7 @@ struct JsonObjectStore
     const iterator found = find(value.first);
     if (found != this->end()) return {found, false};
     Container::push_back(value);
-    return {std::prev(this->end()), true};
+    return Added();
   }
   template <class InputIt>
   using RequireInputIterator = std::enable_if_t<std::is_convertible_v<
@@ -135,8 +164,44 @@ struct JsonObjectStore
     if (this->capacity() == 0) this->reserve(2);
   }
 
+  // From this many members on, keys are looked up through the index.
+  static constexpr size_type kIndexedFrom = 16;
+  using Index = std::unordered_map<Key, size_type>;
+
+  // The member just appended, which the index learns of when there is one.
+  std::pair<iterator, bool> Added() {
+    const iterator added = std::prev(this->end());
+    if (mIndex != nullptr && mIndex->size() + 1 == this->size()) {
+      mIndex->emplace(added->first, this->size() - 1);
+    } else {
+      mIndex.reset();
+    }
+    return {added, true};
+  }
+
+  // The index of every member's key (made again when missing or not in step with the members,
+  // after a change that drops it). Null when keys repeat, which only a store made from a list
+  // of members can hold: then the scan finds the first, as it always has.
+  const Index *GetIndex() const {
+    if (mIndex == nullptr || mIndex->size() != this->size()) {
+      auto index = std::make_unique<Index>();
+      index->reserve(this->size());
+      for (size_type i = 0; i < this->size(); ++i) index->emplace(Container::operator[](i).first, i);
+      if (index->size() != this->size()) return nullptr;
+      mIndex = std::move(index);
+    }
+    return mIndex.get();
+  }
+
   template <class Self, class KeyType>
   static auto FindKey(Self &self, const KeyType &key) {
+    if (self.size() >= kIndexedFrom) {
+      if (const Index *index = self.GetIndex()) {
+        const auto found = index->find(Key(key));
+        return found == index->end() ? self.end()
+                                     : self.begin() + static_cast<std::ptrdiff_t>(found->second);
+      }
+    }
     auto it = self.begin();
     for (; it != self.end(); ++it) {
       if (key_compare()(it->first, key)) break;
@@ -148,7 +213,7 @@ struct JsonObjectStore
   size_type EraseKey(const KeyType &key) {
     const iterator found = find(key);
     if (found == this->end()) return 0;
-    Container::erase(found);
+    erase(found);
     return 1;
   }
 
@@ -157,6 +222,9 @@ struct JsonObjectStore
     if (it == this->end()) throw std::out_of_range("key not found");
     return it;
   }
+
+  // Only while the store has kIndexedFrom members or more (small ones are scanned).
+  mutable std::unique_ptr<Index> mIndex;
 };
 
 }  // namespace ZR

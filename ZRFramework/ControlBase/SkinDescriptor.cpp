@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "ZRFramework/ControlBase/ControlDescriptor.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
@@ -19,7 +21,27 @@ LSkinDescriptor::LSkinDescriptor(const String &skinName, const String &className
 }
 
 // Releases the string list, the sub-controls, the look list, the owner slot and the identity.
-LSkinDescriptor::~LSkinDescriptor() = default;
+// A skin's sub-controls hold skins that hold sub-controls: released one inside the other, a deep
+// tree would take a level of the stack for each of its levels. So the outermost release takes
+// over the sub-control lists of the skins released while it runs, and lets go of them one after
+// another.
+LSkinDescriptor::~LSkinDescriptor() {
+  static thread_local std::vector<RCPtr<ControlDescriptorList>> *tPendingLists = nullptr;
+  if (mSubControls.IsNull()) return;
+  if (tPendingLists != nullptr) {
+    tPendingLists->push_back(std::move(mSubControls));
+    return;
+  }
+  std::vector<RCPtr<ControlDescriptorList>> pending;
+  tPendingLists = &pending;
+  pending.push_back(std::move(mSubControls));
+  while (!pending.empty()) {
+    // Releasing the list may add the lists of the skins below it.
+    const RCPtr<ControlDescriptorList> list = std::move(pending.back());
+    pending.pop_back();
+  }
+  tPendingLists = nullptr;
+}
 
 RCPtr<LSkinDescriptor> LSkinDescriptor::Create(const String &skinName, const String &className,
                                                const String &ownerClassName,
@@ -38,9 +60,11 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::CreateCopy(const String &newSkinName,
   RCPtr<LSkinDescriptor> copy(new LSkinDescriptor(skinName, GetClassName(), mOwnerControl));
   RCPtr<LookList> looks(new LookList());
   if (!mLookList.IsNull()) {
+    // Sized once: grown entry by entry, a long list would be moved to a new block again and again.
+    looks->SetCount(mLookList->GetCount());
     for (int32_t i = 0; i < mLookList->GetCount(); ++i) {
       const RCPtr<LLookDescriptor> &entry = *mLookList->GetConstPtrAt(static_cast<uint32_t>(i));
-      looks->AddItem(entry.IsNull() ? RCPtr<LLookDescriptor>() : entry->CreateCopy(shallowLooks));
+      if (!entry.IsNull()) *looks->GetPtrAt(static_cast<uint32_t>(i)) = entry->CreateCopy(shallowLooks);
     }
   }
   copy->mLookList = looks;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/JsonSupport.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Renderer/ResizeType.h"
@@ -135,6 +138,7 @@ ZRRESULT XmlSkinStorageBackend::ParseResource(const String &name) {
   std::vector<uint8_t> bytes;
   const ZRRESULT loaded = LoadAssetData(name, String(kXmlResourceType), bytes);
   if (loaded < 0) return loaded;
+  mDocumentName = name;
   mStringTableMode = true;
   mCollectingText = false;
   mCollectingParameterValue = false;
@@ -148,6 +152,7 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
   std::vector<uint8_t> bytes;
   const ZRRESULT loaded = LoadAssetData(skinsName, String(kXmlResourceType), bytes);
   if (loaded < 0) return loaded;
+  mDocumentName = skinsName;
   mStringTableMode = false;
   mCollectingParameterValue = false;
   mInsideLooks = false;
@@ -161,6 +166,7 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
 
 ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mSkipRoot = true;
+  mLookEntries = 0;
   const size_t size = length == 0 ? std::strlen(bytes) : length;
   CHardenedXmlParser parser(*this);
   mParser = &parser;
@@ -339,6 +345,24 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
     if (list != mLookLists.end()) skin->SetLookList(list->second);
   }
   mCurrentControl->CopyFrom(skin);
+  // The control's skin is a copy, with look entries of its own.
+  const RCPtr<LSkinDescriptor> &copy = mCurrentControl->GetSkin();
+  if (!(copy == skin) && !copy.IsNull() && !copy->GetLookList().IsNull()) {
+    CountLookEntries(static_cast<size_t>(copy->GetLookList()->GetCount()));
+  }
+}
+
+void XmlSkinStorageBackend::CountLookEntries(size_t count) {
+  mLookEntries += count;
+  if (mLookEntries > kMaxSkinTreeLookEntries) {
+    RaiseTooLarge("the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
+                  " look entries");
+  }
+}
+
+void XmlSkinStorageBackend::RaiseTooLarge(const std::string &what) const {
+  throw std::runtime_error(what + ": " + (mDocumentName.IsEmpty() ? std::string("the skins document")
+                                                                 : ToUtf8(mDocumentName)));
 }
 
 void XmlSkinStorageBackend::StartSubControl(const Attributes &attributes) {
@@ -350,6 +374,11 @@ void XmlSkinStorageBackend::StartSubControl(const Attributes &attributes) {
   // A sub-control needs the skin of an open control to be listed in.
   if (mCurrentControl.IsNull() || mCurrentControl->GetSkin().IsNull()) {
     ZR_RAISE(Runtime, "Subcontrol Outside A Skin", "ZR::XmlSkinStorageBackend::XMLStartElement");
+  }
+  // The walks over the tree that the program makes later recurse: a deeper one ends the parse.
+  if (mParentStack.size() + 1 >= kMaxSkinNestingDepth) {
+    RaiseTooLarge("SubControl elements nested deeper than " + std::to_string(kMaxSkinNestingDepth) +
+                  " levels");
   }
   RCPtr<LControlDescriptor> control = CreateControlDescriptor(className, name, mCurrentControl);
   mCurrentControl->GetSkin()->MakeSubControlsPrivate(true).AddItem(control);
@@ -441,8 +470,9 @@ void XmlSkinStorageBackend::StartLookList(const Attributes &attributes) {
     return;
   }
   if (count < 0 || count > kMaxLooksInList) return;
+  CountLookEntries(static_cast<size_t>(count));
   RCPtr<LookList> list(new LookList());
-  for (int32_t i = 0; i < count; ++i) list->AddItem(RCPtr<LLookDescriptor>());
+  list->SetCount(count);
   mCurrentLookList = list;
   mLookLists.emplace(name, list);
   if (hasSkin) mCurrentControl->GetSkin()->SetLookList(list);

@@ -8,6 +8,7 @@
 //
 // Reading is a state machine over the parser's element and text events; what one document
 // defines stays known to the documents read after it. Used on the user-interface thread only.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -124,9 +125,16 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   RCPtr<LControlDescriptor> CreateControlDescriptor(const String &className, const String &name,
                                                     const RCPtr<LControlDescriptor> &parent);
   String ResolveImagePath(String &fileName) const;
+  // Look entries the document makes, bounded (SkinTreeLimits.h).
+  void CountLookEntries(size_t count);
+  // Ends the parse with the reason and the document's name.
+  [[noreturn]] void RaiseTooLarge(const std::string &what) const;
 
   std::vector<RCPtr<LControlDescriptor>> mParentStack;
   String mFolder;
+  // The document being parsed, which errors name.
+  String mDocumentName;
+  size_t mLookEntries = 0;
   String mApplicationName;
   int32_t mCurrentLanguage = -1;
   StringTables mStringTables;

@@ -12,9 +12,11 @@ set(ZR_LIB_SOURCES
   ZRFramework/ControlBase/StringTablesHeader.cpp
   ZRFramework/ControlBase/XMLSkinStorageBackend.cpp
 )
-# The key of a control in a skin document, shared by the JSON reader and writer.
+# The key of a control in a skin document, shared by the JSON reader and writer; the bounds of
+# a skin tree, shared by the JSON and XML readers.
 set(ZR_LIB_HEADERS
   ZRFramework/ControlBase/ControlSkinKey.h
   ZRFramework/ControlBase/JsonObjectStore.h
+  ZRFramework/ControlBase/SkinTreeLimits.h
 )
 set(ZR_LIB_DEPS zr_skin zr_platform zr_core nlohmann_json::nlohmann_json)

@@ -11,8 +11,10 @@ endif()
 list(APPEND ZR_TEST_SOURCES
   ControlFactoryTest.cpp
   JsonComponentTest.cpp
+  JsonObjectStoreTest.cpp
   JsonReaderTest.cpp
   JsonWriterTest.cpp
+  SkinTreeBoundsTest.cpp
   XmlBackendTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_sample_descriptor zr_controlbase zr_storage)

@@ -165,6 +165,18 @@ class ConstRCPtrArray
   // removed.
   int32_t RemoveItems(uint32_t index, int32_t count) override {
     if (count < 0) return E_INVALIDARG;
+    // A range that ends at the end (emptying the array, cutting its tail) is released from its
+    // first element to its last in place and the array shortened once: closing the gap after
+    // each one moved the rest of the array each time, so that releasing a long list (a skin's
+    // look list) took time growing with the square of its length.
+    const int32_t old = GetCount();
+    if (index <= static_cast<uint32_t>(old) && int64_t{index} + count == old) {
+      for (int32_t i = 0; i < count; ++i) {
+        const Element released(std::move(GetData()[index + static_cast<uint32_t>(i)]));
+      }
+      this->Resize(BytesFor(static_cast<int32_t>(index)));
+      return GetCount();
+    }
     Element taken;
     for (int32_t i = 0; i < count; ++i) ConstRCPtrArray::RemoveItem(index, taken);
     return GetCount();

@@ -1,0 +1,17 @@
+#pragma once
+// How far a skin tree read from a skin folder may reach. A skin folder is outside input: a tree
+// nested deeper than the program's recursive walks can follow, or one whose control skins expand
+// to more look entries than memory holds, is refused with an error naming its document, instead
+// of ending the program. The bounds lie far above any real skin: the built-in descriptor nests
+// its control skins 9 deep, the editors' skin 20, and each expands to under 15,000 look entries.
+#include <cstddef>
+
+namespace ZR {
+
+// Control skins (or XML "SubControl" elements) nested in one another, the top one counting 1.
+inline constexpr size_t kMaxSkinNestingDepth = 256;
+// The look-list entries one load makes: those read, and the copies each sub-control's skin
+// takes of its control skin's list.
+inline constexpr size_t kMaxSkinTreeLookEntries = 250000;
+
+}  // namespace ZR

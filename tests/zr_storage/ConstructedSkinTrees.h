@@ -1,0 +1,82 @@
+#pragma once
+// Generators of skin trees of a chosen shape and size, which no hand-written skin reaches: deep
+// chains of control skins, control skins whose children share the next skin, long look lists,
+// deeply nested XML sub-controls. The tests build each shape just past the bound it checks.
+#include <cstddef>
+#include <string>
+
+namespace ZR::Testing {
+
+// The layout every generated sub-control has.
+inline std::string ConstructedLayout() {
+  const std::string axis =
+      R"({"position": {"reference": "client", "relOffset": 0, "absOffset": 0, "anchor": 0, "docked": false},)"
+      R"( "size": {"reference": "self", "relOffset": 0, "absOffset": 10},)"
+      R"( "minSize": {"reference": "self", "relOffset": 0, "absOffset": 0},)"
+      R"( "maxSize": {"reference": "self", "relOffset": 0, "absOffset": 0}})";
+  return R"({"clip": true, "zOrder": 0, "lOrder": 0, "tabStop": 0, "visible": true, "xPlacement": )" + axis +
+         R"(, "yPlacement": )" + axis + "}";
+}
+
+inline std::string ConstructedClass(size_t level) { return "Deep.C" + std::to_string(level); }
+
+inline std::string ConstructedSubControl(const std::string &name, const std::string &className) {
+  return R"({"name": ")" + name + R"(", "class": ")" + className + R"(", "skin": "Default", "layout": )" +
+         ConstructedLayout() + "}";
+}
+
+// The text of a descriptor with one application skin "Default" whose only top-level control is
+// of the control skin "Deep.C0"; control skin "Deep.Ci" holds `children` sub-controls of
+// "Deep.C(i+1)", down to the last of `levels` skins, which holds none. Each control skin's look
+// list has `looks` entries, all of the one look "Plain". The control skins are listed from
+// "Deep.C0" on, each before the skins it holds, or the other way round. (Made as text: building
+// it as a JSON value of the library's checked kind takes longer than reading it.)
+inline std::string ConstructedChain(size_t levels, size_t children, size_t looks = 1,
+                                    bool deepestFirst = false) {
+  std::string lookList = "[";
+  for (size_t i = 0; i < looks; ++i) lookList += i == 0 ? R"("Plain")" : R"(, "Plain")";
+  lookList += "]";
+  std::string subControls;
+  std::string text =
+      R"({"version": 2, "name": "Constructed",)"
+      R"( "colorizers": [{"name": "Red", "type": "solid", "color": "#FF0000FF"}],)"
+      R"( "parts": [{"name": "Fill", "width": 4, "height": 4, "resize": "tile", "colorizer": "Red"}],)"
+      R"( "looks": [{"name": "Plain", "clientPart": {"name": "Fill", "offsetLeft": 0, "offsetTop": 0,)"
+      R"( "offsetRight": 0, "offsetBottom": 0}}], "controls": [)";
+  for (size_t i = 0; i < levels; ++i) {
+    const size_t level = deepestFirst ? levels - 1 - i : i;
+    if (i > 0) text += ", ";
+    text += R"({"class": ")" + ConstructedClass(level) + R"(", "skin": "Default", "lookList": )" + lookList;
+    if (level + 1 < levels) {
+      text += R"(, "subControls": [)";
+      for (size_t child = 0; child < children; ++child) {
+        if (child > 0) text += ", ";
+        text += ConstructedSubControl("c" + std::to_string(child), ConstructedClass(level + 1));
+      }
+      text += "]";
+    }
+    text += "}";
+  }
+  text += R"(], "skins": [{"name": "Default", "subControls": [)" +
+          ConstructedSubControl("root", ConstructedClass(0)) + "]}]}";
+  return text;
+}
+
+// An XML skins document whose one skin nests `depth` "SubControl" elements in one another.
+inline std::string ConstructedXmlNesting(size_t depth) {
+  std::string text = "<Skins><Skin Name='Default'>";
+  for (size_t i = 0; i < depth; ++i) text += "<SubControl Class='Deep' Name='n'><Skin Name='Default'/>";
+  for (size_t i = 0; i < depth; ++i) text += "</SubControl>";
+  return text + "</Skin></Skins>";
+}
+
+// An XML skins document with `lists` look lists of `length` entries each.
+inline std::string ConstructedXmlLookLists(size_t lists, size_t length) {
+  std::string text = "<Skins><LookLists>";
+  for (size_t i = 0; i < lists; ++i) {
+    text += "<LookList Name='L" + std::to_string(i) + "' NumLooks='" + std::to_string(length) + "'/>";
+  }
+  return text + "</LookLists></Skins>";
+}
+
+}  // namespace ZR::Testing

@@ -1,0 +1,175 @@
+// Skin trees built to reach past what the readers take: control skins nested deeper than the
+// program's walks follow, trees that expand to more look entries than memory holds, control
+// skins that share their children's skins level after level. Each is refused with an error
+// naming its document, or read in time linear in its size; the shapes come from
+// ConstructedSkinTrees.h, each just past its bound.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+#include "ConstructedSkinTrees.h"
+#include "StorageTestSupport.h"
+#include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/ControlBase/JsonDescriptorReader.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
+
+namespace ZR {
+namespace {
+
+using Testing::ConstructedChain;
+using Testing::CTempSkinFolder;
+using String = StringT<wchar_t, char>;
+
+struct TreeLoad {
+  ZRRESULT result = E_FAIL;
+  std::string error;
+  RCPtr<LApplicationDescriptor> descriptor;
+};
+
+TreeLoad LoadTree(const std::string &document) {
+  CTempSkinFolder folder;
+  folder.Write("Application.dsc", document);
+  TreeLoad load;
+  ControlSkinMap controlSkins;
+  load.result = JsonDescriptorReader::LoadApplicationDescriptor(load.descriptor, controlSkins, folder.Folder(),
+                                                                L"Application.dsc", &load.error);
+  return load;
+}
+
+// How deep the descriptor tree below a top-level control reaches (the control counting 1).
+size_t TreeDepth(const RCPtr<LControlDescriptor> &top) {
+  size_t depth = 0;
+  for (const LControlDescriptor *descriptor = top.Get(); descriptor != nullptr; ++depth) {
+    const ControlDescriptorList &children = descriptor->GetSkin()->GetSubControls();
+    descriptor = children.GetCount() > 0 ? children.GetConstPtrAt(0)->Get() : nullptr;
+  }
+  return depth;
+}
+
+// The chain of control skins in document order (each skin read while the one holding it is
+// open, a level of recursion each) or the other way round (each read before the skin that holds
+// it, without recursion): one level past the bound is refused either way.
+struct NestingCase {
+  const char *name;
+  size_t levels;
+  bool deepestFirst;
+  bool loads;
+};
+
+void PrintTo(const NestingCase &c, std::ostream *out) { *out << c.name; }
+
+class JsonNestingTest : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(JsonNestingTest, ControlSkinsNestedPastTheBoundAreRefusedNamingTheDocument) {
+  const NestingCase &c = GetParam();
+  const TreeLoad load = LoadTree(ConstructedChain(c.levels, 1, 1, c.deepestFirst));
+  if (c.loads) {
+    ASSERT_EQ(load.result, 0) << load.error;
+    const RCPtr<LAppSkin> &appSkin = *load.descriptor->GetAppSkins().GetConstPtrAt(0);
+    EXPECT_EQ(TreeDepth(*appSkin->GetDescriptors().GetConstPtrAt(0)), c.levels);
+  } else {
+    EXPECT_EQ(load.result, E_FAIL);
+    EXPECT_EQ(load.error, "control skins nested deeper than 256 levels: Application.dsc");
+  }
+}
+
+const NestingCase kNestingCases[] = {
+    {"AtTheBound", kMaxSkinNestingDepth - 1, false, true},
+    {"AtTheBoundDeepestFirst", kMaxSkinNestingDepth - 1, true, true},
+    {"PastTheBound", kMaxSkinNestingDepth, false, false},
+    {"PastTheBoundDeepestFirst", kMaxSkinNestingDepth, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chains, JsonNestingTest, ::testing::ValuesIn(kNestingCases),
+                         [](const ::testing::TestParamInfo<NestingCase> &info) { return info.param.name; });
+
+TEST(SkinTreeBoundsTest, ATreeThatExpandsPastTheLookEntryBoundIsRefusedNamingTheDocument) {
+  // Each sub-control's skin is a copy of its control skin with a look list of its own: 25
+  // sub-controls of a skin of 10,000 looks, with the skin's own lists, pass the bound.
+  constexpr size_t kLooks = 10000;
+  const size_t children = kMaxSkinTreeLookEntries / kLooks;
+  const TreeLoad refused = LoadTree(ConstructedChain(2, children, kLooks));
+  EXPECT_EQ(refused.result, E_FAIL);
+  EXPECT_EQ(refused.error, "the skin tree expands to more than 250000 look entries: Application.dsc");
+
+  const TreeLoad loaded = LoadTree(ConstructedChain(2, children / 2, kLooks));
+  ASSERT_EQ(loaded.result, 0) << loaded.error;
+  const RCPtr<LAppSkin> &appSkin = *loaded.descriptor->GetAppSkins().GetConstPtrAt(0);
+  const RCPtr<LControlDescriptor> &root = *appSkin->GetDescriptors().GetConstPtrAt(0);
+  EXPECT_EQ(root->GetSkin()->GetSubControls().GetCount(), static_cast<int32_t>(children / 2));
+  EXPECT_EQ(root->GetSkin()->GetLookList()->GetCount(), static_cast<int32_t>(kLooks));
+}
+
+TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFactory) {
+  // 40 levels of two children each: a walk that followed every path would visit 2^40 of them.
+  // The load walks each shared skin once.
+  constexpr size_t kLevels = 40;
+  CTempSkinFolder folder;
+  folder.Write("Application.dsc", ConstructedChain(kLevels, 2));
+  ControlFactoryRCPtr factory;
+  LControlFactory::Create(factory, L"Constructed");
+  ASSERT_EQ(factory->LoadApplicationDescriptor(folder.Folder(), 9), 0);
+  RCPtr<LApplicationDescriptor> descriptor;
+  factory->GetApplicationDescriptor(descriptor);
+  const RCPtr<LAppSkin> &appSkin = *descriptor->GetAppSkins().GetConstPtrAt(0);
+  EXPECT_EQ(TreeDepth(*appSkin->GetDescriptors().GetConstPtrAt(0)), kLevels);
+}
+
+// ---- XML skins documents ----
+
+struct XmlLoad {
+  ZRRESULT result = E_FAIL;
+  std::string error;
+  std::string document;
+};
+
+XmlLoad LoadXmlSkins(const std::string &skins) {
+  CTempSkinFolder folder(false);
+  folder.Write("Skins.xml", skins);
+  XmlSkinStorageBackend backend(L"Constructed");
+  backend.SetFolder(folder.Folder());
+  XmlLoad load;
+  load.result = backend.LoadSkins(JoinPath(folder.Folder(), L"Skins.xml"));
+  load.error = backend.GetLastError();
+  load.document = folder / "Skins.xml";
+  return load;
+}
+
+TEST(XmlSkinTreeBoundsTest, SubControlsNestedPastTheBoundEndTheParseNamingTheDocument) {
+  // The skin counts as the first level.
+  const XmlLoad atBound = LoadXmlSkins(Testing::ConstructedXmlNesting(kMaxSkinNestingDepth - 1));
+  EXPECT_EQ(atBound.result, 0) << atBound.error;
+  const XmlLoad past = LoadXmlSkins(Testing::ConstructedXmlNesting(kMaxSkinNestingDepth));
+  EXPECT_EQ(past.result, E_FAIL);
+  EXPECT_EQ(past.error, "SubControl elements nested deeper than 256 levels: " + past.document);
+}
+
+TEST(XmlSkinTreeBoundsTest, LookListsPastTheLookEntryBoundEndTheParseNamingTheDocument) {
+  // Lists of the longest length the reader takes.
+  constexpr size_t kLength = 4096;
+  const size_t lists = kMaxSkinTreeLookEntries / kLength;
+  const XmlLoad atBound = LoadXmlSkins(Testing::ConstructedXmlLookLists(lists, kLength));
+  EXPECT_EQ(atBound.result, 0) << atBound.error;
+  const XmlLoad past = LoadXmlSkins(Testing::ConstructedXmlLookLists(lists + 1, kLength));
+  EXPECT_EQ(past.result, E_FAIL);
+  EXPECT_EQ(past.error, "the skin tree expands to more than 250000 look entries: " + past.document);
+}
+
+TEST(XmlSkinTreeBoundsTest, EachSubControlsCopyOfALookListCountsTowardsTheBound) {
+  // One list of 4096 looks, and enough sub-controls on its skin that their copies pass the bound.
+  constexpr size_t kLength = 4096;
+  std::string skins = "<Skins><LookLists><LookList Name='Long' NumLooks='4096'/></LookLists><Skin Name='Default'>";
+  for (size_t i = 0; i <= kMaxSkinTreeLookEntries / kLength; ++i) {
+    skins += "<SubControl Class='Wide' Name='w" + std::to_string(i) + "'><Skin Name='Default' LookList='Long'/></SubControl>";
+  }
+  skins += "</Skin></Skins>";
+  const XmlLoad past = LoadXmlSkins(skins);
+  EXPECT_EQ(past.result, E_FAIL);
+  EXPECT_EQ(past.error, "the skin tree expands to more than 250000 look entries: " + past.document);
+}
+
+}  // namespace
+}  // namespace ZR
