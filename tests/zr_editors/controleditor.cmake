@@ -5,5 +5,6 @@ list(APPEND ZR_TEST_SOURCES
   ControlEditorFaultsTest.cpp
   ControlEditorLooksTest.cpp
   ControlEditorTest.cpp
+  ControlEditorUnsavedEditsTest.cpp
 )
 list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_editor_resources trx88_editor_artwork)
