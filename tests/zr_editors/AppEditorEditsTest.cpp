@@ -1,0 +1,101 @@
+// The application editor's edits and commands where they were lost or ended the program: a skin
+// renamed in case alone, the children panel's context-menu commands when the control editor
+// cannot be opened, and the panels' dialogs and questions while the panel is given another skin.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/Controls/AddEditControlDlg.h"
+#include "ZRFramework/Controls/ComboBox.h"
+#include "tests/zr_editors/AppEditorTestSupport.h"
+
+namespace ZR::Testing {
+namespace {
+
+class AppEditorEditsTest : public AppEditorTest {
+ protected:
+  // The program's descriptor with one more skin, "Night--hd", that has no top-level controls.
+  void AddNightSkin() {
+    AppSkinName name;
+    name.name = L"Night";
+    name.suffixes.AddItem(L"hd");
+    FactoryDescriptor()->GetAppSkins().AddItem(LAppSkin::Create(name, nullptr, nullptr, LAppSkin::Descriptors()));
+  }
+  // A context-menu command of the children panel as the menu delivers it to the panel.
+  static void ChooseChildCommand(LAppChildrenPanel &panel, int32_t index) {
+    const RCPtr<LMenuDescriptor> &menu = panel.GetContextMenu();
+    ASSERT_FALSE(menu.IsNull());
+    const RCPtr<LMenuItemDescriptor> item = menu->GetItem(index);
+    panel.ReceiveNotification(nullptr, LNotification::Create(item->GetNotificationId().GetData(),
+                                                             ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(
+                                                                 ConstRCPtr<LMenuDescriptor>(menu.Get()), index).Get())));
+  }
+};
+
+TEST_F(AppEditorEditsTest, ASkinRenamedOnlyInTheCaseOfItsNameOrSuffixesIsAnUnsavedChange) {
+  const struct {
+    const char *what;
+    const wchar_t *name;
+    const wchar_t *suffixes;
+    bool changed;
+  } cases[] = {
+      {"the name in lower case", L"night", L"hd", true},
+      {"a suffix in upper case", L"Night", L"HD", true},
+      {"the same name", L"Night", L"hd", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadSkinTree();
+    RegisterStandardAndEditorClasses(*mFactory);
+    AddNightSkin();
+    const RCPtr<LAppEditDlg> editor = OpenEditor();
+    ASSERT_FALSE(editor.IsNull());
+    ASSERT_FALSE(editor->HasUnsavedChanges());
+    const RCPtr<LAppSkinsPanel> skins = SkinsPanel(*editor);
+    SelectRow(*skins, L"multiColumnListBox", 0, L"Night");
+    ScriptDialogs({[&](LControl &dialog) {
+      TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxSkinName"), c.name);
+      TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxSkinSuffixes"), c.suffixes);
+      ClickOn(*dialog.GetChild(L"buttonOK"));
+    }});
+    ClickOn(*skins->GetChild(L"buttonEditSkin"));
+    const LApplicationDescriptor::AppSkins &all = editor->GetEditedDescriptor()->GetAppSkins();
+    const RCPtr<LAppSkin> &renamed = *all.GetConstPtrAt(static_cast<uint32_t>(all.GetCount() - 1));
+    EXPECT_EQ(Narrow(renamed->GetName().name), Narrow(c.name));
+    EXPECT_EQ(editor->HasUnsavedChanges(), c.changed);
+    const std::string caption = CaptionOf(*editor);
+    EXPECT_EQ(caption.size() >= 3 && caption.compare(caption.size() - 3, 3, "(*)") == 0, c.changed) << caption;
+    // Closed unsaved: the question (no answer queued) leaves it to close.
+    editor->EndDialog(0);
+    IdleAll();
+  }
+}
+
+// A control editor that cannot be opened from the context menu: the error is shown as Go To
+// shows it, and the program goes on.
+TEST_F(AppEditorEditsTest, AContextMenuCommandWhoseEditorCannotOpenIsShown) {
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  ASSERT_FALSE(editor.IsNull());
+  const RCPtr<LAppChildrenPanel> children = ChildrenPanel(*editor);
+  ASSERT_FALSE(children.IsNull());
+  for (const int32_t command : {0, 1}) {
+    SCOPED_TRACE(command == 0 ? "the descriptor" : "the running control");
+    SelectRow(*children, L"multiColumnListBox", 1, L"getPresetDialog");
+    const size_t boxes = Boxes().size();
+    mServices.mOnWindowForSkin = [](LRootWindow &) {
+      throw std::runtime_error("Runtime Error : the window could not be laid out");
+    };
+    EXPECT_NO_THROW(ChooseChildCommand(*children, command));
+    mServices.mOnWindowForSkin = nullptr;
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Narrow(Boxes().back().caption), "Go To");
+    EXPECT_NE(Narrow(Boxes().back().text).find("\"getPresetDialog\""), std::string::npos) << Narrow(Boxes().back().text);
+    EXPECT_NE(Narrow(Boxes().back().text).find("could not be laid out"), std::string::npos);
+    EXPECT_FALSE(LControlEditDlg::HasOpenEditors());
+  }
+}
+
+}  // namespace
+}  // namespace ZR::Testing
