@@ -140,6 +140,10 @@ class LControlEditStringPropertyPanel : public LPanel {
   void RestoreSelection(const String &key, int32_t keyColumn, int32_t previousRow);
   // Asks the page's question about the row; true for Yes.
   bool ConfirmRemoval(int32_t row) const;
+  // The same control (class and place), though perhaps another working copy of it.
+  static bool IsSameControl(const LControlDescriptor &a, const LControlDescriptor &b);
+  // Says that what a dialog or question was about changed meanwhile and nothing was done.
+  static void ReportPageTargetGone(const String &name, const wchar_t *caption);
 
   void AddOrEditChild(bool edit);
   void RemoveChild();

@@ -2,6 +2,7 @@
 # the program's classes are registered over the framework's so that its dialogs can be made
 # live and edited.
 list(APPEND ZR_TEST_SOURCES
+  ControlEditorDialogsMeanwhileTest.cpp
   ControlEditorFaultsTest.cpp
   ControlEditorLooksTest.cpp
   ControlEditorTest.cpp
