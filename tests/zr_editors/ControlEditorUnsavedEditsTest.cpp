@@ -245,5 +245,22 @@ TEST_F(ControlEditorUnsavedEditsTest, TheBaselineKeepsTheChildrenAndTheirOrderAs
   editor->ResetBaseline();
 }
 
+// An edit in a child's own editor reaches the parent's working copy through the registered
+// descriptors: it is the child editor's unsaved edit, not the parent's.
+TEST_F(ControlEditorUnsavedEditsTest, AChildsEditIsTheChildEditorsNotTheParents) {
+  const RCPtr<LControlEditDlg> dialogEditor = OpenEditorOf({L"getPresetDialog"});
+  const RCPtr<LControlEditDlg> labelEditor = OpenEditorOf({L"getPresetDialog", L"headerLabel"});
+  ASSERT_FALSE(dialogEditor.IsNull() || labelEditor.IsNull());
+  ClickAppearance(*labelEditor, L"buttonIsVisible");
+  DeliverBroadcasts();
+  EXPECT_TRUE(labelEditor->HasUnsavedEdits());
+  const RCPtr<LSkinDescriptor> &skin = dialogEditor->GetWorkingDescriptor()->GetSkin();
+  const RCPtr<LControlDescriptor> &shownLabel =
+      *skin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(skin->FindSubControl(L"headerLabel")));
+  EXPECT_FALSE(shownLabel->GetLayout()->visible) << "the parent's editor shows the child as edited";
+  EXPECT_FALSE(dialogEditor->HasUnsavedEdits());
+  labelEditor->ResetBaseline();
+}
+
 }  // namespace
 }  // namespace ZR::Testing
