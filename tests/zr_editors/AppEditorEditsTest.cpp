@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/Controls/AddEditControlDlg.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "tests/zr_editors/AppEditorTestSupport.h"
@@ -95,6 +96,31 @@ TEST_F(AppEditorEditsTest, AContextMenuCommandWhoseEditorCannotOpenIsShown) {
     EXPECT_NE(Narrow(Boxes().back().text).find("could not be laid out"), std::string::npos);
     EXPECT_FALSE(LControlEditDlg::HasOpenEditors());
   }
+}
+
+// The children panel's Add dialog, while the editor is shown another skin: the control is added
+// to neither skin, and the user is told.
+TEST_F(AppEditorEditsTest, AControlAddedAfterThePanelWasGivenAnotherSkinIsNotAddedAnywhere) {
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  ASSERT_FALSE(editor.IsNull());
+  const RCPtr<LAppChildrenPanel> children = ChildrenPanel(*editor);
+  const LApplicationDescriptor::AppSkins &skins = editor->GetEditedDescriptor()->GetAppSkins();
+  const RCPtr<LAppSkin> program = *skins.GetConstPtrAt(0);
+  const RCPtr<LAppSkin> editors = *skins.GetConstPtrAt(1);
+  ASSERT_EQ(children->GetAppSkin().Get(), program.Get());
+  const int32_t programControls = program->GetDescriptors().GetCount();
+  const int32_t editorsControls = editors->GetDescriptors().GetCount();
+  ScriptDialogs({[&](LControl &dialog) {
+    EnterInto(*ChildAs<LComboBox>(dialog, L"comboTextBoxControlClassName")->GetTextBox(), L"Framework.Label");
+    TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxControlName"), L"extraLabel");
+    editor->SelectSkin(editors);
+    ClickOn(*dialog.GetChild(L"buttonOK"));
+  }});
+  children->GetChild(L"buttonAddChild")->Distribute(LNotification::Create(kNidLeftClick));
+  EXPECT_EQ(program->GetDescriptors().GetCount(), programControls);
+  EXPECT_EQ(editors->GetDescriptors().GetCount(), editorsControls);
+  ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Add Control"});
+  EXPECT_NE(Narrow(Boxes().back().text).find("Nothing was changed."), std::string::npos);
 }
 
 }  // namespace
