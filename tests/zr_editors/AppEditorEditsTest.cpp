@@ -123,5 +123,27 @@ TEST_F(AppEditorEditsTest, AControlAddedAfterThePanelWasGivenAnotherSkinIsNotAdd
   EXPECT_NE(Narrow(Boxes().back().text).find("Nothing was changed."), std::string::npos);
 }
 
+// The skins panel's rename dialog, while the skin it renames leaves the descriptor: nothing is
+// renamed, and the user is told.
+TEST_F(AppEditorEditsTest, ASkinGoneWhileItsRenameDialogWasOpenIsNotRenamed) {
+  AddNightSkin();
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  ASSERT_FALSE(editor.IsNull());
+  const RCPtr<LAppSkinsPanel> skins = SkinsPanel(*editor);
+  SelectRow(*skins, L"multiColumnListBox", 0, L"Night");
+  LApplicationDescriptor::AppSkins &all = editor->GetEditedDescriptor()->GetAppSkins();
+  const RCPtr<LAppSkin> night = *all.GetConstPtrAt(static_cast<uint32_t>(all.GetCount() - 1));
+  ScriptDialogs({[&](LControl &dialog) {
+    TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxSkinName"), L"Dawn");
+    RCPtr<LAppSkin> removed;
+    all.RemoveItem(static_cast<uint32_t>(all.GetCount() - 1), removed);
+    ClickOn(*dialog.GetChild(L"buttonOK"));
+  }});
+  ClickOn(*skins->GetChild(L"buttonEditSkin"));
+  EXPECT_EQ(Narrow(night->GetName().name), "Night");
+  ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Rename Skin"});
+  EXPECT_NE(Narrow(Boxes().back().text).find("Nothing was changed."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ZR::Testing
