@@ -1,5 +1,6 @@
 #include "ZRFramework/Controls/AppChildrenPanel.h"
 
+#include <exception>
 #include <stdexcept>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/ObjectBase/WrapperStringable.h"
 #include "ZRFramework/System/ApplicationServices.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -155,7 +157,6 @@ ZRRESULT LAppChildrenPanel::SetAppSkin(const RCPtr<LAppSkin> &skin) {
   const RCPtr<LControl> self(this);
   mSkin = skin;
   if (!mList.IsNull()) {
-    const String selected = SelectedName();
     mList->RemoveAllItems();
     const LAppSkin::Descriptors &controls = skin->GetDescriptors();
     for (int32_t i = 0; i < controls.GetCount(); ++i) {
@@ -167,11 +168,8 @@ ZRRESULT LAppChildrenPanel::SetAppSkin(const RCPtr<LAppSkin> &skin) {
       }
       mList->InsertItem(static_cast<uint32_t>(mList->GetItemCount()), cells);
     }
-    // The row that was selected stays so (an edited control is found at the end); else row 0.
-    if (mList->GetItemCount() > 0) {
-      const int32_t row = selected.IsEmpty() ? -1 : mList->FindString(selected, kNameColumn, true);
-      mList->SetSelection(row >= 0 ? row : 0, -1, true);
-    }
+    // A skin shown, or shown again after a change, starts at its first control.
+    if (mList->GetItemCount() > 0) mList->SetSelection(0, -1, true);
   }
   UpdateButtons();
   return S_OK;
@@ -211,22 +209,43 @@ NHRESULT LAppChildrenPanel::OnButtonClick(const NotificationDistributorRCPtr &se
 // ==== Removing, adding and editing ====
 
 void LAppChildrenPanel::RemoveControl() {
+  const RCPtr<LControl> self(this);
   const String name = SelectedName();
+  const RCPtr<LAppSkin> skin = mSkin;
   IApplicationServices *services = GetApplicationServices();
-  if (mSkin.IsNull() || mList.IsNull() || mList->GetSelectedIndex() < 0 || services == nullptr) return;
+  if (skin.IsNull() || mList.IsNull() || mList->GetSelectedIndex() < 0 || services == nullptr) return;
   const String question = String::Format(L"Are you sure you want to remove Control: %s", name.GetData());
   if (services->ShowMessageBox(question, String(L"Remove Control"), MB_YESNO) != IDYES) return;
-  const int32_t index = mSkin->FindControlIndex(name);
-  if (index < 0) return;
-  const RCPtr<LControl> self(this);
+  // The question's loop runs the other windows: the control is looked for again.
+  const int32_t index = IsShowing(skin) ? skin->FindControlIndex(name) : -1;
+  if (index < 0) {
+    ReportControlGone(name, L"Remove Control");
+    return;
+  }
   RCPtr<LControlDescriptor> removed;
-  mSkin->GetDescriptors().RemoveItem(static_cast<uint32_t>(index), removed);
+  skin->GetDescriptors().RemoveItem(static_cast<uint32_t>(index), removed);
   SendChange();
-  SetAppSkin(mSkin);
+  SetAppSkin(skin);
+}
+
+bool LAppChildrenPanel::IsShowing(const RCPtr<LAppSkin> &skin) const {
+  return !skin.IsNull() && mSkin.Get() == skin.Get();
+}
+
+void LAppChildrenPanel::ReportControlGone(const String &name, const wchar_t *caption) {
+  if (IApplicationServices *services = GetApplicationServices()) {
+    services->ShowMessageBox(String(L"The top-level control \"") + name +
+                                 String(L"\" or the skin it belongs to changed while the dialog was open. "
+                                        L"Nothing was changed."),
+                             String(caption), MB_OK | MB_ICONERROR);
+  }
 }
 
 void LAppChildrenPanel::AddOrEditControl(bool edit) {
-  if (mSkin.IsNull()) return;
+  const RCPtr<LControl> self(this);
+  // What the dialog is about is held here: its modal loop runs the other windows meanwhile.
+  const RCPtr<LAppSkin> shown = mSkin;
+  if (shown.IsNull()) return;
   const int32_t row = mList.IsNull() ? -1 : mList->GetSelectedIndex();
   if (edit && row < 0) return;
   const RCPtr<LAddEditControlDlg> dialog = OpenEditorDialog<LAddEditControlDlg>(L"dialogAddEditChildControl");
@@ -236,15 +255,15 @@ void LAppChildrenPanel::AddOrEditControl(bool edit) {
     const String className = mList->GetItemText(kClassColumn, row);
     oldName = mList->GetItemText(kNameColumn, row);
     dialog->SetControl(className, oldName);
-    const int32_t index = mSkin->FindControlIndex(oldName);
+    const int32_t index = shown->FindControlIndex(oldName);
     if (index >= 0) {
-      const RCPtr<LControlDescriptor> &control = *mSkin->GetDescriptors().GetConstPtrAt(static_cast<uint32_t>(index));
+      const RCPtr<LControlDescriptor> &control = *shown->GetDescriptors().GetConstPtrAt(static_cast<uint32_t>(index));
       if (!control->GetSkin().IsNull()) dialog->SelectSkinName(control->GetSkin()->GetSkinName());
     }
   }
   // Every top-level control's name is taken; the dialog lets an edited control keep its own.
   StringArrayT<wchar_t, char> names;
-  const LAppSkin::Descriptors &controls = mSkin->GetDescriptors();
+  const LAppSkin::Descriptors &controls = shown->GetDescriptors();
   for (int32_t i = 0; i < controls.GetCount(); ++i) {
     const RCPtr<LControlDescriptor> &control = *controls.GetConstPtrAt(static_cast<uint32_t>(i));
     if (!control.IsNull()) names.AddItem(control->GetControlName());
@@ -255,29 +274,35 @@ void LAppChildrenPanel::AddOrEditControl(bool edit) {
   String controlName;
   String skinName;
   if (Failed(dialog->GetClassAndName(className, controlName)) || Failed(dialog->GetSkinName(skinName))) return;
-  const RCPtr<LSkinDescriptor> skin = SkinForTopLevelControl(className, controlName, skinName);
-  const RCPtr<LControl> self(this);
-  if (!edit) {
-    const RCPtr<LControlDescriptor> control(new LControlDescriptor(className, controlName, mSkin));
-    control->SetLayout(RCPtr<LLayoutDescriptor>(new LLayoutDescriptor()));
-    if (!skin.IsNull()) control->CopyFrom(skin);
-    mSkin->GetDescriptors().AddItem(control);
-    SendChange();
-    SetAppSkin(mSkin);
+  const wchar_t *caption = edit ? L"Edit Control" : L"Add Control";
+  if (!IsShowing(shown)) {
+    ReportControlGone(edit ? oldName : controlName, caption);
     return;
   }
-  const int32_t index = mSkin->FindControlIndex(oldName);
+  const RCPtr<LSkinDescriptor> skin = SkinForTopLevelControl(className, controlName, skinName);
+  if (!edit) {
+    const RCPtr<LControlDescriptor> control(new LControlDescriptor(className, controlName, shown));
+    control->SetLayout(RCPtr<LLayoutDescriptor>(new LLayoutDescriptor()));
+    if (!skin.IsNull()) control->CopyFrom(skin);
+    shown->GetDescriptors().AddItem(control);
+    SendChange();
+    SetAppSkin(shown);
+    return;
+  }
+  const int32_t index = shown->FindControlIndex(oldName);
   if (index >= 0) {
     RCPtr<LControlDescriptor> control;
-    mSkin->GetDescriptors().RemoveItem(static_cast<uint32_t>(index), control);
+    shown->GetDescriptors().RemoveItem(static_cast<uint32_t>(index), control);
     SendChange();
     control->SetClassName(className);
     control->SetName(controlName);
     if (!skin.IsNull()) control->CopyFrom(skin);
-    mSkin->GetDescriptors().AddItem(control);
+    shown->GetDescriptors().AddItem(control);
+  } else {
+    ReportControlGone(oldName, caption);
   }
   SendChange();
-  SetAppSkin(mSkin);
+  SetAppSkin(shown);
 }
 
 // ==== The context menu ====
@@ -301,7 +326,19 @@ NHRESULT LAppChildrenPanel::OnMenuCommand(const NotificationDistributorRCPtr &,
   const RCPtr<LRootWindow> &window = GetRootWindowSlot();
   if (window.IsNull()) return 1;
   RCPtr<LAppEditDlg> editor(dynamic_cast<LAppEditDlg *>(window->GetRootControl().Get()));
-  if (!editor.IsNull()) editor->OpenControlEditor(SelectedName(), live);
+  if (editor.IsNull()) return 1;
+  const String name = SelectedName();
+  try {
+    editor->OpenControlEditor(name, live);
+  } catch (const std::exception &error) {
+    // A command runs in the main loop's idle pass, where an error would end the program: it is
+    // shown as the Go To menu shows it.
+    if (IApplicationServices *services = GetApplicationServices()) {
+      services->ShowMessageBox(String(L"The editor of \"") + name + String(L"\" could not be opened: ") +
+                                   FromUtf8(error.what()),
+                               String(L"Go To"), MB_OK | MB_ICONERROR);
+    }
+  }
   return 1;
 }
 

@@ -5,11 +5,14 @@
 // and remove it after a question; its context menu ("CONTEXT_MENU." entries of its own table)
 // opens the control editor for the selected control's descriptor ("NID_MENU_GOTO_CHILD") or for
 // the running control made from it ("NID_MENU_GOTO_CONTROL"), through the application
-// descriptor editor at the root of its window.
+// descriptor editor at the root of its window; an editor that cannot be opened is shown in a
+// message box.
 //
 // The panel edits the skin its owner gives it, in place, and distributes "NID_VALUE_CHANGE" (no
 // parameter, at once) after every change of the control list; an edited control leaves the list
-// (one notification) and comes back last (another). A new control's name must differ from every
+// (one notification) and comes back last (another). The dialog's and the question's modal loops
+// run the other windows: when the panel shows another skin afterwards, or the edited control is
+// gone from it, nothing is changed and a message box says so. A new control's name must differ from every
 // other top-level control's, without regard to case; an edited control may keep its own. A
 // control given no skin in the dialog gets a skin of its own named "<class>:<name>" whose look
 // list holds the first named look (an empty entry when there is none).
@@ -46,8 +49,8 @@ class LAppChildrenPanel : public LPanel {
   ZRRESULT Initialize() override;
   ZRRESULT ReleaseInternalReferences() override;
 
-  // Shows the skin's top-level controls (the panel edits this object), the selected row kept
-  // or row 0 selected. Sends nothing. 0; E_INVALIDARG for null.
+  // Shows the skin's top-level controls (the panel edits this object), row 0 selected. Sends
+  // nothing. 0; E_INVALIDARG for null.
   ZRRESULT SetAppSkin(const RCPtr<LAppSkin> &skin);
   const RCPtr<LAppSkin> &GetAppSkin() const { return mSkin; }
 
@@ -73,6 +76,10 @@ class LAppChildrenPanel : public LPanel {
   void SendChange();
   // The control name of the selected row; empty when none is selected.
   String SelectedName() const;
+  // The panel still shows that skin: what a dialog or question was about is still there.
+  bool IsShowing(const RCPtr<LAppSkin> &skin) const;
+  // Says that what a dialog or question was about changed meanwhile and nothing was done.
+  static void ReportControlGone(const String &name, const wchar_t *caption);
 
   RCPtr<LNotificationHandler<LAppChildrenPanel>> mHandlerTable;
   RCPtr<LMultiColumnListBox> mList;

@@ -92,6 +92,26 @@ String SaveFailureReason(const String &root, const std::string &errorText) {
   return String(L"its files could not be written");
 }
 
+// The skins' names and suffixes, character for character. The descriptors' equivalence takes
+// names that differ only in case for the same skin, as skins are looked up; but the skin tree's
+// file names keep the case they are written with, so a rename in case alone is an edit to save.
+bool SkinNamesDiffer(const RCPtr<LApplicationDescriptor> &a, const RCPtr<LApplicationDescriptor> &b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() != b.IsNull();
+  const LApplicationDescriptor::AppSkins &skinsA = a->GetAppSkins();
+  const LApplicationDescriptor::AppSkins &skinsB = b->GetAppSkins();
+  if (skinsA.GetCount() != skinsB.GetCount()) return true;
+  for (int32_t i = 0; i < skinsA.GetCount(); ++i) {
+    const RCPtr<LAppSkin> &x = *skinsA.GetConstPtrAt(static_cast<uint32_t>(i));
+    const RCPtr<LAppSkin> &y = *skinsB.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (x.IsNull() || y.IsNull()) {
+      if (x.IsNull() != y.IsNull()) return true;
+      continue;
+    }
+    if (!(x->ToString() == y->ToString())) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 RCPtr<LApplicationDescriptor> CopyApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor) {
@@ -278,7 +298,7 @@ NHRESULT LAppEditDlg::OnDialogClosing(const NotificationDistributorRCPtr &, cons
 // ==== Changes and the caption ====
 
 bool LAppEditDlg::HasUnsavedChanges() const {
-  return mImportMark || !LControlDescriptor::IsEquivalent(mBaseline, mEdited);
+  return mImportMark || !LControlDescriptor::IsEquivalent(mBaseline, mEdited) || SkinNamesDiffer(mBaseline, mEdited);
 }
 
 void LAppEditDlg::TakeBaseline() {

@@ -239,6 +239,7 @@ void LAppSkinsPanel::LoadSelectedSkin() {
 }
 
 void LAppSkinsPanel::RemoveSelectedSkin() {
+  const RCPtr<LControl> self(this);
   const int32_t index = GetSelectedIndex();
   IApplicationServices *services = GetApplicationServices();
   if (index < 0 || services == nullptr) return;
@@ -248,7 +249,24 @@ void LAppSkinsPanel::RemoveSelectedSkin() {
   const String question =
       String::Format(L"Are you sure you want to remove Skin: %s", skin->GetName().ToString().GetData());
   if (services->ShowMessageBox(question, String(L"Remove Skin"), MB_YESNO) != IDYES) return;
-  RemoveSkinAt(index);
+  // The question's loop runs the other windows: the skin is looked for again.
+  const int32_t now = IndexOfSkin(skin.Get());
+  if (now < 0 || now == CurrentSkinIndex()) {
+    services->ShowMessageBox(String::Format(L"The skin \"%s\" changed while the question was open. Nothing was "
+                                            L"changed.", skin->GetName().ToString().GetData()),
+                             String(L"Remove Skin"), MB_OK | MB_ICONERROR);
+    return;
+  }
+  RemoveSkinAt(now);
+}
+
+int32_t LAppSkinsPanel::IndexOfSkin(const LAppSkin *skin) const {
+  if (mDescriptor.IsNull() || skin == nullptr) return -1;
+  const LApplicationDescriptor::AppSkins &skins = mDescriptor->GetAppSkins();
+  for (int32_t i = 0; i < skins.GetCount(); ++i) {
+    if (skins.GetConstPtrAt(static_cast<uint32_t>(i))->Get() == skin) return i;
+  }
+  return -1;
 }
 
 void LAppSkinsPanel::MoveCurrentSkinIndex(int32_t index) const {
@@ -303,6 +321,7 @@ LAppSkinsPanel::String LAppSkinsPanel::RefuseSkinName(const AppSkinName &name, i
 }
 
 void LAppSkinsPanel::AddOrRenameSkin(bool rename) {
+  const RCPtr<LControl> self(this);
   const int32_t index = GetSelectedIndex();
   if (index < 0 || mDescriptor.IsNull()) return;
   const RCPtr<LAppSkin> selected = GetSelectedSkin();
@@ -319,7 +338,17 @@ void LAppSkinsPanel::AddOrRenameSkin(bool rename) {
   if (dialog->RunModal() != IDOK) return;
   AppSkinName name;
   if (Failed(dialog->GetAppSkin(name))) return;
-  const String refusal = RefuseSkinName(name, rename ? index : -1);
+  // The dialog's loop runs the other windows: the skin it was about is looked for again.
+  const int32_t now = IndexOfSkin(selected.Get());
+  if (now < 0 || (rename && now == CurrentSkinIndex())) {
+    if (IApplicationServices *services = GetApplicationServices()) {
+      services->ShowMessageBox(String::Format(L"The skin \"%s\" changed while the dialog was open. Nothing was "
+                                              L"changed.", selected->GetName().ToString().GetData()),
+                               String(rename ? L"Rename Skin" : L"Add Skin"), MB_OK | MB_ICONERROR);
+    }
+    return;
+  }
+  const String refusal = RefuseSkinName(name, rename ? now : -1);
   if (!refusal.IsEmpty()) {
     if (IApplicationServices *services = GetApplicationServices()) {
       services->ShowMessageBox(refusal + String(L" Nothing was changed."),
@@ -327,7 +356,6 @@ void LAppSkinsPanel::AddOrRenameSkin(bool rename) {
     }
     return;
   }
-  const RCPtr<LControl> self(this);
   RCPtr<LAppSkin> changed;
   if (rename) {
     changed = selected;

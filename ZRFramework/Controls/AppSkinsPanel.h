@@ -79,6 +79,8 @@ class LAppSkinsPanel : public LPanel {
   String RefuseSkinName(const AppSkinName &name, int32_t except) const;
   // The row showing the skin; -1 when none does.
   int32_t FindRow(const LAppSkin *skin) const;
+  // The skin's index in the shown descriptor; -1 when it is not there.
+  int32_t IndexOfSkin(const LAppSkin *skin) const;
   // The factory's current skin index and the stored one moved to the index.
   void MoveCurrentSkinIndex(int32_t index) const;
 

@@ -169,9 +169,12 @@ class LControlEditDlg : public LDialog, public IControlChildEditorHost {
   // Carries the working copy to the other registered descriptors of the control; how many of
   // them changed.
   uint32_t PropagateEdits();
-  // The baseline becomes a copy of the working copy: no unsaved edits.
+  // The baseline becomes a copy of the working copy with tables, a placement and children of its
+  // own (the pages change those in place): no unsaved edits.
   void ResetBaseline();
-  // The working copy differs from the baseline.
+  // The working copy differs from the baseline in anything the pages edit: what the descriptors'
+  // equality compares, the overrides of each look slot, and the children's class, name, skin and
+  // placement (the baseline holds copies of them, not the children themselves).
   bool HasUnsavedEdits() const;
 
   // ---- The look list page ----

@@ -70,6 +70,84 @@ void ReadSwitch(const RCPtr<LButton> &button, bool &flag) {
   if (!button.IsNull()) flag = IsEditorSwitchOn(button);
 }
 
+// ---- What counts as an unsaved edit ----
+// The framework's descriptor equality compares look-list entries by their base look and
+// sub-controls by identity; the editor's pages change a slot's overrides alone, and change its
+// children in place. The baseline therefore holds copies of the children, and the two are told
+// apart here by everything the pages edit.
+
+template <class T>
+bool SameValue(const T *a, const T *b) {
+  if (a == b) return true;
+  return a != nullptr && b != nullptr && a->IsEqual(b);
+}
+
+bool SameLayoutValue(const RCPtr<LLayoutDescriptor> &a, const RCPtr<LLayoutDescriptor> &b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
+  return a->IsEqual(*b);
+}
+
+template <class Table>
+bool SameTable(const RCPtr<Table> &a, const RCPtr<Table> &b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
+  return a->Compare(b.Get()) == 0;
+}
+
+String SkinKey(const RCPtr<LSkinDescriptor> &skin) {
+  return skin.IsNull() ? String() : skin->GetSkinIdentifier()->ToString();
+}
+
+String IdentifierKey(const LControlDescriptor &descriptor) {
+  return descriptor.GetIdentifier().IsNull() ? String() : descriptor.GetIdentifier()->ToString();
+}
+
+// A look slot: the same base look and the same three overrides.
+bool SameLookSlot(const RCPtr<LLookDescriptor> &a, const RCPtr<LLookDescriptor> &b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
+  return a->GetBase() == b->GetBase() &&
+         SameValue(a->GetClientPartOverride().Get(), b->GetClientPartOverride().Get()) &&
+         SameValue(a->GetNonClientListOverride().Get(), b->GetNonClientListOverride().Get()) &&
+         SameValue(a->GetTextOverride().Get(), b->GetTextOverride().Get());
+}
+
+// A child as the children page edits it: class, name, skin and placement with its orders.
+bool SameChild(const RCPtr<LControlDescriptor> &a, const RCPtr<LControlDescriptor> &b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
+  return a->GetClassName() == b->GetClassName() && IdentifierKey(*a) == IdentifierKey(*b) &&
+         SkinKey(a->GetSkin()) == SkinKey(b->GetSkin()) && SameLayoutValue(a->GetLayout(), b->GetLayout());
+}
+
+bool SameEdits(const LControlDescriptor &working, const LControlDescriptor &baseline) {
+  if (!(IdentifierKey(working) == IdentifierKey(baseline)) ||
+      !(SkinKey(working.GetSkin()) == SkinKey(baseline.GetSkin())) ||
+      !SameLayoutValue(working.GetLayout(), baseline.GetLayout()) ||
+      !SameTable(working.GetCreateParams(), baseline.GetCreateParams()) ||
+      !SameTable(working.GetStringTable(), baseline.GetStringTable()) ||
+      !SameValue(working.GetFontDescriptor().Get(), baseline.GetFontDescriptor().Get()) ||
+      working.GetFontInheritsFromParent() != baseline.GetFontInheritsFromParent()) {
+    return false;
+  }
+  const RCPtr<LSkinDescriptor> &skin = working.GetSkin();
+  const RCPtr<LSkinDescriptor> &savedSkin = baseline.GetSkin();
+  if (skin.IsNull()) return true;
+  const LookList *looks = skin->GetLookList().Get();
+  const LookList *savedLooks = savedSkin->GetLookList().Get();
+  const int32_t lookCount = looks == nullptr ? 0 : looks->GetCount();
+  if (lookCount != (savedLooks == nullptr ? 0 : savedLooks->GetCount())) return false;
+  for (int32_t i = 0; i < lookCount; ++i) {
+    const auto index = static_cast<uint32_t>(i);
+    if (!SameLookSlot(*looks->GetConstPtrAt(index), *savedLooks->GetConstPtrAt(index))) return false;
+  }
+  const ControlDescriptorList &children = skin->GetSubControls();
+  const ControlDescriptorList &savedChildren = savedSkin->GetSubControls();
+  if (children.GetCount() != savedChildren.GetCount()) return false;
+  for (int32_t i = 0; i < children.GetCount(); ++i) {
+    const auto index = static_cast<uint32_t>(i);
+    if (!SameChild(*children.GetConstPtrAt(index), *savedChildren.GetConstPtrAt(index))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ==== Pending edits ====
@@ -274,18 +352,44 @@ uint32_t LControlEditDlg::PropagateEdits() {
 // ==== Unsaved edits ====
 
 bool LControlEditDlg::HasUnsavedEdits() const {
-  return !mWorkingDescriptor.IsNull() && !mWorkingDescriptor->IsEqual(mBaselineDescriptor.Get());
+  if (mWorkingDescriptor.IsNull()) return false;
+  return mBaselineDescriptor.IsNull() || !SameEdits(*mWorkingDescriptor, *mBaselineDescriptor);
 }
 
 void LControlEditDlg::ResetBaseline() {
   if (mWorkingDescriptor.IsNull()) return;
   const RCPtr<LControlDescriptor> baseline = mWorkingDescriptor->CreateSubControlDescriptor(String());
-  // The baseline shares nothing that the pages change in place.
+  // The baseline shares nothing that the pages change in place: the tables, the placement, and
+  // the children, whose list the children page sorts where it is and whose orders, names and
+  // skins it sets on the children themselves.
   if (!mWorkingDescriptor->GetStringTable().IsNull()) {
     baseline->SetStringTable(mWorkingDescriptor->GetStringTable()->Clone());
   }
   if (!mWorkingDescriptor->GetCreateParams().IsNull()) {
     baseline->SetCreateParams(mWorkingDescriptor->GetCreateParams()->Clone());
+  }
+  if (!mWorkingDescriptor->GetLayout().IsNull()) {
+    RCPtr<LLayoutDescriptor> layout;
+    mWorkingDescriptor->GetLayout()->CopyToNew(layout);
+    baseline->SetLayout(layout);
+  }
+  if (const RCPtr<LSkinDescriptor> &skin = baseline->GetSkin(); !skin.IsNull()) {
+    const RCPtrArray<LControlDescriptor, 1, 0> children(skin->GetSubControls());
+    ControlDescriptorList &savedChildren = skin->MakeSubControlsPrivate(false);
+    for (int32_t i = 0; i < children.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (child.IsNull()) {
+        savedChildren.AddItem(child);
+        continue;
+      }
+      const RCPtr<LControlDescriptor> saved = child->CreateSubControlDescriptor(String());
+      if (!child->GetLayout().IsNull()) {
+        RCPtr<LLayoutDescriptor> layout;
+        child->GetLayout()->CopyToNew(layout);
+        saved->SetLayout(layout);
+      }
+      savedChildren.AddItem(saved);
+    }
   }
   mBaselineDescriptor = baseline;
   mLastChangedCount = 0;

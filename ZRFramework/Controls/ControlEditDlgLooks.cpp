@@ -23,6 +23,7 @@
 #include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/TaggableStringArray.h"
+#include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
 #include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
@@ -45,6 +46,21 @@ void ShowComboRows(const RCPtr<LComboBox> &combo, const StringArray &rows) {
 
 int32_t SelectedRow(const RCPtr<LComboBox> &combo) {
   return combo.IsNull() ? -1 : combo->GetSelectedIndex();
+}
+
+String SkinIdentityOf(const RCPtr<LSkinDescriptor> &skin) {
+  return skin.IsNull() ? String() : skin->GetSkinIdentifier()->ToString();
+}
+
+// A dialog's modal loop runs the other editors; when an edit there took the skin the dialog was
+// about from this editor's working copy, nothing is changed and the user is told.
+void ReportSkinChangedMeanwhile(const String &skinName, const wchar_t *caption) {
+  if (IApplicationServices *services = GetApplicationServices()) {
+    services->ShowMessageBox(String(L"The skin \"") + skinName +
+                                 String(L"\" changed in another editor while the dialog was open. Nothing "
+                                        L"was changed."),
+                             String(caption), MB_OK | MB_ICONERROR);
+  }
 }
 
 // What an entry shows of a part: its own part, else its base's.
@@ -212,18 +228,27 @@ void LControlEditDlg::TakeSkinUnderNewName(const String &name) {
 }
 
 void LControlEditDlg::RenameSkin() {
-  const RCPtr<LSkinDescriptor> skin = mWorkingDescriptor->GetSkin();
-  if (skin.IsNull()) return;
+  const RCPtr<LControl> self(this);
+  const RCPtr<LSkinDescriptor> asked = mWorkingDescriptor->GetSkin();
+  if (asked.IsNull()) return;
   const RCPtr<LRenameSkinDlg> dialog = OpenEditorDialog<LRenameSkinDlg>(L"dialogRenameSkin");
   if (dialog.IsNull()) return;
   StringArray names;
   SkinUtils::GetSkinNames(mWorkingDescriptor->GetClassName(), names);
-  dialog->Setup(String(kSkinKind), skin->GetSkinName(), names);
+  const String askedName = asked->GetSkinName();
+  const String askedIdentity = SkinIdentityOf(asked);
+  dialog->Setup(String(kSkinKind), askedName, names);
   dialog->ShowOptions(true);
   if (dialog->RunModal() != 1) return;
   String newName;
   int32_t choice = 0;
   if (dialog->GetRenameChoice(newName, choice) < 0 || newName.IsEmpty()) return;
+  // The working copy now: another editor's edit may have reloaded it meanwhile.
+  const RCPtr<LSkinDescriptor> skin = mWorkingDescriptor.IsNull() ? RCPtr<LSkinDescriptor>() : mWorkingDescriptor->GetSkin();
+  if (skin.IsNull() || !(SkinIdentityOf(skin) == askedIdentity)) {
+    ReportSkinChangedMeanwhile(askedName, L"Rename Skin");
+    return;
+  }
   const ControlDescriptorExclusions spared = {mWorkingDescriptor.Get(), mBaselineDescriptor.Get()};
   const ConstRCPtr<LSkinIdentifier> oldIdentifier = skin->GetSkinIdentifier();
   if (choice == 0) {
@@ -243,28 +268,37 @@ void LControlEditDlg::RenameSkin() {
 }
 
 void LControlEditDlg::EditLookList() {
-  const RCPtr<LSkinDescriptor> skin = mWorkingDescriptor->GetSkin();
-  if (skin.IsNull()) return;
+  const RCPtr<LControl> self(this);
+  const RCPtr<LSkinDescriptor> asked = mWorkingDescriptor->GetSkin();
+  if (asked.IsNull()) return;
   const RCPtr<LEditLookListDlg> dialog = OpenEditorDialog<LEditLookListDlg>(L"dialogEditLookList");
   if (dialog.IsNull()) return;
   String pattern;
   dialog->GetStringTableText(pattern, L"LABEL");
-  const String title =
-      FormatTextTemplate(pattern, {skin->GetSkinName(), mWorkingDescriptor->GetControlName()});
+  const String askedName = asked->GetSkinName();
+  const String askedIdentity = SkinIdentityOf(asked);
+  const String title = FormatTextTemplate(pattern, {askedName, mWorkingDescriptor->GetControlName()});
   dialog->SetText(title);
   if (const RCPtr<LRootWindow> &window = dialog->GetRootWindowSlot(); !window.IsNull()) {
     if (IWindowOSServices *services = window->GetWindowServices()) services->SetTitle(title);
   }
   {
     const CAutoBusyIndicator busy(kLoadingLookListText);
-    RCPtr<LookList> looks = skin->GetLookList();
+    RCPtr<LookList> looks = asked->GetLookList();
     if (looks.IsNull()) looks = new LookList();
     dialog->FillLookRows(looks, mRuntimeControl);
   }
   if (dialog->RunModal() != 1) return;
   RCPtr<LookList> edited;
   dialog->GetLookList(edited);
-  if (edited.IsNull() || edited.Get() == skin->GetLookList().Get()) return;
+  if (edited.IsNull()) return;
+  // The list goes into the working copy shown now: another editor's edit may have reloaded it.
+  const RCPtr<LSkinDescriptor> skin = mWorkingDescriptor.IsNull() ? RCPtr<LSkinDescriptor>() : mWorkingDescriptor->GetSkin();
+  if (skin.IsNull() || !(SkinIdentityOf(skin) == askedIdentity)) {
+    ReportSkinChangedMeanwhile(askedName, L"Edit Look List");
+    return;
+  }
+  if (edited.Get() == skin->GetLookList().Get()) return;
   skin->SetLookList(edited);
 
   int32_t slot = SelectedRow(mComboBoxSelectedLook);

@@ -471,29 +471,33 @@ ZRRESULT LControlEditStringPropertyPanel::SetChildren(const RCPtr<LControlDescri
 }
 
 void LControlEditStringPropertyPanel::AddOrEditChild(bool edit) {
-  if (mDescriptor.IsNull()) return;
+  const RCPtr<LControl> self(this);
+  // What the dialog is about is held by value: its modal loop runs the other editors, and an
+  // edit there reloads this page with a new working copy.
+  const RCPtr<LControlDescriptor> asked = mDescriptor;
+  if (asked.IsNull()) return;
   const int32_t selected = GetSelectedRow();
   if (edit && selected < 0) return;
   const RCPtr<LAddEditControlDlg> dialog = OpenEditorDialog<LAddEditControlDlg>(L"dialogAddEditChildControl");
   if (dialog.IsNull()) return;
-  const RCPtr<LSkinDescriptor> &ownSkin = mDescriptor->GetSkin();
+  const RCPtr<LSkinDescriptor> askedSkin = asked->GetSkin();
   String oldName;
   if (edit) {
     const String className = GetCellText(0, selected);
     oldName = GetCellText(1, selected);
     dialog->SetControl(className, oldName);
-    const int32_t index = ownSkin.IsNull() ? -1 : ownSkin->FindSubControl(oldName);
+    const int32_t index = askedSkin.IsNull() ? -1 : askedSkin->FindSubControl(oldName);
     if (index >= 0) {
-      const RCPtr<LControlDescriptor> &child = *ownSkin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(index));
+      const RCPtr<LControlDescriptor> child = *askedSkin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(index));
       if (!child.IsNull() && child->GetClassName() == className && !child->GetSkin().IsNull()) {
         dialog->SelectSkinName(child->GetSkin()->GetSkinName());
       }
     }
   }
   StringArrayT<wchar_t, char> names;
-  const int32_t count = ownSkin.IsNull() ? 0 : ownSkin->GetSubControls().GetCount();
+  const int32_t count = askedSkin.IsNull() ? 0 : askedSkin->GetSubControls().GetCount();
   for (int32_t i = 0; i < count; ++i) {
-    const RCPtr<LControlDescriptor> &child = *ownSkin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(i));
+    const RCPtr<LControlDescriptor> child = *askedSkin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(i));
     if (!child.IsNull()) names.AddItem(child->GetControlName());
   }
   dialog->SetExistingNames(names);
@@ -503,11 +507,25 @@ void LControlEditStringPropertyPanel::AddOrEditChild(bool edit) {
   String skinName;
   if (Failed(dialog->GetClassAndName(className, controlName)) || Failed(dialog->GetSkinName(skinName))) return;
   // Without a skin of its own the edited control has no children to change.
-  if (ownSkin.IsNull()) return;
-  const RCPtr<LControl> self(this);
+  if (askedSkin.IsNull()) return;
+  const wchar_t *caption = edit ? L"Edit Child Control" : L"Add Child Control";
+  // The page's descriptor now: the same control, perhaps a new working copy of it.
+  const RCPtr<LControlDescriptor> descriptor = mDescriptor;
+  const RCPtr<LSkinDescriptor> ownSkin = descriptor.IsNull() ? RCPtr<LSkinDescriptor>() : descriptor->GetSkin();
+  if (ownSkin.IsNull() || !IsSameControl(*descriptor, *asked)) {
+    ReportPageTargetGone(edit ? oldName : controlName, caption);
+    return;
+  }
+  const int32_t index = edit ? ownSkin->FindSubControl(oldName) : -1;
+  const int32_t taken = ownSkin->FindSubControl(controlName);
+  if ((edit && index < 0) || (taken >= 0 && taken != index)) {
+    // The child went, or another took the name, while the dialog was open.
+    ReportPageTargetGone(edit ? oldName : controlName, caption);
+    return;
+  }
   if (!edit) {
     const RCPtr<LControlDescriptor> child(
-        new LControlDescriptor(className, controlName, mDescriptor->GetClassName(), ownSkin->GetSkinName()));
+        new LControlDescriptor(className, controlName, descriptor->GetClassName(), ownSkin->GetSkinName()));
     int32_t layoutOrder = 0;
     int32_t tabStop = 0;
     int32_t zOrder = 0;
@@ -518,35 +536,61 @@ void LControlEditStringPropertyPanel::AddOrEditChild(bool edit) {
     layout->zOrder = zOrder + 1;
     child->SetLayout(layout);
     child->CopyFrom(SkinForChild(className, controlName, skinName));
-    mDescriptor->FindSubControlByOrder(child);
+    descriptor->FindSubControlByOrder(child);
     SendChange();
-    SetChildren(mDescriptor);
+    if (!mDescriptor.IsNull()) SetChildren(mDescriptor);
     return;
   }
-  const int32_t index = ownSkin->FindSubControl(oldName);
-  if (index >= 0) {
-    const RCPtr<LControlDescriptor> child = *ownSkin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(index));
-    mDescriptor->RemoveSubControl(index);
-    SendChange();
-    child->SetClassName(className);
-    child->SetName(controlName);
-    child->CopyFrom(SkinForChild(className, controlName, skinName));
-    mDescriptor->FindSubControlByOrder(child);
-  }
+  const RCPtr<LControlDescriptor> child = *ownSkin->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(index));
+  descriptor->RemoveSubControl(index);
   SendChange();
-  SetChildren(mDescriptor);
+  child->SetClassName(className);
+  child->SetName(controlName);
+  child->CopyFrom(SkinForChild(className, controlName, skinName));
+  // The change sent reloads the host's pages: the child goes back into the copy shown now.
+  if (mDescriptor.IsNull()) return;
+  mDescriptor->FindSubControlByOrder(child);
+  SendChange();
+  if (!mDescriptor.IsNull()) SetChildren(mDescriptor);
 }
 
 void LControlEditStringPropertyPanel::RemoveChild() {
-  const int32_t selected = GetSelectedRow();
-  if (selected < 0 || mDescriptor.IsNull() || !ConfirmRemoval(selected)) return;
-  const RCPtr<LSkinDescriptor> &skin = mDescriptor->GetSkin();
-  const int32_t index = skin.IsNull() ? -1 : skin->FindSubControl(GetCellText(1, selected));
-  if (index < 0) return;
   const RCPtr<LControl> self(this);
-  mDescriptor->RemoveSubControl(index);
+  const int32_t selected = GetSelectedRow();
+  if (selected < 0 || mDescriptor.IsNull()) return;
+  const RCPtr<LControlDescriptor> asked = mDescriptor;
+  const String name = GetCellText(1, selected);
+  if (!ConfirmRemoval(selected)) return;
+  // The question's loop runs the other editors: the child is looked for again in what the page
+  // shows now.
+  const RCPtr<LControlDescriptor> descriptor = mDescriptor;
+  const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? RCPtr<LSkinDescriptor>() : descriptor->GetSkin();
+  const int32_t index =
+      skin.IsNull() || !IsSameControl(*descriptor, *asked) ? -1 : skin->FindSubControl(name);
+  if (index < 0) {
+    ReportPageTargetGone(name, NamesOf(mPage).questionTitle);
+    return;
+  }
+  descriptor->RemoveSubControl(index);
   SendChange();
-  SetChildren(mDescriptor);
+  if (!mDescriptor.IsNull()) SetChildren(mDescriptor);
+}
+
+bool LControlEditStringPropertyPanel::IsSameControl(const LControlDescriptor &a, const LControlDescriptor &b) {
+  if (&a == &b) return true;
+  const auto key = [](const LControlDescriptor &descriptor) {
+    return descriptor.GetIdentifier().IsNull() ? String() : descriptor.GetIdentifier()->ToString();
+  };
+  return a.GetClassName() == b.GetClassName() && key(a) == key(b);
+}
+
+void LControlEditStringPropertyPanel::ReportPageTargetGone(const String &name, const wchar_t *caption) {
+  if (IApplicationServices *services = GetApplicationServices()) {
+    services->ShowMessageBox(String(L"\"") + name +
+                                 String(L"\" changed in another editor while the dialog was open. Nothing "
+                                        L"was changed."),
+                             String(caption), MB_OK | MB_ICONERROR);
+  }
 }
 
 NHRESULT LControlEditStringPropertyPanel::OnItemRightClick(const NotificationDistributorRCPtr &,
@@ -681,6 +725,7 @@ NHRESULT LControlEditStringPropertyPanel::OnLanguageChanged(const NotificationDi
 }
 
 void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
+  const RCPtr<LControl> self(this);
   if (mTable.IsNull()) return;
   const int32_t selected = GetSelectedRow();
   if (edit && selected < 0) return;
@@ -698,13 +743,18 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
   String text;
   String help;
   if (Failed(dialog->GetEntry(id, text, help))) return;
+  // The dialog's loop runs the other editors, which may give the page another table: the entry
+  // goes into the one shown now.
+  if (mTable.IsNull()) {
+    ReportPageTargetGone(id, L"String Table Entry");
+    return;
+  }
   uint32_t language = kEnglish;
   if (!mLanguageBox.IsNull() && mLanguageBox->GetSelectedIndex() >= 0) {
     const auto *item =
         dynamic_cast<const LanguageItem *>(mLanguageBox->GetItemData(mLanguageBox->GetSelectedIndex()).Get());
     if (item != nullptr) language = item->second;
   }
-  const RCPtr<LControl> self(this);
   NamedMap entry;
   mTable->GetEntry(id, entry);
   entry.helpText = help;
@@ -719,11 +769,17 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
 }
 
 void LControlEditStringPropertyPanel::RemoveString() {
-  const int32_t selected = GetSelectedRow();
-  if (selected < 0 || mTable.IsNull() || !ConfirmRemoval(selected)) return;
   const RCPtr<LControl> self(this);
+  const int32_t selected = GetSelectedRow();
+  if (selected < 0 || mTable.IsNull()) return;
+  const String id = GetCellText(0, selected);
+  if (!ConfirmRemoval(selected)) return;
   NamedMap removed;
-  mTable->RemoveEntry(GetCellText(0, selected), removed);
+  // The question's loop runs the other editors: the entry is looked for in the table shown now.
+  if (mTable.IsNull() || Failed(mTable->RemoveEntry(id, removed))) {
+    ReportPageTargetGone(id, NamesOf(mPage).questionTitle);
+    return;
+  }
   // The row at the removed one's place (or the new last row) is selected.
   Refill();
   SendChange();
@@ -757,6 +813,7 @@ ZRRESULT LControlEditStringPropertyPanel::SetCreateParams(const RCPtr<LCreatePar
 }
 
 void LControlEditStringPropertyPanel::AddOrEditParam(bool edit) {
+  const RCPtr<LControl> self(this);
   if (edit && (mList.IsNull() || mList->GetSelectedIndices().GetCount() != 1)) return;
   const int32_t selected = GetSelectedRow();
   const RCPtr<LAddEditCreateParamEntryDlg> dialog =
@@ -774,7 +831,7 @@ void LControlEditStringPropertyPanel::AddOrEditParam(bool edit) {
   String value;
   int32_t type = 0;
   if (Failed(dialog->GetParam(id, value, type))) return;
-  const RCPtr<LControl> self(this);
+  // The parameter goes into the table the page shows now (the dialog's loop may have changed it).
   if (mParams.IsNull()) mParams = LCreateParamTable::Create(LCreateParamTable::EntryMap());
   mParams->SetParam(id, value, type);
   SetCreateParams(mParams);
@@ -786,12 +843,18 @@ void LControlEditStringPropertyPanel::AddOrEditParam(bool edit) {
 }
 
 void LControlEditStringPropertyPanel::RemoveParam() {
-  const int32_t selected = GetSelectedRow();
-  if (selected < 0 || mParams.IsNull() || !ConfirmRemoval(selected)) return;
   const RCPtr<LControl> self(this);
+  const int32_t selected = GetSelectedRow();
+  if (selected < 0 || mParams.IsNull()) return;
+  const String id = GetCellText(0, selected);
+  if (!ConfirmRemoval(selected)) return;
   String value;
   int32_t type = 0;
-  mParams->RemoveParam(GetCellText(0, selected), value, type);
+  // The question's loop runs the other editors: the parameter is looked for in the table shown now.
+  if (mParams.IsNull() || Failed(mParams->RemoveParam(id, value, type))) {
+    ReportPageTargetGone(id, NamesOf(mPage).questionTitle);
+    return;
+  }
   Refill();
   SendChange();
   Refill();

@@ -9,9 +9,13 @@
 //
 // The panel changes the objects its host gives it, in place, and after each change distributes
 // "NID_VALUE_CHANGE" (no parameter, delivered at once) to its clients; then it shows the object
-// again. Filling sends nothing. The buttons are disabled until the page is filled; edit and
-// remove follow the selected row. A page shown again keeps its selected row (found by the child's
-// name or the id, else the same place or the new last row); without one it selects row 0.
+// again. Filling sends nothing. A dialog's or a question's modal loop runs the other editors,
+// which may give the panel a new working copy: what the dialog gives goes into the object shown
+// when it closes, and when what it was about is gone from it (another control, a removed child
+// or entry, a name taken meanwhile) nothing changes and a message box says so. The buttons are
+// disabled until the page is filled; edit and remove follow the selected row. A page shown again
+// keeps its selected row (found by the child's name or the id, else the same place or the new
+// last row); without one it selects row 0.
 //
 // The children page's context menu comes from its string table ("CONTEXT_MENU." entries); its
 // command "NID_MENU_GOTO_CHILD" asks the control editor at the root of the panel's tree
@@ -140,6 +144,10 @@ class LControlEditStringPropertyPanel : public LPanel {
   void RestoreSelection(const String &key, int32_t keyColumn, int32_t previousRow);
   // Asks the page's question about the row; true for Yes.
   bool ConfirmRemoval(int32_t row) const;
+  // The same control (class and place), though perhaps another working copy of it.
+  static bool IsSameControl(const LControlDescriptor &a, const LControlDescriptor &b);
+  // Says that what a dialog or question was about changed meanwhile and nothing was done.
+  static void ReportPageTargetGone(const String &name, const wchar_t *caption);
 
   void AddOrEditChild(bool edit);
   void RemoveChild();

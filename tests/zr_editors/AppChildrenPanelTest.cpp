@@ -108,6 +108,10 @@ TEST_F(AppChildrenPanelTest, RowsShowTheSkinsControlsInOrderWithRowZeroSelected)
             S_OK);
   EXPECT_EQ(Rows(), (std::vector<std::string>{">VXEL.Window|mainControl", "VXEL.GetPresetDialog|getPresetDialog"}));
   EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, true}));
+  // Another row selected, the skin shown again starts at row 0.
+  SelectName(L"getPresetDialog");
+  mPanel->SetAppSkin(mPanel->GetAppSkin());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{">VXEL.Window|mainControl", "VXEL.GetPresetDialog|getPresetDialog"}));
   mPanel->SetAppSkin(SkinWithControls({}));
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, false}));
@@ -139,7 +143,8 @@ TEST_F(AppChildrenPanelTest, RemovingAsksFirstAndTakesTheLastControlOfThatName) 
     EXPECT_EQ(classes, c.classes);
     EXPECT_EQ(Changes(), c.changes);
   }
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"VXEL.Window|mainControl", ">VXEL.Label|caption"}));
+  // Shown again after the removal, the list starts at its first control.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{">VXEL.Window|mainControl", "VXEL.Label|caption"}));
 }
 
 TEST_F(AppChildrenPanelTest, ANewControlGetsAFreeNameAndItsOwnSkinOrACopyOfTheChosenOne) {
@@ -205,9 +210,11 @@ TEST_F(AppChildrenPanelTest, AnEditMayKeepTheNameNotifiesTwiceAndLeavesTheContro
   EXPECT_TRUE(okAtStart) << "the control's own name is no other control's";
   EXPECT_EQ(ControlNames(*skin), (std::vector<std::string>{"mainControl", "dial", "caption"}));
   EXPECT_EQ(Changes(), 2) << "once out of the list, once back in";
-  EXPECT_EQ(Rows().back(), ">Framework.Label|caption");
+  // Shown again, the list starts at its first control.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{">VXEL.Window|mainControl", "VXEL.Knob|dial", "Framework.Label|caption"}));
 
   // A new name.
+  SelectName(L"caption");
   ScriptDialogs({[&](LControl &dialog) {
     TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxControlName"), L"title");
     ClickOn(*dialog.GetChild(L"buttonOK"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Controls/AppEditDlg.h"
 #include "tests/zr_editors/ControlEditorTestSupport.h"
 
 namespace ZR::Testing {
@@ -109,10 +110,22 @@ TEST_F(ControlEditorFaultsTest, ParentWithoutAPathOpensNothing) {
 TEST_F(ControlEditorFaultsTest, ParentOfATopLevelControlAsksForTheApplicationEditor) {
   const RCPtr<LControlEditDlg> editor = OpenEditorOf({L"getPresetDialog"});
   ASSERT_FALSE(editor.IsNull());
-  // This program has no application editor to open: nothing opens, nothing fails.
+  ASSERT_TRUE(LAppEditDlg::GetOpenEditor().IsNull());
+  const size_t windowsBefore = mServices.mMadeForSkin.size();
   ChooseGotoParent(*editor);
+  // The application editor's window was asked for, and the editor opened in it; no other
+  // control editor opened, nothing failed.
+  ASSERT_GT(mServices.mMadeForSkin.size(), windowsBefore);
+  EXPECT_EQ(mServices.mMadeForSkin.back().name, L"dialogAppSkinEditor");
+  const RCPtr<LAppEditDlg> appEditor = LAppEditDlg::GetOpenEditor();
+  EXPECT_FALSE(appEditor.IsNull());
   EXPECT_EQ(LControlEditDlg::GetOpenEditorCount(), 1);
   EXPECT_TRUE(MessageBoxCaptions().empty());
+  if (!appEditor.IsNull()) {
+    EXPECT_TRUE(LControlEditDlg::CloseAll());
+    appEditor->EndDialog(0);
+    IdleAll();
+  }
 }
 
 TEST_F(ControlEditorFaultsTest, AnExportThatCannotBeMadeIsShown) {

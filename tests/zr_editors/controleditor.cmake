@@ -2,8 +2,10 @@
 # the program's classes are registered over the framework's so that its dialogs can be made
 # live and edited.
 list(APPEND ZR_TEST_SOURCES
+  ControlEditorDialogsMeanwhileTest.cpp
   ControlEditorFaultsTest.cpp
   ControlEditorLooksTest.cpp
   ControlEditorTest.cpp
+  ControlEditorUnsavedEditsTest.cpp
 )
 list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_editor_resources trx88_editor_artwork)

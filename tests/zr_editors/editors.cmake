@@ -50,6 +50,7 @@ endif()
 # whose classes it registers over the framework's so that the program's windows can be made.
 list(APPEND ZR_TEST_SOURCES
   AppChildrenPanelTest.cpp
+  AppEditorEditsTest.cpp
   AppEditorEndToEndTest.cpp
   AppEditorTest.cpp
   AppSkinsPanelTest.cpp
