@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
@@ -147,6 +148,11 @@ RCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::LoadPart(const String &name
 
 String JsonSkinStorageBackend::ResolveImageReference(const String &file) const {
   if (file.IsEmpty()) return file;
+  // The reference comes from a part file of the tree: one that would leave the images folder
+  // (absolute, or through "..") makes the part unreadable, as a component name would.
+  if (!IsContainedName(file)) {
+    throw std::runtime_error("image reference leaves the images folder: " + ToUtf8(file));
+  }
   return JoinPath(JoinPath(mFolder, SkinFolder::kImages), file);
 }
 

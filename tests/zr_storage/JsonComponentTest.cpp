@@ -123,6 +123,13 @@ TEST_F(ComponentFileTest, PartFilesLoadAsNamedPartsOrNotAtAll) {
                             "imageLocY": 0})"},
            {"NoLocation", R"({"width": 1, "height": 1, "resize": "tile", "imageFile": "a.png"})"},
            {"Broken", R"({"width": 1,)"},
+           // An image reference that leaves the images folder, as a component name would.
+           {"ImageAbove", R"({"width": 1, "height": 1, "resize": "tile", "imageFile": "../Looks/a.png",
+                             "imageLocX": 0, "imageLocY": 0})"},
+           {"ImageAbsolute", R"({"width": 1, "height": 1, "resize": "tile", "imageFile": "/etc/hostname",
+                                "imageLocX": 0, "imageLocY": 0})"},
+           {"MaskAbove", R"({"width": 1, "height": 1, "resize": "tile", "colorizer": {"type": "solid",
+                            "color": "#FF"}, "maskFile": "a/../../b.png", "maskLocX": 0, "maskLocY": 0})"},
        }) {
     WritePart(name, json);
     EXPECT_TRUE(mBackend.LoadPart(FromUtf8(name)).IsNull()) << name;
