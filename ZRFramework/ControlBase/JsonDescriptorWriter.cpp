@@ -1,16 +1,14 @@
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
-#include "ZRFramework/Platform/AtomicFile.h"
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
@@ -68,9 +66,9 @@ ControlSkinKey SkinKey(const LSkinDescriptor &skin) {
                         const_cast<LSkinDescriptor &>(skin).GetStringList());
 }
 
-// A folder below the base folder, created with every missing parent. A save never writes into
-// the resources or into folders formed from an empty base.
-String MakeFolder(const String &baseFolder, std::initializer_list<String> names) {
+// A folder below the base folder, created with every missing parent inside the tree. A save
+// never writes into the resources or into folders formed from an empty base.
+String MakeFolder(LSkinTreeFiles &files, const String &baseFolder, std::initializer_list<String> names) {
   if (baseFolder.IsEmpty() || baseFolder == String(SkinFolder::kResourceFolder)) {
     Fail("no folder to save into");
   }
@@ -79,7 +77,7 @@ String MakeFolder(const String &baseFolder, std::initializer_list<String> names)
     if (name.IsEmpty() || name == String(L".") || name == String(L"..")) Fail("bad folder name");
     folder = JoinPath(folder, name);
   }
-  std::filesystem::create_directories(std::filesystem::path(Utf8(folder)));
+  files.MakeFolder(Utf8(folder));
   return folder;
 }
 
@@ -104,12 +102,22 @@ const LLookDescriptorBase &RequireBase(const LLookDescriptor &look) {
 ZRRESULT JsonDescriptorWriter::SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
                                                          const String &baseFolder, const String &name,
                                                          int32_t includeFlags, std::string *errorText) {
+  LSkinTreeFiles files(Utf8(baseFolder));
+  const ZRRESULT staged = StageApplicationDescriptor(descriptor, baseFolder, name, includeFlags, files, errorText);
+  if (staged < 0) return staged;
+  return files.Commit(errorText);
+}
+
+ZRRESULT JsonDescriptorWriter::StageApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
+                                                          const String &baseFolder, const String &name,
+                                                          int32_t includeFlags, LSkinTreeFiles &files,
+                                                          std::string *errorText) {
   try {
     SavedControls saved;
-    JsonDescriptorWriter writer(baseFolder, includeFlags, saved);
+    JsonDescriptorWriter writer(baseFolder, includeFlags, saved, files);
     const std::string text = ToText(writer.WriteApplication(descriptor));
-    const String folder = MakeFolder(baseFolder, {String(SkinFolder::kAppSkins)});
-    WriteFile(JoinPath(folder, name), text);
+    const String folder = MakeFolder(files, baseFolder, {String(SkinFolder::kAppSkins)});
+    WriteFile(files, JoinPath(folder, name), text);
     return S_OK;
   } catch (const std::exception &error) {
     if (errorText != nullptr) *errorText = error.what();
@@ -122,15 +130,16 @@ ZRRESULT JsonDescriptorWriter::SaveApplicationDescriptor(const RCPtr<LApplicatio
 
 ZRRESULT JsonDescriptorWriter::SaveSkinFile(const RCPtr<LAppSkin> &appSkin, const String &baseFolder,
                                             int32_t folderKind, int32_t includeFlags,
-                                            SavedControls &saved, std::string *errorText) {
+                                            SavedControls &saved, LSkinTreeFiles &files,
+                                            std::string *errorText) {
   try {
-    JsonDescriptorWriter writer(baseFolder, includeFlags, saved);
+    JsonDescriptorWriter writer(baseFolder, includeFlags, saved, files);
     const std::string text = ToText(writer.WriteSkinFileRoot(appSkin));
     const String folder =
         folderKind == kAppSkinsFolder
-            ? MakeFolder(baseFolder, {String(SkinFolder::kAppSkins)})
-            : MakeFolder(baseFolder, {String(SkinFolder::kSharedComponents), String(SkinFolder::kSkins)});
-    WriteFile(JoinPath(folder, WithExtension(MakeSafeFileName(appSkin->GetName().name),
+            ? MakeFolder(files, baseFolder, {String(SkinFolder::kAppSkins)})
+            : MakeFolder(files, baseFolder, {String(SkinFolder::kSharedComponents), String(SkinFolder::kSkins)});
+    WriteFile(files, JoinPath(folder, WithExtension(MakeSafeFileName(appSkin->GetName().name),
                                              SkinFolder::kAppSkinExtension)),
               text);
     return S_OK;
@@ -146,16 +155,17 @@ ZRRESULT JsonDescriptorWriter::SaveSkinFile(const RCPtr<LAppSkin> &appSkin, cons
 ZRRESULT JsonDescriptorWriter::SaveControlDescriptorFile(const RCPtr<LSkinDescriptor> &skin,
                                                          const String &className,
                                                          const String &baseFolder,
-                                                         SavedControls &saved, std::string *errorText) {
+                                                         SavedControls &saved, LSkinTreeFiles &files,
+                                                         std::string *errorText) {
   try {
     const String folder =
-        MakeFolder(baseFolder, {String(SkinFolder::kAppSkins), MakeSafeFileName(className)});
-    JsonDescriptorWriter writer(baseFolder, 0, saved);
+        MakeFolder(files, baseFolder, {String(SkinFolder::kAppSkins), MakeSafeFileName(className)});
+    JsonDescriptorWriter writer(baseFolder, 0, saved, files);
     if (skin.IsNull()) Fail("skin descriptor is nullptr");
     const String fileName =
         WithExtension(MakeSafeFileName(skin->GetSkinName()), SkinFolder::kControlSkinExtension);
     const std::string text = ToText(writer.WriteSkinDescriptor(skin));
-    WriteFile(JoinPath(folder, fileName), text);
+    WriteFile(files, JoinPath(folder, fileName), text);
     return S_OK;
   } catch (const std::exception &error) {
     if (errorText != nullptr) *errorText = error.what();
@@ -166,10 +176,8 @@ ZRRESULT JsonDescriptorWriter::SaveControlDescriptorFile(const RCPtr<LSkinDescri
   }
 }
 
-void JsonDescriptorWriter::WriteFile(const String &path, const std::string &bytes) {
-  if (const int error = Platform::WriteFileAtomically(Utf8(path), std::string_view(bytes)); error != 0) {
-    throw std::runtime_error("cannot write " + Utf8(path) + ": " + std::strerror(error));
-  }
+void JsonDescriptorWriter::WriteFile(LSkinTreeFiles &files, const String &path, const std::string &bytes) {
+  files.Stage(Utf8(path), bytes);
 }
 
 String JsonDescriptorWriter::MakeImageReference(const String &file) {
@@ -203,7 +211,7 @@ Json JsonDescriptorWriter::WriteApplication(const RCPtr<LApplicationDescriptor> 
     const RCPtr<LSkinDescriptor> &skin = control->GetSkin();
     if (!skin->IsStoredExternally() || mSavedControls.count(key) != 0) continue;
     std::string reason;
-    if (SaveControlDescriptorFile(skin, control->GetClassName(), mBaseFolder, mSavedControls, &reason) < 0) {
+    if (SaveControlDescriptorFile(skin, control->GetClassName(), mBaseFolder, mSavedControls, mFiles, &reason) < 0) {
       throw std::runtime_error("Failed to save control descriptor to separate file: " + reason);
     }
     mSavedControls.insert(key);
@@ -228,7 +236,7 @@ Json JsonDescriptorWriter::WriteAppSkins(const RCPtr<LApplicationDescriptor> &de
     if (!appSkin.IsNull() && appSkin->GetName().name == String(kFrameworkSkinningSkinName)) {
       SavedControls saved;
       std::string reason;
-      if (SaveSkinFile(appSkin, mBaseFolder, kSharedSkinsFolder, kIncludeSeparateControls, saved, &reason) < 0) {
+      if (SaveSkinFile(appSkin, mBaseFolder, kSharedSkinsFolder, kIncludeSeparateControls, saved, mFiles, &reason) < 0) {
         throw std::runtime_error("Failed to save application skin: " + reason);
       }
       continue;

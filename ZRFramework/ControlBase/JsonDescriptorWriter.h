@@ -5,9 +5,8 @@
 // own as "AppSkins/<class>/<skin>.skn". Each document holds exactly the components and control
 // skins its own controls use, so that it reads back on its own.
 //
-// Every file is replaced atomically: a save that fails leaves each file either as it was or
-// completely written. A save of several files is not one transaction: files written before a
-// failure stay.
+// The files of a save are written inside the skin tree only and replaced together (see
+// SkinTreeFiles.h): a save that fails while writing replaces none of them.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -21,6 +20,7 @@
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/NonClientList.h"
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
@@ -40,22 +40,30 @@ class JsonDescriptorWriter {
   static constexpr int32_t kAppSkinsFolder = 0;
   static constexpr int32_t kSharedSkinsFolder = 1;
 
-  // The whole save, the application document named name last. 0, or E_FAIL for any failure,
-  // with its reason in errorText when asked for.
+  // The whole save, the application document named name last. 0, or E_FAIL for any failure
+  // (nothing replaced), kSkinTreeWrittenInPart when only some files could be replaced, with its
+  // reason in errorText when asked for.
   static ZRRESULT SaveApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
                                             const String &baseFolder, const String &name,
                                             int32_t includeFlags, std::string *errorText = nullptr);
-  // One skin document, and one control skin kept in a file of its own: 0, or E_FAIL with the
-  // reason in errorText when asked for.
+  // The same save staged into files, for a caller that adds files of its own before it commits
+  // them all: 0, or E_FAIL with the reason (then the caller abandons what was staged).
+  static ZRRESULT StageApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor,
+                                             const String &baseFolder, const String &name,
+                                             int32_t includeFlags, LSkinTreeFiles &files,
+                                             std::string *errorText = nullptr);
+  // One skin document, and one control skin kept in a file of its own, staged into files: 0, or
+  // E_FAIL with the reason in errorText when asked for.
   static ZRRESULT SaveSkinFile(const RCPtr<LAppSkin> &appSkin, const String &baseFolder,
                                int32_t folderKind, int32_t includeFlags, SavedControls &saved,
-                               std::string *errorText = nullptr);
+                               LSkinTreeFiles &files, std::string *errorText = nullptr);
   static ZRRESULT SaveControlDescriptorFile(const RCPtr<LSkinDescriptor> &skin,
                                             const String &className, const String &baseFolder,
-                                            SavedControls &saved, std::string *errorText = nullptr);
-  // Replaces the file with the bytes atomically; a runtime error "cannot write <path>: <the
-  // system's reason>" when that fails, leaving the file as it was. No folder is created.
-  static void WriteFile(const String &path, const std::string &bytes);
+                                            SavedControls &saved, LSkinTreeFiles &files,
+                                            std::string *errorText = nullptr);
+  // Stages the file with the bytes; a runtime error "cannot write <path>: <reason>" when that
+  // fails. Missing folders inside the tree are made.
+  static void WriteFile(LSkinTreeFiles &files, const String &path, const std::string &bytes);
 
   // The image name a document stores: a resource name without its "::", else the file name
   // without its folder (either separator).
@@ -66,8 +74,9 @@ class JsonDescriptorWriter {
   static std::string ToText(const Json &document);
 
  private:
-  JsonDescriptorWriter(const String &baseFolder, int32_t includeFlags, SavedControls &saved)
-      : mBaseFolder(baseFolder), mIncludeFlags(includeFlags), mSavedControls(saved) {}
+  JsonDescriptorWriter(const String &baseFolder, int32_t includeFlags, SavedControls &saved,
+                       LSkinTreeFiles &files)
+      : mBaseFolder(baseFolder), mIncludeFlags(includeFlags), mSavedControls(saved), mFiles(files) {}
 
   Json WriteApplication(const RCPtr<LApplicationDescriptor> &descriptor);
   Json WriteAppSkins(const RCPtr<LApplicationDescriptor> &descriptor);
@@ -116,6 +125,7 @@ class JsonDescriptorWriter {
   String mBaseFolder;
   int32_t mIncludeFlags;
   SavedControls &mSavedControls;
+  LSkinTreeFiles &mFiles;
 };
 
 }  // namespace ZR

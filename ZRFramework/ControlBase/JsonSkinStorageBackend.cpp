@@ -10,6 +10,7 @@
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
@@ -70,21 +71,26 @@ ZRRESULT JsonSkinStorageBackend::LoadApplicationDescriptor(RCPtr<LApplicationDes
 
 ZRRESULT JsonSkinStorageBackend::SaveApplicationDescriptor(
     const RCPtr<LApplicationDescriptor> &descriptor, const String &name, std::string *errorText) {
-  const ZRRESULT result = JsonDescriptorWriter::SaveApplicationDescriptor(descriptor, mFolder, name, 1, errorText);
+  // The documents and the header are replaced together: a save that fails before every file is
+  // written whole replaces none of them.
+  LSkinTreeFiles files(ToUtf8(mFolder));
+  const ZRRESULT result =
+      JsonDescriptorWriter::StageApplicationDescriptor(descriptor, mFolder, name, 1, files, errorText);
   if (result < 0) return result;
   // A save reports its failures as a result, the header's folder errors included.
   const std::string header = "cannot write the string-table header into " + ToUtf8(SkinUtils::GetGeneratedCodeFolder());
+  ZRRESULT staged = E_FAIL;
   try {
-    const ZRRESULT written = WriteStringTablesHeader(descriptor);
-    if (written < 0 && errorText != nullptr) *errorText = header;
-    return written;
+    staged = StageStringTablesHeader(descriptor, files);
+    if (staged < 0 && errorText != nullptr) *errorText = header;
   } catch (const std::exception &error) {
     if (errorText != nullptr) *errorText = header + ": " + error.what();
-    return E_FAIL;
   } catch (...) {
     if (errorText != nullptr) *errorText = header;
-    return E_FAIL;
   }
+  if (staged < 0) return staged;
+  const ZRRESULT committed = files.Commit(errorText);
+  return committed < 0 ? committed : staged;
 }
 
 StringArray JsonSkinStorageBackend::GetImageNames() const {

@@ -27,6 +27,8 @@
 
 namespace ZR {
 
+class LSkinTreeFiles;
+
 class JsonSkinStorageBackend {
  public:
   using String = StringT<wchar_t, char>;
@@ -79,6 +81,9 @@ class JsonSkinStorageBackend {
   // E_FAIL when it cannot be written (an existing file is left as it was). Folder errors are
   // raised.
   ZRRESULT WriteStringTablesHeader(const RCPtr<LApplicationDescriptor> &descriptor);
+  // The same header staged into files (0), or 1 when the file already has that content (nothing
+  // staged), or E_FAIL; folder errors are raised.
+  ZRRESULT StageStringTablesHeader(const RCPtr<LApplicationDescriptor> &descriptor, LSkinTreeFiles &files);
   // The id with "." and "-" turned into "_"; every other character that is not an ASCII letter,
   // digit or "_" becomes "_" too, so that the identifier is a plain C identifier of the id's
   // length in bytes.

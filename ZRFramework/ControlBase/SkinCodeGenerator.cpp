@@ -1,7 +1,6 @@
 #include "ZRFramework/ControlBase/SkinCodeGenerator.h"
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <set>
@@ -12,8 +11,8 @@
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/JsonSupport.h"
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
-#include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -46,7 +45,7 @@ void SetError(std::string *errorText, const std::string &text) {
 }
 
 std::string DescribeErrno(const std::string &path, int error) {
-  return path + ": " + std::strerror(error);
+  return path + ": " + DescribeSkinTreeError(error, Utf8Path(GetSkinRootFolder()));
 }
 
 bool IsIdentifierByte(unsigned char c) {
@@ -86,9 +85,16 @@ std::string JsonString(const std::string &value) {
   return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The file's content when it can be read and is not too large.
+// The file's content when it can be read and is not too large. Only a file inside the skin
+// tree is read: a link that leads out of it is refused as a write would be.
 std::optional<std::string> ReadTextFile(const std::string &path, int *error = nullptr) {
-  auto bytes = Platform::ReadWholeFile(path, kMaxGeneratorFileSize);
+  int found = 0;
+  const std::string place = LSkinTreeFiles(Utf8Path(GetSkinRootFolder())).FindFileToRead(path, found);
+  if (place.empty()) {
+    if (error != nullptr) *error = found;
+    return std::nullopt;
+  }
+  auto bytes = Platform::ReadWholeFile(place, kMaxGeneratorFileSize);
   if (!bytes) {
     if (error != nullptr) *error = bytes.error;
     return std::nullopt;
@@ -96,17 +102,19 @@ std::optional<std::string> ReadTextFile(const std::string &path, int *error = nu
   return std::string(bytes.value.begin(), bytes.value.end());
 }
 
+// Every file and folder the generator makes stays inside the skin tree (SkinTreeFiles.h).
 ZRRESULT WriteWholeFile(const std::string &path, const std::string &text, std::string *errorText) {
-  const int error = Platform::WriteFileAtomically(path, std::string_view(text));
-  if (error == 0) return S_OK;
-  SetError(errorText, DescribeErrno(path, error));
+  std::string reason;
+  if (WriteSkinTreeFile(Utf8Path(GetSkinRootFolder()), path, text, &reason) >= 0) return S_OK;
+  SetError(errorText, reason);
   return E_FAIL;
 }
 
 // 1 when the file holds exactly the text already (it is left alone, time stamp included), else
 // the result of writing it.
 ZRRESULT WriteWhenChanged(const std::string &path, const std::string &text, std::string *errorText) {
-  if (Platform::FileExists(path)) {
+  const std::string present = LSkinTreeFiles(Utf8Path(GetSkinRootFolder())).FindFile(path);
+  if (!present.empty() && Platform::FileExists(present)) {
     const std::optional<std::string> current = ReadTextFile(path);
     if (current && *current == text) return S_FALSE;
   }
@@ -114,11 +122,9 @@ ZRRESULT WriteWhenChanged(const std::string &path, const std::string &text, std:
 }
 
 ZRRESULT MakeFolder(const String &folder, std::string *errorText) {
-  const std::string path = Utf8Path(folder);
-  if (Platform::DirectoryExists(path)) return S_OK;
-  const int error = Platform::CreateFolderPath(path);
-  if (error == 0) return S_OK;
-  SetError(errorText, DescribeErrno(path, error));
+  std::string reason;
+  if (MakeSkinTreeFolder(Utf8Path(GetSkinRootFolder()), Utf8Path(folder), &reason) >= 0) return S_OK;
+  SetError(errorText, reason);
   return E_FAIL;
 }
 

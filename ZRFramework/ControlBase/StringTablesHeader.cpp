@@ -1,13 +1,13 @@
 // The generated header of string-id constants, written by the JSON skin storage after a save.
 #include <cstdio>
-#include <filesystem>
+#include <exception>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
-#include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -88,24 +88,38 @@ std::string JsonSkinStorageBackend::MakeStringTablesHeaderText(const std::vector
 }
 
 ZRRESULT JsonSkinStorageBackend::WriteStringTablesHeader(const RCPtr<LApplicationDescriptor> &descriptor) {
+  if (!SkinUtils::HasSkinRootFolder()) return E_FAIL;
+  LSkinTreeFiles files(ToUtf8(SkinUtils::GetSkinRootFolder()));
+  const ZRRESULT staged = StageStringTablesHeader(descriptor, files);
+  if (staged != S_OK) return staged;
+  return files.Commit();
+}
+
+ZRRESULT JsonSkinStorageBackend::StageStringTablesHeader(const RCPtr<LApplicationDescriptor> &descriptor,
+                                                         LSkinTreeFiles &files) {
   if (descriptor.IsNull() || !SkinUtils::HasSkinRootFolder()) return E_FAIL;
   std::set<String> idSet;
   descriptor->CollectStringIds(idSet);
   const std::vector<String> ids(idSet.begin(), idSet.end());
-  const std::filesystem::path folder(ToUtf8(SkinUtils::GetGeneratedCodeFolder()));
-  if (!std::filesystem::exists(folder)) std::filesystem::create_directories(folder);
-  const std::string path = (folder / kHeaderFileName).string();
+  const std::string folder = ToUtf8(SkinUtils::GetGeneratedCodeFolder());
+  files.MakeFolder(folder);
+  const std::string path = folder + "/" + kHeaderFileName;
   const std::string text = MakeStringTablesHeaderText(ids);
 
-  if (Platform::FileExists(path)) {
-    auto current = Platform::ReadWholeFile(path, kMaxDescriptorFileSize);
+  if (const std::string present = files.FindFile(path); !present.empty() && Platform::FileExists(present)) {
+    auto current = Platform::ReadWholeFile(present, kMaxDescriptorFileSize);
     if (!current) return E_FAIL;
     // Compared as zero-terminated texts.
     std::string content(current.value.begin(), current.value.end());
     content = content.substr(0, content.find('\0'));
     if (content == text) return 1;
   }
-  return Platform::WriteFileAtomically(path, std::string_view(text)) == 0 ? S_OK : E_FAIL;
+  try {
+    files.Stage(path, text);
+  } catch (const std::exception &) {
+    return E_FAIL;
+  }
+  return S_OK;
 }
 
 }  // namespace ZR

@@ -10,6 +10,7 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinCodeGenerator.h"
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/Controls/AppChildrenPanel.h"
 #include "ZRFramework/Controls/AppSkinsPanel.h"
 #include "ZRFramework/Controls/ControlEditDlg.h"
@@ -496,6 +497,15 @@ ZRRESULT LAppEditDlg::ExportEdits() {
   std::string errorText;
   const ZRRESULT saved =
       factory.IsNull() || descriptor.IsNull() ? E_FAIL : factory->SaveApplicationDescriptor(descriptor, &errorText);
+  if (saved == kSkinTreeWrittenInPart) {
+    // Some files of the descriptor were replaced and others not: the reason lists both, and the
+    // changes stay unsaved, so that the next export writes them all again.
+    ShowError(String(L"The application descriptor was written into the skin tree \"") + root +
+                  String(L"\" only in part: ") + FromUtf8(errorText) +
+                  String(L".\nThe changes are not saved: export again to write every file."),
+              String(L"Export Failed"));
+    return saved;
+  }
   if (saved < 0) {
     ShowError(String(L"The application descriptor could not be written into the skin tree \"") + root +
                   String(L"\": ") + SaveFailureReason(root, errorText) +

@@ -95,7 +95,8 @@ class LAppEditDlg : public LDialog {
   static ZRRESULT ExportCurrentEdits();
   // Writes the factory's descriptor into the skin tree and regenerates the code from it. A
   // failed write is shown with the folder and the reason and changes nothing: no notice goes
-  // out, the changes stay unsaved, and the result is negative. After a write the changes are
+  // out, the changes stay unsaved, and the result is negative (a write that replaced only some
+  // files, kSkinTreeWrittenInPart, is shown with the lists of both). After a write the changes are
   // saved ("NID_APP_EDITS_EXPORTED" is posted on the "application" centre, the baseline is
   // taken again) and 0 is returned; a generator that fails then is shown.
   ZRRESULT ExportEdits();

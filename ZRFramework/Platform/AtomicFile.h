@@ -34,6 +34,10 @@ class LAtomicFileWriter {
   // replaces (or, for a new file, of 0666 less the umask).
   void SetPermissions(uint32_t mode) { mPermissions = mode; mHasPermissions = true; }
 
+  // Before Begin: the path itself is the target, a link there is not followed (Commit's rename
+  // replaces the link itself). For writers that resolved the path themselves.
+  void SetFollowLinks(bool follow) { mFollowLinks = follow; }
+
   // Creates the temporary file beside the target. 0 or the errno.
   int Begin();
   // Appends bytes. 0 or the errno.
@@ -42,6 +46,10 @@ class LAtomicFileWriter {
   // Writes what is buffered, syncs, closes and renames into place. 0 or the errno; after a
   // failure the target is as it was before.
   int Commit();
+  // Writes what is buffered, syncs and closes, without the rename: the temporary file holds the
+  // whole content, and a later Commit only renames it into place. For writers that replace
+  // several files together. 0 or the errno; after a failure the target is as it was before.
+  int Prepare();
   // Gives up: removes the temporary file. The target is untouched.
   void Abandon();
 
@@ -58,7 +66,11 @@ class LAtomicFileWriter {
   int mFd = -1;
   int mError = 0;
   int mWriteCalls = 0;
+  // The 1-based count of the writers begun on this thread while the test fault lives.
+  int mWriterNumber = 0;
   bool mCommitted = false;
+  bool mPrepared = false;
+  bool mFollowLinks = true;
   bool mHasPermissions = false;
   uint32_t mPermissions = 0;
   std::vector<uint8_t> mBuffer;
@@ -85,6 +97,7 @@ struct AtomicWriteFault {
   int writeCall = 1;            // with Step::Write: the 1-based write(2) call of a writer that fails
   int error = EIO;              // the errno the failing step reports
   size_t maxBytesPerWrite = 0;  // when not 0, every write(2) writes at most this many bytes
+  int writer = 0;               // when not 0, only the n-th writer begun while the fault lives fails
 };
 
 class ScopedAtomicWriteFault {
@@ -96,6 +109,7 @@ class ScopedAtomicWriteFault {
 
  private:
   const AtomicWriteFault *mPrevious;
+  int mPreviousWriters;
   AtomicWriteFault mFault;
 };
 

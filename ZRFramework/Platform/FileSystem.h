@@ -86,6 +86,20 @@ bool MatchFileNamePattern(std::string_view name, std::string_view pattern);
 // The absolute path with links, "." and ".." resolved; the path itself when that fails.
 std::string GetRealPath(const std::string &path);
 
+// What a writer that must stay inside a folder is refused with: a place that resolves outside the
+// folder, or a file name that is a symbolic link.
+inline constexpr int kOutsideFolderError = EXDEV;
+// Where such a writer puts the file at relative ("/"-separated names below the folder): the
+// folder's real path, then each folder of relative resolved with its links and checked to lie
+// below that real path (with makeFolders a missing one is made first, one level at a time, each
+// checked before the next is made), then the last name, which must not be a link (it is not
+// followed; it may be missing). With lastIsFolder the last name is a folder as the others.
+// kOutsideFolderError as above, or for a name "." or ".."; ENOTDIR when a file stands where a
+// folder belongs; ENOENT for a missing folder without makeFolders; else the errno of realpath,
+// lstat or mkdir.
+SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std::string &relative,
+                                            bool makeFolders, bool lastIsFolder = false);
+
 // A chain of links longer than this is taken for a loop.
 inline constexpr int kMaxLinkHops = 40;
 // The path that a chain of links at the path's last component ends at, also when that path does

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -363,6 +364,69 @@ const char *const kCodegenHeaderTemplate =
 const char *const kCodegenSourceTemplate =
     "S $ClassName$ $ClassNameNoL$\n$ChildrenDefinitions$--\n$ChildrenNotifiations$--\n"
     "$ChildrenNotificationMethods$";
+
+TEST_F(CodegenTreeTest, LinksInTheTreeLeadNoWriteOutOfIt) {
+  CopySeedTemplates();
+  ASSERT_EQ(WriteApplicationClasses(), S_OK);
+  ASSERT_EQ(WriteControlClassRegistrations(), S_OK);
+  ASSERT_EQ(WriteSkeletons(), S_OK);
+  const Platform::Testing::TempFolder outside;
+  const struct {
+    const char *what;
+    const char *link;  // below the tree, moved outside and linked to
+    std::function<ZRRESULT(std::string *)> write;
+  } cases[] = {
+      {"a linked generated-code folder", "GeneratedCode", [](std::string *reason) {
+         return WriteControlClassRegistrations(reason);
+       }},
+      {"a linked registrations file", "GeneratedCode/ControlClassRegistrations.h", [](std::string *reason) {
+         return WriteControlClassRegistrations(reason);
+       }},
+      {"a linked header of all", "GeneratedCode/AppControls_pch.h", [this](std::string *reason) {
+         return WriteSkeletons(reason);
+       }},
+      {"a linked skeleton folder", "AppSkins/SkeletonSources", [this](std::string *reason) {
+         return WriteSkeletons(reason);
+       }},
+      {"a linked skeleton", "AppSkins/SkeletonSources/VXEL_MixerPanel.cpp", [this](std::string *reason) {
+         return WriteSkeletons(reason);
+       }},
+      {"a linked class list", "AppSkins/Application.classes", [](std::string *reason) {
+         return WriteApplicationClasses(reason);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path inside = mRoot / c.link;
+    const std::filesystem::path target = std::filesystem::path(outside.Path()) / "target";
+    std::filesystem::rename(inside, target);
+    std::filesystem::create_symlink(target, inside);
+    // Something the writer would replace: an edit of every file out there.
+    std::vector<std::filesystem::path> outsideFiles;
+    if (std::filesystem::is_directory(target)) {
+      for (const auto &entry : std::filesystem::recursive_directory_iterator(target)) outsideFiles.push_back(entry.path());
+    } else {
+      outsideFiles.push_back(target);
+    }
+    for (const auto &file : outsideFiles) std::ofstream(file, std::ios::binary) << "outside";
+    std::string reason;
+    EXPECT_EQ(c.write(&reason), E_FAIL);
+    EXPECT_NE(reason.find(mRoot.Path() + "/" + c.link), std::string::npos) << reason;
+    EXPECT_NE(reason.find("symbolic link"), std::string::npos) << reason;
+    for (const auto &file : outsideFiles) {
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "outside") << file;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.Path()), std::filesystem::directory_iterator()), 1)
+        << "nothing made beside it";
+    std::filesystem::remove(inside);
+    std::filesystem::remove_all(target);
+    // The tree as a fresh run makes it, for the next case.
+    ASSERT_EQ(WriteApplicationClasses(), S_OK);
+    ASSERT_GE(WriteControlClassRegistrations(&reason), 0) << reason;
+    ASSERT_EQ(WriteSkeletons(&reason), S_OK) << reason;
+  }
+}
 
 TEST_F(CodegenTreeTest, TheMixerPanelsSkeletonNamesItsChildrenAndDropsTheFrameworkBaseInclude) {
   Write("SharedComponents/SkeletonTemplates/HeaderTemplate.h", kCodegenHeaderTemplate);

@@ -52,6 +52,7 @@ list(APPEND ZR_TEST_SOURCES
   AppChildrenPanelTest.cpp
   AppEditorEditsTest.cpp
   AppEditorEndToEndTest.cpp
+  AppEditorExportTest.cpp
   AppEditorTest.cpp
   AppSkinsPanelTest.cpp
 )

@@ -20,8 +20,12 @@ constexpr size_t kBufferSize = 64 * 1024;
 constexpr size_t kTempBaseLength = 200;
 
 thread_local const AtomicWriteFault *tFault = nullptr;
+// The writers begun on this thread since the innermost fault began.
+thread_local int tWritersBegun = 0;
 
-bool FaultAt(AtomicWriteFault::Step step) { return tFault != nullptr && tFault->step == step; }
+bool FaultAt(AtomicWriteFault::Step step, int writer) {
+  return tFault != nullptr && tFault->step == step && (tFault->writer == 0 || tFault->writer == writer);
+}
 
 std::string FolderOf(const std::string &path) {
   const size_t slash = path.rfind('/');
@@ -75,11 +79,15 @@ void SyncFolder(const std::string &folder) {
 }  // namespace
 
 ScopedAtomicWriteFault::ScopedAtomicWriteFault(const AtomicWriteFault &fault)
-    : mPrevious(tFault), mFault(fault) {
+    : mPrevious(tFault), mPreviousWriters(tWritersBegun), mFault(fault) {
   tFault = &mFault;
+  tWritersBegun = 0;
 }
 
-ScopedAtomicWriteFault::~ScopedAtomicWriteFault() { tFault = mPrevious; }
+ScopedAtomicWriteFault::~ScopedAtomicWriteFault() {
+  tFault = mPrevious;
+  tWritersBegun = mPreviousWriters;
+}
 
 LAtomicFileWriter::LAtomicFileWriter(std::string path) : mPath(std::move(path)) {}
 
@@ -119,22 +127,29 @@ int LAtomicFileWriter::Begin() {
   if (mFd >= 0 || mCommitted || mPath.empty()) {
     return Fail(mPath.empty() ? ENOENT : EINVAL);
   }
-  // Replace the file a link names (also one that does not exist yet), so the link itself
-  // survives; a link that leads nowhere writable fails below and changes nothing.
-  SysResultT<std::string> target = FollowLinks(mPath);
-  if (!target) {
-    return Fail(target.error);
+  mWriterNumber = tFault != nullptr ? ++tWritersBegun : 0;
+  if (mFollowLinks) {
+    // Replace the file a link names (also one that does not exist yet), so the link itself
+    // survives; a link that leads nowhere writable fails below and changes nothing.
+    SysResultT<std::string> target = FollowLinks(mPath);
+    if (!target) {
+      return Fail(target.error);
+    }
+    mTargetPath = std::move(target.value);
+  } else {
+    mTargetPath = mPath;
   }
-  mTargetPath = std::move(target.value);
   struct stat info {};
-  // A new file gets read and write permission less the umask, as open(2) would give it.
+  // A new file gets read and write permission less the umask, as open(2) would give it; a link
+  // that is not followed gives no permission bits of its own.
   mode_t mode = 0;
-  if (stat(mTargetPath.c_str(), &info) == 0) {
+  const int found = mFollowLinks ? stat(mTargetPath.c_str(), &info) : lstat(mTargetPath.c_str(), &info);
+  if (found == 0 && !S_ISLNK(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) {
       return Fail(EISDIR);
     }
     mode = info.st_mode & 07777;
-  } else if (errno != ENOENT) {
+  } else if (found != 0 && errno != ENOENT) {
     return Fail(errno);
   } else {
     mode = 0666 & ~CurrentUmask();
@@ -142,7 +157,7 @@ int LAtomicFileWriter::Begin() {
   if (mHasPermissions) {
     mode = static_cast<mode_t>(mPermissions & 07777);
   }
-  if (FaultAt(AtomicWriteFault::Step::CreateTemporary)) {
+  if (FaultAt(AtomicWriteFault::Step::CreateTemporary, mWriterNumber)) {
     return Fail(tFault->error);
   }
   std::string temp = TempTemplate(mTargetPath);
@@ -166,7 +181,7 @@ int LAtomicFileWriter::Flush() {
     ++mWriteCalls;
     size_t chunk = left;
     if (tFault != nullptr) {
-      if (tFault->step == AtomicWriteFault::Step::Write && tFault->writeCall == mWriteCalls) {
+      if (FaultAt(AtomicWriteFault::Step::Write, mWriterNumber) && tFault->writeCall == mWriteCalls) {
         return Fail(tFault->error);
       }
       if (tFault->maxBytesPerWrite != 0) {
@@ -212,11 +227,11 @@ int LAtomicFileWriter::Write(const void *data, size_t size) {
   return 0;
 }
 
-int LAtomicFileWriter::Commit() {
+int LAtomicFileWriter::Prepare() {
   if (mError != 0) {
     return mError;
   }
-  if (mCommitted) {
+  if (mPrepared || mCommitted) {
     return 0;
   }
   if (mFd < 0) {
@@ -225,7 +240,7 @@ int LAtomicFileWriter::Commit() {
   if (const int error = Flush(); error != 0) {
     return error;
   }
-  if (FaultAt(AtomicWriteFault::Step::Sync)) {
+  if (FaultAt(AtomicWriteFault::Step::Sync, mWriterNumber)) {
     return Fail(tFault->error);
   }
   if (fsync(mFd) != 0) {
@@ -233,11 +248,25 @@ int LAtomicFileWriter::Commit() {
   }
   const int fd = mFd;
   mFd = -1;
-  const bool closeFault = FaultAt(AtomicWriteFault::Step::Close);
+  const bool closeFault = FaultAt(AtomicWriteFault::Step::Close, mWriterNumber);
   if (close(fd) != 0 || closeFault) {
     return Fail(closeFault ? tFault->error : errno);
   }
-  if (FaultAt(AtomicWriteFault::Step::Rename)) {
+  mPrepared = true;
+  return 0;
+}
+
+int LAtomicFileWriter::Commit() {
+  if (mError != 0) {
+    return mError;
+  }
+  if (mCommitted) {
+    return 0;
+  }
+  if (const int error = Prepare(); error != 0) {
+    return error;
+  }
+  if (FaultAt(AtomicWriteFault::Step::Rename, mWriterNumber)) {
     return Fail(tFault->error);
   }
   if (rename(mTempPath.c_str(), mTargetPath.c_str()) != 0) {

@@ -287,6 +287,77 @@ std::string GetRealPath(const std::string &path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
+SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std::string &relative,
+                                            bool makeFolders, bool lastIsFolder) {
+  using Result = SysResultT<std::string>;
+  std::unique_ptr<char, decltype(&std::free)> resolvedRoot(realpath(folder.c_str(), nullptr), &std::free);
+  if (!resolvedRoot) {
+    return FailWithErrno<std::string>();
+  }
+  const std::string root(resolvedRoot.get());
+  const auto isBelowRoot = [&root](const std::string &path) {
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                            (root == "/" || path[root.size()] == '/'));
+  };
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= relative.size();) {
+    size_t slash = relative.find('/', start);
+    if (slash == std::string::npos) {
+      slash = relative.size();
+    }
+    if (slash > start) {
+      names.push_back(relative.substr(start, slash - start));
+    }
+    start = slash + 1;
+  }
+  if (names.empty()) {
+    return Result::Failure(ENOENT);
+  }
+  std::string current = root;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string &name = names[i];
+    if (name == "." || name == "..") {
+      return Result::Failure(kOutsideFolderError);
+    }
+    std::string candidate = (current == "/" ? current : current + "/") + name;
+    const bool last = i + 1 == names.size();
+    struct stat info {};
+    const bool exists = lstat(candidate.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+      return FailWithErrno<std::string>();
+    }
+    if (last && !lastIsFolder) {
+      // The file itself: a link there is refused, not followed, wherever it leads.
+      if (exists && S_ISLNK(info.st_mode)) {
+        return Result::Failure(kOutsideFolderError);
+      }
+      return Result::Success(std::move(candidate));
+    }
+    if (!exists) {
+      if (!makeFolders) {
+        return Result::Failure(ENOENT);
+      }
+      // Made inside the resolved parent, so no link is followed to make it.
+      if (mkdir(candidate.c_str(), 0777) != 0 && errno != EEXIST) {
+        return FailWithErrno<std::string>();
+      }
+    }
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(candidate.c_str(), nullptr), &std::free);
+    if (!resolved) {
+      // A dangling link, say: it leads to no place below the folder.
+      return errno == ENOENT ? Result::Failure(kOutsideFolderError) : FailWithErrno<std::string>();
+    }
+    current = resolved.get();
+    if (!isBelowRoot(current)) {
+      return Result::Failure(kOutsideFolderError);
+    }
+    if (!DirectoryExists(current)) {
+      return Result::Failure(ENOTDIR);
+    }
+  }
+  return Result::Success(std::move(current));
+}
+
 SysResultT<std::string> FollowLinks(const std::string &path) {
   using Result = SysResultT<std::string>;
   std::string current = path;
