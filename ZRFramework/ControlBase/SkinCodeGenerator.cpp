@@ -178,6 +178,8 @@ SChildTexts MakeChildTexts(const ControlClassInfo &entry, const RCPtr<LControlDe
     if (child.IsNull()) continue;
     ControlClassInfo childInfo;
     GetControlClassInfo(child->GetClassName(), list, childInfo, &frameworkClassNames);
+    // A child whose class the code cannot name gets no member (the export reports the entry).
+    if (!IsUsableClassEntry(childInfo)) continue;
     const std::string childName = ToUtf8(child->GetControlName());
     std::string id = MakeIdentifier(childName);
     if (id[0] >= 'a' && id[0] <= 'z') id[0] = static_cast<char>(id[0] - 'a' + 'A');
@@ -203,10 +205,30 @@ SChildTexts MakeChildTexts(const ControlClassInfo &entry, const RCPtr<LControlDe
   return texts;
 }
 
-std::string ReadTemplate(const char *name) {
+std::string TemplatePath(const char *name) {
+  return Utf8Path(GetSkinRootFolder()) + "/" + kTemplatesFolder + "/" + name;
+}
+
+// The template's text; empty with the reason in errorText when there is none to expand.
+std::string ReadTemplate(const char *name, std::string *errorText = nullptr) {
   if (!HasSkinRootFolder()) return std::string();
-  const std::string path = Utf8Path(GetSkinRootFolder()) + "/" + kTemplatesFolder + "/" + name;
-  return ReadTextFile(path).value_or(std::string());
+  const std::string path = TemplatePath(name);
+  int error = 0;
+  const std::optional<std::string> text = ReadTextFile(path, &error);
+  if (!text) {
+    SetError(errorText, "the skeleton template " + DescribeErrno(path, error));
+    return std::string();
+  }
+  if (text->empty()) SetError(errorText, "the skeleton template " + path + " is empty");
+  return *text;
+}
+
+// A code class the generated code can name: a C++ identifier, or one qualified with the
+// framework's namespace as its own classes are.
+bool IsCodeClassName(const std::string &name) {
+  const std::string_view qualifier = "ZR::";
+  if (name.compare(0, qualifier.size(), qualifier) == 0) return IsIdentifier(name.substr(qualifier.size()));
+  return IsIdentifier(name);
 }
 
 }  // namespace
@@ -354,6 +376,7 @@ std::string MakeControlClassRegistrationsText(const ControlClassList &list) {
       "static void RegisterControlClasses(const ControlFactoryRCPtr & controlFactoryRCPtr)\n{\n";
   for (int32_t i = 0; i < list.GetCount(); ++i) {
     const ControlClassInfo &info = *list.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!IsUsableClassEntry(info)) continue;
     text += "\tcontrolFactoryRCPtr->RegisterControlClass(_T(\"" +
             JsonSkinStorageBackend::EscapeLiteral(info.name) + "\"), LControl::Create<" +
             info.codeClass + ">);\n";
@@ -371,6 +394,26 @@ ZRRESULT WriteControlClassRegistrations(std::string *errorText) {
   }
   return WriteWhenChanged(GeneratedCodePath(kRegistrationsFileName),
                           MakeControlClassRegistrationsText(list), errorText);
+}
+
+bool IsUsableClassEntry(const ControlClassInfo &entry) {
+  return IsCodeClassName(entry.codeClass) && IsCodeClassName(entry.baseClass);
+}
+
+ZRRESULT CheckApplicationClasses(std::string *errorText) {
+  ControlClassList list;
+  if (const ZRRESULT read = ReadApplicationClasses(list, errorText); read < 0) return read;
+  std::string unusable;
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    const ControlClassInfo &entry = *list.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (IsUsableClassEntry(entry)) continue;
+    unusable += (unusable.empty() ? "" : ", ") + JsonString(entry.name) + " (C++ Class " +
+                JsonString(entry.codeClass) + ", C++ Base Class " + JsonString(entry.baseClass) + ")";
+  }
+  if (unusable.empty()) return S_OK;
+  SetError(errorText, std::string(kClassListFileName) +
+                          ": entries whose classes are no C++ class names generate no code: " + unusable);
+  return E_FAIL;
 }
 
 // ---- Skeleton sources ----
@@ -477,9 +520,16 @@ ZRRESULT WriteSkeletonSources(const RCPtr<LApplicationDescriptor> &descriptor,
   const String skeletonFolder = GetAppSkinsFolder() + String(L"/") + String(kSkeletonFolderName);
   if (const ZRRESULT folder = MakeFolder(skeletonFolder, errorText); folder < 0) return folder;
 
-  const std::string headerTemplate = ReadHeaderTemplate();
-  const std::string sourceTemplate = ReadSourceTemplate();
+  std::string headerError;
+  std::string sourceError;
+  const std::string headerTemplate = ReadTemplate(kHeaderTemplateName, &headerError);
+  const std::string sourceTemplate = ReadTemplate(kSourceTemplateName, &sourceError);
   ZRRESULT result = S_OK;
+  // A template that is missing or cannot be read fails the skeletons that need it, once.
+  const auto missingTemplate = [&](const std::string &reason) {
+    SetError(errorText, reason);
+    result = E_FAIL;
+  };
   for (int32_t i = 0; i < list.GetCount(); ++i) {
     const ControlClassInfo &entry = *list.GetConstPtrAt(static_cast<uint32_t>(i));
     if (!IsEligibleForGeneration(entry) || descriptor.IsNull()) continue;
@@ -500,6 +550,7 @@ ZRRESULT WriteSkeletonSources(const RCPtr<LApplicationDescriptor> &descriptor,
     const std::string base = Utf8Path(skeletonFolder) + "/" + WithoutFirst(entry.codeClass);
     std::string text;
     if (ExpandSourceTemplate(sourceTemplate, entry, first, list, frameworkClassNames, text) < 0) {
+      missingTemplate(sourceError);
       continue;
     }
     if (WriteWholeFile(base + ".cpp", text, errorText) < 0) {
@@ -507,6 +558,7 @@ ZRRESULT WriteSkeletonSources(const RCPtr<LApplicationDescriptor> &descriptor,
       continue;
     }
     if (ExpandHeaderTemplate(headerTemplate, entry, first, list, frameworkClassNames, text) < 0) {
+      missingTemplate(headerError);
       continue;
     }
     if (WriteWholeFile(base + ".h", text, errorText) < 0) result = E_FAIL;

@@ -16,7 +16,8 @@
 // Every file is built whole and then replaces the old one atomically; without a skin root
 // nothing is written (E_FAIL). Names from descriptors and from the class list reach the code
 // only escaped inside string literals, and a file name or include line only when the class is
-// a C++ identifier. The class list is read afresh by every call. User-interface thread only.
+// a C++ identifier; a class-list entry whose classes are no C++ class names generates nothing.
+// Files and folders are written only inside the skin tree (SkinTreeFiles.h). The class list is read afresh by every call. User-interface thread only.
 #include <string>
 #include <string_view>
 
@@ -84,9 +85,16 @@ std::string MakeIdentifier(const std::string &text);
 // order behind them.
 void OrderLikeClassList(const ControlClassList &list, StringArrayT<wchar_t, char> &names);
 
+// The entry's code class and base class can be named in code: each a C++ identifier, or one
+// qualified with "ZR::". An entry that is not generates no code at all.
+bool IsUsableClassEntry(const ControlClassInfo &entry);
+// 0 when every entry of the skin tree's class list is usable; else E_FAIL with one message that
+// names every unusable entry (or the result of ReadApplicationClasses).
+ZRRESULT CheckApplicationClasses(std::string *errorText = nullptr);
+
 // ---- The registrations ----
 
-// "ControlClassRegistrations.h" for the entries, one registration per entry.
+// "ControlClassRegistrations.h" for the entries, one registration per usable entry.
 std::string MakeControlClassRegistrationsText(const ControlClassList &list);
 // Writes "ControlClassRegistrations.h" from the class list: 0 when written, 1 when the file
 // held that text already (it is not touched); E_FAIL without a skin root, without a readable
@@ -126,8 +134,9 @@ std::string MakeAppControlsHeaderText(const ControlClassList &list,
 void CollectDescriptorsOfClass(const RCPtr<LControlDescriptor> &descriptor,
                                const StringT<wchar_t, char> &className, DescriptorList &found);
 // Writes the skeleton header and source of every eligible listed class that a top-level
-// control tree of the descriptor uses and that is no framework class (a missing template skips
-// the class; after a missing header template the source is written alone), then
+// control tree of the descriptor uses and that is no framework class (a template that is
+// missing, unreadable or empty skips the class and fails the call, naming the template; after a
+// missing header template the source is written alone), then
 // "AppControls_pch.h" into the generated-code folder when its text changed. 0; E_FAIL without a
 // skin root, when the skeleton folder cannot be made, when the generated-code folder is
 // missing or a file cannot be written (the other files are still written); E_FAIL or

@@ -521,6 +521,11 @@ ZRRESULT LAppEditDlg::ExportEdits() {
   };
   std::string classesError;
   check(SkinUtils::WriteApplicationClasses(&classesError), "the class list", classesError);
+  // Hand-edited entries the code cannot name are left out of every generated file, and named
+  // here once.
+  if (classesError.empty()) {
+    check(SkinUtils::CheckApplicationClasses(&classesError), "the class list", classesError);
+  }
   std::string registrationsError;
   check(SkinUtils::WriteControlClassRegistrations(&registrationsError), "the control registrations",
         registrationsError);

@@ -1,6 +1,6 @@
 // The application editor's export over a skin tree of the program's descriptor, where it can go
-// wrong: a write that fails part way (every file or none) and links in the tree that lead out of
-// it.
+// wrong: a write that fails part way (every file or none), links in the tree that lead out of
+// it, and hand-edited class-list entries the code cannot name.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/ControlBase/SkinCodeGenerator.h"
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "tests/support/TempFolder.h"
@@ -184,6 +185,47 @@ TEST_F(AppEditorExportTest, LinksThatLeadOutOfTheTreeAreRefusedAndNothingIsWritt
   const size_t boxes = Boxes().size();
   EXPECT_EQ(editor->ExportEdits(), S_OK);
   EXPECT_EQ(Boxes().size(), boxes) << LastBoxText();
+}
+
+TEST_F(AppEditorExportTest, ClassListEntriesTheCodeCannotNameGenerateNothingAndAreReportedOnce) {
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  ASSERT_EQ(editor->ExportEdits(), S_OK);
+  SkinUtils::ControlClassList list;
+  ASSERT_EQ(SkinUtils::ReadApplicationClasses(list), S_OK);
+  ASSERT_GE(list.GetCount(), 3);
+  // Hand edits: a code class with code in it, a base class that is no name, and one that is
+  // qualified with the framework's namespace (which is fine).
+  SkinUtils::ControlClassInfo &first = *list.GetPtrAt(0);
+  SkinUtils::ControlClassInfo &second = *list.GetPtrAt(1);
+  SkinUtils::ControlClassInfo &third = *list.GetPtrAt(2);
+  first.codeClass = "LX>); system(\"rm -rf /\"); LControl::Create<LX";
+  second.baseClass = "LPanel, public Evil";
+  third.codeClass = "ZR::LQualified";
+  mTree->Folder().Write("AppSkins/Application.classes", SkinUtils::MakeApplicationClassesText(list));
+
+  const size_t boxes = Boxes().size();
+  ASSERT_EQ(editor->ExportEdits(), S_OK) << "the descriptor is written";
+  ASSERT_EQ(Boxes().size(), boxes + 1);
+  EXPECT_EQ(Narrow(Boxes().back().caption), "Export");
+  const std::string text = LastBoxText();
+  for (const std::string &name : {first.name, second.name}) {
+    const size_t at = text.find("\"" + name + "\"");
+    EXPECT_NE(at, std::string::npos) << name << ": " << text;
+    EXPECT_EQ(text.find("\"" + name + "\"", at + 1), std::string::npos) << "named once: " << text;
+  }
+  EXPECT_EQ(text.find(third.name), std::string::npos) << text;
+  const std::string registrations = mTree->Folder().Read("GeneratedCode/ControlClassRegistrations.h");
+  EXPECT_EQ(registrations.find("system("), std::string::npos) << registrations;
+  EXPECT_EQ(registrations.find("\"" + first.name + "\""), std::string::npos) << registrations;
+  EXPECT_EQ(registrations.find("\"" + second.name + "\""), std::string::npos) << registrations;
+  EXPECT_NE(registrations.find("LControl::Create<ZR::LQualified>"), std::string::npos) << registrations;
+  for (const auto &entry : fs::recursive_directory_iterator(mTree->Folder().Path())) {
+    // The class list keeps the hand edits for its editor; nothing made from it holds them.
+    if (!entry.is_regular_file() || entry.path().filename() == "Application.classes") continue;
+    const std::string content = ReadFile(entry.path().string());
+    EXPECT_EQ(content.find("public Evil"), std::string::npos) << entry.path();
+    EXPECT_EQ(content.find("system("), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace

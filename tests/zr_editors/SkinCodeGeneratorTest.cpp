@@ -365,6 +365,81 @@ const char *const kCodegenSourceTemplate =
     "S $ClassName$ $ClassNameNoL$\n$ChildrenDefinitions$--\n$ChildrenNotifiations$--\n"
     "$ChildrenNotificationMethods$";
 
+TEST_F(CodegenTreeTest, EntriesWhoseClassesAreNoCppNamesGenerateNothingAndAreNamedOnce) {
+  const struct {
+    const char *name;
+    const char *codeClass;
+    const char *baseClass;
+    bool usable;
+  } entries[] = {
+      {"VXEL.Plain", "LVXEL_Plain", "LPanel", true},
+      {"VXEL.Qualified", "ZR::LKnob", "ZR::LPanel", true},
+      {"VXEL.Underscore", "_L9", "LControl", true},
+      {"VXEL.Template", "LList<int>", "LPanel", false},
+      {"VXEL.Code", "LX>); system(\"x\"); LControl::Create<LX", "LPanel", false},
+      {"VXEL.Base", "LVXEL_Base", "LPanel, public Evil", false},
+      {"VXEL.Empty", "", "LPanel", false},
+      {"VXEL.EmptyBase", "LVXEL_EmptyBase", "", false},
+      {"VXEL.Digit", "9L", "LPanel", false},
+      {"VXEL.OtherNamespace", "std::string", "LPanel", false},
+      {"VXEL.OnlyNamespace", "ZR::", "LPanel", false},
+      {"VXEL.Twice", "ZR::ZR::LX", "LPanel", false},
+      {"VXEL.Global", "::LX", "LPanel", false},
+      {"VXEL.Letter", "L\u00e9", "LPanel", false},
+      {"VXEL.Space", "L X", "LPanel", false},
+  };
+  ControlClassList list;
+  std::string expected = "static void RegisterControlClasses(const ControlFactoryRCPtr & controlFactoryRCPtr)\n{\n";
+  for (const auto &entry : entries) {
+    list.AddItem(CodegenEntry(entry.name, entry.codeClass, entry.baseClass));
+    EXPECT_EQ(IsUsableClassEntry(*list.GetConstPtrAt(static_cast<uint32_t>(list.GetCount() - 1))), entry.usable)
+        << entry.name;
+    if (entry.usable) {
+      expected += std::string("\tcontrolFactoryRCPtr->RegisterControlClass(_T(\"") + entry.name +
+                  "\"), LControl::Create<" + entry.codeClass + ">);\n";
+    }
+  }
+  expected += "}\n";
+  WriteList(list);
+  ASSERT_EQ(WriteControlClassRegistrations(), S_OK);
+  EXPECT_EQ(Read("GeneratedCode/ControlClassRegistrations.h"), expected);
+
+  std::string reason;
+  EXPECT_EQ(CheckApplicationClasses(&reason), E_FAIL);
+  for (const auto &entry : entries) {
+    const std::string quoted = std::string("\"") + entry.name + "\"";
+    const size_t at = reason.find(quoted);
+    if (!entry.usable) {
+      EXPECT_NE(at, std::string::npos) << entry.name << ": " << reason;
+      EXPECT_EQ(reason.find(quoted, at + 1), std::string::npos) << entry.name << " once: " << reason;
+    } else {
+      EXPECT_EQ(at, std::string::npos) << entry.name << ": " << reason;
+    }
+  }
+  WriteList(CodegenList({CodegenEntry("VXEL.Plain", "LVXEL_Plain", "LPanel")}));
+  reason.clear();
+  EXPECT_EQ(CheckApplicationClasses(&reason), S_OK) << reason;
+}
+
+TEST_F(CodegenTreeTest, AChildWhoseClassTheCodeCannotNameGetsNoMember) {
+  // The about dialog's child "3d view" is of the application's class VXEL.3DView.
+  Write("SharedComponents/SkeletonTemplates/HeaderTemplate.h", kCodegenHeaderTemplate);
+  Write("SharedComponents/SkeletonTemplates/SourceTemplate.cpp", kCodegenSourceTemplate);
+  Write("GeneratedCode/.keep", "");
+  WriteList(CodegenList({
+      CodegenEntry("VXEL.AboutDialog", "LVXEL_AboutDialog", "LDialog"),
+      CodegenEntry("VXEL.3DView", "LBad<int>", "LScrollView"),
+  }));
+  ASSERT_EQ(WriteSkeletons(), S_OK);
+  const std::string header = Read("AppSkins/SkeletonSources/VXEL_AboutDialog.h");
+  const std::string source = Read("AppSkins/SkeletonSources/VXEL_AboutDialog.cpp");
+  EXPECT_NE(header.find("H LVXEL_AboutDialog"), std::string::npos) << header;
+  EXPECT_EQ(header.find("Bad"), std::string::npos) << header;
+  EXPECT_EQ(header.find("3d"), std::string::npos) << header;
+  EXPECT_EQ(source.find("Bad"), std::string::npos) << source;
+  EXPECT_EQ(source.find("3d"), std::string::npos) << source;
+}
+
 TEST_F(CodegenTreeTest, LinksInTheTreeLeadNoWriteOutOfIt) {
   CopySeedTemplates();
   ASSERT_EQ(WriteApplicationClasses(), S_OK);
@@ -550,26 +625,50 @@ TEST_F(CodegenTreeTest, SkeletonsAreRewrittenOnEveryRunTheHeaderOfAllOnlyWhenItC
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
-TEST_F(CodegenTreeTest, MissingTemplatesAndAMissingGeneratedCodeFolder) {
+TEST_F(CodegenTreeTest, MissingTemplatesFailTheSkeletonsAndAMissingGeneratedCodeFolderTheRun) {
   ASSERT_EQ(WriteApplicationClasses(), S_OK);
-  // No templates: no skeleton, not even an empty file; the header of all is still written.
+  // No templates: no skeleton, not even an empty file, and the run fails naming the template;
+  // the header of all is still written.
   Write("GeneratedCode/.keep", "");
-  ASSERT_EQ(WriteSkeletons(), S_OK);
+  std::string reason;
+  EXPECT_EQ(WriteSkeletons(&reason), E_FAIL);
+  EXPECT_NE(reason.find("SkeletonTemplates/SourceTemplate.cpp"), std::string::npos) << reason;
   EXPECT_TRUE(Exists("GeneratedCode/AppControls_pch.h"));
   EXPECT_FALSE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.cpp"));
   EXPECT_FALSE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.h"));
 
-  // Without the header template the source is written alone.
+  // Without the header template the source is written alone, and the run fails naming it; a
+  // template that cannot be read, or is empty, is no template either.
   Write("SharedComponents/SkeletonTemplates/SourceTemplate.cpp", kCodegenSourceTemplate);
-  ASSERT_EQ(WriteSkeletons(), S_OK);
-  EXPECT_TRUE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.cpp"));
-  EXPECT_FALSE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.h"));
+  const struct {
+    const char *what;
+    std::function<void()> arrange;
+    const char *reason;
+  } headers[] = {
+      {"missing", [] {}, "HeaderTemplate.h: No such file or directory"},
+      {"a folder", [this] { std::filesystem::create_directories(mRoot / "SharedComponents/SkeletonTemplates/HeaderTemplate.h"); },
+       "HeaderTemplate.h: Is a directory"},
+      {"empty", [this] {
+         std::filesystem::remove_all(mRoot / "SharedComponents/SkeletonTemplates/HeaderTemplate.h");
+         Write("SharedComponents/SkeletonTemplates/HeaderTemplate.h", "");
+       },
+       "HeaderTemplate.h is empty"},
+  };
+  for (const auto &header : headers) {
+    header.arrange();
+    reason.clear();
+    EXPECT_EQ(WriteSkeletons(&reason), E_FAIL) << header.what;
+    EXPECT_NE(reason.find(header.reason), std::string::npos) << header.what << ": " << reason;
+    EXPECT_TRUE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.cpp")) << header.what;
+    EXPECT_FALSE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.h")) << header.what;
+  }
+  std::filesystem::remove(mRoot / "SharedComponents/SkeletonTemplates/HeaderTemplate.h");
 
   // The generated-code folder is not made here: the skeletons are written, the run fails.
   std::filesystem::remove_all(mRoot / "GeneratedCode");
   std::filesystem::remove_all(mRoot / "AppSkins/SkeletonSources");
   Write("SharedComponents/SkeletonTemplates/HeaderTemplate.h", kCodegenHeaderTemplate);
-  std::string reason;
+  reason.clear();
   EXPECT_EQ(WriteSkeletons(&reason), E_FAIL);
   EXPECT_NE(reason.find("GeneratedCode"), std::string::npos) << reason;
   EXPECT_TRUE(Exists("AppSkins/SkeletonSources/VXEL_MixerPanel.h"));
