@@ -29,8 +29,8 @@ constexpr const wchar_t *kSaveQuestionStart = L"There are have been edits to thi
 constexpr const wchar_t *kSaveQuestionEnd = L"Would you like to save the Skin file ? ";
 constexpr const wchar_t *kSaveQuestionCaption = L"Save Changes ";
 constexpr const wchar_t *kExportFailedText =
-    L"The edits could not be saved: no application editor is open to export them, or it could "
-    L"not write the skin files. The edits are kept; open the application editor and export them.";
+    L"The edits could not be saved: no application editor is open to export them. The edits are "
+    L"kept; open the application editor and export them.";
 constexpr const wchar_t *kExportFailedCaption = L"Export Failed";
 
 // The edits of editors that closed unsaved, for the last editor's question.
@@ -404,7 +404,10 @@ NHRESULT LControlEditDlg::OnAppEditsExported(const NotificationDistributorRCPtr 
 }
 
 bool LControlEditDlg::ExportEdits() {
+  // An open application editor shows its own failure; a second box would only repeat it.
+  const bool appEditorShowsErrors = !LAppEditDlg::GetOpenEditor().IsNull();
   if (LAppEditDlg::ExportCurrentEdits() >= 0) return true;
+  if (appEditorShowsErrors) return false;
   if (IApplicationServices *services = GetApplicationServices()) {
     services->ShowMessageBox(String(kExportFailedText), String(kExportFailedCaption),
                              MB_OK | MB_ICONERROR);

@@ -1,6 +1,7 @@
 // The application editor's export over a skin tree of the program's descriptor, where it can go
 // wrong: a write that fails part way (every file or none), links in the tree that lead out of
-// it, and hand-edited class-list entries the code cannot name.
+// it, hand-edited class-list entries the code cannot name, and a failure seen from a control
+// editor.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "ZRFramework/ControlBase/SkinCodeGenerator.h"
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
+#include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/zr_editors/AppEditorTestSupport.h"
@@ -226,6 +228,38 @@ TEST_F(AppEditorExportTest, ClassListEntriesTheCodeCannotNameGenerateNothingAndA
     EXPECT_EQ(content.find("public Evil"), std::string::npos) << entry.path();
     EXPECT_EQ(content.find("system("), std::string::npos) << entry.path();
   }
+}
+
+TEST_F(AppEditorExportTest, AFailedExportFromAControlEditorIsShownOnce) {
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  const RCPtr<LControlEditDlg> control = editor->OpenControlEditor(L"getPresetDialog", false);
+  ASSERT_FALSE(control.IsNull());
+  EnterInto(*NameBox(*editor), L"Control export");
+  // An edit in the control editor: its visibility switch.
+  const RCPtr<LTabControl> tabs = ChildAs<LTabControl>(*control, L"tabControl");
+  ASSERT_FALSE(tabs.IsNull());
+  ClickOn(*tabs->GetChild(L"buttonHolder")->GetChild(L"layout"));
+  control->GetRootWindowSlot()->ProcessLayoutQueue(INT32_MAX);
+  const RCPtr<LControl> page = tabs->GetPage(L"layout");
+  ASSERT_FALSE(page.IsNull());
+  ClickOn(*page->GetChild(L"appearance")->GetChild(L"buttonIsVisible"));
+  ASSERT_TRUE(control->HasUnsavedEdits());
+  const size_t boxes = Boxes().size();
+  mServices.mApplication.QueueMessageBoxAnswer(IDYES);
+  bool closed = true;
+  {
+    Platform::AtomicWriteFault fault;
+    fault.step = Platform::AtomicWriteFault::Step::Write;
+    const Platform::ScopedAtomicWriteFault scoped(fault);
+    closed = control->EndDialog(0);
+    IdleAll();
+  }
+  EXPECT_FALSE(closed) << "the edits stay open";
+  std::vector<std::string> captions;
+  for (size_t i = boxes; i < Boxes().size(); ++i) captions.push_back(Narrow(Boxes()[i].caption));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Save Changes ", "Export Failed"}));
+  EXPECT_NE(LastBoxText().find("Input/output error"), std::string::npos) << LastBoxText();
+  control->ResetBaseline();
 }
 
 }  // namespace
