@@ -7,6 +7,7 @@
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/TaggableStringArray.h"
+#include "ZRFramework/Platform/CharacterClasses.h"
 
 namespace ZR {
 
@@ -36,10 +37,10 @@ String ReplaceEscape(const String &text, wchar_t letter, wchar_t character) {
 }  // namespace
 
 String UpperCaseEditorId(const String &text) {
+  // Every character, not only a to z: an id typed with "é" is entered with "É". Each character
+  // keeps its place (a letter whose capital is two letters, such as "ß", stays as it is).
   std::wstring out(text.GetData(), static_cast<size_t>(text.GetLength()));
-  for (wchar_t &character : out) {
-    if (character >= L'a' && character <= L'z') character = static_cast<wchar_t>(character - L'a' + L'A');
-  }
+  for (wchar_t &character : out) character = Platform::ToUpperCharacter(character);
   return String(out.c_str());
 }
 

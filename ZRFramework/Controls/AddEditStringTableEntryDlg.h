@@ -21,7 +21,8 @@ namespace ZR {
 
 class LTextBox;
 
-// The text with every ASCII lower-case letter upper-cased; other characters stay.
+// The text with every character upper-cased that has a one-character upper case (Unicode's
+// simple mapping); other characters stay.
 StringT<wchar_t, char> UpperCaseEditorId(const StringT<wchar_t, char> &text);
 // Sets up an id box: an entered text that no row holds becomes a new row (rows compared with
 // case), and the rows are the known ids.

@@ -1,5 +1,5 @@
 #pragma once
-// Which typed characters a text field takes and where its words end. The program runs in the
+// Which typed characters a text field takes, where its words end, and a character's upper case. The program runs in the
 // "C" locale, which knows no character beyond ASCII, so "é" would count as unprintable there; the
 // text fields classify by the Unicode classes instead, read from the "C.UTF-8" character-type
 // tables. Where that locale is not installed, every character that is not a control character
@@ -20,6 +20,9 @@ class CCharacterClasses {
   bool HasLocale() const;
   bool IsPrintable(wchar_t character) const;
   bool IsSpace(wchar_t character) const;
+  // The character's upper-case counterpart when it has one of one character (simple case
+  // mapping: "é" gives "É", "ß" stays), else the character; the fallback maps a to z only.
+  wchar_t ToUpper(wchar_t character) const;
 
  private:
   struct Locale;
@@ -33,6 +36,9 @@ inline bool IsPrintableCharacter(wchar_t character) {
 }
 inline bool IsSpaceCharacter(wchar_t character) {
   return GetCharacterClasses().IsSpace(character);
+}
+inline wchar_t ToUpperCharacter(wchar_t character) {
+  return GetCharacterClasses().ToUpper(character);
 }
 
 }  // namespace ZR::Platform

@@ -57,8 +57,28 @@ TEST(EditorEscapesTest, BackslashNAndBackslashTBecomeALineFeedAndATab) {
   for (const auto &c : cases) {
     EXPECT_EQ(ExpandEditorEscapes(c.typed), String(c.expanded)) << Narrow(c.typed);
   }
-  EXPECT_EQ(Narrow(UpperCaseEditorId(L"label_ok 2\u00e9")), Narrow(String(L"LABEL_OK 2\u00e9")))
-      << "ASCII letters only";
+}
+
+TEST(EditorIdsTest, EveryCharacterOfAnIdIsUpperCased) {
+  const struct {
+    const wchar_t *typed;
+    const wchar_t *entered;
+  } cases[] = {
+      {L"label_ok 2", L"LABEL_OK 2"},
+      {L"caf\u00e9_\u00e0_\u00ff", L"CAF\u00c9_\u00c0_\u0178"},
+      {L"\u03b1\u03c3\u03c2", L"\u0391\u03a3\u03a3"},
+      {L"\u0436\u0451", L"\u0416\u0401"},
+      {L"\u01c6", L"\u01c4"},
+      // Outside the first plane: one character each.
+      {L"\U00010428", L"\U00010400"},
+      // A capital of two letters is no one-character mapping: the letter stays, in its place.
+      {L"stra\u00dfe", L"STRA\u00dfE"},
+      {L"\u00c9T\u00c9 1.-", L"\u00c9T\u00c9 1.-"},
+      {L"\u65e5\u672c", L"\u65e5\u672c"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(Narrow(UpperCaseEditorId(c.typed)), Narrow(String(c.entered))) << Narrow(c.typed);
+  }
 }
 
 TEST_F(EntryDialogsTest, ATypedIdIsEnteredUpperCasedAndBecomesARowInBothDialogs) {

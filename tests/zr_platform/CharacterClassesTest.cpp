@@ -44,6 +44,10 @@ TEST(CharacterClassesTest, WithoutTheLocaleEverythingButControlCharactersIsPrint
     EXPECT_EQ(classes.IsPrintable(c.character), c.printable) << std::hex << int(c.character);
     EXPECT_EQ(classes.IsSpace(c.character), c.space) << std::hex << int(c.character);
   }
+  // Upper case: the ASCII letters only.
+  EXPECT_EQ(classes.ToUpper(L'q'), L'Q');
+  EXPECT_EQ(classes.ToUpper(L'\u00E9'), L'\u00E9');
+  EXPECT_EQ(GetCharacterClasses().ToUpper(L'\u00E9'), L'\u00C9');
 }
 
 }  // namespace

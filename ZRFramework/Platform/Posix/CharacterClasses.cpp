@@ -31,6 +31,11 @@ bool CCharacterClasses::IsSpace(wchar_t character) const {
   return character == L' ' || (character >= L'\t' && character <= L'\r');
 }
 
+wchar_t CCharacterClasses::ToUpper(wchar_t character) const {
+  if (HasLocale()) return static_cast<wchar_t>(towupper_l(static_cast<wint_t>(character), mLocale->handle));
+  return character >= L'a' && character <= L'z' ? static_cast<wchar_t>(character - L'a' + L'A') : character;
+}
+
 const CCharacterClasses &GetCharacterClasses() {
   static const CCharacterClasses classes("C.UTF-8");
   return classes;
