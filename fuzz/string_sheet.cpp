@@ -1,7 +1,7 @@
 // Fuzz target of importing a string-table spreadsheet (UTF-16 little-endian text) into an
 // application descriptor with two skins. Whatever the sheet holds, the import either refuses
 // it and changes nothing, or replaces only entries that were there: no table gains or loses an
-// id, and no more entries are replaced than the sheet has lines.
+// id, and no more rows are replaced or skipped than the sheet has lines.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -56,13 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::vector<String> before = Ids(*descriptor);
   const std::string sheetBefore = ZR::MakeStringTableSpreadsheet(*descriptor);
 
-  int32_t replaced = -1;
+  ZR::SStringTableImportCounts counts;
+  counts.replaced = -1;
   const ZRRESULT result =
-      ZR::ImportStringTableSpreadsheet(*descriptor, std::span<const uint8_t>(data, size), replaced);
+      ZR::ImportStringTableSpreadsheet(*descriptor, std::span<const uint8_t>(data, size), counts);
   Check(Ids(*descriptor) == before);
   size_t lines = 0;
   for (size_t i = 0; i + 1 < size; i += 2) lines += data[i] == '\n' && data[i + 1] == 0;
-  Check(replaced >= 0 && static_cast<size_t>(replaced) <= lines);
-  if (result < 0) Check(replaced == 0 && ZR::MakeStringTableSpreadsheet(*descriptor) == sheetBefore);
+  // Every row after the header is replaced or skipped once; a row ends at a line feed or at the
+  // end of the text, and a quoted cell can hold line feeds, so there are no more rows than
+  // line feeds.
+  Check(counts.replaced >= 0 && counts.otherApplication >= 0 && counts.notARow >= 0 && counts.noEntry >= 0);
+  Check(static_cast<size_t>(counts.replaced) + static_cast<size_t>(counts.Skipped()) <= lines);
+  if (result < 0) {
+    Check(counts.replaced == 0 && counts.Skipped() == 0 &&
+          ZR::MakeStringTableSpreadsheet(*descriptor) == sheetBefore);
+  }
   return 0;
 }

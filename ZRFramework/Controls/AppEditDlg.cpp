@@ -597,23 +597,32 @@ void LAppEditDlg::ImportStringTables() {
     return;
   }
   const String path = dialog->GetFilePath();
-  int32_t replaced = 0;
+  SStringTableImportCounts counts;
   std::string errorText;
-  if (Failed(ImportStringTableSpreadsheetFile(*mEdited, ToUtf8(path), replaced, &errorText))) {
+  if (Failed(ImportStringTableSpreadsheetFile(*mEdited, ToUtf8(path), counts, &errorText))) {
     ShowError(String(L"The string tables could not be read: ") + FromUtf8(errorText), String(L"Import String Tables"));
     return;
   }
-  if (replaced <= 0) return;
-  mImportMark = true;
-  ApplyEdits();
-  // The string page shows the texts that came in.
-  if (!mStringTablePanel.IsNull() && !mSkinsPanel.IsNull()) {
-    if (const RCPtr<LAppSkin> skin = mSkinsPanel->GetSelectedSkin(); !skin.IsNull()) {
-      const bool wasUpdating = mUpdating;
-      mUpdating = true;
-      mStringTablePanel->SetAppSkinStringTable(mEdited, skin->GetName());
-      mUpdating = wasUpdating;
+  if (counts.replaced > 0) {
+    mImportMark = true;
+    ApplyEdits();
+    // The string page shows the texts that came in.
+    if (!mStringTablePanel.IsNull() && !mSkinsPanel.IsNull()) {
+      if (const RCPtr<LAppSkin> skin = mSkinsPanel->GetSelectedSkin(); !skin.IsNull()) {
+        const bool wasUpdating = mUpdating;
+        mUpdating = true;
+        mStringTablePanel->SetAppSkinStringTable(mEdited, skin->GetName());
+        mUpdating = wasUpdating;
+      }
     }
+  }
+  // The user learns what came in, also when nothing matched (a sheet of another application,
+  // say), and how many rows were left out. Last: the editor has taken in the import before the
+  // box's loop runs.
+  if (IApplicationServices *services = GetApplicationServices()) {
+    const uint32_t icon = counts.replaced > 0 && counts.Skipped() == 0 ? MB_ICONINFORMATION : MB_ICONWARNING;
+    services->ShowMessageBox(path + String(L": ") + FromUtf8(DescribeStringTableImport(counts)),
+                             String(L"Import String Tables"), MB_OK | icon);
   }
 }
 

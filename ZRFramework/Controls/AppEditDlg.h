@@ -15,7 +15,8 @@
 // classes; Export String Tables and Import String Tables, the translators' spreadsheets) and Go
 // To, one row per top-level control of the selected skin, which opens that control's editor.
 // Errors of these commands are shown in a message box and change nothing; a failed export
-// leaves the edits unsaved. Closing first closes every control editor, then asks about unsaved
+// leaves the edits unsaved. An import tells how many entries it replaced and how many rows it
+// skipped, and why. Closing first closes every control editor, then asks about unsaved
 // changes (Yes exports; the editor stays open when that fails).
 //
 // The window is made from the layout "dialogAppSkinEditor" of the editors' skin; a missing

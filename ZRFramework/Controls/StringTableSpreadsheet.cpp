@@ -75,31 +75,72 @@ String UnescapeSheetField(std::wstring_view field) {
   return String(text.c_str());
 }
 
-// The fields between the separators, empty ones and a last empty one after a final separator
-// included.
-std::vector<std::wstring_view> SplitSheetFields(std::wstring_view text, wchar_t separator) {
-  std::vector<std::wstring_view> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    if (at == std::wstring_view::npos) {
-      fields.push_back(text.substr(start));
-      return fields;
+// Whether a double quote that is not doubled follows from the position on.
+bool HasClosingQuote(std::wstring_view text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] != L'"') continue;
+    if (i + 1 < text.size() && text[i + 1] == L'"') {
+      ++i;
+      continue;
     }
-    fields.push_back(text.substr(start, at - start));
-    start = at + 1;
+    return true;
   }
+  return false;
 }
 
-// The lines of the text: empty lines between two line feeds are kept, a final line feed adds
-// no empty line, and one carriage return before a line feed goes.
-std::vector<std::wstring_view> SplitSheetLines(std::wstring_view text) {
-  std::vector<std::wstring_view> lines = SplitSheetFields(text, L'\n');
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  for (std::wstring_view &line : lines) {
-    if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+// The records of a sheet as a spreadsheet program saves tab-separated text: fields end at a tab,
+// records at a line feed (one carriage return before it goes). A field that begins with a
+// double quote is quoted: it runs to the next double quote that is not doubled, holds tabs and
+// line feeds as text, and reads a doubled double quote as one; what follows its closing quote up
+// to the field's end is kept as it is. A quote that no other closes is taken as it is, so that it
+// cannot swallow the rest of the sheet. A final line feed adds no empty record; an empty line is
+// a record of one empty field.
+std::vector<std::vector<std::wstring>> SplitSheetRecords(std::wstring_view text) {
+  std::vector<std::vector<std::wstring>> records;
+  size_t i = 0;
+  while (i < text.size()) {
+    std::vector<std::wstring> fields;
+    bool recordEnded = false;
+    while (!recordEnded) {
+      std::wstring field;
+      if (i < text.size() && text[i] == L'"' && HasClosingQuote(text, i + 1)) {
+        ++i;
+        while (i < text.size()) {
+          if (text[i] == L'"') {
+            if (i + 1 < text.size() && text[i + 1] == L'"') {
+              field += L'"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          field += text[i++];
+        }
+      }
+      while (i < text.size() && text[i] != L'\t' && text[i] != L'\n') {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+          ++i;
+          break;
+        }
+        field += text[i++];
+      }
+      fields.push_back(std::move(field));
+      if (i < text.size() && text[i] == L'\t') {
+        ++i;
+      } else {
+        // A line feed or the end of the text.
+        if (i < text.size()) ++i;
+        recordEnded = true;
+      }
+    }
+    records.push_back(std::move(fields));
   }
-  return lines;
+  return records;
+}
+
+bool IsEmptySheetRecord(const std::vector<std::wstring> &fields) {
+  return fields.size() == 1 && fields[0].empty();
 }
 
 // "LOCALE " and the language id in decimal.
@@ -217,9 +258,11 @@ String DecodeStringTableSheet(std::span<const uint8_t> bytes) {
   return String(text.c_str());
 }
 
-ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &languages,
-                             SStringTableSheetRow &row) {
-  const std::vector<std::wstring_view> fields = SplitSheetFields(SheetView(line), L'\t');
+namespace {
+
+// The row of a record's fields: as ParseStringTableRow.
+ZRRESULT ParseStringTableFields(const std::vector<std::wstring> &fields, const std::vector<uint32_t> &languages,
+                                SStringTableSheetRow &row) {
   if (fields.size() != languages.size() + kSheetFixedColumns) return E_FAIL;
 
   // "<owner>:<control name>", the owner "-App-" for an application skin's own controls.
@@ -231,18 +274,18 @@ ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &la
       colon == std::wstring_view::npos ? std::wstring_view() : control.substr(colon + 1);
   if (controlName.empty() || fields[2].empty()) return E_FAIL;
   const String ownerName = owner == kAppSkinOwnerText ? String() : String(std::wstring(owner).c_str());
-  row.identifier = LControlIdentifier::Create(ownerName, String(std::wstring(fields[2]).c_str()),
+  row.identifier = LControlIdentifier::Create(ownerName, String(fields[2].c_str()),
                                               String(std::wstring(controlName).c_str()));
   if (row.identifier.IsNull()) return E_FAIL;
 
-  row.stringId = String(std::wstring(fields[3]).c_str());
+  row.stringId = String(fields[3].c_str());
   row.entry = NamedMap();
   row.entry.helpText = UnescapeSheetField(fields[4]);
   for (size_t i = 0; i < languages.size(); ++i) {
     // An empty cell is a language the entry has no text for, as the export writes it: the
     // lookup then falls back to English rather than showing nothing. (A spreadsheet program
     // drops the quotes that told an empty text from none.)
-    const std::wstring_view field = fields[kSheetFixedColumns + i];
+    const std::wstring &field = fields[kSheetFixedColumns + i];
     if (field.empty()) continue;
     // The first column of a language that the header repeats wins.
     row.entry.translations.emplace(languages[i], UnescapeSheetField(field));
@@ -250,14 +293,33 @@ ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &la
   return S_OK;
 }
 
+}  // namespace
+
+ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &languages,
+                             SStringTableSheetRow &row) {
+  const std::vector<std::vector<std::wstring>> records = SplitSheetRecords(SheetView(line));
+  if (records.size() > 1) return E_FAIL;
+  return ParseStringTableFields(records.empty() ? std::vector<std::wstring>{std::wstring()} : records[0],
+                                languages, row);
+}
+
 ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
                                       std::span<const uint8_t> bytes, int32_t &replaced,
                                       std::string *errorText) {
-  replaced = 0;
+  SStringTableImportCounts counts;
+  const ZRRESULT result = ImportStringTableSpreadsheet(descriptor, bytes, counts, errorText);
+  replaced = counts.replaced;
+  return result;
+}
+
+ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
+                                      std::span<const uint8_t> bytes, SStringTableImportCounts &counts,
+                                      std::string *errorText) {
+  counts = SStringTableImportCounts();
   const String text = DecodeStringTableSheet(bytes);
-  const std::vector<std::wstring_view> lines = SplitSheetLines(SheetView(text));
-  const std::vector<std::wstring_view> header =
-      lines.empty() ? std::vector<std::wstring_view>() : SplitSheetFields(lines[0], L'\t');
+  const std::vector<std::vector<std::wstring>> records = SplitSheetRecords(SheetView(text));
+  const std::vector<std::wstring> noHeader;
+  const std::vector<std::wstring> &header = records.empty() ? noHeader : records[0];
   if (header.size() <= kSheetFixedColumns) {
     SetSheetError(errorText, "not a string-table spreadsheet: the first line has fewer than six columns");
     return E_FAIL;
@@ -274,28 +336,43 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
   }
 
   const std::wstring_view application = SheetView(descriptor.GetName());
-  for (size_t l = 1; l < lines.size(); ++l) {
-    const std::wstring_view line = lines[l];
-    if (line.empty()) continue;
-    // The application's name is the first field, leading tabs passed over.
-    const size_t start = std::min(line.find_first_not_of(L'\t'), line.size());
-    const std::wstring_view first = line.substr(start, line.find(L'\t', start) - start);
-    if (first != application) continue;
+  for (size_t r = 1; r < records.size(); ++r) {
+    const std::vector<std::wstring> &fields = records[r];
+    if (IsEmptySheetRecord(fields)) continue;
+    // The application's name is the first field, leading empty fields passed over.
+    const auto first = std::find_if(fields.begin(), fields.end(), [](const std::wstring &field) { return !field.empty(); });
+    if (first == fields.end() || *first != application) {
+      ++counts.otherApplication;
+      continue;
+    }
     SStringTableSheetRow row;
-    if (ParseStringTableRow(String(std::wstring(line).c_str()), languages, row) < 0) continue;
+    if (ParseStringTableFields(fields, languages, row) < 0) {
+      ++counts.notARow;
+      continue;
+    }
     RCPtr<LStringTable> &table = descriptor.FindControlDescriptor(row.identifier);
-    if (table.IsNull()) continue;
     NamedMap present;
-    if (!table->GetEntry(row.stringId, present)) continue;
+    if (table.IsNull() || !table->GetEntry(row.stringId, present)) {
+      ++counts.noEntry;
+      continue;
+    }
     table->SetEntry(row.stringId, row.entry);
-    ++replaced;
+    ++counts.replaced;
   }
   return S_OK;
 }
 
 ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, const std::string &path,
                                           int32_t &replaced, std::string *errorText) {
-  replaced = 0;
+  SStringTableImportCounts counts;
+  const ZRRESULT result = ImportStringTableSpreadsheetFile(descriptor, path, counts, errorText);
+  replaced = counts.replaced;
+  return result;
+}
+
+ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, const std::string &path,
+                                          SStringTableImportCounts &counts, std::string *errorText) {
+  counts = SStringTableImportCounts();
   const auto bytes = Platform::ReadWholeFile(path, kMaxStringTableSheetSize);
   if (!bytes) {
     SetSheetError(errorText, path + ": " +
@@ -303,7 +380,24 @@ ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, co
                                                   : std::string(std::strerror(bytes.error))));
     return E_FAIL;
   }
-  return ImportStringTableSpreadsheet(descriptor, bytes.value, replaced, errorText);
+  return ImportStringTableSpreadsheet(descriptor, bytes.value, counts, errorText);
+}
+
+std::string DescribeStringTableImport(const SStringTableImportCounts &counts) {
+  const auto number = [](int32_t count, const char *one, const char *many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+  };
+  std::string text = number(counts.replaced, "entry was", "entries were") + " replaced";
+  if (counts.Skipped() == 0) return text + ".";
+  text += "; " + number(counts.Skipped(), "row was", "rows were") + " skipped:";
+  std::string reasons;
+  const auto reason = [&reasons](int32_t count, const std::string &what) {
+    if (count > 0) reasons += (reasons.empty() ? " " : ", ") + std::to_string(count) + " " + what;
+  };
+  reason(counts.otherApplication, "of another application");
+  reason(counts.notARow, "with the wrong number of fields or without a control or skin");
+  reason(counts.noEntry, "naming a control without a string table or an id its table lacks");
+  return text + reasons + ".";
 }
 
 }  // namespace ZR

@@ -11,10 +11,12 @@
 // double quote doubled; a language an entry has no text for is an empty field.
 //
 // Import: the sheet as a spreadsheet program saves Unicode text: UTF-16 little-endian (pairs
-// joined, a lone surrogate read as U+FFFD), the quoting removed, lines ended by LF or CR LF, at
-// most 16 MiB. "\\", "\n" and "\t" are read back in one pass (an older sheet without doubled
-// backslashes reads the same). Rows for another application, a control without a table, an id
-// the table lacks or with the wrong number of fields are skipped; an entry a row names gets
+// joined, a lone surrogate read as U+FFFD), lines ended by LF or CR LF, at most 16 MiB. A cell
+// the program quoted again ("a ""b"" c", or one holding a tab or a line break) is read as the
+// text it holds; cells it left unquoted are taken as they are. "\\", "\n" and "\t" are read
+// back in one pass (an older sheet without doubled backslashes reads the same). Rows for
+// another application, a control without a table, an id the table lacks or with the wrong
+// number of fields are skipped and counted; an entry a row names gets
 // the row's hint and the texts of its non-empty cells in place of all it had (an empty cell
 // leaves the language without a text, so that it falls back to English as it did before the
 // export). No entry is ever added.
@@ -39,6 +41,19 @@ namespace ZR {
 // A sheet larger than this is refused before it is read.
 inline constexpr size_t kMaxStringTableSheetSize = 16u * 1024 * 1024;
 
+// What an import did with the sheet's rows (empty lines are no rows).
+struct SStringTableImportCounts {
+  // Entries replaced.
+  int32_t replaced = 0;
+  // Rows skipped: of another application; with the wrong number of fields or no control or
+  // skin name; naming a control without a string table, or an id its table lacks.
+  int32_t otherApplication = 0;
+  int32_t notARow = 0;
+  int32_t noEntry = 0;
+
+  int32_t Skipped() const { return otherApplication + notARow + noEntry; }
+};
+
 // One data row of an imported sheet.
 struct SStringTableSheetRow {
   ConstRCPtr<LControlIdentifier> identifier;
@@ -60,8 +75,9 @@ ZRRESULT ExportStringTableSpreadsheet(LApplicationDescriptor &descriptor, const 
 // The bytes as UTF-16 little-endian text up to its first zero character; an odd last byte is
 // the low byte of a last unit.
 StringT<wchar_t, char> DecodeStringTableSheet(std::span<const uint8_t> bytes);
-// The row of a data line: 0; E_FAIL unless it has five fields plus one per language, a control
-// name after ":" in its control column and a skin name.
+// The row of a data line (one record, its quoting read as the import reads it): 0; E_FAIL
+// unless it has five fields plus one per language, a control name after ":" in its control
+// column and a skin name.
 ZRRESULT ParseStringTableRow(const StringT<wchar_t, char> &line,
                              const std::vector<uint32_t> &languages, SStringTableSheetRow &row);
 
@@ -71,10 +87,19 @@ ZRRESULT ParseStringTableRow(const StringT<wchar_t, char> &line,
 ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
                                       std::span<const uint8_t> bytes, int32_t &replaced,
                                       std::string *errorText = nullptr);
+// The same, with what was replaced and what skipped, by reason.
+ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
+                                      std::span<const uint8_t> bytes, SStringTableImportCounts &counts,
+                                      std::string *errorText = nullptr);
 // The same from a file; a file that cannot be read or is larger than
 // kMaxStringTableSheetSize gives E_FAIL with nothing changed.
 ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor,
                                           const std::string &path, int32_t &replaced,
                                           std::string *errorText = nullptr);
+ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor,
+                                          const std::string &path, SStringTableImportCounts &counts,
+                                          std::string *errorText = nullptr);
+// What the import did, for the user: the entries replaced and the rows skipped, by reason.
+std::string DescribeStringTableImport(const SStringTableImportCounts &counts);
 
 }  // namespace ZR

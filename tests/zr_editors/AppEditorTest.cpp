@@ -380,7 +380,32 @@ TEST_F(AppEditorTest, StringTablesGoToASpreadsheetAndComeBackAsChanges) {
   const int32_t row = rows->FindString(L"LOAD_PRESET_DIALOG_TITLE", 0, true);
   ASSERT_GE(row, 0);
   EXPECT_EQ(Narrow(rows->GetItemText(1, row)), "Version X") << "the string page shows what came in";
-  EXPECT_TRUE(Boxes().empty());
+  // What came in is told, every row of the sheet an entry.
+  ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Import String Tables"});
+  EXPECT_NE(Narrow(Boxes()[0].text).find(imported + ": "), std::string::npos) << Narrow(Boxes()[0].text);
+  EXPECT_NE(Narrow(Boxes()[0].text).find(" entries were replaced."), std::string::npos) << Narrow(Boxes()[0].text);
+  EXPECT_EQ(Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
+
+  // A sheet of another application replaces nothing, and says so.
+  std::string other = changed;
+  for (size_t at = other.find("\nTRX88 Project Editor\t"); at != std::string::npos;
+       at = other.find("\nTRX88 Project Editor\t", at + 1)) {
+    other.replace(at + 1, std::string("TRX88 Project Editor").size(), "Another");
+  }
+  const std::string otherSheet = documents.Path() + "/other.txt";
+  std::string otherUtf16;
+  for (const wchar_t ch : std::wstring(FromUtf8(other).GetData())) {
+    otherUtf16.push_back(static_cast<char>(ch & 0xFF));
+    otherUtf16.push_back(static_cast<char>((ch >> 8) & 0xFF));
+  }
+  Platform::Testing::WriteText(otherSheet, otherUtf16);
+  FileDialogs().QueueChosen({otherSheet});
+  ChooseFileItem(*editor, "Import String Tables...");
+  ASSERT_EQ(Boxes().size(), 2u);
+  const std::string told = Narrow(Boxes()[1].text);
+  EXPECT_NE(told.find("0 entries were replaced; "), std::string::npos) << told;
+  EXPECT_NE(told.find(" of another application."), std::string::npos) << told;
+  EXPECT_EQ(Boxes()[1].type, MB_OK | MB_ICONWARNING);
 }
 
 TEST_F(AppEditorTest, ASpreadsheetCommandThatFailsIsShownAndChangesNothing) {

@@ -41,8 +41,9 @@ std::vector<uint8_t> SheetUtf16(const std::wstring &text) {
   return bytes;
 }
 
-// What a spreadsheet program keeps of the export: the cells, their quoting removed (a doubled
-// double quote read as one), the UTF-8 byte-order mark gone.
+// What a spreadsheet program keeps of the export and saves again: the cells, their quoting
+// removed (a doubled double quote read as one) and a cell that holds a double quote quoted
+// again, the UTF-8 byte-order mark gone.
 std::wstring SheetCells(const std::string &exported) {
   std::wstring text(FromUtf8(exported.substr(3)).GetData());
   std::wstring cells;
@@ -57,6 +58,11 @@ std::wstring SheetCells(const std::string &exported) {
         if (field[i] == L'"' && field[i + 1] == L'"') ++i;
       }
       field = unquoted;
+    }
+    if (field.find(L'"') != std::wstring::npos) {
+      std::wstring quoted = L"\"";
+      for (const wchar_t c : field) quoted += c == L'"' ? std::wstring(L"\"\"") : std::wstring(1, c);
+      field = quoted + L"\"";
     }
     cells += field;
     if (end == std::wstring::npos) break;
@@ -161,27 +167,35 @@ TEST_F(StringTableSheetTest, ARoundTripThroughASpreadsheetProgramGivesTheSameTab
   }
 }
 
-TEST_F(StringTableSheetTest, RowsThatNameNoEntryAreSkippedAndNoIdIsAdded) {
+TEST_F(StringTableSheetTest, RowsThatNameNoEntryAreSkippedCountedAndNoIdIsAdded) {
+  enum Reason { kNone, kOtherApplication, kNotARow, kNoEntry };
   const struct {
     const char *name;
     std::wstring row;
+    Reason reason;
   } skipped[] = {
-      {"OtherApplication", L"mixer test\t-App-:-Root-\tDefault\tAPP_TITLE\t\t\"x\"\t\n"},
-      {"UnknownId", L"Mixer Test\t-App-:-Root-\tDefault\tNEW_ID\t\tx\t\n"},
-      {"TooFewFields", L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\n"},
-      {"TooManyFields", L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\ty\tz\n"},
-      {"NoControlName", L"Mixer Test\t-App-:\tDefault\tAPP_TITLE\t\tx\t\n"},
-      {"NoColon", L"Mixer Test\t-App-\tDefault\tAPP_TITLE\t\tx\t\n"},
-      {"NoSkin", L"Mixer Test\t-App-:-Root-\t\tAPP_TITLE\t\tx\t\n"},
-      {"NoTable", L"Mixer Test\tVXEL.MixerPanel:muteButton\tDefault\tLABEL\t\tx\t\n"},
-      {"EditorsSkin", L"Mixer Test\t-App-:-Root-\tFramework.Skinning\tEDITOR_ONLY\t\tx\t\n"},
-      {"EmptyLine", L"\n"},
+      {"OtherApplication", L"mixer test\t-App-:-Root-\tDefault\tAPP_TITLE\t\t\"x\"\t\n", kOtherApplication},
+      {"UnknownId", L"Mixer Test\t-App-:-Root-\tDefault\tNEW_ID\t\tx\t\n", kNoEntry},
+      {"TooFewFields", L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\n", kNotARow},
+      {"TooManyFields", L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\ty\tz\n", kNotARow},
+      {"NoControlName", L"Mixer Test\t-App-:\tDefault\tAPP_TITLE\t\tx\t\n", kNotARow},
+      {"NoColon", L"Mixer Test\t-App-\tDefault\tAPP_TITLE\t\tx\t\n", kNotARow},
+      {"NoSkin", L"Mixer Test\t-App-:-Root-\t\tAPP_TITLE\t\tx\t\n", kNotARow},
+      {"NoTable", L"Mixer Test\tVXEL.MixerPanel:muteButton\tDefault\tLABEL\t\tx\t\n", kNoEntry},
+      {"EditorsSkin", L"Mixer Test\t-App-:-Root-\tFramework.Skinning\tEDITOR_ONLY\t\tx\t\n", kNoEntry},
+      {"LeadingTab", L"\tMixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tx\t\n", kNotARow},
+      {"EmptyLine", L"\n", kNone},
   };
   const std::map<String, NamedMap> before = Snapshot();
   for (const auto &c : skipped) {
-    int32_t replaced = -1;
-    EXPECT_EQ(Import(kSheetHeader + c.row, replaced), S_OK) << c.name;
-    EXPECT_EQ(replaced, 0) << c.name;
+    SStringTableImportCounts counts;
+    counts.replaced = -1;
+    const std::vector<uint8_t> bytes = SheetUtf16(kSheetHeader + c.row);
+    EXPECT_EQ(ImportStringTableSpreadsheet(*mDescriptor, bytes, counts), S_OK) << c.name;
+    EXPECT_EQ(counts.replaced, 0) << c.name;
+    EXPECT_EQ(counts.otherApplication, c.reason == kOtherApplication ? 1 : 0) << c.name;
+    EXPECT_EQ(counts.notARow, c.reason == kNotARow ? 1 : 0) << c.name;
+    EXPECT_EQ(counts.noEntry, c.reason == kNoEntry ? 1 : 0) << c.name;
   }
   const std::map<String, NamedMap> after = Snapshot();
   ASSERT_EQ(after.size(), before.size());
@@ -207,6 +221,67 @@ TEST_F(StringTableSheetTest, RowsThatNameNoEntryAreSkippedAndNoIdIsAdded) {
   EXPECT_TRUE(title.IsEqual(SheetEntry(L"\\x\\y\n", {{9, L"Old \n sheet"}})));
   NamedMap absent;
   EXPECT_FALSE(SkinTable().GetEntry(L"NEW_ID", absent));
+}
+
+TEST_F(StringTableSheetTest, ACellThatASpreadsheetProgramQuotedAgainIsReadAsTheTextItHolds) {
+  const struct {
+    const char *name;
+    std::wstring cell;  // the English cell of APP_TITLE's row, as the sheet holds it
+    std::wstring text;  // the text it gives
+  } cases[] = {
+      {"DoubledQuotes", L"\"a \"\"b\"\" c\"", L"a \"b\" c"},
+      {"OnlyAQuote", L"\"\"\"\"", L"\""},
+      {"QuotedPlain", L"\"plain\"", L"plain"},
+      {"QuotedTab", L"\"a\tb\"", L"a\tb"},
+      // The sheet's line ends are CR LF, also the one inside the cell, which keeps it.
+      {"QuotedLineBreak", L"\"two\nlines\"", L"two\r\nlines"},
+      {"QuotedEscapes", L"\"x \\n y\"", L"x \n y"},
+      {"TextAfterTheClosingQuote", L"\"a\"b", L"ab"},
+      // Taken as it is: the rows after it are still read.
+      {"NoClosingQuote", L"\"open", L"\"open"},
+      {"QuoteInsideAnUnquotedCell", L"5\" disk", L"5\" disk"},
+      {"Unquoted", L"as is", L"as is"},
+  };
+  for (const auto &c : cases) {
+    // The cell ends the row, as a last one would, and another row follows it.
+    int32_t replaced = 0;
+    ASSERT_EQ(Import(kSheetHeader + L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\"\"\"hint\"\"\"\tNew\t" + c.cell +
+                         L"\nMixer Test\tVXEL.MixerPanel:volumeKnob\tDefault\tLABEL\t\tLoud\t\n",
+                     replaced),
+              S_OK)
+        << c.name;
+    EXPECT_EQ(replaced, 2) << c.name;
+    NamedMap title;
+    ASSERT_TRUE(SkinTable().GetEntry(L"APP_TITLE", title)) << c.name;
+    EXPECT_EQ(ToUtf8(title.helpText), "\"hint\"") << c.name;
+    EXPECT_EQ(ToUtf8(title.translations[7]), ToUtf8(String(c.text.c_str()))) << c.name;
+    NamedMap label;
+    ASSERT_TRUE(KnobTable().GetEntry(L"LABEL", label)) << c.name;
+    EXPECT_EQ(ToUtf8(label.translations[9]), "Loud") << c.name;
+  }
+  // One row, as the public parse of a line reads it.
+  SStringTableSheetRow row;
+  ASSERT_EQ(ParseStringTableRow(L"Mixer Test\t-App-:-Root-\tDefault\tID\t\"h \"\"i\"\"\"\t\"a\tb\"", {9}, row), S_OK);
+  EXPECT_EQ(ToUtf8(row.entry.helpText), "h \"i\"");
+  EXPECT_EQ(ToUtf8(row.entry.translations.at(9)), "a\tb");
+  EXPECT_EQ(ParseStringTableRow(L"Mixer Test\t-App-:-Root-\tDefault\tID\t\tone\ntwo", {9}, row), E_FAIL)
+      << "two lines are two rows";
+}
+
+TEST(StringTableImportTextTest, TheUserLearnsWhatWasReplacedAndWhatSkipped) {
+  const struct {
+    SStringTableImportCounts counts;
+    const char *text;
+  } cases[] = {
+      {{0, 0, 0, 0}, "0 entries were replaced."},
+      {{1, 0, 0, 0}, "1 entry was replaced."},
+      {{3, 1, 0, 0}, "3 entries were replaced; 1 row was skipped: 1 of another application."},
+      {{0, 2, 1, 3},
+       "0 entries were replaced; 6 rows were skipped: 2 of another application, 1 with the wrong number of "
+       "fields or without a control or skin, 3 naming a control without a string table or an id its table "
+       "lacks."},
+  };
+  for (const auto &c : cases) EXPECT_EQ(DescribeStringTableImport(c.counts), c.text);
 }
 
 TEST_F(StringTableSheetTest, ASheetWithoutItsHeaderIsRefusedBeforeAnyChange) {
