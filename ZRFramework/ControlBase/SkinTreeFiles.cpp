@@ -24,7 +24,7 @@ std::string JoinList(const std::vector<std::string> &paths) {
 std::string DescribeSkinTreeError(int error, const std::string &root) {
   if (error == Platform::kOutsideFolderError) {
     return "it leads to no place below the skin tree " + root +
-           " (a symbolic link on its way leads out of it, or it is a symbolic link itself)";
+           " (a symbolic link or \"..\" on its way leads out of it, or it is a symbolic link itself)";
   }
   return std::strerror(error);
 }

@@ -1,8 +1,9 @@
-# The code generator over a small skin tree (fixtures/codegen), the string-table spreadsheets,
-# and the fuzz targets of reading a class list and importing a sheet (their seeds replay as
-# tests).
+# The code generator over a small skin tree (fixtures/codegen), the files it and the export write
+# into a skin tree, the string-table spreadsheets, and the fuzz targets of reading a class list
+# and importing a sheet (their seeds replay as tests).
 list(APPEND ZR_TEST_SOURCES
   SkinCodeGeneratorTest.cpp
+  SkinTreeFilesTest.cpp
   StringTableSpreadsheetTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_editors)

@@ -1,0 +1,145 @@
+// The files the export and the code generator write into a skin tree: where a path may lead
+// (links resolved, folders made one level at a time, a file name that is a link refused), what a
+// read may reach, and a save of several files replaced together.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ZRFramework/ControlBase/SkinTreeFiles.h"
+#include "ZRFramework/Platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
+
+namespace ZR::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SkinTreeFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(mTree / "AppSkins");
+    fs::create_directories(mTree / "SharedComponents/Inner");
+    Put(mTree / "SharedComponents/Inner/file.txt", "inner");
+    Put(mOutside / "file.txt", "outside");
+    fs::create_symlink(mOutside.Path(), mTree / "OutLink");
+    fs::create_symlink("../SharedComponents/Inner", mTree / "AppSkins/InLink");
+    fs::create_symlink(mOutside / "file.txt", mTree / "AppSkins/out.txt");
+    fs::create_symlink("../SharedComponents/Inner/file.txt", mTree / "AppSkins/in.txt");
+    fs::create_symlink(mTree / "nowhere", mTree / "Dangling");
+    Put(mTree / "AFile", "a file");
+  }
+
+  static void Put(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+  static std::string Get(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string In(const std::string &relative) const { return mTree / relative; }
+
+  Platform::Testing::TempFolder mTree;
+  Platform::Testing::TempFolder mOutside;
+};
+
+TEST_F(SkinTreeFilesTest, AWriteGoesOnlyWhereItsPathResolvesBelowTheTree) {
+  const struct {
+    const char *path;  // below the tree
+    const char *reason;  // empty: written
+    const char *landsAt;  // where the text lands, below the tree
+  } cases[] = {
+      {"GeneratedCode/Deep/new.h", "", "GeneratedCode/Deep/new.h"},
+      {"AppSkins/InLink/through.h", "", "SharedComponents/Inner/through.h"},
+      {"AppSkins/InLink/Made/deeper.h", "", "SharedComponents/Inner/Made/deeper.h"},
+      {"OutLink/escaped.h", "symbolic link", ""},
+      {"OutLink/Made/escaped.h", "symbolic link", ""},
+      {"Dangling/escaped.h", "symbolic link", ""},
+      {"AppSkins/out.txt", "symbolic link", ""},
+      {"AppSkins/in.txt", "symbolic link", ""},
+      {"AppSkins/../escaped.h", "symbolic link", ""},
+      {"AFile/new.h", "Not a directory", ""},
+  };
+  for (const auto &c : cases) {
+    std::string reason;
+    const ZRRESULT result = WriteSkinTreeFile(mTree.Path(), In(c.path), "written", &reason);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(result, S_OK) << c.path << ": " << reason;
+      EXPECT_EQ(Get(In(c.landsAt)), "written") << c.path;
+    } else {
+      EXPECT_EQ(result, E_FAIL) << c.path;
+      EXPECT_EQ(reason.rfind("cannot write " + In(c.path) + ": ", 0), 0u) << reason;
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << c.path << ": " << reason;
+    }
+  }
+  // Nothing reached outside, no link was replaced, and nothing was made through a link.
+  EXPECT_EQ(Get(mOutside / "file.txt"), "outside");
+  EXPECT_EQ(std::distance(fs::directory_iterator(mOutside.Path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_symlink(In("AppSkins/out.txt")));
+  EXPECT_TRUE(fs::is_symlink(In("AppSkins/in.txt")));
+  EXPECT_EQ(Get(In("SharedComponents/Inner/file.txt")), "inner");
+  EXPECT_FALSE(fs::exists(mTree / "nowhere"));
+  // A path that is no path below the tree is refused as it stands.
+  std::string reason;
+  EXPECT_EQ(WriteSkinTreeFile(mTree.Path(), mOutside / "file.txt", "x", &reason), E_FAIL);
+  EXPECT_NE(reason.find("is not below the skin tree"), std::string::npos) << reason;
+  EXPECT_EQ(MakeSkinTreeFolder(mTree.Path(), In("OutLink/Folder"), &reason), E_FAIL);
+  EXPECT_EQ(reason.rfind("cannot make " + In("OutLink/Folder") + ": ", 0), 0u) << reason;
+  EXPECT_EQ(MakeSkinTreeFolder(mTree.Path(), In("AppSkins/InLink/Folder"), &reason), S_OK) << reason;
+  EXPECT_TRUE(fs::is_directory(In("SharedComponents/Inner/Folder")));
+}
+
+TEST_F(SkinTreeFilesTest, AReadReachesOnlyFilesThatResolveBelowTheTree) {
+  const LSkinTreeFiles files(mTree.Path());
+  const struct {
+    const char *path;
+    int error;
+    const char *text;
+  } cases[] = {
+      {"SharedComponents/Inner/file.txt", 0, "inner"},
+      {"AppSkins/in.txt", 0, "inner"},
+      {"AppSkins/InLink/file.txt", 0, "inner"},
+      {"AppSkins/out.txt", Platform::kOutsideFolderError, ""},
+      {"OutLink/file.txt", Platform::kOutsideFolderError, ""},
+      {"AppSkins/missing.txt", ENOENT, ""},
+      {"Missing/missing.txt", ENOENT, ""},
+      {"Dangling", ENOENT, ""},
+  };
+  for (const auto &c : cases) {
+    int error = -1;
+    const std::string place = files.FindFileToRead(In(c.path), error);
+    EXPECT_EQ(error, c.error) << c.path;
+    EXPECT_EQ(place.empty(), c.error != 0) << c.path << ": " << place;
+    if (!place.empty()) {
+      EXPECT_EQ(Get(place), c.text) << c.path;
+    }
+  }
+}
+
+TEST_F(SkinTreeFilesTest, StagedFilesAreReplacedTogetherInTheirOrder) {
+  Put(In("AppSkins/a.txt"), "old a");
+  LSkinTreeFiles files(mTree.Path());
+  files.Stage(In("AppSkins/a.txt"), "new a");
+  files.Stage(In("GeneratedCode/b.txt"), "new b");
+  // Staged, nothing replaced yet; a file that cannot be staged leaves the others staged.
+  EXPECT_EQ(Get(In("AppSkins/a.txt")), "old a");
+  EXPECT_FALSE(fs::exists(In("GeneratedCode/b.txt")));
+  EXPECT_THROW(files.Stage(In("OutLink/c.txt"), "c"), std::runtime_error);
+  ASSERT_EQ(files.Commit(), S_OK);
+  EXPECT_EQ(files.GetReplaced(), (std::vector<std::string>{"AppSkins/a.txt", "GeneratedCode/b.txt"}));
+  EXPECT_EQ(Get(In("AppSkins/a.txt")), "new a");
+  EXPECT_EQ(Get(In("GeneratedCode/b.txt")), "new b");
+
+  // Abandoned, or let go of uncommitted: nothing replaced, no temporary file left.
+  {
+    LSkinTreeFiles abandoned(mTree.Path());
+    abandoned.Stage(In("AppSkins/a.txt"), "never");
+  }
+  EXPECT_EQ(Get(In("AppSkins/a.txt")), "new a");
+  for (const auto &entry : fs::recursive_directory_iterator(mTree.Path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace ZR::Testing
