@@ -1,7 +1,8 @@
 // Fuzz target of reading a hand-edited class list ("Application.classes") and of the texts built
 // from it. Whatever the file holds, it is either refused or its entries come back unchanged from
 // the text the generator writes for them; the generated include lines and file names are plain
-// identifiers, and every name reaches the registrations only inside an escaped literal.
+// identifiers, every name reaches the registrations only inside an escaped literal, and only
+// entries whose classes are C++ names are registered.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -68,6 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   const std::string registrations = MakeControlClassRegistrationsText(list);
   Check(registrations.size() > 0 && registrations.back() == '\n');
+  // One registration per usable entry, each naming its class as an identifier, or one qualified
+  // with "ZR::": a hand-edited class never reaches the code as code.
+  int32_t usable = 0;
+  for (int32_t i = 0; i < list.GetCount(); ++i) usable += IsUsableClassEntry(*list.GetConstPtrAt(static_cast<uint32_t>(i)));
+  // A line per registration (a name's line breaks are escaped), its class last.
+  int32_t registered = 0;
+  const std::string_view create = "\"), LControl::Create<";
+  for (size_t start = 0; start < registrations.size();) {
+    const size_t end = registrations.find('\n', start);
+    const std::string line = registrations.substr(start, end - start);
+    start = end == std::string::npos ? registrations.size() : end + 1;
+    if (line.rfind("\tcontrolFactoryRCPtr->RegisterControlClass(_T(\"", 0) != 0) continue;
+    const size_t at = line.rfind(create);
+    Check(at != std::string::npos && line.size() >= 3 && line.compare(line.size() - 3, 3, ">);") == 0);
+    std::string codeClass = line.substr(at + create.size(), line.size() - 3 - at - create.size());
+    if (codeClass.rfind("ZR::", 0) == 0) codeClass = codeClass.substr(4);
+    Check(IsIdentifierText(codeClass));
+    ++registered;
+  }
+  Check(registered == usable);
 
   // Every name is given a code class; a derived one is an identifier.
   for (int32_t i = 0; i < list.GetCount(); ++i) {
