@@ -91,6 +91,49 @@ TEST_F(AtomicFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
   EXPECT_EQ(ReadText(mFolder / "real/settings.ini"), "new");
 }
 
+TEST_F(AtomicFileTest, AWriterThatFollowsNoLinkReplacesTheLinkItself) {
+  WriteText(mFolder / "elsewhere.ini", "kept");
+  ASSERT_EQ(symlink("elsewhere.ini", Target().c_str()), 0);
+  LAtomicFileWriter writer(Target());
+  writer.SetFollowLinks(false);
+  ASSERT_EQ(writer.Begin(), 0);
+  ASSERT_EQ(writer.Write("new"), 0);
+  ASSERT_EQ(writer.Prepare(), 0);
+  // Prepared: the content is whole beside the target, which is still the link.
+  struct stat info {};
+  ASSERT_EQ(lstat(Target().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(writer.Commit(), 0);
+  ASSERT_EQ(lstat(Target().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(ReadText(Target()), "new");
+  EXPECT_EQ(ReadText(mFolder / "elsewhere.ini"), "kept");
+}
+
+TEST_F(AtomicFileTest, APreparedWriterRenamesOnCommitAndTheFaultCanPickOneWriter) {
+  WriteText(mFolder / "first.ini", "old first");
+  WriteText(mFolder / "second.ini", "old second");
+  AtomicWriteFault fault;
+  fault.step = AtomicWriteFault::Step::Rename;
+  fault.writer = 2;
+  const ScopedAtomicWriteFault scoped(fault);
+  LAtomicFileWriter first(mFolder / "first.ini");
+  LAtomicFileWriter second(mFolder / "second.ini");
+  first.SetFollowLinks(false);
+  ASSERT_EQ(first.Begin(), 0);
+  ASSERT_EQ(second.Begin(), 0);
+  ASSERT_EQ(first.Write("new first"), 0);
+  ASSERT_EQ(second.Write("new second"), 0);
+  ASSERT_EQ(first.Prepare(), 0);
+  ASSERT_EQ(second.Prepare(), 0);
+  EXPECT_EQ(ReadText(mFolder / "first.ini"), "old first");
+  EXPECT_EQ(first.Commit(), 0);
+  EXPECT_EQ(second.Commit(), EIO);
+  EXPECT_EQ(ReadText(mFolder / "first.ini"), "new first");
+  EXPECT_EQ(ReadText(mFolder / "second.ini"), "old second");
+  EXPECT_THAT(mFolder.Names(), ElementsAre("first.ini", "second.ini")) << "no temporary file is left";
+}
+
 // Links that lead nowhere yet: the write creates the file at the end of the chain and every link
 // stays; a chain that cannot be followed is an error that changes nothing.
 TEST_F(AtomicFileTest, ADanglingLinkIsWrittenThroughAndABrokenChainChangesNothing) {
