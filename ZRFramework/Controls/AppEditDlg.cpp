@@ -619,9 +619,9 @@ void LAppEditDlg::ImportStringTables() {
   // The user learns what came in, also when nothing matched (a sheet of another application,
   // say), and how many rows were left out. Last: the editor has taken in the import before the
   // box's loop runs.
-  if (IApplicationServices *services = GetApplicationServices()) {
+  if (IApplicationServices *appServices = GetApplicationServices()) {
     const uint32_t icon = counts.replaced > 0 && counts.Skipped() == 0 ? MB_ICONINFORMATION : MB_ICONWARNING;
-    services->ShowMessageBox(path + String(L": ") + FromUtf8(DescribeStringTableImport(counts)),
+    appServices->ShowMessageBox(path + String(L": ") + FromUtf8(DescribeStringTableImport(counts)),
                              String(L"Import String Tables"), MB_OK | icon);
   }
 }
