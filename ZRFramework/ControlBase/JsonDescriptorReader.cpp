@@ -263,6 +263,8 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     try {
       Json document = ParseJsonDocument(ReadFile(path));
       JsonDescriptorReader reader(folder, document, cache);
+      // Its own children kept in documents are found with the same suffixes.
+      reader.mSuffixes = suffixes;
       RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
       read->SetStoredExternally(true);
       cache.documents.emplace(key, read);
@@ -371,6 +373,9 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
     }
     for (const Json &suffix : *member) suffixes.AddItem(ToStringT(suffix));
   }
+  // The skin's children kept in control documents are found with the skin's own suffixes, so
+  // they are known before the children are read.
+  mSuffixes = suffixes;
   RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
   if (const Json *member = FindMember(value, JsonKey::kFont)) {
     String family;
@@ -383,7 +388,6 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
   if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
     descriptors = ReadSubControls(*member, String(), name);
   }
-  mSuffixes = suffixes;
   AppSkinName skinName;
   skinName.name = name;
   skinName.suffixes = mSuffixes;

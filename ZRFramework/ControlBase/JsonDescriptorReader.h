@@ -124,7 +124,7 @@ class JsonDescriptorReader {
   void ReadAppSkins(const Json &value, LApplicationDescriptor::AppSkins &appSkins);
   RCPtr<LAppSkin> ReadAppSkin(const Json &value);
   // The application skin that the members of value describe (inline or in its own document);
-  // its suffixes become the ones the control documents are looked up with.
+  // its suffixes, read before its children, are the ones control documents are looked up with.
   RCPtr<LAppSkin> ReadAppSkinContent(const String &name, const Json &value);
   RCPtr<LAppSkin> ReadAppSkinDocument(const String &stem);
   RCPtr<LSkinDescriptor> ReadControlDocument(const String &skinName, const String &className);

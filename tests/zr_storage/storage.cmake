@@ -9,6 +9,7 @@ if(NOT TARGET zr_sample_descriptor)
 endif()
 
 list(APPEND ZR_TEST_SOURCES
+  ControlDocumentSuffixTest.cpp
   ControlFactoryTest.cpp
   JsonComponentTest.cpp
   JsonReaderTest.cpp
