@@ -13,6 +13,7 @@
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -455,6 +456,21 @@ std::pair<StringT<wchar_t, char>, RCPtr<LColorizer>> JsonDescriptorReader::ReadC
   return {name, colorizer};
 }
 
+void JsonDescriptorReader::RequireDecodableImage(const String &path, const char *what, const Json &context) {
+  // The program's own images are built in; whether they decode is the build's concern.
+  if (IsResourceFolder(mFolder)) return;
+  const ConstRCPtr<LBitmap> bitmap = LBitmap::LoadCached(path);
+  if (!bitmap.IsNull()) {
+    mImages.push_back(bitmap);
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  std::string reason = "it cannot be read";
+  if (LoadAssetData(path, String(L"GDIPLUS"), bytes) >= 0) DecodePng(bytes.data(), bytes.size(), &reason);
+  RaiseJsonTypeError(1000, std::string(what) + " file could not be decoded: " + ToUtf8(path) + ": " + reason,
+                     context);
+}
+
 void JsonDescriptorReader::ReadParts(const Json &array) {
   for (const Json &element : ExpectArray(array)) mParts.insert(ReadPart(element));
 }
@@ -471,7 +487,10 @@ std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorRe
   if (hasImage) {
     if (imageFile.IsEmpty()) RaiseJsonTypeError(1000, "'imageFile' is defined but empty", value);
     image.file = MakeImageResourceName(mFolder, imageFile);
-    if (image.file.IsEmpty()) RaiseJsonTypeError(1000, "image file could not be found", value);
+    if (image.file.IsEmpty()) {
+      RaiseJsonTypeError(1000, "image file could not be found: " + ToUtf8(imageFile), value);
+    }
+    RequireDecodableImage(image.file, "image", value);
     image.x = ToInt32(RequiredMember(value, JsonKey::kImageLocX));
     image.y = ToInt32(RequiredMember(value, JsonKey::kImageLocY));
     image.width = width;
@@ -493,7 +512,10 @@ std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorRe
   if (GetOptionalString(value, JsonKey::kMaskFile, maskFile)) {
     if (maskFile.IsEmpty()) RaiseJsonTypeError(1000, "'maskFile' is defined but empty", value);
     mask.file = MakeImageResourceName(mFolder, maskFile);
-    if (mask.file.IsEmpty()) RaiseJsonTypeError(1000, "mask file could not be found", value);
+    if (mask.file.IsEmpty()) {
+      RaiseJsonTypeError(1000, "mask file could not be found: " + ToUtf8(maskFile), value);
+    }
+    RequireDecodableImage(mask.file, "mask", value);
     mask.x = ToInt32(RequiredMember(value, JsonKey::kMaskLocX));
     mask.y = ToInt32(RequiredMember(value, JsonKey::kMaskLocY));
     mask.width = width;

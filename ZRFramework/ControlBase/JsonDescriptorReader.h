@@ -29,6 +29,7 @@
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "ZRFramework/Utilities/Storage/RCPtrArray.h"
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
@@ -104,6 +105,9 @@ class JsonDescriptorReader {
   std::pair<String, RCPtr<LColorizer>> ReadColorizer(const Json &value);
   void ReadParts(const Json &array);
   std::pair<String, RCPtr<LVisualPartDescriptor>> ReadPart(const Json &value);
+  // An image of a skin folder that is there but does not decode would draw as an empty part:
+  // it is raised, naming the file and why.
+  void RequireDecodableImage(const String &path, const char *what, const Json &context);
   std::pair<String, ConstRCPtr<LNonClientList>> ReadNonClientList(const Json &value);
   ConstRCPtr<LDockedPart> ReadDockedPart(const Json &value);
   void ReadLooks(const Json &array);
@@ -148,6 +152,9 @@ class JsonDescriptorReader {
   std::set<ControlSkinKey> mReading;
   // The elements of the document's control skins that have been read.
   std::set<const Json *> mReadControls;
+  // The images checked so far, kept while the document is read: the bitmap cache hands them to
+  // the other parts that cut from them instead of decoding them again.
+  std::vector<ConstRCPtr<LBitmap>> mImages;
 };
 
 }  // namespace ZR

@@ -14,6 +14,7 @@ list(APPEND ZR_TEST_SOURCES
   JsonComponentTest.cpp
   JsonReaderTest.cpp
   JsonWriterTest.cpp
+  SkinImageTest.cpp
   XmlBackendTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_sample_descriptor zr_controlbase zr_storage)
