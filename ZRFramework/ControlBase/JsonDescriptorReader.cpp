@@ -14,6 +14,7 @@
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -276,6 +277,8 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     try {
       Json document = ParseJsonDocument(ReadFile(path));
       JsonDescriptorReader reader(folder, path, document, cache);
+      // Its own children kept in documents are found with the same suffixes.
+      reader.mSuffixes = suffixes;
       RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
       read->SetStoredExternally(true);
       cache.documents.emplace(key, read);
@@ -384,6 +387,9 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
     }
     for (const Json &suffix : *member) suffixes.AddItem(ToStringT(suffix));
   }
+  // The skin's children kept in control documents are found with the skin's own suffixes, so
+  // they are known before the children are read.
+  mSuffixes = suffixes;
   RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
   if (const Json *member = FindMember(value, JsonKey::kFont)) {
     String family;
@@ -397,7 +403,6 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
     descriptors = ReadSubControls(*member, String(), name);
     CheckedDepth(descriptors);
   }
-  mSuffixes = suffixes;
   AppSkinName skinName;
   skinName.name = name;
   skinName.suffixes = mSuffixes;
@@ -465,6 +470,21 @@ std::pair<StringT<wchar_t, char>, RCPtr<LColorizer>> JsonDescriptorReader::ReadC
   return {name, colorizer};
 }
 
+void JsonDescriptorReader::RequireDecodableImage(const String &path, const char *what, const Json &context) {
+  // The program's own images are built in; whether they decode is the build's concern.
+  if (IsResourceFolder(mFolder)) return;
+  const ConstRCPtr<LBitmap> bitmap = LBitmap::LoadCached(path);
+  if (!bitmap.IsNull()) {
+    mImages.push_back(bitmap);
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  std::string reason = "it cannot be read";
+  if (LoadAssetData(path, String(L"GDIPLUS"), bytes) >= 0) DecodePng(bytes.data(), bytes.size(), &reason);
+  RaiseJsonTypeError(1000, std::string(what) + " file could not be decoded: " + ToUtf8(path) + ": " + reason,
+                     context);
+}
+
 void JsonDescriptorReader::ReadParts(const Json &array) {
   for (const Json &element : ExpectArray(array)) mParts.insert(ReadPart(element));
 }
@@ -481,7 +501,10 @@ std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorRe
   if (hasImage) {
     if (imageFile.IsEmpty()) RaiseJsonTypeError(1000, "'imageFile' is defined but empty", value);
     image.file = MakeImageResourceName(mFolder, imageFile);
-    if (image.file.IsEmpty()) RaiseJsonTypeError(1000, "image file could not be found", value);
+    if (image.file.IsEmpty()) {
+      RaiseJsonTypeError(1000, "image file could not be found: " + ToUtf8(imageFile), value);
+    }
+    RequireDecodableImage(image.file, "image", value);
     image.x = ToInt32(RequiredMember(value, JsonKey::kImageLocX));
     image.y = ToInt32(RequiredMember(value, JsonKey::kImageLocY));
     image.width = width;
@@ -503,7 +526,10 @@ std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorRe
   if (GetOptionalString(value, JsonKey::kMaskFile, maskFile)) {
     if (maskFile.IsEmpty()) RaiseJsonTypeError(1000, "'maskFile' is defined but empty", value);
     mask.file = MakeImageResourceName(mFolder, maskFile);
-    if (mask.file.IsEmpty()) RaiseJsonTypeError(1000, "mask file could not be found", value);
+    if (mask.file.IsEmpty()) {
+      RaiseJsonTypeError(1000, "mask file could not be found: " + ToUtf8(maskFile), value);
+    }
+    RequireDecodableImage(mask.file, "mask", value);
     mask.x = ToInt32(RequiredMember(value, JsonKey::kMaskLocX));
     mask.y = ToInt32(RequiredMember(value, JsonKey::kMaskLocY));
     mask.width = width;

@@ -29,6 +29,7 @@
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
+#include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "ZRFramework/Utilities/Storage/RCPtrArray.h"
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
@@ -114,6 +115,9 @@ class JsonDescriptorReader {
   std::pair<String, RCPtr<LColorizer>> ReadColorizer(const Json &value);
   void ReadParts(const Json &array);
   std::pair<String, RCPtr<LVisualPartDescriptor>> ReadPart(const Json &value);
+  // An image of a skin folder that is there but does not decode would draw as an empty part:
+  // it is raised, naming the file and why.
+  void RequireDecodableImage(const String &path, const char *what, const Json &context);
   std::pair<String, ConstRCPtr<LNonClientList>> ReadNonClientList(const Json &value);
   ConstRCPtr<LDockedPart> ReadDockedPart(const Json &value);
   void ReadLooks(const Json &array);
@@ -134,7 +138,7 @@ class JsonDescriptorReader {
   void ReadAppSkins(const Json &value, LApplicationDescriptor::AppSkins &appSkins);
   RCPtr<LAppSkin> ReadAppSkin(const Json &value);
   // The application skin that the members of value describe (inline or in its own document);
-  // its suffixes become the ones the control documents are looked up with.
+  // its suffixes, read before its children, are the ones control documents are looked up with.
   RCPtr<LAppSkin> ReadAppSkinContent(const String &name, const Json &value);
   RCPtr<LAppSkin> ReadAppSkinDocument(const String &stem);
   RCPtr<LSkinDescriptor> ReadControlDocument(const String &skinName, const String &className);
@@ -184,6 +188,9 @@ class JsonDescriptorReader {
   // (FindControlSkin), and how many have been: each is looked through once.
   std::map<ControlSkinKey, Json *> mControlElements;
   size_t mScannedControls = 0;
+  // The images checked so far, kept while the document is read: the bitmap cache hands them to
+  // the other parts that cut from them instead of decoding them again.
+  std::vector<ConstRCPtr<LBitmap>> mImages;
 };
 
 }  // namespace ZR

@@ -9,11 +9,13 @@ if(NOT TARGET zr_sample_descriptor)
 endif()
 
 list(APPEND ZR_TEST_SOURCES
+  ControlDocumentSuffixTest.cpp
   ControlFactoryTest.cpp
   JsonComponentTest.cpp
   JsonObjectStoreTest.cpp
   JsonReaderTest.cpp
   JsonWriterTest.cpp
+  SkinImageTest.cpp
   SkinTreeBoundsTest.cpp
   XmlBackendTest.cpp
 )

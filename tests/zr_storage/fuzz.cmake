@@ -1,0 +1,7 @@
+# Fuzz targets of the skin storage's readers on a skin tree: the application descriptor with its
+# application skin and control documents, and the shared component files (their seeds replay as
+# tests).
+zr_add_fuzz_target(skin_descriptor SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_descriptor.cpp
+                   LIBS zr_storage LABELS zr_storage)
+zr_add_fuzz_target(skin_components SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_components.cpp
+                   LIBS zr_storage LABELS zr_storage)
