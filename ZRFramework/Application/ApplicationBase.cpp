@@ -362,6 +362,11 @@ RCPtr<LControl> &LApplicationBaseCommon::CreateControl(RCPtr<LControl> &out, con
 
 void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(mIdlePass); }
 
+void LApplicationBaseCommon::WakeIdle() {
+  mIdlePass.Arm();
+  OSWindow::NotePosted();
+}
+
 // ---- Start-up ----
 
 ZRRESULT LApplicationBaseCommon::RunApplicationStartup() {

@@ -100,7 +100,9 @@ class LApplicationBaseCommon : public LFrameworkApp {
   // Serves the main loop until the exit request ends it. An exception raised in the idle pass
   // (a notification handler's, say) ends it too and is raised from here.
   void RunMessageLoop() override;
-  void WakeIdle() override { mIdlePass.Arm(); }
+  // Arms the idle pass, and wakes a modal loop that waits inside one of its passes (whose source
+  // cannot run again before that pass ends) as a posted notification does. Any thread.
+  void WakeIdle() override;
   // Ends the main loop.
   virtual void PostQuitMessage();
 
