@@ -113,6 +113,13 @@ class LGtkWindowBackend final : public IWindowBackend {
   void Present() override {
     if (mWindow != nullptr) gtk_window_present(GTK_WINDOW(mWindow));
   }
+  void PresentOnRequest() override {
+    if (mWindow == nullptr) return;
+    guint32 time = GDK_CURRENT_TIME;
+    GdkWindow *window = gtk_widget_get_window(mWindow);
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) time = gdk_x11_get_server_time(window);
+    gtk_window_present_with_time(GTK_WINDOW(mWindow), time);
+  }
   void SetKeepAbove(bool above) override {
     if (mWindow != nullptr) gtk_window_set_keep_above(GTK_WINDOW(mWindow), above);
   }
