@@ -411,8 +411,8 @@ bool LApplicationBaseCommon::ReceiveHandOver(const Platform::SHandOver &handOver
   if (!handOver.IsCut()) {
     passed = mMainWindow->OnCopyData(kSecondInstanceDataId, payload.data(), payload.size());
   }
-  // The main window comes to the front with its last active popup: the dialogs whose modal
-  // loops run, each raised above the one it was opened from, and the last raised gets the focus
+  // The main window comes to the front with its last active popup: the dialogs that run, each
+  // raised above the one it was opened from, and the last raised gets the focus
   // (the main window takes no input then; left above them it hid them). Without a dialog, the
   // window that was active comes above it.
   mMainWindow->BringToTopOnRequest();
@@ -423,6 +423,9 @@ bool LApplicationBaseCommon::ReceiveHandOver(const Platform::SHandOver &handOver
     if (window != nullptr && window != mMainWindow.Get()) raised.emplace_back(window);
   }
   for (const RCPtr<OSWindow> &window : raised) window->BringToTopOnRequest();
+  // The toolkit's own modal dialogs (a message box, a file chooser) come last: they are the
+  // innermost.
+  Platform::PresentModalDialogsOnRequest();
   if (handOver.IsCut()) {
     log << "second start: received " << payload.size() << " of " << handOver.sentSize
         << " bytes, cut on the way; dropped" << std::endl;

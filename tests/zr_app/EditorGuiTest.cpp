@@ -242,14 +242,36 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
 }
 
-// A later start while a dialog runs its modal loop brings the editor to the front with that
-// dialog above its main window and the focus in the dialog: left under the main window, which
-// takes no input then, the editor looked frozen.
-TEST_F(EditorGuiTest, ALaterStartWhileADialogIsOpenBringsTheDialogToTheFrontWithTheFocus) {
+// A later start while a modal dialog is open brings the editor to the front with that dialog
+// above its main window and the focus in the dialog: left under the main window, which takes no
+// input then, the editor looked frozen. The dialogs: Global Settings (the program's own modal
+// loop, true) and the file chooser of File > Open (the toolkit's, false).
+class EditorDialogHandOverTest : public EditorGuiTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  unsigned long OpenDialog(const CEditorProcess &editor, unsigned long window) {
+    if (GetParam()) return OpenGlobalSettings(editor, window);
+    if (!Xdotool({"windowfocus", "--sync", std::to_string(window)}) ||
+        !Xdotool({"key", "ctrl+o"})) {
+      return 0;
+    }
+    unsigned long dialog = 0;
+    mX11.WaitUntil(
+        [&] {
+          for (const unsigned long found : mX11.GetViewable(editor.GetPid())) {
+            if (found != window) dialog = found;
+          }
+          return dialog != 0;
+        },
+        std::chrono::seconds(20));
+    return dialog;
+  }
+};
+
+TEST_P(EditorDialogHandOverTest, ALaterStartBringsTheOpenDialogToTheFrontWithTheFocus) {
   std::unique_ptr<CEditorProcess> first;
   const unsigned long window = StartAndWait(first);
   ASSERT_NE(window, 0u) << first->ReadLog();
-  const unsigned long dialog = OpenGlobalSettings(*first, window);
+  const unsigned long dialog = OpenDialog(*first, window);
   ASSERT_NE(dialog, 0u) << "the dialog did not open\n" << first->ReadLog();
   // The main window over the dialog with the focus, as after the user went elsewhere: only the
   // hand-over can bring the dialog back.
@@ -272,13 +294,16 @@ TEST_F(EditorGuiTest, ALaterStartWhileADialogIsOpenBringsTheDialogToTheFrontWith
            return text;
          }()
       << "; main " << window << ", dialog " << dialog << ", focus " << mX11.GetFocusTopLevel();
-  EXPECT_NE(first->ReadLog().find("dropped: the main window takes no input (a dialog is open)"),
-            std::string::npos)
-      << first->ReadLog();
+  EXPECT_NE(first->ReadLog().find("second start: received"), std::string::npos) << first->ReadLog();
 
   ASSERT_EQ(kill(first->GetPid(), SIGTERM), 0);
   EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EditorDialogHandOverTest, ::testing::Bool(),
+                         [](const auto &info) {
+                           return std::string(info.param ? "GlobalSettings" : "FileChooser");
+                         });
 
 TEST_F(EditorGuiTest, NamedPipesInPlaceOfItsSettingsFilesNeitherHoldTheStartNorGetLost) {
   std::filesystem::create_directories(SettingsFolder());
