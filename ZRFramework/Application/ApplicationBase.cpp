@@ -362,6 +362,11 @@ RCPtr<LControl> &LApplicationBaseCommon::CreateControl(RCPtr<LControl> &out, con
 
 void LApplicationBaseCommon::RunMessageLoop() { Platform::RunMainLoop(mIdlePass); }
 
+void LApplicationBaseCommon::WakeIdle() {
+  mIdlePass.Arm();
+  OSWindow::NotePosted();
+}
+
 // ---- Start-up ----
 
 ZRRESULT LApplicationBaseCommon::RunApplicationStartup() {
@@ -406,11 +411,21 @@ bool LApplicationBaseCommon::ReceiveHandOver(const Platform::SHandOver &handOver
   if (!handOver.IsCut()) {
     passed = mMainWindow->OnCopyData(kSecondInstanceDataId, payload.data(), payload.size());
   }
-  mMainWindow->BringToTop();
-  const RCPtr<LRootWindow> active = FindActiveRootWindow();
-  if (!active.IsNull() && active->GetWindowServices() != nullptr) {
-    active->GetWindowServices()->BringToTop();
+  // The main window comes to the front with its last active popup: the dialogs that run, each
+  // raised above the one it was opened from, and the last raised gets the focus
+  // (the main window takes no input then; left above them it hid them). Without a dialog, the
+  // window that was active comes above it.
+  mMainWindow->BringToTopOnRequest();
+  std::vector<RCPtr<OSWindow>> raised = OSWindow::GetModalWindows();
+  if (raised.empty()) {
+    const RCPtr<LRootWindow> active = FindActiveRootWindow();
+    auto *window = active.IsNull() ? nullptr : dynamic_cast<OSWindow *>(active->GetWindowServices());
+    if (window != nullptr && window != mMainWindow.Get()) raised.emplace_back(window);
   }
+  for (const RCPtr<OSWindow> &window : raised) window->BringToTopOnRequest();
+  // The toolkit's own modal dialogs (a message box, a file chooser) come last: they are the
+  // innermost.
+  Platform::PresentModalDialogsOnRequest();
   if (handOver.IsCut()) {
     log << "second start: received " << payload.size() << " of " << handOver.sentSize
         << " bytes, cut on the way; dropped" << std::endl;

@@ -100,7 +100,9 @@ class LApplicationBaseCommon : public LFrameworkApp {
   // Serves the main loop until the exit request ends it. An exception raised in the idle pass
   // (a notification handler's, say) ends it too and is raised from here.
   void RunMessageLoop() override;
-  void WakeIdle() override { mIdlePass.Arm(); }
+  // Arms the idle pass, and wakes a modal loop that waits inside one of its passes (whose source
+  // cannot run again before that pass ends) as a posted notification does. Any thread.
+  void WakeIdle() override;
   // Ends the main loop.
   virtual void PostQuitMessage();
 
@@ -118,10 +120,12 @@ class LApplicationBaseCommon : public LFrameworkApp {
   // listener stops when the main window closes. False (nothing taken) without a main window.
   bool AdoptHandOverListener(std::unique_ptr<Platform::LSingleInstanceListener> &listener,
                              std::vector<Platform::SHandOver> &received);
-  // One handed-over command line: the main and the active window to the front; a whole text to
-  // the main window unless a modal dialog is open; and a line in the debug output saying
-  // whether the text was passed on, or was cut on the way or dropped (neither is passed on: a
-  // cut command line may name another file than the one meant). Whether it was passed on.
+  // One handed-over command line: the main window to the front with the dialogs that run (the
+  // program's modal loops, then the toolkit's message boxes and file choosers; the innermost gets
+  // the focus), or else with the active window; a whole text to the main window unless a modal
+  // dialog is open; and a line in the debug output saying whether the text was passed on, or was
+  // cut on the way or dropped (neither is passed on: a cut command line may name another file
+  // than the one meant). Whether it was passed on.
   bool ReceiveHandOver(const Platform::SHandOver &handOver);
 
   // Asks for the end as File > Exit does ("NID_APP_EXIT_REQ" posted, the idle pass woken):

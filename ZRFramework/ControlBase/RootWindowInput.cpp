@@ -250,6 +250,14 @@ void LRootWindow::ClearFocus() {
 
 void LRootWindow::RestoreFocus() {
   const RCPtr<LRootWindow> self(this);
+  // Losing the keyboard focus cleared the focus, so a control that holds it now took it while
+  // the window was inactive: the press that activates the window comes before the system's
+  // focus-in, and what it opened (a drop-down's list, a menu) holds the focus. It keeps it;
+  // asking the root again would move the focus off the list, which closes it.
+  if (!mFocusControl.IsNull() && mFocusControl->GetRootWindowSlot().Get() == this &&
+      mFocusControl->IsFocusableItself()) {
+    return;
+  }
   if (mFocusControl.IsNull() && !mLastFocusControl.IsNull() &&
       mLastFocusControl->GetRootWindowSlot().Get() == this) {
     const RCPtr<LControl> last = mLastFocusControl;

@@ -31,6 +31,16 @@ void GetDesktopKeyState(uint32_t virtualKey, bool &down, bool &toggled);
 // 1, italic 2). False, with an empty face, when fontconfig has no match.
 bool GetDesktopUiFont(std::string &face, float &points, uint32_t &style);
 
+// Raises a window of this process (a GtkWindow) and gives it the focus at a request the user made
+// outside the program's windows (starting it again), dated at the server's present time: a
+// request dated at the program's last input would be refused for the user's work in other
+// windows since.
+void PresentNativeWindowOnRequest(void *nativeWindow);
+// Does so for the toolkit's own modal dialogs that run now (message boxes, file choosers), each
+// after the window it was opened from, so that the innermost ends on top with the focus. The
+// number presented.
+int PresentModalDialogsOnRequest();
+
 // The program's name as the desktop knows it (window class, notifications); call it before the
 // first window is made.
 void SetProgramName(const char *name);

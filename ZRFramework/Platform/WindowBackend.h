@@ -153,6 +153,10 @@ class IWindowBackend {
   virtual bool Show(int32_t showCommand) = 0;
   virtual SWindowState GetState() = 0;
   virtual void Present() = 0;
+  // Raises the window and gives it the focus at a request the user made outside the program's
+  // windows (starting it again): unlike Present, which dates the request at the program's last
+  // input, it is not refused for the user's work in other windows since.
+  virtual void PresentOnRequest() = 0;
   virtual void SetKeepAbove(bool above) = 0;
   // The window of this process that the system says is active (a GtkWindow), or null.
   virtual void *GetActiveNativeWindow() = 0;

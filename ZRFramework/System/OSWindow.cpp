@@ -48,6 +48,8 @@ bool IsListedNativeWindow(void *native) {
 int gBusyDepth = 0;
 // How many modal loops are running, nested. Read by posting threads.
 std::atomic<int> gModalLoops{0};
+// The windows whose modal loops run, outermost first. User-interface thread only.
+std::vector<OSWindow *> gModalWindows;
 // A notification was queued while a modal loop ran; the loop takes the mark.
 std::atomic<bool> gPostedWhileModal{false};
 // Set on the user-interface thread while a modal loop runs an idle pass: what that pass queues
@@ -371,6 +373,12 @@ ZRRESULT OSWindow::BringToTop() {
   return S_OK;
 }
 
+ZRRESULT OSWindow::BringToTopOnRequest() {
+  if (!mBackend->Exists()) return E_FAIL;
+  mBackend->PresentOnRequest();
+  return S_OK;
+}
+
 ZRRESULT OSWindow::SetTopMost(bool topMost) {
   if (!mBackend->Exists()) return E_FAIL;
   mBackend->SetKeepAbove(topMost);
@@ -415,8 +423,12 @@ int32_t OSWindow::RunModalLoop() {
   int32_t idleCount = 0;
   const CModalIdlePassScope level(false);
   ++gModalLoops;
+  gModalWindows.push_back(this);
   struct CModalCount {
-    ~CModalCount() { --gModalLoops; }
+    ~CModalCount() {
+      gModalWindows.pop_back();
+      --gModalLoops;
+    }
   } modalCount;
 
   for (;;) {
@@ -530,6 +542,14 @@ void OSWindow::NoteActivity() {
   if (gModalLoops == 0) {
     if (IWindowAppServices *app = GetWindowAppServices()) app->WakeIdle();
   }
+}
+
+std::vector<RCPtr<OSWindow>> OSWindow::GetModalWindows() {
+  std::vector<RCPtr<OSWindow>> windows;
+  for (OSWindow *window : gModalWindows) {
+    if (window->mModal && window->mBackend->Exists()) windows.emplace_back(window);
+  }
+  return windows;
 }
 
 void OSWindow::NotePosted() {

@@ -124,6 +124,9 @@ class OSWindow : public virtual LRefCountedObject,
   // leaving the notification until the next input. Any thread; a mere check while no modal
   // loop runs.
   static void NotePosted();
+  // The windows whose modal loops run and have not been ended, outermost first: each above the
+  // window it was opened from.
+  static std::vector<RCPtr<OSWindow>> GetModalWindows();
   bool IsTimerRunning() const { return mTimerRunning; }
 
   // ---- IWindowOSServices ----
@@ -139,6 +142,10 @@ class OSWindow : public virtual LRefCountedObject,
   bool Show(int32_t showCommand) override;
   ZRRESULT Redraw() override;
   ZRRESULT BringToTop() override;
+  // Brings the window to the front with the focus at a request the user made outside the
+  // program's windows (a later start of the program), which input in other windows since does
+  // not hold back.
+  ZRRESULT BringToTopOnRequest();
   ZRRESULT SetTopMost(bool topMost) override;
   ZRRESULT EndModal(int32_t result) override;
   int32_t RunModalLoop() override;

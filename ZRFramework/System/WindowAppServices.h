@@ -44,7 +44,8 @@ class IWindowAppServices : public IRendererServices {
   // One pass of the application's idle work (notification centres, key queues); true while it
   // wants more. The first pass after a burst of events says so.
   virtual bool OnIdle(bool firstPass) = 0;
-  // Something happened that the idle pass should see: the application runs it soon.
+  // Something happened that the idle pass should see: the application runs it soon, also while
+  // a modal loop waits for input. Any thread.
   virtual void WakeIdle() = 0;
 
   // ---- The desktop ----

@@ -117,6 +117,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   }
   Platform::SWindowState GetState() override { return mState; }
   void Present() override { mPresented.push_back(this); }
+  void PresentOnRequest() override { mPresented.push_back(this); }
   void SetKeepAbove(bool above) override { mKeepAbove = above; }
   void *GetActiveNativeWindow() override { return mActiveWindow; }
   bool HasFocus() override { return mFocus; }

@@ -83,6 +83,26 @@ std::vector<unsigned long> LX11TopLevel::GetViewable(pid_t pid) {
   return found;
 }
 
+unsigned long LX11TopLevel::GetFocusTopLevel() {
+  if (!IsOpen()) return 0;
+  Display *display = mState->display;
+  Window window = 0;
+  int revert = 0;
+  XGetInputFocus(display, &window, &revert);
+  // Up to the child of the root that holds it.
+  while (window != None && window != PointerRoot && window != mState->root) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == mState->root) return window;
+    window = parent;
+  }
+  return 0;
+}
+
 bool LX11TopLevel::WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) {
   if (!IsOpen()) return false;
   Display *display = mState->display;

@@ -27,8 +27,12 @@ class LX11TopLevel {
   void Watch();
   // Waits until a top-level window whose _NET_WM_PID is pid is viewable; its id, 0 on time-out.
   unsigned long WaitForViewable(pid_t pid, std::chrono::milliseconds timeout);
-  // The viewable top-level windows whose _NET_WM_PID is pid, now.
+  // The viewable top-level windows whose _NET_WM_PID is pid, now, in the server's stacking
+  // order: the bottom one first, the topmost last.
   std::vector<unsigned long> GetViewable(pid_t pid);
+  // The top-level window that holds the keyboard focus or has the focused window inside it; 0
+  // when the focus is on none (or on the root).
+  unsigned long GetFocusTopLevel();
   // Waits until done (asked again after every change of the top-level windows, and at least
   // every 50 ms) answers true; false on time-out.
   bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);

@@ -2,9 +2,10 @@
 // window, ends with exit code 0 when the window is asked to close, Alt+F4 is pressed, the session
 // sends an end signal or the display goes away, stores its skin index and its window's placement
 // and opens there next time; a later start, however soon after the first, hands its command line
-// over and ends without a window of its own, and one that cannot hand it over starts no second
-// editor. Each run gets fresh folders and a MIDI backend that finds no server. Named pipes in
-// place of its settings files neither hold the start nor get lost.
+// over and ends without a window of its own (bringing an open dialog to the front with the
+// focus), and one that cannot hand it over starts no second editor. Each run gets fresh folders
+// and a MIDI backend that finds no server. Named pipes in place of its settings files neither
+// hold the start nor get lost.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -159,6 +160,31 @@ class EditorGuiTest : public ::testing::Test {
     return mX11.WaitForViewable(process->GetPid(), std::chrono::seconds(20));
   }
 
+  // Moves the main window to (120, 90) and opens File › Global Settings, whose dialog runs a
+  // modal loop; the dialog's window, 0 when it did not open. The clicks are repeated while the
+  // dialog has not shown (the main window takes no clicks once it has).
+  unsigned long OpenGlobalSettings(const CEditorProcess &editor, unsigned long window) {
+    if (!Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"})) return 0;
+    const std::string id = std::to_string(window);
+    unsigned long dialog = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dialog == 0 && std::chrono::steady_clock::now() < deadline) {
+      if (!Xdotool({"mousemove", "--window", id, "20", "10", "click", "1"}) ||
+          !Xdotool({"mousemove", "--window", id, "66", "180", "click", "1"})) {
+        return 0;
+      }
+      mX11.WaitUntil(
+          [&] {
+            for (const unsigned long found : mX11.GetViewable(editor.GetPid())) {
+              if (found != window) dialog = found;
+            }
+            return dialog != 0;
+          },
+          std::chrono::milliseconds(500));
+    }
+    return dialog;
+  }
+
   CTempFolder mHome;
   LX11TopLevel mX11;
 };
@@ -215,6 +241,69 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
 }
+
+// A later start while a modal dialog is open brings the editor to the front with that dialog
+// above its main window and the focus in the dialog: left under the main window, which takes no
+// input then, the editor looked frozen. The dialogs: Global Settings (the program's own modal
+// loop, true) and the file chooser of File > Open (the toolkit's, false).
+class EditorDialogHandOverTest : public EditorGuiTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  unsigned long OpenDialog(const CEditorProcess &editor, unsigned long window) {
+    if (GetParam()) return OpenGlobalSettings(editor, window);
+    if (!Xdotool({"windowfocus", "--sync", std::to_string(window)}) ||
+        !Xdotool({"key", "ctrl+o"})) {
+      return 0;
+    }
+    unsigned long dialog = 0;
+    mX11.WaitUntil(
+        [&] {
+          for (const unsigned long found : mX11.GetViewable(editor.GetPid())) {
+            if (found != window) dialog = found;
+          }
+          return dialog != 0;
+        },
+        std::chrono::seconds(20));
+    return dialog;
+  }
+};
+
+TEST_P(EditorDialogHandOverTest, ALaterStartBringsTheOpenDialogToTheFrontWithTheFocus) {
+  std::unique_ptr<CEditorProcess> first;
+  const unsigned long window = StartAndWait(first);
+  ASSERT_NE(window, 0u) << first->ReadLog();
+  const unsigned long dialog = OpenDialog(*first, window);
+  ASSERT_NE(dialog, 0u) << "the dialog did not open\n" << first->ReadLog();
+  // The main window over the dialog with the focus, as after the user went elsewhere: only the
+  // hand-over can bring the dialog back.
+  ASSERT_TRUE(Xdotool({"windowraise", std::to_string(window)}));
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
+  const auto dialogOnTopWithTheFocus = [&] {
+    const std::vector<unsigned long> stacked = mX11.GetViewable(first->GetPid());
+    return !stacked.empty() && stacked.back() == dialog && mX11.GetFocusTopLevel() == dialog;
+  };
+  ASSERT_FALSE(dialogOnTopWithTheFocus());
+
+  CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  EXPECT_TRUE(mX11.WaitUntil(dialogOnTopWithTheFocus, std::chrono::seconds(10)))
+      << "stacked (bottom first):" << [&] {
+           std::string text;
+           for (const unsigned long found : mX11.GetViewable(first->GetPid())) {
+             text += " " + std::to_string(found);
+           }
+           return text;
+         }()
+      << "; main " << window << ", dialog " << dialog << ", focus " << mX11.GetFocusTopLevel();
+  EXPECT_NE(first->ReadLog().find("second start: received"), std::string::npos) << first->ReadLog();
+
+  ASSERT_EQ(kill(first->GetPid(), SIGTERM), 0);
+  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EditorDialogHandOverTest, ::testing::Bool(),
+                         [](const auto &info) {
+                           return std::string(info.param ? "GlobalSettings" : "FileChooser");
+                         });
 
 TEST_F(EditorGuiTest, NamedPipesInPlaceOfItsSettingsFilesNeitherHoldTheStartNorGetLost) {
   std::filesystem::create_directories(SettingsFolder());
@@ -289,20 +378,7 @@ TEST_F(EditorGuiTest, AnEndSignalWhileADialogOfItsOwnIsOpenStillEndsIt) {
   std::unique_ptr<CEditorProcess> editor;
   const unsigned long window = StartAndWait(editor);
   ASSERT_NE(window, 0u) << editor->ReadLog();
-  ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
-  // File, then Global Settings (again while the dialog has not shown; the main window takes no
-  // clicks once it has).
-  const std::string id = std::to_string(window);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  size_t windows = 0;
-  while (windows < 2 && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "20", "10", "click", "1"}));
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "66", "180", "click", "1"}));
-    const Platform::Testing::SCommandResult found = RunBounded(
-        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor->GetPid())}, 20);
-    windows = static_cast<size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
-  }
-  ASSERT_EQ(windows, 2u) << "the dialog did not open";
+  ASSERT_NE(OpenGlobalSettings(*editor, window), 0u) << "the dialog did not open";
 
   ASSERT_EQ(kill(editor->GetPid(), SIGTERM), 0);
   EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(3)), std::optional<int>(0)) << editor->ReadLog();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -469,6 +470,56 @@ TEST_F(AppLoopTest, ANotificationPostedOnAnotherThreadWakesTheSleepingLoop) {
       << "the posted notification waited for something else to wake the loop";
   poster.join();
   counter->UnregisterAll();
+}
+
+// A dialog that a notification handler opens runs its modal loop inside one of the application's
+// idle passes, whose source cannot run again before that pass ends; a wake from another thread
+// (the controller's answer arriving, say) reaches the waiting loop itself, as a post does,
+// instead of waiting for the next input.
+TEST_F(AppLoopTest, AWakeFromAnotherThreadRunsTheIdlePassOfAModalLoopWaitingInsideAPass) {
+  OSWindow &dialog = *mSecondary[0];
+  CFakeWindowBackend &dialogBackend = *mBackends[1];
+  std::atomic<bool> woken{false};
+  int passesAfterWake = 0;
+  int passesBeforeTheEnd = -1;
+  mApp->mBeforeIdle = [&] {
+    if (woken.load()) ++passesAfterWake;
+  };
+  int waits = 0;
+  dialogBackend.mWhenNothingWaits = [&] {
+    if (++waits == 1) {
+      std::thread([&] {
+        woken.store(true);
+        mApp->WakeIdle();
+      }).join();
+    } else {
+      passesBeforeTheEnd = passesAfterWake;
+      dialog.EndModal(4);
+    }
+    return true;
+  };
+  struct COpener : LNotificationClient {
+    std::function<void()> open;
+    void ReceiveNotification(const NotificationDistributorRCPtr &,
+                             const ConstNotificationRCPtr &) override {
+      open();
+    }
+  };
+  int32_t result = 0;
+  const RCPtr<COpener> opener(new COpener());
+  opener->open = [&] { result = dialog.RunModalLoop(); };
+  opener->RegisterNotification(
+      NotificationDistributorRCPtr(GetApplicationNotificationCenter().Get()), L"NID_TEST_OPEN_DIALOG");
+  mApp->OnIdle(true);
+  GetApplicationNotificationCenter()->PostNotification(LNotification::Create(L"NID_TEST_OPEN_DIALOG"));
+
+  CLoopWatchdog watchdog;
+  EXPECT_TRUE(watchdog.ServeUntil([&] { return result != 0; })) << "the dialog never opened";
+  EXPECT_EQ(result, 4);
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(passesBeforeTheEnd, 1) << "the wake waited for the next input";
+  mApp->mBeforeIdle = nullptr;
+  opener->UnregisterAll();
 }
 
 // ---- Windows of a skin's layout ----

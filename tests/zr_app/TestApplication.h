@@ -6,6 +6,7 @@
 // such string-table entries as a test asks for.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,12 @@ class LTestApplication : public LApplicationBase<LTestApplication> {
     return 0;
   }
   std::vector<String> mSecondCommandLines;
+  // Called at the start of every idle pass, the main loop's and a modal loop's.
+  std::function<void()> mBeforeIdle;
+  bool OnIdle(bool firstPass) override {
+    if (mBeforeIdle) mBeforeIdle();
+    return LApplicationBase<LTestApplication>::OnIdle(firstPass);
+  }
 };
 
 // The program's descriptor with `skins` copies of its skin (named "Default", "Skin1", ...) and

@@ -291,6 +291,31 @@ TEST_F(ComboBoxTest, TheListClosesWhenTheFocusGoesElsewhere) {
   EXPECT_EQ(combo->GetActiveLookIndex(), kComboLookClosed);
 }
 
+// A press on a closed drop-down of an inactive window comes before the system's focus-in, on
+// which the window restores its focus: the list that the press opened stays open, and the press
+// goes on in it.
+TEST_F(ComboBoxTest, TheListOpenedByThePressThatActivatesTheWindowStaysOpenOnTheFocusIn) {
+  Open();
+  const RCPtr<LComboBox> combo = Combo(L"combo");
+  mForm->GetChild(L"other")->SetFocus(true);
+  // The window loses the keyboard focus.
+  Window().ResetHover();
+  ASSERT_EQ(Focused(), "none");
+  Press(CentreOf(*combo));
+  ASSERT_TRUE(combo->IsDropDownShown());
+  // What the native window does on its focus-in.
+  Window().RestoreFocus();
+  EXPECT_TRUE(combo->IsDropDownShown());
+  EXPECT_EQ(Focused(), "listBox");
+  EXPECT_EQ(combo->GetActiveLookIndex(), kComboLookOpenHoverFocused);
+  const PointT<int32_t> row2 = ListRowCentre(*combo, 2);
+  MoveTo(row2);
+  Release(row2);
+  EXPECT_FALSE(combo->IsDropDownShown());
+  EXPECT_EQ(combo->GetSelectedIndex(), 2);
+  EXPECT_EQ(Focused(), "combo");
+}
+
 TEST_F(ComboBoxTest, KeysOpenChooseAndClose) {
   Open();
   const RCPtr<LComboBox> combo = Combo(L"combo");

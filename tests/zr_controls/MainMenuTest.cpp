@@ -100,6 +100,36 @@ TEST_F(MainMenuTest, PressDragAndReleaseQueuesTheCommandAndGivesTheFocusBack) {
   window->UnregisterAll();
 }
 
+// A press on the bar of an inactive window comes before the system's focus-in, on which the
+// window restores its focus: the menu that the press opened stays open, and the gesture goes on.
+TEST_F(MainMenuTest, AMenuOpenedByThePressThatActivatesTheWindowStaysOpenOnTheFocusIn) {
+  const RCPtr<LNotificationLog> window(new LNotificationLog());
+  window->RegisterNotification(NotificationDistributorRCPtr(&Window()),
+                               L"NID_MENU_FILE_GET_PRESET_FROM_DEVICE");
+  mEdit->SetFocus(true);
+  // The window loses the keyboard focus.
+  Window().ResetHover();
+  const PointT<int32_t> title = CentreOf(*Title(0));
+  Press(title);
+  const RCPtr<LPopupMenu> popup = PopupOf(0);
+  Window().ProcessLayoutQueue(INT32_MAX);
+  ASSERT_TRUE(popup->IsShown(false));
+  // What the native window does on its focus-in.
+  Window().RestoreFocus();
+  Window().ProcessLayoutQueue(INT32_MAX);
+  EXPECT_TRUE(popup->IsShown(false));
+  EXPECT_EQ(Title(0)->GetActiveLookIndex(), kComboMenuLookOpen);
+  const PointT<int32_t> getProject = RowCentre(*popup, 1);
+  MoveTo({title.x, title.y + 5});
+  MoveTo(getProject);
+  Release(getProject);
+  EXPECT_FALSE(popup->IsShown(false));
+  EXPECT_TRUE(mEdit->HasFocus());
+  Idle();
+  EXPECT_EQ(window->mNames, (std::vector<std::string>{"NID_MENU_FILE_GET_PRESET_FROM_DEVICE"}));
+  window->UnregisterAll();
+}
+
 TEST_F(MainMenuTest, APressOnTheOpenTitleClosesItAndEscapeDoesNothing) {
   mEdit->SetFocus(true);
   const PointT<int32_t> title = CentreOf(*Title(0));

@@ -156,13 +156,17 @@ class TextBoxDialogGui : public ::testing::Test {
 
 TEST_F(TextBoxDialogGui, TypingTabOkAndTheCloseBoxEndTheDialog) {
   const std::unique_ptr<LGuiChild> child = StartWindowChild(RunDialogsInChild);
+  // "é" and "€" have no key on the test server's keyboard: they get keys of their own until the
+  // child has read all that is typed (it has when the dialogs ended).
+  const LBoundKeysyms bound({0xE9, 0x20AC});
+  ASSERT_EQ(bound.GetBoundCount(), 2u);
   std::vector<std::string> driven;
   std::thread driver([&driven] {
     const std::string first = FindWindow("^ZRTextBoxDialogFirst$");
     if (first.empty()) return;
     driven.push_back("first shown");
     Xdotool({"windowfocus", "--sync", first});
-    Xdotool({"type", "--delay", "50", "h\xC3\xA9\xE2\x82\xAC"});
+    Xdotool({"type", "h\xC3\xA9\xE2\x82\xAC"});
     Xdotool({"key", "Tab"});
     const std::string tabbed = FindWindow("^ZRTextBoxDialogTabbed$");
     if (tabbed.empty()) return;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/Platform/GtkStartup.h"
@@ -132,6 +133,27 @@ inline std::string FindWindow(const std::string &titlePattern) {
   if (!Xdotool({"search", "--sync", "--onlyvisible", "--name", titlePattern}, &output)) return "";
   return output.substr(0, output.find('\n'));
 }
+
+// Binds keysyms that the keyboard map lacks to keycodes of their own for as long as it lives, so
+// that xdotool types them as it types any key. For a keysym without a key xdotool binds a spare
+// keycode only around its key press and takes the binding back at once: a client that reads the
+// press later (on a loaded machine) then finds a keycode without a symbol, and the character is
+// lost. Keep it until the client has read every key that was typed.
+class LBoundKeysyms {
+ public:
+  explicit LBoundKeysyms(const std::vector<unsigned long> &keysyms);
+  // Takes back the bindings that still hold its keysyms.
+  ~LBoundKeysyms();
+  LBoundKeysyms(const LBoundKeysyms &) = delete;
+  LBoundKeysyms &operator=(const LBoundKeysyms &) = delete;
+
+  // How many of the keysyms got a keycode.
+  size_t GetBoundCount() const { return mBound.size(); }
+
+ private:
+  void *mDisplay = nullptr;  // the connection of its own (a Display)
+  std::vector<std::pair<int, unsigned long>> mBound;  // keycode, keysym
+};
 
 inline std::string Join(const std::vector<std::string> &lines) {
   std::string text;

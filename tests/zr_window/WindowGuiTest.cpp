@@ -150,6 +150,10 @@ TEST_P(WindowGui, PointerAndKeyboardReachTheRootWindowInDevicePixels) {
         40000);
     return Join(root->mCalls);
   });
+  // "é" and "€" have no key on the test server's keyboard: they get keys of their own until the
+  // child has read all that is typed (it ends with F12).
+  const LBoundKeysyms bound({0xE9, 0x20AC});
+  ASSERT_EQ(bound.GetBoundCount(), 2u);
   std::string id;
   std::thread driver([&] {
     id = FindWindow("^" + title + "$");
@@ -167,12 +171,12 @@ TEST_P(WindowGui, PointerAndKeyboardReachTheRootWindowInDevicePixels) {
     Xdotool({"keydown", "Control_R"});
     Xdotool({"key", "x"});
     Xdotool({"keyup", "Control_R"});
-    Xdotool({"type", "--delay", "50", "h\xC3\xA9\xE2\x82\xAC"});
+    Xdotool({"type", "h\xC3\xA9\xE2\x82\xAC"});
     Xdotool({"key", "F12"});
   });
   const std::string text = FinishWindowChild(*child);
   driver.join();
-  ASSERT_FALSE(id.empty()) << "the window did not show";
+  ASSERT_FALSE(id.empty()) << "the window did not show: " << text;
   const std::vector<std::string> calls = Lines(text);
   const std::vector<std::string> moves = Kinds(calls, {"move"});
   EXPECT_THAT(moves, ::testing::Contains("move (10,20) 0x0"));

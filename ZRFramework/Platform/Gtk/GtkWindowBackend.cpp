@@ -10,8 +10,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/FileUris.h"
 #include "ZRFramework/Platform/GtkStartup.h"
 #include "ZRFramework/Platform/WindowBackend.h"
@@ -112,6 +114,9 @@ class LGtkWindowBackend final : public IWindowBackend {
   SWindowState GetState() override;
   void Present() override {
     if (mWindow != nullptr) gtk_window_present(GTK_WINDOW(mWindow));
+  }
+  void PresentOnRequest() override {
+    if (mWindow != nullptr) PresentNativeWindowOnRequest(mWindow);
   }
   void SetKeepAbove(bool above) override {
     if (mWindow != nullptr) gtk_window_set_keep_above(GTK_WINDOW(mWindow), above);
@@ -1011,6 +1016,39 @@ RectT<int32_t> GetVirtualScreenRect() {
     bottom = std::max(bottom, r.y + r.height);
   }
   return {left, top, right - left, bottom - top};
+}
+
+// ---- Windows brought to the front at a request from outside (Desktop.h) ----
+
+void PresentNativeWindowOnRequest(void *nativeWindow) {
+  if (nativeWindow == nullptr || !StartGtk()) return;
+  GtkWindow *window = GTK_WINDOW(nativeWindow);
+  guint32 time = GDK_CURRENT_TIME;
+  GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (native != nullptr && GDK_IS_X11_WINDOW(native)) time = gdk_x11_get_server_time(native);
+  gtk_window_present_with_time(window, time);
+}
+
+int PresentModalDialogsOnRequest() {
+  if (!StartGtk()) return 0;
+  // Each after the windows it belongs to: ordered by the length of its chain of owners.
+  std::vector<std::pair<int, GtkWindow *>> dialogs;
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item != nullptr; item = item->next) {
+    GtkWindow *window = GTK_WINDOW(item->data);
+    if (!gtk_window_get_modal(window) || !gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    int depth = 0;
+    for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
+         owner = gtk_window_get_transient_for(owner)) {
+      ++depth;
+    }
+    dialogs.emplace_back(depth, window);
+  }
+  g_list_free(windows);
+  std::stable_sort(dialogs.begin(), dialogs.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (const auto &entry : dialogs) PresentNativeWindowOnRequest(entry.second);
+  return static_cast<int>(dialogs.size());
 }
 
 }  // namespace ZR::Platform
