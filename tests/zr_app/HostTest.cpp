@@ -15,6 +15,7 @@
 #include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "tests/support/FakeSplashWindow.h"
 #include "tests/support/ScriptedMessageBoxBackend.h"
+#include "tests/zr_app/FolderTestHost.h"
 #include "tests/zr_app/TestApplication.h"
 
 namespace ZR::Testing {
@@ -66,24 +67,6 @@ TEST(HostResultTest, OnlyTheAgreedResultsKeepAWindowlessProcessRunning) {
     EXPECT_FALSE(IsKeepRunningWithoutWindowResult(static_cast<ZRRESULT>(result)));
   }
 }
-
-// A host whose descriptor folder is a temporary one.
-class CTestHost : public MFCFrameworkApp<LTestApplication> {
- public:
-  explicit CTestHost(std::string folder) : mFolder(std::move(folder)) {}
-  String GetFolder(int32_t id) override { return id == 1 ? FromUtf8(mFolder) : MFCFrameworkApp::GetFolder(id); }
-
- protected:
-  RCPtr<LApplicationBaseCommon> CreateApplication(const RCPtr<LControlFactory> &factory,
-                                                  const RCPtr<LStringTable> &strings,
-                                                  const String &) override {
-    return RCPtr<LApplicationBaseCommon>(new LTestApplication(factory, strings));
-  }
-  std::string GetSingleInstanceFolder() override { return std::string(); }
-
- private:
-  std::string mFolder;
-};
 
 struct SDescriptorCase {
   const char *name;

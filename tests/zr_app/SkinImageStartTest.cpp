@@ -11,27 +11,11 @@
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "tests/support/ScriptedMessageBoxBackend.h"
+#include "tests/zr_app/FolderTestHost.h"
 #include "tests/zr_app/TestApplication.h"
 
 namespace ZR::Testing {
 namespace {
-
-class CImageStartHost : public MFCFrameworkApp<LTestApplication> {
- public:
-  explicit CImageStartHost(std::string folder) : mFolder(std::move(folder)) {}
-  String GetFolder(int32_t id) override { return id == 1 ? FromUtf8(mFolder) : MFCFrameworkApp::GetFolder(id); }
-
- protected:
-  RCPtr<LApplicationBaseCommon> CreateApplication(const RCPtr<LControlFactory> &factory,
-                                                  const RCPtr<LStringTable> &strings,
-                                                  const String &) override {
-    return RCPtr<LApplicationBaseCommon>(new LTestApplication(factory, strings));
-  }
-  std::string GetSingleInstanceFolder() override { return std::string(); }
-
- private:
-  std::string mFolder;
-};
 
 struct SImageStartCase {
   const char *name;
@@ -70,7 +54,7 @@ TEST_P(SkinImageStartTest, AnImageThatCannotBeReadEndsTheStartWithTheErrorBoxNam
   auto previous = Platform::SetMessageBoxBackend(std::move(boxes));
   ::testing::internal::CaptureStderr();
   {
-    CImageStartHost host(hostFolder.Path());
+    CTestHost host(hostFolder.Path());
     EXPECT_FALSE(host.InitApplication());
     host.Shutdown();
   }
