@@ -76,7 +76,9 @@ TEST(ControlDocumentSuffixTest, EachSkinFindsTheControlDocumentsOfItsOwnSuffixes
   Json document = SampleDocument();
   // A panel document with the suffix whose own button is kept in a document as well.
   Json panel = ButtonDocument("Small panel");
-  panel["subControls"] = {ExternalChild(document, "inner", "Sample.Button")};
+  // Json::array: a braced list of one Json is a copy of it for one compiler and an array for
+  // the other.
+  panel["subControls"] = Json::array({ExternalChild(document, "inner", "Sample.Button")});
   folder.WriteJson("AppSkins/Sample.Panel/Default--Small.skn", panel);
   const auto inlineSkin = [&](const char *name, const Json &suffixes) {
     document["skins"].push_back({{"name", name},
@@ -90,7 +92,7 @@ TEST(ControlDocumentSuffixTest, EachSkinFindsTheControlDocumentsOfItsOwnSuffixes
   inlineSkin("None", Json::array());
   // The same skin kept in an application skin document of its own.
   Json skinDocument = {{"suffixes", {"Small"}},
-                       {"subControls", {ExternalChild(document, "button", "Sample.Button")}}};
+                       {"subControls", Json::array({ExternalChild(document, "button", "Sample.Button")})}};
   folder.WriteJson("AppSkins/Referenced.appskin", skinDocument);
   document["skins"].push_back({{"name", "Referenced"}});
   WriteSampleFolder(folder, document);
