@@ -1,7 +1,11 @@
 #pragma once
 // A double of the application services for tests: message boxes are recorded and answered from a
-// queue (IDOK when it is empty); the settings store and names are whatever the test sets.
+// queue (IDOK when it is empty); the settings store and names are whatever the test sets. A box
+// runs a modal loop, in which the program's other windows go on: a test queues what happens there
+// while a box is open, and each box recorded runs the next queued action before it answers.
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/System/ApplicationServices.h"
@@ -19,6 +23,12 @@ class CApplicationServicesDouble : public IApplicationServices {
   int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
                          uint32_t type) override {
     mMessageBoxes.push_back({text, caption, type});
+    if (!mWhileOpen.empty()) {
+      // Taken off first: the action may show a box of its own.
+      const std::function<void()> action = std::move(mWhileOpen.front());
+      mWhileOpen.pop_front();
+      if (action) action();
+    }
     if (mAnswers.empty()) return IDOK;
     const int32_t answer = mAnswers.front();
     mAnswers.pop_front();
@@ -33,6 +43,7 @@ class CApplicationServicesDouble : public IApplicationServices {
   StringT<wchar_t, char> GetSettingsVersion() override { return mSettingsVersion; }
 
   void QueueMessageBoxAnswer(int32_t answer) { mAnswers.push_back(answer); }
+  void QueueWhileMessageBoxOpen(std::function<void()> action) { mWhileOpen.push_back(std::move(action)); }
   const std::vector<MessageBoxCall> &GetMessageBoxes() const { return mMessageBoxes; }
 
   IIniFileManager *mIniFileManager = nullptr;
@@ -42,6 +53,7 @@ class CApplicationServicesDouble : public IApplicationServices {
 
  private:
   std::deque<int32_t> mAnswers;
+  std::deque<std::function<void()>> mWhileOpen;
   std::vector<MessageBoxCall> mMessageBoxes;
 };
 
