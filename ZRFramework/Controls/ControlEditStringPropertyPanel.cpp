@@ -732,11 +732,12 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
   const RCPtr<LAddEditStringTableEntryDlg> dialog =
       OpenEditorDialog<LAddEditStringTableEntryDlg>(L"dialogAddEditStringTableEntry");
   if (dialog.IsNull()) return;
+  String editedId;
   if (edit) {
-    const String id = GetCellText(0, selected);
+    editedId = GetCellText(0, selected);
     String help;
-    mTable->GetHelpText(id, help);
-    dialog->SetEntry(id, GetCellText(1, selected), help);
+    mTable->GetHelpText(editedId, help);
+    dialog->SetEntry(editedId, GetCellText(1, selected), help);
   }
   if (dialog->RunModal() != IDOK) return;
   String id;
@@ -744,9 +745,11 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
   String help;
   if (Failed(dialog->GetEntry(id, text, help))) return;
   // The dialog's loop runs the other editors, which may give the page another table: the entry
-  // goes into the one shown now.
-  if (mTable.IsNull()) {
-    ReportPageTargetGone(id, L"String Table Entry");
+  // goes into the one shown now, and an entry edited must still be in it (else the edit would
+  // bring back an entry removed meanwhile).
+  NamedMap edited;
+  if (mTable.IsNull() || (edit && !mTable->GetEntry(editedId, edited))) {
+    ReportPageTargetGone(edit ? editedId : id, L"String Table Entry");
     return;
   }
   uint32_t language = kEnglish;
@@ -819,11 +822,13 @@ void LControlEditStringPropertyPanel::AddOrEditParam(bool edit) {
   const RCPtr<LAddEditCreateParamEntryDlg> dialog =
       OpenEditorDialog<LAddEditCreateParamEntryDlg>(L"dialogAddEditCreateParam");
   if (dialog.IsNull()) return;
+  String editedId;
   if (edit) {
+    editedId = GetCellText(0, selected);
     const auto *value = dynamic_cast<const ParamValueItem *>(mList->GetItemData(1, selected).Get());
     int32_t type = 0;
     if (value != nullptr && LCreateParamTable::ParseType(value->second, type) == S_OK) {
-      dialog->SetParam(GetCellText(0, selected), value->first, type);
+      dialog->SetParam(editedId, value->first, type);
     }
   }
   if (dialog->RunModal() != IDOK) return;
@@ -831,7 +836,13 @@ void LControlEditStringPropertyPanel::AddOrEditParam(bool edit) {
   String value;
   int32_t type = 0;
   if (Failed(dialog->GetParam(id, value, type))) return;
-  // The parameter goes into the table the page shows now (the dialog's loop may have changed it).
+  // The parameter goes into the table the page shows now (the dialog's loop may have changed it);
+  // a parameter edited must still be in it.
+  String kept;
+  if (edit && (mParams.IsNull() || !mParams->FindParam(editedId, kept))) {
+    ReportPageTargetGone(editedId, L"Create Param Entry");
+    return;
+  }
   if (mParams.IsNull()) mParams = LCreateParamTable::Create(LCreateParamTable::EntryMap());
   mParams->SetParam(id, value, type);
   SetCreateParams(mParams);

@@ -7,5 +7,6 @@ list(APPEND ZR_TEST_SOURCES
   ControlEditorLooksTest.cpp
   ControlEditorTest.cpp
   ControlEditorUnsavedEditsTest.cpp
+  EditorQuestionsMeanwhileTest.cpp
 )
 list(APPEND ZR_TEST_LIBS trx88_editor trx88_ui trx88_editor_resources trx88_editor_artwork)
