@@ -330,8 +330,9 @@ TEST_F(ControlEditorQuestionsMeanwhileTest, AChangeToWhatWentMeanwhileIsNotMadeA
     EXPECT_EQ(c.state(*registered), left);
     EXPECT_EQ(EverythingNamed(*registered), everything);
     const auto &shown = mServices.mApplication.GetMessageBoxes();
-    ASSERT_EQ(shown.size(), boxes + (c.fill ? 1 : 2));
-    EXPECT_TRUE(BoxSaysNothingChanged(shown.back())) << Narrow(shown.back().text);
+    // A failure here goes on to the next case: each handler is checked.
+    EXPECT_EQ(shown.size(), boxes + (c.fill ? 1 : 2));
+    EXPECT_TRUE(shown.size() > boxes && BoxSaysNothingChanged(shown.back())) << Narrow(shown.back().text);
     Finish(editor);
   }
 }
@@ -395,7 +396,7 @@ TEST_F(AppChildrenQuestionsMeanwhileTest, AControlRemovedIsTheOneAskedAboutInThe
     EXPECT_EQ(program->FindControlIndex(L"getPresetDialog") >= 0, c.kept);
     EXPECT_EQ(program->GetDescriptors().GetCount(), programControls - (c.removed ? 1 : 0));
     EXPECT_EQ(editors->GetDescriptors().GetCount(), editorsControls);
-    ASSERT_EQ(Boxes().size(), boxes + (c.removed ? 1 : 2));
+    EXPECT_EQ(Boxes().size(), boxes + (c.removed ? 1 : 2));
     EXPECT_EQ(BoxSaysNothingChanged(Boxes().back()), !c.removed) << Narrow(Boxes().back().text);
     editor->EndDialog(0);
     IdleAll();
