@@ -584,6 +584,12 @@ bool LControlEditStringPropertyPanel::IsSameControl(const LControlDescriptor &a,
   return a.GetClassName() == b.GetClassName() && key(a) == key(b);
 }
 
+bool LControlEditStringPropertyPanel::ShowsAppSkinTable(const RCPtr<LApplicationDescriptor> &application,
+                                                        const AppSkinName &skinName) const {
+  if (application.IsNull()) return mApplication.IsNull();
+  return mApplication.Get() == application.Get() && mAppSkinName.Matches(skinName);
+}
+
 void LControlEditStringPropertyPanel::ReportPageTargetGone(const String &name, const wchar_t *caption) {
   if (IApplicationServices *services = GetApplicationServices()) {
     services->ShowMessageBox(String(L"\"") + name +
@@ -732,6 +738,9 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
   const RCPtr<LAddEditStringTableEntryDlg> dialog =
       OpenEditorDialog<LAddEditStringTableEntryDlg>(L"dialogAddEditStringTableEntry");
   if (dialog.IsNull()) return;
+  // The application skin whose table is shown, if any: the page may be given another one.
+  const RCPtr<LApplicationDescriptor> askedApplication = mApplication;
+  const AppSkinName askedSkin = mAppSkinName;
   String editedId;
   if (edit) {
     editedId = GetCellText(0, selected);
@@ -748,7 +757,8 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit) {
   // goes into the one shown now, and an entry edited must still be in it (else the edit would
   // bring back an entry removed meanwhile).
   NamedMap edited;
-  if (mTable.IsNull() || (edit && !mTable->GetEntry(editedId, edited))) {
+  if (mTable.IsNull() || !ShowsAppSkinTable(askedApplication, askedSkin) ||
+      (edit && !mTable->GetEntry(editedId, edited))) {
     ReportPageTargetGone(edit ? editedId : id, L"String Table Entry");
     return;
   }
@@ -776,10 +786,14 @@ void LControlEditStringPropertyPanel::RemoveString() {
   const int32_t selected = GetSelectedRow();
   if (selected < 0 || mTable.IsNull()) return;
   const String id = GetCellText(0, selected);
+  const RCPtr<LApplicationDescriptor> askedApplication = mApplication;
+  const AppSkinName askedSkin = mAppSkinName;
   if (!ConfirmRemoval(selected)) return;
   NamedMap removed;
-  // The question's loop runs the other editors: the entry is looked for in the table shown now.
-  if (mTable.IsNull() || Failed(mTable->RemoveEntry(id, removed))) {
+  // The question's loop runs the other editors: the entry is looked for in the table shown now,
+  // if it is still the same skin's.
+  if (mTable.IsNull() || !ShowsAppSkinTable(askedApplication, askedSkin) ||
+      Failed(mTable->RemoveEntry(id, removed))) {
     ReportPageTargetGone(id, NamesOf(mPage).questionTitle);
     return;
   }

@@ -146,6 +146,9 @@ class LControlEditStringPropertyPanel : public LPanel {
   bool ConfirmRemoval(int32_t row) const;
   // The same control (class and place), though perhaps another working copy of it.
   static bool IsSameControl(const LControlDescriptor &a, const LControlDescriptor &b);
+  // The page still shows the string table of that application skin (a null application: a table
+  // of no skin, as before).
+  bool ShowsAppSkinTable(const RCPtr<LApplicationDescriptor> &application, const AppSkinName &skinName) const;
   // Says that what a dialog or question was about changed meanwhile and nothing was done.
   static void ReportPageTargetGone(const String &name, const wchar_t *caption);
 

@@ -1,8 +1,9 @@
 // The editors' questions and entry dialogs while another editor edits: a message box or a dialog
 // runs a modal loop in which the other windows go on, and an edit there reloads the control editor
-// with a new working copy. A removal or an entry lands in the copy shown when the box closes;
-// when what it was about is gone, nothing changes and a message box says so. (Run under the asan
-// preset, a handler that kept the old copy is a use after free.)
+// with a new working copy, or the application editor is shown another skin. A removal or an
+// entry lands in the copy shown when the box closes; when what it was about is gone, nothing
+// changes and a message box says so. (Run under the asan preset, a handler that kept the old copy
+// is a use after free.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -337,12 +338,12 @@ TEST_F(ControlEditorQuestionsMeanwhileTest, AChangeToWhatWentMeanwhileIsNotMadeA
   }
 }
 
-class AppChildrenQuestionsMeanwhileTest : public AppEditorTest {};
+class AppEditorQuestionsMeanwhileTest : public AppEditorTest {};
 
 // The application editor's Remove question on a top-level control, while the editor goes on: the
 // control asked about is removed by its name from the skin still shown, or nothing is removed
 // and the user is told.
-TEST_F(AppChildrenQuestionsMeanwhileTest, AControlRemovedIsTheOneAskedAboutInTheSkinStillShown) {
+TEST_F(AppEditorQuestionsMeanwhileTest, AControlRemovedIsTheOneAskedAboutInTheSkinStillShown) {
   const struct {
     const char *what;
     // What happens while the question is open, given the editor and the skins 0 and 1.
@@ -398,6 +399,78 @@ TEST_F(AppChildrenQuestionsMeanwhileTest, AControlRemovedIsTheOneAskedAboutInThe
     EXPECT_EQ(editors->GetDescriptors().GetCount(), editorsControls);
     EXPECT_EQ(Boxes().size(), boxes + (c.removed ? 1 : 2));
     EXPECT_EQ(BoxSaysNothingChanged(Boxes().back()), !c.removed) << Narrow(Boxes().back().text);
+    editor->EndDialog(0);
+    IdleAll();
+  }
+}
+
+// The application editor's string page, while the editor is shown another skin that has an entry
+// of the same id: neither skin's table changes, and the user is told.
+TEST_F(AppEditorQuestionsMeanwhileTest, AStringOfASkinNoLongerShownIsNotChangedInTheSkinShown) {
+  const struct {
+    const char *what;
+    const wchar_t *button;
+    // The dialog's input; null for the question.
+    std::function<void(LControl &dialog)> fill;
+  } cases[] = {
+      {"removing an entry", L"buttonRemoveStringTableEntry", nullptr},
+      {"editing an entry", L"buttonEditStringTableEntry",
+       [](LControl &dialog) { TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxStringTableEntryValue"), L"Edited"); }},
+      {"adding an entry", L"buttonAddStringTableEntry",
+       [](LControl &dialog) {
+         EnterInto(*ChildAs<LComboBox>(dialog, L"comboTextBoxStringTableEntryID")->GetTextBox(),
+                   L"LOAD_PRESET_DIALOG_TITLE");
+         TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxStringTableEntryValue"), L"Added");
+       }},
+  };
+  const auto textOf = [](const LAppSkin &skin) {
+    NamedMap entry;
+    const RCPtr<LStringTable> &table = skin.GetStringTable();
+    if (table.IsNull() || !table->GetEntry(L"LOAD_PRESET_DIALOG_TITLE", entry)) return std::string("-");
+    const auto english = entry.translations.find(kStringTableEnglish);
+    return english == entry.translations.end() ? std::string() : Narrow(english->second);
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadSkinTree();
+    RegisterStandardAndEditorClasses(*mFactory);
+    const RCPtr<LAppEditDlg> editor = OpenEditor();
+    ASSERT_FALSE(editor.IsNull());
+    const RCPtr<LControlEditStringPropertyPanel> strings = StringPanel(*editor);
+    ASSERT_FALSE(strings.IsNull());
+    const LApplicationDescriptor::AppSkins &skins = editor->GetEditedDescriptor()->GetAppSkins();
+    const RCPtr<LAppSkin> program = *skins.GetConstPtrAt(0);
+    const RCPtr<LAppSkin> editors = *skins.GetConstPtrAt(1);
+    const std::string programText = textOf(*program);
+    ASSERT_NE(programText, "-");
+    SelectRow(*strings, L"listBox2ColumnSortableStringTable", 0, L"LOAD_PRESET_DIALOG_TITLE");
+    const size_t boxes = Boxes().size();
+    const auto meanwhile = [&] {
+      NamedMap elsewhere;
+      elsewhere.translations[kStringTableEnglish] = L"Elsewhere";
+      if (editors->GetStringTable().IsNull()) {
+        RCPtr<LStringTable> table;
+        LStringTable::Create(table, LStringTable::EntryMap());
+        editors->SetStringTable(table);
+      }
+      editors->GetStringTable()->SetEntry(L"LOAD_PRESET_DIALOG_TITLE", elsewhere);
+      editor->SelectSkin(editors);
+    };
+    if (c.fill) {
+      ScriptDialogs({[&](LControl &dialog) {
+        c.fill(dialog);
+        meanwhile();
+        ClickOn(*dialog.GetChild(L"buttonOK"));
+      }});
+    } else {
+      mServices.mApplication.QueueMessageBoxAnswer(IDYES);
+      mServices.mApplication.QueueWhileMessageBoxOpen(meanwhile);
+    }
+    ClickOn(*strings->GetChild(c.button));
+    EXPECT_EQ(textOf(*program), programText);
+    EXPECT_EQ(textOf(*editors), "Elsewhere");
+    EXPECT_EQ(Boxes().size(), boxes + (c.fill ? 1 : 2));
+    EXPECT_TRUE(Boxes().size() > boxes && BoxSaysNothingChanged(Boxes().back())) << Narrow(Boxes().back().text);
     editor->EndDialog(0);
     IdleAll();
   }
