@@ -15,6 +15,7 @@
 #include "ZRFramework/Controls/EditLookListDlg.h"
 #include "ZRFramework/Controls/MultiColumnListBox.h"
 #include "ZRFramework/Controls/TextBox.h"
+#include "tests/zr_editors/ControlEditorMeanwhileSupport.h"
 #include "tests/zr_editors/ControlEditorTestSupport.h"
 
 namespace ZR::Testing {
@@ -25,53 +26,11 @@ int32_t LooksOf(const LControlDescriptor &descriptor) {
   return skin.IsNull() || skin->GetLookList().IsNull() ? 0 : skin->GetLookList()->GetCount();
 }
 
-class ControlEditorDialogsMeanwhileTest : public ControlEditorTest {
+class ControlEditorDialogsMeanwhileTest : public ControlEditorMeanwhileTest {
  protected:
-  void SetUp() override {
-    ControlEditorTest::SetUp();
-    mOther = OpenEditorOf({L"sendPresetDialog"});
-    ASSERT_FALSE(mOther.IsNull());
-  }
-  void TearDown() override {
-    mOther = nullptr;
-    ControlEditorTest::TearDown();
-  }
-
-  // An edit in the other editor, and its broadcast delivered as the dialog's idle pass does: the
-  // editor under test reloads from the registered descriptors.
-  void EditElsewhere(const LControlEditDlg &editor) {
-    const RCPtr<LControlDescriptor> before = editor.GetWorkingDescriptor();
-    ClickAppearance(*mOther, L"buttonIsEnabled");
-    DeliverBroadcasts();
-    EXPECT_NE(editor.GetWorkingDescriptor().Get(), before.Get()) << "the editor did not reload";
-  }
-  // A button of the class page's panel, as it reports a click.
-  static void Press(LControl &editor, const wchar_t *panel, const wchar_t *button) {
-    const RCPtr<LControl> page = ShowPage(editor, L"class");
-    ASSERT_FALSE(page.IsNull());
-    const RCPtr<LControl> holder = page->GetChild(panel);
-    ASSERT_FALSE(holder.IsNull()) << Narrow(panel);
-    holder->GetChild(button)->Distribute(LNotification::Create(kNidLeftClick));
-  }
   static void SelectChild(LControl &editor, const wchar_t *name) {
-    const RCPtr<LControl> page = ShowPage(editor, L"class");
-    ASSERT_FALSE(page.IsNull());
-    const RCPtr<LMultiColumnListBox> list =
-        ChildAs<LMultiColumnListBox>(*page->GetChild(L"panelViewChildren"), L"childViewMultiColumnListBox");
-    ASSERT_FALSE(list.IsNull());
-    const int32_t row = list->FindString(name, 1, true);
-    ASSERT_GE(row, 0);
-    list->SetSelection(row, -1, true);
+    SelectRowOf(editor, L"panelViewChildren", L"childViewMultiColumnListBox", 1, name);
   }
-  void Finish(const RCPtr<LControlEditDlg> &editor) {
-    editor->ResetBaseline();
-    mOther->ResetBaseline();
-    LControlEditDlg::ClearPendingEdits();
-    EXPECT_TRUE(LControlEditDlg::CloseAll());
-    IdleAll();
-  }
-
-  RCPtr<LControlEditDlg> mOther;
 };
 
 TEST_F(ControlEditorDialogsMeanwhileTest, AChildAddedLandsInTheWorkingCopyShownWhenTheDialogCloses) {

@@ -18,6 +18,7 @@
 #include "ZRFramework/Controls/NumericUpDown.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "tests/zr_editors/AppEditorTestSupport.h"
+#include "tests/zr_editors/ControlEditorMeanwhileSupport.h"
 #include "tests/zr_editors/ControlEditorTestSupport.h"
 
 namespace ZR::Testing {
@@ -85,45 +86,8 @@ struct QuestionCase {
   std::string landed;
 };
 
-class ControlEditorQuestionsMeanwhileTest : public ControlEditorTest {
+class ControlEditorQuestionsMeanwhileTest : public ControlEditorMeanwhileTest {
  protected:
-  void SetUp() override {
-    ControlEditorTest::SetUp();
-    mOther = OpenEditorOf({L"sendPresetDialog"});
-    ASSERT_FALSE(mOther.IsNull());
-  }
-  void TearDown() override {
-    mOther = nullptr;
-    ControlEditorTest::TearDown();
-  }
-
-  // An edit in the other editor, and its broadcast delivered as the modal loop's idle pass does:
-  // the editor under test reloads from the registered descriptors.
-  void EditElsewhere(const LControlEditDlg &editor) {
-    const RCPtr<LControlDescriptor> before = editor.GetWorkingDescriptor();
-    ClickAppearance(*mOther, L"buttonIsEnabled");
-    DeliverBroadcasts();
-    EXPECT_NE(editor.GetWorkingDescriptor().Get(), before.Get()) << "the editor did not reload";
-  }
-  static void Press(LControl &editor, const wchar_t *panel, const wchar_t *button) {
-    const RCPtr<LControl> page = ShowPage(editor, L"class");
-    ASSERT_FALSE(page.IsNull());
-    const RCPtr<LControl> holder = page->GetChild(panel);
-    ASSERT_FALSE(holder.IsNull()) << Narrow(StringT<wchar_t, char>(panel));
-    const RCPtr<LControl> target = holder->GetChild(button);
-    ASSERT_FALSE(target.IsNull()) << Narrow(StringT<wchar_t, char>(button));
-    target->Distribute(LNotification::Create(kNidLeftClick));
-  }
-  static void SelectRowOf(LControl &editor, const wchar_t *panel, const wchar_t *list, int32_t column,
-                          const wchar_t *text) {
-    const RCPtr<LControl> page = ShowPage(editor, L"class");
-    ASSERT_FALSE(page.IsNull());
-    const RCPtr<LMultiColumnListBox> rows = ChildAs<LMultiColumnListBox>(*page->GetChild(panel), list);
-    ASSERT_FALSE(rows.IsNull()) << Narrow(StringT<wchar_t, char>(list));
-    const int32_t row = rows->FindString(text, column, true);
-    ASSERT_GE(row, 0) << Narrow(StringT<wchar_t, char>(text));
-    rows->SetSelection(row, -1, true);
-  }
   // The class edited, with a string and a create parameter to edit and remove, in its editor.
   RCPtr<LControlEditDlg> OpenEditedClass() {
     const RCPtr<LControlDescriptor> registered = Registered({kQuestionsClass});
@@ -146,16 +110,6 @@ class ControlEditorQuestionsMeanwhileTest : public ControlEditorTest {
     }
   }
   static const std::vector<QuestionCase> &Cases();
-
-  void Finish(const RCPtr<LControlEditDlg> &editor) {
-    editor->ResetBaseline();
-    mOther->ResetBaseline();
-    LControlEditDlg::ClearPendingEdits();
-    EXPECT_TRUE(LControlEditDlg::CloseAll());
-    IdleAll();
-  }
-
-  RCPtr<LControlEditDlg> mOther;
 };
 
 const std::vector<QuestionCase> &ControlEditorQuestionsMeanwhileTest::Cases() {
