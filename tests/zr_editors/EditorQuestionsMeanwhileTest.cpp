@@ -226,16 +226,7 @@ TEST_F(ControlEditorQuestionsMeanwhileTest, AChangeAskedForLandsInTheWorkingCopy
     if (c.select) c.select(*editor);
     const size_t boxes = mServices.mApplication.GetMessageBoxes().size();
     const auto meanwhile = [&] { EditElsewhere(*editor); };
-    if (c.fill) {
-      ScriptDialogs({[&](LControl &dialog) {
-        c.fill(dialog);
-        meanwhile();
-        ClickOn(*dialog.GetChild(L"buttonOK"));
-      }});
-    } else {
-      mServices.mApplication.QueueMessageBoxAnswer(IDYES);
-      mServices.mApplication.QueueWhileMessageBoxOpen(meanwhile);
-    }
+    AnswerAfter(c.fill, meanwhile);
     PressFor(*editor, c);
     EXPECT_EQ(c.state(*editor->GetWorkingDescriptor()), c.landed);
     const RCPtr<LControlDescriptor> registered = Registered({kQuestionsClass});
@@ -267,16 +258,7 @@ TEST_F(ControlEditorQuestionsMeanwhileTest, AChangeToWhatWentMeanwhileIsNotMadeA
       everything = EverythingNamed(*registered);
       EditElsewhere(*editor);
     };
-    if (c.fill) {
-      ScriptDialogs({[&](LControl &dialog) {
-        c.fill(dialog);
-        meanwhile();
-        ClickOn(*dialog.GetChild(L"buttonOK"));
-      }});
-    } else {
-      mServices.mApplication.QueueMessageBoxAnswer(IDYES);
-      mServices.mApplication.QueueWhileMessageBoxOpen(meanwhile);
-    }
+    AnswerAfter(c.fill, meanwhile);
     PressFor(*editor, c);
     EXPECT_EQ(c.state(*editor->GetWorkingDescriptor()), left);
     EXPECT_EQ(EverythingNamed(*editor->GetWorkingDescriptor()), everything);
@@ -410,16 +392,7 @@ TEST_F(AppEditorQuestionsMeanwhileTest, AStringOfASkinNoLongerShownIsNotChangedI
       editors->GetStringTable()->SetEntry(L"LOAD_PRESET_DIALOG_TITLE", elsewhere);
       editor->SelectSkin(editors);
     };
-    if (c.fill) {
-      ScriptDialogs({[&](LControl &dialog) {
-        c.fill(dialog);
-        meanwhile();
-        ClickOn(*dialog.GetChild(L"buttonOK"));
-      }});
-    } else {
-      mServices.mApplication.QueueMessageBoxAnswer(IDYES);
-      mServices.mApplication.QueueWhileMessageBoxOpen(meanwhile);
-    }
+    AnswerAfter(c.fill, meanwhile);
     ClickOn(*strings->GetChild(c.button));
     EXPECT_EQ(textOf(*program), programText);
     EXPECT_EQ(textOf(*editors), "Elsewhere");

@@ -131,6 +131,20 @@ class EditorsTest : public TDescriptorFixtureTest<CDescriptorEditorServicesDoubl
     native.mModalPassLimit = 3;
     return dialog;
   }
+  // The handler asks next: with fill, its entry dialog is filled in, meanwhile runs and OK is
+  // clicked; without, its question is answered Yes once meanwhile has run while it was open.
+  void AnswerAfter(const std::function<void(LControl &dialog)> &fill, const std::function<void()> &meanwhile) {
+    if (fill) {
+      ScriptDialogs({[fill, meanwhile](LControl &dialog) {
+        fill(dialog);
+        meanwhile();
+        ClickOn(*dialog.GetChild(L"buttonOK"));
+      }});
+    } else {
+      mServices.mApplication.QueueMessageBoxAnswer(IDYES);
+      mServices.mApplication.QueueWhileMessageBoxOpen(meanwhile);
+    }
+  }
   // What the user does in the dialogs the editors open from now on, one step per dialog in the
   // order they open: a step gets the dialog's root control once its modal loop runs, and idle
   // passes follow (a few: a dialog left open ends its loop with kModalLoopNotEnded). A dialog
