@@ -233,12 +233,9 @@ bool LAppChildrenPanel::IsShowing(const RCPtr<LAppSkin> &skin) const {
 }
 
 void LAppChildrenPanel::ReportControlGone(const String &name, const wchar_t *caption) {
-  if (IApplicationServices *services = GetApplicationServices()) {
-    services->ShowMessageBox(String(L"The top-level control \"") + name +
-                                 String(L"\" or the skin it belongs to changed while the dialog was open. "
-                                        L"Nothing was changed."),
-                             String(caption), MB_OK | MB_ICONERROR);
-  }
+  ReportChangedMeanwhile(String(L"The top-level control \"") + name +
+                             String(L"\" or the skin it belongs to changed while the dialog was open."),
+                         caption);
 }
 
 void LAppChildrenPanel::AddOrEditControl(bool edit) {

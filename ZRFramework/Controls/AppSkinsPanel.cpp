@@ -252,9 +252,9 @@ void LAppSkinsPanel::RemoveSelectedSkin() {
   // The question's loop runs the other windows: the skin is looked for again.
   const int32_t now = IndexOfSkin(skin.Get());
   if (now < 0 || now == CurrentSkinIndex()) {
-    services->ShowMessageBox(String::Format(L"The skin \"%s\" changed while the question was open. Nothing was "
-                                            L"changed.", skin->GetName().ToString().GetData()),
-                             String(L"Remove Skin"), MB_OK | MB_ICONERROR);
+    ReportChangedMeanwhile(String::Format(L"The skin \"%s\" changed while the question was open.",
+                                          skin->GetName().ToString().GetData()),
+                           L"Remove Skin");
     return;
   }
   RemoveSkinAt(now);
@@ -341,11 +341,9 @@ void LAppSkinsPanel::AddOrRenameSkin(bool rename) {
   // The dialog's loop runs the other windows: the skin it was about is looked for again.
   const int32_t now = IndexOfSkin(selected.Get());
   if (now < 0 || (rename && now == CurrentSkinIndex())) {
-    if (IApplicationServices *services = GetApplicationServices()) {
-      services->ShowMessageBox(String::Format(L"The skin \"%s\" changed while the dialog was open. Nothing was "
-                                              L"changed.", selected->GetName().ToString().GetData()),
-                               String(rename ? L"Rename Skin" : L"Add Skin"), MB_OK | MB_ICONERROR);
-    }
+    ReportChangedMeanwhile(String::Format(L"The skin \"%s\" changed while the dialog was open.",
+                                          selected->GetName().ToString().GetData()),
+                           rename ? L"Rename Skin" : L"Add Skin");
     return;
   }
   const String refusal = RefuseSkinName(name, rename ? now : -1);

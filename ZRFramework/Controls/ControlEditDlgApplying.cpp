@@ -8,6 +8,7 @@
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/ControlEditDlg.h"
+#include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/Controls/EditorPanelSupport.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/LookEditPanel.h"
@@ -93,14 +94,6 @@ bool SameTable(const RCPtr<Table> &a, const RCPtr<Table> &b) {
   return a->Compare(b.Get()) == 0;
 }
 
-String SkinKey(const RCPtr<LSkinDescriptor> &skin) {
-  return skin.IsNull() ? String() : skin->GetSkinIdentifier()->ToString();
-}
-
-String IdentifierKey(const LControlDescriptor &descriptor) {
-  return descriptor.GetIdentifier().IsNull() ? String() : descriptor.GetIdentifier()->ToString();
-}
-
 // A look slot: the same base look and the same three overrides.
 bool SameLookSlot(const RCPtr<LLookDescriptor> &a, const RCPtr<LLookDescriptor> &b) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
@@ -113,13 +106,13 @@ bool SameLookSlot(const RCPtr<LLookDescriptor> &a, const RCPtr<LLookDescriptor> 
 // A child as the children page edits it: class, name, skin and placement with its orders.
 bool SameChild(const RCPtr<LControlDescriptor> &a, const RCPtr<LControlDescriptor> &b) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull();
-  return a->GetClassName() == b->GetClassName() && IdentifierKey(*a) == IdentifierKey(*b) &&
-         SkinKey(a->GetSkin()) == SkinKey(b->GetSkin()) && SameLayoutValue(a->GetLayout(), b->GetLayout());
+  return a->GetClassName() == b->GetClassName() && IdentityText(*a) == IdentityText(*b) &&
+         SkinIdentityText(a->GetSkin()) == SkinIdentityText(b->GetSkin()) && SameLayoutValue(a->GetLayout(), b->GetLayout());
 }
 
 bool SameEdits(const LControlDescriptor &working, const LControlDescriptor &baseline) {
-  if (!(IdentifierKey(working) == IdentifierKey(baseline)) ||
-      !(SkinKey(working.GetSkin()) == SkinKey(baseline.GetSkin())) ||
+  if (!(IdentityText(working) == IdentityText(baseline)) ||
+      !(SkinIdentityText(working.GetSkin()) == SkinIdentityText(baseline.GetSkin())) ||
       !SameLayoutValue(working.GetLayout(), baseline.GetLayout()) ||
       !SameTable(working.GetCreateParams(), baseline.GetCreateParams()) ||
       !SameTable(working.GetStringTable(), baseline.GetStringTable()) ||

@@ -17,7 +17,6 @@
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Renderer/RendererServices.h"
-#include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
@@ -479,12 +478,9 @@ void LControlEditDlg::RenameClass() {
   if (!AskNewComponentName(String(kClassKind), oldName, classNames, newName)) return;
   // The dialog's loop runs the other editors: the class may have been renamed there meanwhile.
   if (mWorkingDescriptor.IsNull() || !(mWorkingDescriptor->GetClassName() == oldName)) {
-    if (IApplicationServices *services = GetApplicationServices()) {
-      services->ShowMessageBox(String(L"The class \"") + oldName +
-                                   String(L"\" changed in another editor while the dialog was open. Nothing "
-                                          L"was changed."),
-                               String(L"Rename Class"), MB_OK | MB_ICONERROR);
-    }
+    ReportChangedMeanwhile(
+        String(L"The class \"") + oldName + String(L"\" changed in another editor while the dialog was open."),
+        L"Rename Class");
     return;
   }
   // Every descriptor of the class takes the new name, this editor's copies too.

@@ -23,7 +23,6 @@
 #include "ZRFramework/Controls/TabControl.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/TaggableStringArray.h"
-#include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
 #include "ZRFramework/Utilities/Storage/TextTemplate.h"
 
@@ -48,19 +47,12 @@ int32_t SelectedRow(const RCPtr<LComboBox> &combo) {
   return combo.IsNull() ? -1 : combo->GetSelectedIndex();
 }
 
-String SkinIdentityOf(const RCPtr<LSkinDescriptor> &skin) {
-  return skin.IsNull() ? String() : skin->GetSkinIdentifier()->ToString();
-}
-
 // A dialog's modal loop runs the other editors; when an edit there took the skin the dialog was
 // about from this editor's working copy, nothing is changed and the user is told.
 void ReportSkinChangedMeanwhile(const String &skinName, const wchar_t *caption) {
-  if (IApplicationServices *services = GetApplicationServices()) {
-    services->ShowMessageBox(String(L"The skin \"") + skinName +
-                                 String(L"\" changed in another editor while the dialog was open. Nothing "
-                                        L"was changed."),
-                             String(caption), MB_OK | MB_ICONERROR);
-  }
+  ReportChangedMeanwhile(
+      String(L"The skin \"") + skinName + String(L"\" changed in another editor while the dialog was open."),
+      caption);
 }
 
 // What an entry shows of a part: its own part, else its base's.
@@ -236,7 +228,7 @@ void LControlEditDlg::RenameSkin() {
   StringArray names;
   SkinUtils::GetSkinNames(mWorkingDescriptor->GetClassName(), names);
   const String askedName = asked->GetSkinName();
-  const String askedIdentity = SkinIdentityOf(asked);
+  const String askedIdentity = SkinIdentityText(asked);
   dialog->Setup(String(kSkinKind), askedName, names);
   dialog->ShowOptions(true);
   if (dialog->RunModal() != 1) return;
@@ -245,7 +237,7 @@ void LControlEditDlg::RenameSkin() {
   if (dialog->GetRenameChoice(newName, choice) < 0 || newName.IsEmpty()) return;
   // The working copy now: another editor's edit may have reloaded it meanwhile.
   const RCPtr<LSkinDescriptor> skin = mWorkingDescriptor.IsNull() ? RCPtr<LSkinDescriptor>() : mWorkingDescriptor->GetSkin();
-  if (skin.IsNull() || !(SkinIdentityOf(skin) == askedIdentity)) {
+  if (skin.IsNull() || !(SkinIdentityText(skin) == askedIdentity)) {
     ReportSkinChangedMeanwhile(askedName, L"Rename Skin");
     return;
   }
@@ -276,7 +268,7 @@ void LControlEditDlg::EditLookList() {
   String pattern;
   dialog->GetStringTableText(pattern, L"LABEL");
   const String askedName = asked->GetSkinName();
-  const String askedIdentity = SkinIdentityOf(asked);
+  const String askedIdentity = SkinIdentityText(asked);
   const String title = FormatTextTemplate(pattern, {askedName, mWorkingDescriptor->GetControlName()});
   dialog->SetText(title);
   if (const RCPtr<LRootWindow> &window = dialog->GetRootWindowSlot(); !window.IsNull()) {
@@ -294,7 +286,7 @@ void LControlEditDlg::EditLookList() {
   if (edited.IsNull()) return;
   // The list goes into the working copy shown now: another editor's edit may have reloaded it.
   const RCPtr<LSkinDescriptor> skin = mWorkingDescriptor.IsNull() ? RCPtr<LSkinDescriptor>() : mWorkingDescriptor->GetSkin();
-  if (skin.IsNull() || !(SkinIdentityOf(skin) == askedIdentity)) {
+  if (skin.IsNull() || !(SkinIdentityText(skin) == askedIdentity)) {
     ReportSkinChangedMeanwhile(askedName, L"Edit Look List");
     return;
   }

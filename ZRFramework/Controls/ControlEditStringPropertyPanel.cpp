@@ -578,10 +578,7 @@ void LControlEditStringPropertyPanel::RemoveChild() {
 
 bool LControlEditStringPropertyPanel::IsSameControl(const LControlDescriptor &a, const LControlDescriptor &b) {
   if (&a == &b) return true;
-  const auto key = [](const LControlDescriptor &descriptor) {
-    return descriptor.GetIdentifier().IsNull() ? String() : descriptor.GetIdentifier()->ToString();
-  };
-  return a.GetClassName() == b.GetClassName() && key(a) == key(b);
+  return a.GetClassName() == b.GetClassName() && IdentityText(a) == IdentityText(b);
 }
 
 bool LControlEditStringPropertyPanel::ShowsAppSkinTable(const RCPtr<LApplicationDescriptor> &application,
@@ -591,12 +588,8 @@ bool LControlEditStringPropertyPanel::ShowsAppSkinTable(const RCPtr<LApplication
 }
 
 void LControlEditStringPropertyPanel::ReportPageTargetGone(const String &name, const wchar_t *caption) {
-  if (IApplicationServices *services = GetApplicationServices()) {
-    services->ShowMessageBox(String(L"\"") + name +
-                                 String(L"\" changed in another editor while the dialog was open. Nothing "
-                                        L"was changed."),
-                             String(caption), MB_OK | MB_ICONERROR);
-  }
+  ReportChangedMeanwhile(String(L"\"") + name + String(L"\" changed in another editor while the dialog was open."),
+                         caption);
 }
 
 NHRESULT LControlEditStringPropertyPanel::OnItemRightClick(const NotificationDistributorRCPtr &,

@@ -83,4 +83,19 @@ void CloseEditorWindow(const RCPtr<LRootWindow> &window) {
   if (!window.IsNull()) window->EndModal(0);
 }
 
+void ReportChangedMeanwhile(const String &whatChanged, const wchar_t *caption) {
+  if (IApplicationServices *services = GetApplicationServices()) {
+    services->ShowMessageBox(whatChanged + String(L" Nothing was changed."), String(caption),
+                             MB_OK | MB_ICONERROR);
+  }
+}
+
+String IdentityText(const LControlDescriptor &descriptor) {
+  return descriptor.GetIdentifier().IsNull() ? String() : descriptor.GetIdentifier()->ToString();
+}
+
+String SkinIdentityText(const RCPtr<LSkinDescriptor> &skin) {
+  return skin.IsNull() ? String() : skin->GetSkinIdentifier()->ToString();
+}
+
 }  // namespace ZR

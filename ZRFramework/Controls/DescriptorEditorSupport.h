@@ -76,4 +76,14 @@ void OpenRowContextMenu(LControl &panel, const RCPtr<LMultiColumnListBox> &list,
 // no window.
 void RaiseEditorWindow(const LControl &control, bool show);
 
+// A dialog's or a question's modal loop runs the other editors, and an edit there can take away
+// or replace what it was about. Then nothing is changed, and the user is told so: the sentence
+// that says what changed, followed by " Nothing was changed.", in an error box.
+void ReportChangedMeanwhile(const StringT<wchar_t, char> &whatChanged, const wchar_t *caption);
+
+// A descriptor's and a skin's identity as text, to find the same one again in another working
+// copy (empty for none).
+StringT<wchar_t, char> IdentityText(const LControlDescriptor &descriptor);
+StringT<wchar_t, char> SkinIdentityText(const RCPtr<LSkinDescriptor> &skin);
+
 }  // namespace ZR
