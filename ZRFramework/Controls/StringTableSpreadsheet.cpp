@@ -304,15 +304,6 @@ ZRRESULT ParseStringTableRow(const String &line, const std::vector<uint32_t> &la
 }
 
 ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
-                                      std::span<const uint8_t> bytes, int32_t &replaced,
-                                      std::string *errorText) {
-  SStringTableImportCounts counts;
-  const ZRRESULT result = ImportStringTableSpreadsheet(descriptor, bytes, counts, errorText);
-  replaced = counts.replaced;
-  return result;
-}
-
-ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
                                       std::span<const uint8_t> bytes, SStringTableImportCounts &counts,
                                       std::string *errorText) {
   counts = SStringTableImportCounts();
@@ -360,14 +351,6 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
     ++counts.replaced;
   }
   return S_OK;
-}
-
-ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, const std::string &path,
-                                          int32_t &replaced, std::string *errorText) {
-  SStringTableImportCounts counts;
-  const ZRRESULT result = ImportStringTableSpreadsheetFile(descriptor, path, counts, errorText);
-  replaced = counts.replaced;
-  return result;
 }
 
 ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, const std::string &path,

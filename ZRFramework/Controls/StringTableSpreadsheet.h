@@ -81,21 +81,15 @@ StringT<wchar_t, char> DecodeStringTableSheet(std::span<const uint8_t> bytes);
 ZRRESULT ParseStringTableRow(const StringT<wchar_t, char> &line,
                              const std::vector<uint32_t> &languages, SStringTableSheetRow &row);
 
-// Replaces the entries that the sheet's rows name: 0 with the number replaced; E_FAIL, with
-// nothing changed and the reason in errorText, when the first line is no header (fewer than
-// six columns, or a language column that is not "LOCALE " and a decimal number).
-ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
-                                      std::span<const uint8_t> bytes, int32_t &replaced,
-                                      std::string *errorText = nullptr);
-// The same, with what was replaced and what skipped, by reason.
+// Replaces the entries that the sheet's rows name: 0 with what was replaced and what skipped, by
+// reason; E_FAIL, with nothing changed and the reason in errorText, when the first line is no
+// header (fewer than six columns, or a language column that is not "LOCALE " and a decimal
+// number).
 ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
                                       std::span<const uint8_t> bytes, SStringTableImportCounts &counts,
                                       std::string *errorText = nullptr);
 // The same from a file; a file that cannot be read or is larger than
 // kMaxStringTableSheetSize gives E_FAIL with nothing changed.
-ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor,
-                                          const std::string &path, int32_t &replaced,
-                                          std::string *errorText = nullptr);
 ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor,
                                           const std::string &path, SStringTableImportCounts &counts,
                                           std::string *errorText = nullptr);

@@ -110,7 +110,10 @@ class StringTableSheetTest : public ::testing::Test {
   }
   ZRRESULT Import(const std::wstring &sheet, int32_t &replaced, std::string *reason = nullptr) {
     const std::vector<uint8_t> bytes = SheetUtf16(sheet);
-    return ImportStringTableSpreadsheet(*mDescriptor, bytes, replaced, reason);
+    SStringTableImportCounts counts;
+    const ZRRESULT result = ImportStringTableSpreadsheet(*mDescriptor, bytes, counts, reason);
+    replaced = counts.replaced;
+    return result;
   }
 
   JsonSkinStorageBackend mBackend;
@@ -341,16 +344,16 @@ TEST_F(StringTableSheetTest, FilesAreWrittenWholeAndReadUpToTheirLimit) {
       SheetUtf16(kSheetHeader + L"Mixer Test\t-App-:-Root-\tDefault\tAPP_TITLE\t\tNew\t\n");
   const std::string path = folder / "sheet.txt";
   Platform::Testing::WriteText(path, std::string(sheet.begin(), sheet.end()));
-  int32_t replaced = 0;
-  ASSERT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, path, replaced), S_OK);
-  EXPECT_EQ(replaced, 1);
+  SStringTableImportCounts counts;
+  ASSERT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, path, counts), S_OK);
+  EXPECT_EQ(counts.replaced, 1);
 
   // One byte over the limit: refused unread.
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxStringTableSheetSize + 1)), 0);
-  EXPECT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, path, replaced, &reason), E_FAIL);
-  EXPECT_EQ(replaced, 0);
+  EXPECT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, path, counts, &reason), E_FAIL);
+  EXPECT_EQ(counts.replaced, 0);
   EXPECT_NE(reason.find("larger than 16 MiB"), std::string::npos) << reason;
-  EXPECT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, folder / "none.txt", replaced, &reason), E_FAIL);
+  EXPECT_EQ(ImportStringTableSpreadsheetFile(*mDescriptor, folder / "none.txt", counts, &reason), E_FAIL);
 }
 
 }  // namespace
