@@ -85,7 +85,8 @@ std::string LSkinTreeFiles::FindFileToRead(const std::string &path, int &error) 
   }
   const size_t slash = relative.rfind('/');
   const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-  std::string folder = Platform::GetRealPath(mRoot);
+  const std::string root = Platform::GetRealPath(mRoot);
+  std::string folder = root;
   if (slash != std::string::npos) {
     const Platform::SysResultT<std::string> resolved =
         Platform::ResolveInsideFolder(mRoot, relative.substr(0, slash), false, true);
@@ -106,9 +107,7 @@ std::string LSkinTreeFiles::FindFileToRead(const std::string &path, int &error) 
     error = ENOENT;
     return std::string();
   }
-  const std::string root = Platform::GetRealPath(mRoot);
-  if (real.size() <= root.size() || real.compare(0, root.size(), root) != 0 ||
-      (root != "/" && real[root.size()] != '/')) {
+  if (real == root || !Platform::IsPathAtOrBelow(root, real)) {
     error = Platform::kOutsideFolderError;
     return std::string();
   }

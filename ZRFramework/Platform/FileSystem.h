@@ -86,6 +86,10 @@ bool MatchFileNamePattern(std::string_view name, std::string_view pattern);
 // The absolute path with links, "." and ".." resolved; the path itself when that fails.
 std::string GetRealPath(const std::string &path);
 
+// Whether the absolute path is the folder or lies below it, by name alone (both as realpath gives
+// them: no link, "." or ".." left, no trailing "/").
+bool IsPathAtOrBelow(const std::string &folder, const std::string &path);
+
 // What a writer that must stay inside a folder is refused with: a place that resolves outside the
 // folder, or a file name that is a symbolic link.
 inline constexpr int kOutsideFolderError = EXDEV;

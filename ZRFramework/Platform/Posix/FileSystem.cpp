@@ -287,6 +287,11 @@ std::string GetRealPath(const std::string &path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
+bool IsPathAtOrBelow(const std::string &folder, const std::string &path) {
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            (folder == "/" || path[folder.size()] == '/'));
+}
+
 SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std::string &relative,
                                             bool makeFolders, bool lastIsFolder) {
   using Result = SysResultT<std::string>;
@@ -295,10 +300,6 @@ SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std
     return FailWithErrno<std::string>();
   }
   const std::string root(resolvedRoot.get());
-  const auto isBelowRoot = [&root](const std::string &path) {
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            (root == "/" || path[root.size()] == '/'));
-  };
   std::vector<std::string> names;
   for (size_t start = 0; start <= relative.size();) {
     size_t slash = relative.find('/', start);
@@ -348,7 +349,7 @@ SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std
       return errno == ENOENT ? Result::Failure(kOutsideFolderError) : FailWithErrno<std::string>();
     }
     current = resolved.get();
-    if (!isBelowRoot(current)) {
+    if (!IsPathAtOrBelow(root, current)) {
       return Result::Failure(kOutsideFolderError);
     }
     if (!DirectoryExists(current)) {
