@@ -110,6 +110,14 @@ bool SameChild(const RCPtr<LControlDescriptor> &a, const RCPtr<LControlDescripto
          SkinIdentityText(a->GetSkin()) == SkinIdentityText(b->GetSkin()) && SameLayoutValue(a->GetLayout(), b->GetLayout());
 }
 
+// A placement of its own for the baseline: the pages set orders and sizes where they are.
+void GiveOwnLayout(LControlDescriptor &copy, const RCPtr<LLayoutDescriptor> &layout) {
+  if (layout.IsNull()) return;
+  RCPtr<LLayoutDescriptor> own;
+  layout->CopyToNew(own);
+  copy.SetLayout(own);
+}
+
 bool SameEdits(const LControlDescriptor &working, const LControlDescriptor &baseline) {
   if (!(IdentityText(working) == IdentityText(baseline)) ||
       !(SkinIdentityText(working.GetSkin()) == SkinIdentityText(baseline.GetSkin())) ||
@@ -361,11 +369,7 @@ void LControlEditDlg::ResetBaseline() {
   if (!mWorkingDescriptor->GetCreateParams().IsNull()) {
     baseline->SetCreateParams(mWorkingDescriptor->GetCreateParams()->Clone());
   }
-  if (!mWorkingDescriptor->GetLayout().IsNull()) {
-    RCPtr<LLayoutDescriptor> layout;
-    mWorkingDescriptor->GetLayout()->CopyToNew(layout);
-    baseline->SetLayout(layout);
-  }
+  GiveOwnLayout(*baseline, mWorkingDescriptor->GetLayout());
   if (const RCPtr<LSkinDescriptor> &skin = baseline->GetSkin(); !skin.IsNull()) {
     const RCPtrArray<LControlDescriptor, 1, 0> children(skin->GetSubControls());
     ControlDescriptorList &savedChildren = skin->MakeSubControlsPrivate(false);
@@ -376,11 +380,7 @@ void LControlEditDlg::ResetBaseline() {
         continue;
       }
       const RCPtr<LControlDescriptor> saved = child->CreateSubControlDescriptor(String());
-      if (!child->GetLayout().IsNull()) {
-        RCPtr<LLayoutDescriptor> layout;
-        child->GetLayout()->CopyToNew(layout);
-        saved->SetLayout(layout);
-      }
+      GiveOwnLayout(*saved, child->GetLayout());
       savedChildren.AddItem(saved);
     }
   }
