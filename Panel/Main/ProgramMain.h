@@ -1,7 +1,8 @@
 #pragma once
 // The editor's process as one function over its application class: the host's steps in order,
-// one running editor per user, exit code 0 on every path. The program calls it with
-// LApplication; a test program calls it with an application of its own.
+// one running editor per user, and the host's exit code (1 after a start that failed, else 0).
+// The program calls it with LApplication; a test program calls it with an application of its
+// own.
 #include <exception>
 #include <iostream>
 
@@ -49,5 +50,5 @@ int RunEditorProgram(int argc, char **argv) {
     }
   }
   host.Shutdown();
-  return 0;
+  return host.GetExitCode();
 }

@@ -256,7 +256,9 @@ ZRRESULT LDeviceView::Initialize() {
                                    DeviceViewErrorLines::kHandlerTable);
   }
 
-  mFileDialog = RCPtr<ZR::LFileDialog>(new ZR::LFileDialog(DeviceViewInitialFolder()));
+  // The dialogs move on to a folder only once a file there was written or read.
+  mFileDialog = RCPtr<ZR::LFileDialog>(new ZR::LFileDialog(
+      DeviceViewInitialFolder(), ZR::LFileDialog::EFolderFollows::kKeptChoice));
 
   // The menu asks the view whether its items are enabled or checked.
   if (dynamic_cast<LMainControl *>(ZR::LControl::GetParent().Get()) != nullptr) {
@@ -400,6 +402,7 @@ int32_t LDeviceView::LoadProjectFromFile() {
   const int32_t chosen = ShowOpenDialog(path);
   if (chosen < 0 || mPresetManager.IsNull()) return chosen;
   const int32_t result = mPresetManager->LoadPresetFile(path, DeviceViewProjectRanges());
+  if (result >= 0) mFileDialog->KeepChosenFolder();
   switch (result) {
     case -1: ZR::ShowPresetFileOlderMessage(); break;
     case -2: ZR::ShowPresetFileNewerMessage(); break;
@@ -420,10 +423,12 @@ int32_t LDeviceView::SaveProjectToFile() {
                              ? E_FAIL
                              : mPresetManager->SavePresetFile(path, DeviceViewProjectRanges());
   // A save that did not happen is said, not passed over: the user would otherwise take the old
-  // file (or none) for the project. Its folder is not remembered for the next dialog.
+  // file (or none) for the project. Its folder is not remembered, neither for the next dialog
+  // nor for the next start.
   if (result < 0) {
     ShowDeviceViewBox(kSaveFailedText, kSaveFailedCaption, MB_OK | MB_ICONERROR);
   } else {
+    mFileDialog->KeepChosenFolder();
     ZR::StorePresetLastFolderPath(*mFileDialog);
   }
   return result;

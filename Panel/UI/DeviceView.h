@@ -58,12 +58,13 @@ class LDeviceView : public ZR::LScrollView, public IDevice {
   virtual String GetFileExtension();
   virtual String GetFileFilter();
   virtual String GetDefaultFileName();
-  // The open dialog, then the load of ids 0 to 591 with its box for a load error; the dialog's
-  // result when it was cancelled or failed, else the load's.
+  // The open dialog, then the load of ids 0 to 591 with its box for a load error; the next
+  // dialog starts in the file's folder once it loaded. The dialog's result when it was
+  // cancelled or failed, else the load's.
   virtual int32_t LoadProjectFromFile();
-  // The save dialog, then the save of ids 0 to 591; the folder is stored when the save
-  // succeeded, and a failed save shows its box instead. The dialog's result when it was cancelled or failed, else
-  // the save's.
+  // The save dialog, then the save of ids 0 to 591; once the save succeeded the next dialog
+  // starts in the file's folder and that folder is stored, and a failed save shows its box
+  // instead. The dialog's result when it was cancelled or failed, else the save's.
   virtual int32_t SaveProjectToFile();
   virtual int32_t ShowSaveDialog(String &path);
   virtual int32_t ShowOpenDialog(String &path);

@@ -5,6 +5,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/ColorSelectionPanel.h"
 #include "Panel/UI/DescriptorNames.h"
+#include "Panel/UI/GroupEditorControls.h"
 #include "Panel/UI/MainControl.h"
 #include "Panel/UI/PadGroups.h"
 #include "Panel/UI/PresetEditorCommon/NumberBoxTextSelector.h"
@@ -31,7 +32,6 @@ constexpr int32_t kFaderStyleRows = 2;
 constexpr int32_t kFaderDoubleCCRow = 1;
 constexpr int32_t kFaderDoubleCCValue = 2;
 // A fader plays 12 x octave row + note row - 1, at most 127: octave "8" reaches "G" only.
-constexpr int32_t kFaderTopOctaveRow = 10;
 constexpr int32_t kFaderTopOctaveHighestNoteRow = 8;
 constexpr int32_t kFaderHighestController = 127;
 constexpr uint32_t kFaderRoutingBits = 0x7;
@@ -142,8 +142,8 @@ ZRRESULT LFaderEditPanel::Initialize() {
            [this] { WriteControllerNumber(*mCC1Selector, kFaderParamCC1); });
   addWrite(mCC2Selector, kNidValueChange,
            [this] { WriteControllerNumber(*mCC2Selector, kFaderParamCC2); });
-  addWrite(mBaseNoteComboBox, kNidSelectionChange,
-           [this] { WriteSelectedRow(*mBaseNoteComboBox, kFaderParamNote, 0); });
+  mHandlerTable->AddHandler(&LFaderEditPanel::OnNoteChanged, on(mBaseNoteComboBox),
+                            kNidSelectionChange);
   addWrite(mMidiChannelComboBox, kNidSelectionChange,
            [this] { WriteSelectedRow(*mMidiChannelComboBox, kFaderParamMidiChannel, 1); });
   mHandlerTable->AddHandler(&LFaderEditPanel::OnOctaveChanged, on(mOctaveComboBox),
@@ -205,6 +205,7 @@ int32_t LFaderEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor, c
                                             bool) {
   if (!IsCreated() || mHandlerTable.IsNull()) return S_OK;
   const RCPtr<LControl> self(this);
+  const CGroupUpdatingScope showing(mShowingValue);
   switch (ParamOffset(descriptor.id, GetFirstParamID())) {
     case kFaderParamMessageType: {
       // Two CCs for 2, one for 0 and 1; a count beyond them shows none.
@@ -308,13 +309,22 @@ void LFaderEditPanel::WriteColor(const LColorSelectionPanel &picker, uint32_t of
 
 // ---- Handlers ----
 
+NHRESULT LFaderEditPanel::OnNoteChanged(const NotificationDistributorRCPtr &,
+                                        const ConstNotificationRCPtr &) {
+  const RCPtr<LControl> self(this);
+  // A fader's values arrive note first: a note being shown is not held against the octave of
+  // what was shown before, and the octave that follows it checks the pair.
+  if (!mShowingValue) {
+    LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, false, kFaderTopOctaveHighestNoteRow);
+  }
+  WriteSelectedRow(*mBaseNoteComboBox, kFaderParamNote, 0);
+  return 1;
+}
+
 NHRESULT LFaderEditPanel::OnOctaveChanged(const NotificationDistributorRCPtr &,
                                           const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  if (mOctaveComboBox->GetSelectedIndex() == kFaderTopOctaveRow &&
-      mBaseNoteComboBox->GetSelectedIndex() > kFaderTopOctaveHighestNoteRow) {
-    mOctaveComboBox->SetSelectedIndex(kFaderTopOctaveRow - 1);
-  }
+  LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, true, kFaderTopOctaveHighestNoteRow);
   WriteSelectedRow(*mOctaveComboBox, kFaderParamOctave, 0);
   return 1;
 }

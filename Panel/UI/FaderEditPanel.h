@@ -63,7 +63,11 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
  protected:
   ~LFaderEditPanel() override;
 
-  // Keeps the fader's note at most 127: octave "8" with a note above "Ab" becomes "7".
+  // The fader plays 12 x octave + note - 1 and the controller holds at most 127, so the top
+  // octave "8" reaches "G" only: a note past "G" picked at octave "8" becomes "G", and octave
+  // "8" picked with a note past "G" becomes "7". Then the row is written.
+  NHRESULT OnNoteChanged(const NotificationDistributorRCPtr &sender,
+                         const ConstNotificationRCPtr &notification);
   NHRESULT OnOctaveChanged(const NotificationDistributorRCPtr &sender,
                            const ConstNotificationRCPtr &notification);
   // One handler for the three routing buttons: the bits of all three are written.
@@ -100,6 +104,8 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
   RCPtr<LButton> mSendToCVButton;
   RCPtr<LColorSelectionPanel> mTipColorPanel;
   RCPtr<LColorSelectionPanel> mFaderColorPanel;
+  // While a stored value is being shown.
+  bool mShowingValue = false;
 };
 
 }  // namespace ZR

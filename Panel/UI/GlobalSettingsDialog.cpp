@@ -369,7 +369,9 @@ ZRRESULT LGlobalSettingsDialog::Initialize() {
                             NotificationDistributorRCPtr(GetApplicationNotificationCenter().Get()),
                             kNidMidiInputDeviceConnectionStatusChanged);
 
-  mFileDialog = RCPtr<LFileDialog>(new LFileDialog(InitialFolder()));
+  // The dialogs move on to a folder only once a file there was written or read.
+  mFileDialog = RCPtr<LFileDialog>(
+      new LFileDialog(InitialFolder(), LFileDialog::EFolderFollows::kKeptChoice));
   return S_OK;
 }
 
@@ -515,6 +517,7 @@ int32_t LGlobalSettingsDialog::LoadSettingsFromFile() {
   Array<ParamRange> ranges;
   ranges.AddItem(ParamRange{kFirstGlobalSettingsParamID, kGlobalSettingsValueCount});
   const int32_t result = mPresetManager->LoadPresetFile(path, ranges);
+  if (result >= 0) mFileDialog->KeepChosenFolder();
   switch (result) {
     case -1: ShowPresetFileOlderMessage(); break;
     case -2: ShowPresetFileNewerMessage(); break;
@@ -538,10 +541,12 @@ int32_t LGlobalSettingsDialog::SaveSettingsToFile() {
     result = mPresetManager->SavePresetFile(path, ranges);
   }
   // A save that did not happen is said, not passed over: the user would otherwise take the old
-  // file (or none) for the settings. Its folder is not remembered for the next dialog.
+  // file (or none) for the settings. Its folder is not remembered, neither for the next dialog
+  // nor for the next start.
   if (result < 0) {
     ShowBox(L"LABEL_SAVE_PRESET_FAILED_MSGBOX_TEXT", L"LABEL_SAVE_PRESET_FAILED_MSGBOX_CAPTION");
   } else {
+    mFileDialog->KeepChosenFolder();
     StorePresetLastFolderPath(*mFileDialog);
   }
   return result;

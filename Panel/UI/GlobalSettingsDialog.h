@@ -63,15 +63,16 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   void OnDialogClosed() override;
   ZRRESULT ReleaseInternalReferences() override;
 
-  // Asks for a file and writes ids 592 to 629 into it; the folder is remembered when the write
-  // succeeded. A failed write shows the save-error box instead. The save's result; the file dialog's when
-  // it was cancelled.
+  // Asks for a file and writes ids 592 to 629 into it; once the write succeeded the next file
+  // dialog starts in its folder and that folder is stored. A failed write shows the save-error
+  // box instead. The save's result; the file dialog's when it was cancelled.
   virtual int32_t SaveSettingsToFile();
   // The file dialogs; path is set when the result is 0 or more.
   virtual int32_t ShowSaveDialog(String &path);
   int32_t ShowOpenDialog(String &path);
   // Asks for a file and loads ids 592 to 629 from it; a refused file shows the load-error box
-  // and changes nothing. The load's result; the file dialog's when it was cancelled.
+  // and changes nothing, and the next file dialog starts in the file's folder only once a file
+  // loaded. The load's result; the file dialog's when it was cancelled.
   int32_t LoadSettingsFromFile();
 
   // ---- The exchange with the controller ----

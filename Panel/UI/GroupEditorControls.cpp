@@ -90,15 +90,16 @@ int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave) {
   return 12 * octaveRow + note;
 }
 
-void LimitPickedGroupRoot(LComboBox &baseNote, LComboBox &octave, bool octavePicked) {
+void LimitPickedNote(LComboBox &note, LComboBox &octave, bool octavePicked,
+                     int32_t topOctaveHighestNoteRow) {
   if (octave.GetSelectedIndex() != kGroupTopOctaveRow ||
-      baseNote.GetSelectedIndex() <= kGroupTopOctaveHighestNote) {
+      note.GetSelectedIndex() <= topOctaveHighestNoteRow) {
     return;
   }
   if (octavePicked) {
     octave.SetSelectedIndex(kGroupTopOctaveRow - 1);
   } else {
-    baseNote.SetSelectedIndex(kGroupTopOctaveHighestNote);
+    note.SetSelectedIndex(topOctaveHighestNoteRow);
   }
 }
 
@@ -202,7 +203,7 @@ std::vector<SGroupEditHandler> MakeGroupEditHandlers(LControl &panel, const SGro
                            writeNotes = edits.writeNotes](std::optional<bool> octavePicked) {
     if (octavePicked.has_value()) {
       CGroupUpdatingScope correcting(state.updating);
-      LimitPickedGroupRoot(baseNote, octave, *octavePicked);
+      LimitPickedNote(baseNote, octave, *octavePicked, kGroupTopOctaveHighestNote);
     }
     writeNotes();
     // While one list shows no row nothing is written, and the pick in the other stays for the

@@ -1,7 +1,8 @@
 #pragma once
 // What the three group editors (drum, scaled keyboard, chromatic keyboard) share: showing a
 // group's anchor values in their rows, buttons and pickers, writing one edit to every pad of the
-// group, and the handlers that make those writes.
+// group, and the handlers that make those writes. The fader editor holds its note to the top
+// note with the same rule.
 //
 // Stored values are not trusted: a file or the controller can hold any byte in a note, octave or
 // channel. A value that no row stands for selects no row and clears the combo box's text, so
@@ -94,10 +95,13 @@ void ShowGroupTitle(LLabel &label, uint8_t groupByte);
 
 // The root note of the two combo boxes, 12 x octave row + note row; -1 when either shows none.
 int32_t SelectedGroupRoot(const LComboBox &baseNote, const LComboBox &octave);
-// Keeps a root the user has just picked at most G8, the top note, as the pad editor does: a base
-// note past G picked at the top octave becomes G; the top octave picked with a base note past G
-// goes back to octave 7. Selecting the corrected row wakes the lists' handlers again.
-void LimitPickedGroupRoot(LComboBox &baseNote, LComboBox &octave, bool octavePicked);
+// Keeps a note the user has just picked at most G8, the top note, as the pad editor does: a note
+// past G picked at the top octave becomes G; the top octave picked with a note past G goes back
+// to octave 7. topOctaveHighestNoteRow is G's row in the note list (kGroupTopOctaveHighestNote
+// for the group editors; the fader editor's list starts with "Off"). Selecting the corrected
+// row wakes the lists' handlers again.
+void LimitPickedNote(LComboBox &note, LComboBox &octave, bool octavePicked,
+                     int32_t topOctaveHighestNoteRow);
 // Gives the pads the notes root, root + 1, ... in list order (a note past 127 plays 127).
 void WriteRisingGroupNotes(const PadList &pads, int32_t root);
 

@@ -130,6 +130,7 @@ bool LFrameworkHost::InitWindowing(int argc, const char *const *argv) {
                  "%s: cannot open the display. The editor needs a graphical desktop "
                  "(is DISPLAY or WAYLAND_DISPLAY set?).\n",
                  kProgramName);
+    mStartFailed = true;
     return false;
   }
   return true;
@@ -177,6 +178,7 @@ bool LFrameworkHost::InitApplication() {
   } catch (...) {
     GetDebugOutput().GetStream() << "start-up: unknown exception" << std::endl;
   }
+  mStartFailed = true;
   HideSplashScreen();
   ShowStartupErrorBox();
   return false;
@@ -237,6 +239,7 @@ int32_t LFrameworkHost::Run() {
 }
 
 void LFrameworkHost::AbortRun(const std::exception *error) {
+  mStartFailed = true;
   GetDebugOutput().GetStream() << "start-up: " << (error != nullptr ? error->what() : "unknown exception")
                                << std::endl;
   HideSplashScreen();

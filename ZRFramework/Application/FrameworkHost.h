@@ -6,8 +6,9 @@
 //
 //   InitWindowing -> InitApplication -> InitInstance -> Run (or ExitInstance) -> Shutdown
 //
-// and the process exits with 0 on every path. The host also owns the splash hooks (this program
-// names no splash image) and the folders the application object forwards to it.
+// and the process exits with the host's exit code: 1 after a start that failed, so that a
+// launcher or a script learns of it, 0 otherwise. The host also owns the splash hooks (this
+// program names no splash image) and the folders the application object forwards to it.
 // Main thread only; it becomes the user-interface thread.
 #include <cstdint>
 #include <exception>
@@ -84,6 +85,11 @@ class LFrameworkHost {
   // After an exception out of Run: the start-up error box, then the application shut down and
   // let go as after a normal run.
   void AbortRun(const std::exception *error);
+  // The process's exit code for what the steps came to: 1 after a start that failed (no
+  // display; a start-up error or a failed start-up step of Run, after the error box), else 0:
+  // after a run, and after a later start that handed its command line over or found the running
+  // editor not taking it (a second editor is not wanted then).
+  int GetExitCode() const { return mStartFailed ? 1 : 0; }
 
   // ---- Splash hooks ----
   virtual String GetSplashImagePath();
@@ -126,6 +132,7 @@ class LFrameworkHost {
   RCPtr<LStringTable> mFrameworkStrings;
   std::unique_ptr<SplashThread> mSplash;
   bool mFirstInstance = false;
+  bool mStartFailed = false;
   uint32_t mUserLanguage = 9;
   bool mEndWithoutReleasing = false;
   String mSplashImageName;

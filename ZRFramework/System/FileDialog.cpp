@@ -38,12 +38,18 @@ Platform::FileDialogRequest MakeRequest(Platform::FileDialogKind kind, const Str
 
 }  // namespace
 
-LFileDialog::LFileDialog(const String &folder) : mFolder(folder) {}
+LFileDialog::LFileDialog(const String &folder, EFolderFollows follows)
+    : mFolder(folder), mFollows(follows) {}
+
+void LFileDialog::KeepChosenFolder() {
+  if (!mChosenFolder.IsEmpty()) mFolder = mChosenFolder;
+}
 
 ZRRESULT LFileDialog::ShowOpenDialog(const String &filter, const String &defaultExtension,
                                      const String &title, bool multipleSelection) {
   mPath = String();
   mChosenFiles.RemoveAll();
+  mChosenFolder = String();
   Platform::FileDialogRequest request =
       MakeRequest(Platform::FileDialogKind::Open, filter, defaultExtension, title, mFolder);
   request.multipleSelection = multipleSelection;
@@ -51,12 +57,13 @@ ZRRESULT LFileDialog::ShowOpenDialog(const String &filter, const String &default
   if (result.outcome != Platform::FileDialogOutcome::Chosen || result.paths.empty()) return E_FAIL;
 
   const String first = FromUtf8(result.paths.front());
-  mFolder = FolderOf(first);
+  mChosenFolder = FolderOf(first);
+  if (mFollows == EFolderFollows::kEveryChoice) mFolder = mChosenFolder;
   mPath = first;
   if (multipleSelection) {
     for (const std::string &path : result.paths) mChosenFiles.AddItem(FromUtf8(path));
     // Several files are named by their folder.
-    if (result.paths.size() > 1) mPath = mFolder;
+    if (result.paths.size() > 1) mPath = mChosenFolder;
   }
   return S_OK;
 }
@@ -66,6 +73,7 @@ ZRRESULT LFileDialog::ShowSaveDialog(const String &filter, const String &default
   if (maxFileNameLength == 0) return E_INVALIDARG;
   mPath = String(L"Untitled");
   mChosenFiles.RemoveAll();
+  mChosenFolder = String();
   Platform::FileDialogRequest request =
       MakeRequest(Platform::FileDialogKind::Save, filter, defaultExtension, title, mFolder);
   request.initialFileName = "Untitled";
@@ -82,7 +90,8 @@ ZRRESULT LFileDialog::ShowSaveDialog(const String &filter, const String &default
     }
     return E_FAIL;
   }
-  mFolder = FolderOf(mPath);
+  mChosenFolder = FolderOf(mPath);
+  if (mFollows == EFolderFollows::kEveryChoice) mFolder = mChosenFolder;
   return S_OK;
 }
 

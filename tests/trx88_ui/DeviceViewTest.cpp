@@ -637,6 +637,48 @@ TEST_F(DeviceViewTest, AFailedSaveSaysSoKeepsTheOldFileAndTheStoredFolder) {
   EXPECT_EQ(mFileDialogs->GetRequests().back().initialFolder, folder.string());
 }
 
+// In the same session, a save or a load that failed leaves the file dialogs where the last file
+// was written or read: the dialog object lives as long as the view.
+TEST_F(DeviceViewTest, TheNextFileDialogOpensWhereTheLastFileWasWrittenOrRead) {
+  const fs::path start = mFolder / "Start";
+  const fs::path songs = mFolder / "Songs";
+  const fs::path broken = mFolder / "Broken";
+  for (const fs::path &folder : {start, songs, broken}) fs::create_directories(folder);
+  SetEngineProject(Trx88Wire::MakePatternProject(61));
+  mFileDialogs->QueueChosen({(songs / "Song.TRX88").string()});
+  ASSERT_EQ(View()->SaveProjectToFile(), 0);
+  std::ofstream(broken / "Bad.TRX88") << "not a project";
+
+  const struct {
+    const char *what;
+    int32_t row;
+    std::string chosen;
+    fs::path next;  // where the next dialogs open
+  } cases[] = {
+      {"a save into a folder that takes no file", kRowSaveProject, "/proc/x.TRX88", start},
+      {"a file that cannot be loaded", kRowOpenProject, (broken / "Bad.TRX88").string(), start},
+      {"a save that succeeds", kRowSaveProject, (songs / "New.TRX88").string(), songs},
+      {"a file that loads", kRowOpenProject, (songs / "Song.TRX88").string(), songs},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    mFileDialogs->QueueChosen({(start / "First.TRX88").string()});
+    ASSERT_EQ(View()->SaveProjectToFile(), 0);
+    const size_t boxes = Boxes().size();
+    mFileDialogs->QueueChosen({c.chosen});
+    ChooseMenu(0, c.row);
+    const bool failed = c.next == start;
+    EXPECT_EQ(Boxes().size(), boxes + (failed ? 1 : 0));
+    // Only a save stores its folder for the next start.
+    EXPECT_EQ(StoredFolder(), (c.row == kRowSaveProject && !failed ? c.next : start).string());
+    for (const int32_t next : {kRowOpenProject, kRowSaveProject}) {
+      mFileDialogs->QueueCancelled();
+      ChooseMenu(0, next);
+      EXPECT_EQ(mFileDialogs->GetRequests().back().initialFolder, c.next.string());
+    }
+  }
+}
+
 // ---- Other dialogs and commands ----
 
 TEST_F(DeviceViewTest, AboutAndGlobalSettingsOpenTheirDialogs) {

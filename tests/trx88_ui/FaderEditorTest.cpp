@@ -1,7 +1,7 @@
 // The fader editor in the program's main view with the real engine behind it: a click in the
 // fader strip binds it to the fader, it shows the fader's stored values (controller numbers with
 // their names, and no row or number for a value none stands for), every edit reaches the
-// engine, the channel and the CV routing are repaired, and the fader's note stays at most 127.
+// engine, the channel and the CV routing are repaired, and a picked note stays at most 127.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -318,36 +318,81 @@ TEST_F(FaderEditorTest, TheCVRoutingIsAlwaysKeptOn) {
   EXPECT_TRUE(cv->IsOn());
 }
 
-TEST_F(FaderEditorTest, ChoosingTheTopOctaveKeepsTheNoteAtMost127) {
+// The fader plays 12 x octave row + note row - 1 (note rows "Off", "C" .. "B"; octave rows "-2"
+// .. "8"), and the controller holds at most 127: G8.
+TEST_F(FaderEditorTest, PickedNotesAndOctavesStopAtG8) {
+  enum class EList { kNote, kOctave };
+  struct SPick {
+    EList list;
+    int32_t row;
+  };
+  const struct {
+    const char *what;
+    uint8_t storedNote;  // before the picks
+    uint8_t storedOctave;
+    std::vector<SPick> picks;
+    int32_t note;  // shown and stored afterwards
+    int32_t octave;
+  } cases[] = {
+      {"E, octave 8, then B", 1, 2, {{EList::kNote, 5}, {EList::kOctave, 10}, {EList::kNote, 12}},
+       8, 10},
+      {"Ab at octave 8", 1, 10, {{EList::kNote, 9}}, 8, 10},
+      {"G at octave 8", 1, 10, {{EList::kNote, 8}}, 8, 10},
+      {"Off at octave 8", 5, 10, {{EList::kNote, 0}}, 0, 10},
+      {"B below octave 8", 1, 9, {{EList::kNote, 12}}, 12, 9},
+      {"octave 8 with B", 12, 2, {{EList::kOctave, 10}}, 12, 9},
+      {"octave 8 with Ab", 9, 2, {{EList::kOctave, 10}}, 9, 9},
+      {"octave 8 with G", 8, 2, {{EList::kOctave, 10}}, 8, 10},
+      {"octave 8 with C", 1, 2, {{EList::kOctave, 10}}, 1, 10},
+  };
   const RCPtr<LComboBox> note = Combo(L"baseNoteComboBox");
   const RCPtr<LComboBox> octave = Combo(L"octaveComboBox");
-  const struct {
-    uint8_t note;
-    int32_t octaveRow;
-    int32_t written;
-  } cases[] = {
-      {12, 9, 9},   // "B": octave "7"
-      {9, 9, 9},    // "Ab": octave "7"
-      {8, 10, 10},  // "G": octave "8" kept
-      {1, 10, 10},  // "C"
-  };
   for (const auto &c : cases) {
-    SCOPED_TRACE(int{c.note});
-    StoreByte(kFaderParamOctave, 2);
-    StoreByte(kFaderParamNote, c.note);
+    SCOPED_TRACE(c.what);
+    StoreByte(kFaderParamNote, c.storedNote);
+    StoreByte(kFaderParamOctave, c.storedOctave);
     Idle();
-    octave->SetSelectedIndex(10);
-    EXPECT_EQ(octave->GetSelectedIndex(), c.octaveRow);
-    EXPECT_EQ(StoredByte(kFaderParamOctave), c.written);
-    Idle();
+    for (const SPick &pick : c.picks) {
+      (pick.list == EList::kNote ? note : octave)->SetSelectedIndex(pick.row);
+      Idle();
+    }
+    EXPECT_EQ(StoredByte(kFaderParamNote), c.note);
+    EXPECT_EQ(StoredByte(kFaderParamOctave), c.octave);
+    EXPECT_EQ(note->GetSelectedIndex(), c.note);
+    EXPECT_EQ(octave->GetSelectedIndex(), c.octave);
   }
-  // The note handler makes no such clamp.
-  StoreByte(kFaderParamNote, 1);
-  StoreByte(kFaderParamOctave, 10);
-  Idle();
-  note->SetSelectedIndex(12);
-  EXPECT_EQ(StoredByte(kFaderParamNote), 12);
-  EXPECT_EQ(StoredByte(kFaderParamOctave), 10);
+}
+
+// Stored values are shown, not picked: a note is not held against the octave shown before it,
+// and an octave that would take the stored note past G8 is shown one lower and left stored.
+TEST_F(FaderEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
+  const struct {
+    const char *what;
+    uint8_t firstNote;  // shown first
+    uint8_t firstOctave;
+    uint8_t note;  // then stored together
+    uint8_t octave;
+    int32_t shownOctave;
+  } cases[] = {
+      {"B5 after G8", 8, 10, 12, 7, 7},
+      {"Ab0 after C8", 1, 10, 9, 2, 2},
+      {"B8 after C1", 1, 3, 12, 10, 9},
+  };
+  const RCPtr<LComboBox> note = Combo(L"baseNoteComboBox");
+  const RCPtr<LComboBox> octave = Combo(L"octaveComboBox");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreByte(kFaderParamNote, c.firstNote);
+    StoreByte(kFaderParamOctave, c.firstOctave);
+    Idle();
+    StoreByte(kFaderParamNote, c.note);
+    StoreByte(kFaderParamOctave, c.octave);
+    Idle();
+    EXPECT_EQ(note->GetSelectedIndex(), int{c.note});
+    EXPECT_EQ(octave->GetSelectedIndex(), c.shownOctave);
+    EXPECT_EQ(StoredByte(kFaderParamNote), int{c.note});
+    EXPECT_EQ(StoredByte(kFaderParamOctave), int{c.octave});
+  }
 }
 
 }  // namespace

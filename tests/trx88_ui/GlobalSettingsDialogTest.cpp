@@ -832,5 +832,53 @@ TEST_F(GlobalSettingsDialogTest, AFailedSaveIsReportedAndItsFolderNotRemembered)
   EXPECT_EQ(StoredFolder(), ZR::FromUtf8(folder.Path()).GetData());
 }
 
+// Within one opening of the dialog, a save or a load that failed leaves its file dialogs where
+// the last settings file was written or read.
+TEST_F(GlobalSettingsDialogTest, TheNextFileDialogOpensWhereTheLastFileWasWrittenOrRead) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ZR::Platform::Testing::TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(UseUserSettings(folder.Path()));
+  const std::string start = folder / "start";
+  const std::string saved = folder / "saved";
+  const std::string broken = folder / "broken";
+  for (const std::string &made : {start, saved, broken}) {
+    std::filesystem::create_directory(made);
+  }
+  ZR::Platform::Testing::WriteText(broken + "/bad.TRX88GlobalSettings", "not settings");
+  mFileDialogs->QueueChosen({saved + "/one.TRX88GlobalSettings"});
+  ASSERT_EQ(mDialog->SaveSettingsToFile(), 0);
+
+  const struct {
+    const char *what;
+    const wchar_t *button;
+    std::string chosen;
+    std::string next;  // where the next dialogs open
+  } cases[] = {
+      {"a save into a folder that takes no file", L"buttonSave", "/proc/x.TRX88GlobalSettings",
+       start},
+      {"a file that cannot be loaded", L"buttonLoad", broken + "/bad.TRX88GlobalSettings", start},
+      {"a save that succeeds", L"buttonSave", saved + "/two.TRX88GlobalSettings", saved},
+      {"a file that loads", L"buttonLoad", saved + "/one.TRX88GlobalSettings", saved},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    mFileDialogs->QueueChosen({start + "/first.TRX88GlobalSettings"});
+    ASSERT_EQ(mDialog->SaveSettingsToFile(), 0);
+    const size_t boxes = TakeBoxes().size();
+    mFileDialogs->QueueChosen({c.chosen});
+    Click(Find({c.button}));
+    const bool failed = c.next == start;
+    EXPECT_EQ(TakeBoxes().size(), boxes + (failed ? 1 : 0));
+    // Only a save stores its folder for the next start.
+    const bool storedHere = !failed && std::wstring(c.button) == L"buttonSave";
+    EXPECT_EQ(StoredFolder(), Wide(ZR::FromUtf8(storedHere ? c.next : start)));
+    for (const wchar_t *next : {L"buttonLoad", L"buttonSave"}) {
+      mFileDialogs->QueueCancelled();
+      Click(Find({next}));
+      EXPECT_EQ(mFileDialogs->GetRequests().back().initialFolder, c.next);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace trx88_ui_settings_test

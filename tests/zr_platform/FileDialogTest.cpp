@@ -18,6 +18,7 @@ using Platform::FileDialogKind;
 using Platform::FileDialogOutcome;
 using Platform::FileDialogRequest;
 
+using Testing::Narrow;
 using Testing::W;
 
 std::vector<std::wstring> Strings(const StringArrayT<wchar_t, char> &array) {
@@ -121,6 +122,60 @@ TEST_F(FileDialogTest, FailedDialogsKeepTheFolder) {
   EXPECT_EQ(W(dialog->GetFilePath()), L"");
   EXPECT_EQ(mBackend->GetRequests().size(), 2u);
   EXPECT_EQ(mBackend->GetRequests().back().parentWindow, nullptr);
+}
+
+// A dialog made to follow kept choices stays in its folder until the caller keeps the chosen
+// file's; a dialog that chose nothing leaves nothing to keep.
+TEST_F(FileDialogTest, AFolderFollowingKeptChoicesMovesOnlyWhenTheChoiceIsKept) {
+  const RCPtr<LFileDialog> dialog(
+      new LFileDialog(L"/start", LFileDialog::EFolderFollows::kKeptChoice));
+  mBackend->QueueChosen({"/proc/x.TRX88"});
+  ASSERT_EQ(dialog->ShowSaveDialog(kFilter, L"*.TRX88", L"Save", -1), S_OK);
+  EXPECT_EQ(W(dialog->GetFilePath()), L"/proc/x.TRX88");
+  EXPECT_EQ(W(dialog->GetFolderPath()), L"/start");
+  mBackend->QueueCancelled();
+  EXPECT_EQ(dialog->ShowOpenDialog(kFilter, L"*.TRX88", L"Open", false), E_FAIL);
+  EXPECT_EQ(LastRequest().initialFolder, "/start");
+
+  const struct {
+    const char *what;
+    std::vector<std::string> answer;  // empty: cancelled
+    bool save;
+    int32_t maxFileNameLength;
+    std::string kept;  // the folder after KeepChosenFolder
+  } cases[] = {
+      {"an opened file", {"/songs/a.TRX88"}, false, -1, "/songs"},
+      {"several opened files", {"/many/a.TRX88", "/many/b.TRX88"}, false, -1, "/many"},
+      {"a saved file", {"/saved/b.TRX88"}, true, -1, "/saved"},
+      {"a file in the root folder", {"/c.TRX88"}, true, -1, "/"},
+      {"a cancelled open dialog", {}, false, -1, "/start"},
+      {"a cancelled save dialog", {}, true, -1, "/start"},
+      {"a refused name", {"/long/seventeen-chars.x"}, true, 16, "/start"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    // From the start folder, with a choice elsewhere made before and not kept.
+    const RCPtr<LFileDialog> each(
+        new LFileDialog(L"/start", LFileDialog::EFolderFollows::kKeptChoice));
+    mBackend->QueueChosen({"/before/z.TRX88"});
+    ASSERT_EQ(each->ShowOpenDialog(kFilter, L"*.TRX88", L"Open", false), S_OK);
+    if (c.answer.empty()) {
+      mBackend->QueueCancelled();
+    } else {
+      mBackend->QueueChosen(c.answer);
+    }
+    if (c.save) {
+      each->ShowSaveDialog(kFilter, L"*.TRX88", L"Save", c.maxFileNameLength);
+    } else {
+      each->ShowOpenDialog(kFilter, L"*.TRX88", L"Open", c.answer.size() > 1);
+    }
+    EXPECT_EQ(W(each->GetFolderPath()), L"/start");
+    each->KeepChosenFolder();
+    EXPECT_EQ(Narrow(each->GetFolderPath()), c.kept);
+    mBackend->QueueCancelled();
+    each->ShowOpenDialog(kFilter, L"*.TRX88", L"Open", false);
+    EXPECT_EQ(LastRequest().initialFolder, c.kept);
+  }
 }
 
 TEST_F(FileDialogTest, SaveDialogRefusesNamesLongerThanTheMaximum) {

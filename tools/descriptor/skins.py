@@ -281,7 +281,8 @@ def menus(doc):
              "SelectedSubmenuHover", "SelectedSubmenuPressed"]
     row_looks = []
     for name in names:
-        lit = "Hover" in name or "Pressed" in name
+        # The selected row is the one Return runs: it is lit as the row under the pointer is.
+        lit = "Hover" in name or "Pressed" in name or name.startswith("Selected")
         back = "Accent" if lit else "Face"
         ink = "TextDisabled" if "Disabled" in name else "DarkFrame" if lit else "Text"
         row_looks.append(label_look(doc, "CE.MenuItem." + name, ink, 0.0, (26, 0, 8, 0), back))
