@@ -3,6 +3,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/ColorSelectionPanel.h"
 #include "Panel/UI/DescriptorNames.h"
+#include "Panel/UI/GroupEditorControls.h"
 #include "Panel/UI/MainControl.h"
 #include "Panel/UI/PadGroups.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
@@ -32,9 +33,6 @@ constexpr const wchar_t kNidCopyOnToAllPads[] = L"NID_COPY_PAD_ON_TO_ALL_PADS_PA
 constexpr int32_t kBaseNoteRows = 12;
 constexpr int32_t kOctaveRows = 11;
 constexpr int32_t kChannelRows = 16;
-// A pad plays base note + 12 x octave, at most 127: the top octave reaches G only.
-constexpr int32_t kTopOctaveRow = 10;
-constexpr int32_t kTopOctaveHighestNote = 7;
 
 // The named child as the class, or a raised "Child Control Not Found" at the line.
 template <class T>
@@ -205,6 +203,7 @@ int32_t LPadEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor, con
                                           bool) {
   if (!IsCreated() || mHandlerTable.IsNull()) return S_OK;
   const RCPtr<LControl> self(this);
+  const CGroupUpdatingScope showing(mShowingValue);
   switch (ParamOffset(descriptor.id, GetFirstParamID())) {
     case kPadParamBaseNote:
       ShowRow(*mBaseNoteComboBox, RowOf(value, 0, kBaseNoteRows));
@@ -257,9 +256,12 @@ NHRESULT LPadEditPanel::OnBaseNoteSelectionChange(const NotificationDistributorR
                                                   const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
   if (mBaseNoteComboBox->GetSelectedIndex() < 0) return 0;
-  if (mOctaveComboBox->GetSelectedIndex() == kTopOctaveRow &&
-      mBaseNoteComboBox->GetSelectedIndex() > kTopOctaveHighestNote) {
-    mBaseNoteComboBox->SetSelectedIndex(kTopOctaveHighestNote);
+  // A pad plays base note + 12 x octave, at most 127: the top octave reaches G only, as a
+  // group's root does (both note lists start at C). A pad's values arrive note first: a note
+  // being shown is not held against the octave of the pad shown before (G8, then B5 showed
+  // G / 5), and the octave that follows it checks the pair.
+  if (!mShowingValue) {
+    LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, false, kGroupTopOctaveHighestNote);
   }
   WriteParam(kPadParamBaseNote, Byte(mBaseNoteComboBox->GetSelectedIndex()));
   return 0;
@@ -269,10 +271,7 @@ NHRESULT LPadEditPanel::OnOctaveSelectionChange(const NotificationDistributorRCP
                                                 const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
   if (mOctaveComboBox->GetSelectedIndex() < 0) return 0;
-  if (mBaseNoteComboBox->GetSelectedIndex() > kTopOctaveHighestNote &&
-      mOctaveComboBox->GetSelectedIndex() == kTopOctaveRow) {
-    mOctaveComboBox->SetSelectedIndex(kTopOctaveRow - 1);
-  }
+  LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, true, kGroupTopOctaveHighestNote);
   WriteParam(kPadParamOctave, Byte(mOctaveComboBox->GetSelectedIndex()));
   return 0;
 }

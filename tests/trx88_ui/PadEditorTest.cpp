@@ -207,6 +207,44 @@ TEST_F(PadEditorTest, AStoredPairAboveTheTopNoteIsShownCorrectedButStaysStored) 
   EXPECT_EQ(Stored(91).GetInt32(), 10);
 }
 
+// A pad's values arrive note first, so the note of a pad is shown while the octave of what was
+// shown before still stands: it is shown as stored, and the octave after it checks the pair.
+TEST_F(PadEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
+  const struct {
+    const char *what;
+    uint8_t firstNote;  // shown first, on pad 12
+    uint8_t firstOctave;
+    bool otherPad;  // the second pair stands on pad 13, which is then picked
+    uint8_t note;
+    uint8_t octave;
+    int32_t shownOctave;
+  } cases[] = {
+      {"B5 after G8, stored on the pad shown", 7, 10, false, 11, 7, 7},
+      {"B5 after G8, on the pad picked next", 7, 10, true, 11, 7, 7},
+      {"Ab-2 after C8", 0, 10, false, 8, 0, 0},
+      {"B8 after C1, shown corrected", 0, 3, false, 11, 10, 9},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    PickPad12();
+    Store(PadParamId(kPad12, kPadParamBaseNote), Variant::FromByte(c.firstNote));
+    Store(PadParamId(kPad12, kPadParamOctave), Variant::FromByte(c.firstOctave));
+    Idle();
+    const int32_t pad = c.otherPad ? kPad12 + 1 : kPad12;
+    Store(PadParamId(pad, kPadParamBaseNote), Variant::FromByte(c.note));
+    Store(PadParamId(pad, kPadParamOctave), Variant::FromByte(c.octave));
+    Idle();
+    if (c.otherPad) {
+      Click(*Pad(pad));
+      Idle();
+    }
+    EXPECT_EQ(BaseNote()->GetSelectedIndex(), int{c.note});
+    EXPECT_EQ(Octave()->GetSelectedIndex(), c.shownOctave);
+    EXPECT_EQ(Stored(PadParamId(pad, kPadParamBaseNote)).GetInt32(), int{c.note});
+    EXPECT_EQ(Stored(PadParamId(pad, kPadParamOctave)).GetInt32(), int{c.octave});
+  }
+}
+
 TEST_F(PadEditorTest, EachPickerCarriesItsThreeCommandMenu) {
   const struct {
     RCPtr<LColorSelectionPanel> picker;
