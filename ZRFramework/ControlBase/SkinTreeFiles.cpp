@@ -1,6 +1,5 @@
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
 
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -85,7 +84,12 @@ std::string LSkinTreeFiles::FindFileToRead(const std::string &path, int &error) 
   }
   const size_t slash = relative.rfind('/');
   const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-  const std::string root = Platform::GetRealPath(mRoot);
+  const Platform::SysResultT<std::string> resolvedRoot = Platform::ResolveRealPath(mRoot);
+  if (!resolvedRoot) {
+    error = resolvedRoot.error;
+    return std::string();
+  }
+  const std::string &root = resolvedRoot.value;
   std::string folder = root;
   if (slash != std::string::npos) {
     const Platform::SysResultT<std::string> resolved =
@@ -100,13 +104,15 @@ std::string LSkinTreeFiles::FindFileToRead(const std::string &path, int &error) 
     error = Platform::kOutsideFolderError;
     return std::string();
   }
-  const std::string candidate = folder + "/" + name;
-  const std::string real = Platform::GetRealPath(candidate);
-  if (real == candidate && !Platform::FileExists(candidate) && !Platform::DirectoryExists(candidate)) {
-    // Nothing there, or a link that leads nowhere: a read finds nothing.
-    error = ENOENT;
+  const Platform::SysResultT<std::string> place = Platform::ResolveRealPath(folder + "/" + name);
+  if (!place) {
+    // ENOENT: nothing there, or a link that leads nowhere, and a read finds nothing. Any other
+    // failure refuses the read: where the path leads is not known, and the system may still
+    // follow it out of the tree (a chain of links whose end is too long a path to resolve).
+    error = place.error;
     return std::string();
   }
+  const std::string &real = place.value;
   if (real == root || !Platform::IsPathAtOrBelow(root, real)) {
     error = Platform::kOutsideFolderError;
     return std::string();

@@ -49,7 +49,8 @@ class LSkinTreeFiles {
   std::string FindFile(const std::string &path) const;
   // The place of a file to read: its path with every link resolved, when that lies below the
   // tree's real root. Empty, with error set to ENOENT when nothing is there (a dangling link
-  // included) and to Platform::kOutsideFolderError when it leads out of the tree.
+  // included), to Platform::kOutsideFolderError when it leads out of the tree, and to the errno
+  // of the resolution when the path cannot be resolved (ENAMETOOLONG, ELOOP, EACCES ...).
   std::string FindFileToRead(const std::string &path, int &error) const;
   // Renames every staged file into place. 0 when all were replaced (or none was staged); else
   // E_FAIL when none was, kSkinTreeWrittenInPart when some were, with the reason and both lists

@@ -85,6 +85,10 @@ bool MatchFileNamePattern(std::string_view name, std::string_view pattern);
 
 // The absolute path with links, "." and ".." resolved; the path itself when that fails.
 std::string GetRealPath(const std::string &path);
+// The same, or why it cannot be had: the errno of realpath, ENOENT when nothing is there (the
+// end of a dangling link included), ENAMETOOLONG when the resolved path is longer than a path
+// may be, although the system itself can still follow the links to it.
+SysResultT<std::string> ResolveRealPath(const std::string &path);
 
 // Whether the absolute path is the folder or lies below it, by name alone (both as realpath gives
 // them: no link, "." or ".." left, no trailing "/").

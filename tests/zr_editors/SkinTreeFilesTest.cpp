@@ -17,6 +17,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders nested below a base folder so deep that their real path is longer than a path may be,
+// made and reached through links so that every path named here is short: the system follows
+// such links, but their end cannot be resolved into one path.
+class CFolderDeeperThanPathMax {
+ public:
+  explicit CFolderDeeperThanPathMax(const std::string &base) : mBase(base), mDeepest(base) {
+    for (const char *link : {"a", "b", "c"}) {
+      fs::create_directories(mDeepest + "/" + Levels());
+      fs::create_directory_symlink(Levels(), mDeepest + "/" + link);
+      mDeepest += std::string("/") + link;
+    }
+  }
+  // Taken down from the deepest level up, each through the short path that reaches it.
+  ~CFolderDeeperThanPathMax() {
+    std::error_code ignored;
+    for (std::string at = mDeepest; at.size() > mBase.size(); at = at.substr(0, at.rfind('/'))) {
+      fs::remove(at, ignored);
+      fs::remove_all(at.substr(0, at.rfind('/')) + "/" + Name(), ignored);
+    }
+  }
+  CFolderDeeperThanPathMax(const CFolderDeeperThanPathMax &) = delete;
+  CFolderDeeperThanPathMax &operator=(const CFolderDeeperThanPathMax &) = delete;
+
+  // The deepest folder, through the links.
+  const std::string &Path() const { return mDeepest; }
+
+ private:
+  static std::string Name() { return std::string(200, 'd'); }
+  // Ten levels below each link, some 2,000 characters.
+  static std::string Levels() {
+    std::string levels = Name();
+    for (int i = 1; i < 10; ++i) levels += "/" + Name();
+    return levels;
+  }
+
+  std::string mBase;
+  std::string mDeepest;
+};
+
 class SkinTreeFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +153,38 @@ TEST_F(SkinTreeFilesTest, AReadReachesOnlyFilesThatResolveBelowTheTree) {
       EXPECT_EQ(Get(place), c.text) << c.path;
     }
   }
+}
+
+TEST_F(SkinTreeFilesTest, ALinkOutWhoseEndIsTooLongAPathToResolveIsRefusedToReadsAndWrites) {
+  const CFolderDeeperThanPathMax deep(mOutside.Path());
+  ASSERT_EQ(Platform::ResolveRealPath(deep.Path()).error, ENAMETOOLONG) << "the links end too deep to resolve";
+  Put(deep.Path() + "/secret.txt", "outside");
+  ASSERT_EQ(Get(deep.Path() + "/secret.txt"), "outside") << "the system follows the links";
+  fs::create_symlink(deep.Path() + "/secret.txt", In("AppSkins/long.txt"));
+  fs::create_symlink(deep.Path(), In("LongFolder"));
+
+  const LSkinTreeFiles files(mTree.Path());
+  for (const char *path : {"AppSkins/long.txt", "LongFolder/secret.txt"}) {
+    int error = 0;
+    EXPECT_EQ(files.FindFileToRead(In(path), error), "") << path;
+    EXPECT_EQ(error, ENAMETOOLONG) << path;
+  }
+  const struct {
+    const char *path;
+    const char *reason;
+  } writes[] = {
+      {"AppSkins/long.txt", "symbolic link"},
+      {"LongFolder/secret.txt", "File name too long"},
+      {"LongFolder/new.h", "File name too long"},
+  };
+  for (const auto &write : writes) {
+    std::string reason;
+    EXPECT_EQ(WriteSkinTreeFile(mTree.Path(), In(write.path), "written", &reason), E_FAIL) << write.path;
+    EXPECT_EQ(reason.rfind("cannot write " + In(write.path) + ": ", 0), 0u) << reason;
+    EXPECT_NE(reason.find(write.reason), std::string::npos) << reason;
+  }
+  EXPECT_EQ(Get(deep.Path() + "/secret.txt"), "outside");
+  EXPECT_EQ(std::distance(fs::directory_iterator(deep.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SkinTreeFilesTest, StagedFilesAreReplacedTogetherInTheirOrder) {

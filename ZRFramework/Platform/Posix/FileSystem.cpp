@@ -283,8 +283,16 @@ SysResultT<std::vector<std::string>> ListFilesInFolder(const std::string &folder
 }
 
 std::string GetRealPath(const std::string &path) {
+  SysResultT<std::string> resolved = ResolveRealPath(path);
+  return resolved ? std::move(resolved.value) : path;
+}
+
+SysResultT<std::string> ResolveRealPath(const std::string &path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : path;
+  if (!resolved) {
+    return FailWithErrno<std::string>();
+  }
+  return SysResultT<std::string>::Success(std::string(resolved.get()));
 }
 
 bool IsPathAtOrBelow(const std::string &folder, const std::string &path) {
