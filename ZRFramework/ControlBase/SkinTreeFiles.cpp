@@ -48,13 +48,15 @@ std::string LSkinTreeFiles::RelativePath(const std::string &path, const char *ve
 
 void LSkinTreeFiles::MakeFolder(const std::string &folder) {
   const std::string relative = RelativePath(folder, "cannot make");
-  const Platform::SysResultT<std::string> made = Platform::ResolveInsideFolder(mRoot, relative, true, true);
+  const Platform::SysResultT<std::string> made =
+      Platform::ResolveInsideFolder(mRoot, relative, true, true, &mMadeFolders);
   if (!made) throw std::runtime_error("cannot make " + folder + ": " + DescribeSkinTreeError(made.error, mRoot));
 }
 
 void LSkinTreeFiles::Stage(const std::string &path, std::string_view bytes) {
   const std::string relative = RelativePath(path, "cannot write");
-  const Platform::SysResultT<std::string> place = Platform::ResolveInsideFolder(mRoot, relative, true);
+  const Platform::SysResultT<std::string> place =
+      Platform::ResolveInsideFolder(mRoot, relative, true, false, &mMadeFolders);
   if (!place) throw std::runtime_error("cannot write " + path + ": " + DescribeSkinTreeError(place.error, mRoot));
   auto writer = std::make_unique<Platform::LAtomicFileWriter>(place.value);
   writer->SetFollowLinks(false);
@@ -142,14 +144,26 @@ ZRRESULT LSkinTreeFiles::Commit(std::string *errorText) {
         *errorText += "; replaced: " + JoinList(mReplaced) + "; not replaced: " + JoinList(notReplaced);
       }
     }
+    RemoveMadeFolders();
     return mReplaced.empty() ? E_FAIL : kSkinTreeWrittenInPart;
   }
+  mMadeFolders.clear();
   return S_OK;
 }
 
 void LSkinTreeFiles::Abandon() {
   for (SStaged &staged : mStaged) staged.writer->Abandon();
   mStaged.clear();
+  RemoveMadeFolders();
+}
+
+void LSkinTreeFiles::RemoveMadeFolders() {
+  // A folder is made after its parent, so the last made goes first. One that is not empty
+  // (a replaced file, or anything put there meanwhile) stays, and so do its parents.
+  for (auto folder = mMadeFolders.rbegin(); folder != mMadeFolders.rend(); ++folder) {
+    Platform::RemoveEmptyFolderInside(mRoot, *folder);
+  }
+  mMadeFolders.clear();
 }
 
 ZRRESULT WriteSkinTreeFile(const std::string &root, const std::string &path, std::string_view bytes,
@@ -166,8 +180,10 @@ ZRRESULT WriteSkinTreeFile(const std::string &root, const std::string &path, std
 
 ZRRESULT MakeSkinTreeFolder(const std::string &root, const std::string &folder, std::string *errorText) {
   try {
-    LSkinTreeFiles(root).MakeFolder(folder);
-    return S_OK;
+    LSkinTreeFiles files(root);
+    files.MakeFolder(folder);
+    // Nothing staged: the commit keeps the folders made.
+    return files.Commit(errorText);
   } catch (const std::exception &error) {
     if (errorText != nullptr) *errorText = error.what();
     return E_FAIL;

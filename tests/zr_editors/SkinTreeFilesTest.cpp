@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
+#include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -210,6 +213,81 @@ TEST_F(SkinTreeFilesTest, StagedFilesAreReplacedTogetherInTheirOrder) {
   for (const auto &entry : fs::recursive_directory_iterator(mTree.Path())) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
   }
+}
+
+TEST_F(SkinTreeFilesTest, AFailedSaveRemovesTheFoldersItMadeAndKeepsThoseThatWereThere) {
+  fs::create_directories(In("AppSkins/Empty"));
+  const auto folders = [this] {
+    std::set<std::string> names;
+    for (const auto &entry : fs::recursive_directory_iterator(mTree.Path())) {
+      if (entry.is_directory() && !entry.is_symlink()) names.insert(fs::relative(entry.path(), mTree.Path()).string());
+    }
+    return names;
+  };
+  const std::set<std::string> before = folders();
+  // The save makes these on its way: a class's folders, one through a link inside the tree,
+  // and the generated-code folder made ahead of its file.
+  const std::set<std::string> made = {"AppSkins/NewClass", "AppSkins/NewClass/Deep", "SharedComponents/Inner/Made",
+                                      "GeneratedCode"};
+  const struct {
+    const char *what;
+    Platform::AtomicWriteFault::Step step;
+    int writer;                  // the staged file that fails
+    bool staged;                 // every file staged, then committed
+    std::set<std::string> kept;  // of the folders made
+  } cases[] = {
+      {"the last file cannot be staged", Platform::AtomicWriteFault::Step::Write, 4, false, {}},
+      {"the first rename fails", Platform::AtomicWriteFault::Step::Rename, 1, true, {}},
+      {"committed", Platform::AtomicWriteFault::Step::None, 0, true, made},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::AtomicWriteFault fault;
+    fault.step = c.step;
+    fault.writer = c.writer;
+    {
+      const Platform::ScopedAtomicWriteFault scoped(fault);
+      LSkinTreeFiles files(mTree.Path());
+      try {
+        files.Stage(In("AppSkins/NewClass/Deep/a.skn"), "a");
+        files.Stage(In("AppSkins/Empty/b.skn"), "b");
+        files.Stage(In("AppSkins/InLink/Made/c.h"), "c");
+        files.MakeFolder(In("GeneratedCode"));
+        files.Stage(In("GeneratedCode/d.h"), "d");
+      } catch (const std::runtime_error &error) {
+        EXPECT_FALSE(c.staged) << error.what();
+      }
+      if (c.staged) {
+        EXPECT_EQ(files.Commit() == S_OK, c.kept == made);
+      }
+    }
+    std::set<std::string> expected = before;
+    expected.insert(c.kept.begin(), c.kept.end());
+    EXPECT_EQ(folders(), expected);
+  }
+
+  // A folder left holding a file that was replaced stays, with the folders above it; the empty
+  // ones go, as does what a save let go of uncommitted made.
+  for (const char *folder : {"AppSkins/NewClass", "SharedComponents/Inner/Made", "GeneratedCode"}) {
+    fs::remove_all(In(folder));
+  }
+  {
+    LSkinTreeFiles uncommitted(mTree.Path());
+    uncommitted.MakeFolder(In("GeneratedCode/Sub"));
+  }
+  EXPECT_EQ(folders(), before);
+  Platform::AtomicWriteFault fault;
+  fault.step = Platform::AtomicWriteFault::Step::Rename;
+  fault.writer = 2;
+  const Platform::ScopedAtomicWriteFault scoped(fault);
+  LSkinTreeFiles files(mTree.Path());
+  files.Stage(In("AppSkins/NewClass/Deep/a.skn"), "a");
+  files.Stage(In("GeneratedCode/d.h"), "d");
+  EXPECT_EQ(files.Commit(), kSkinTreeWrittenInPart);
+  std::set<std::string> expected = before;
+  expected.insert({"AppSkins/NewClass", "AppSkins/NewClass/Deep"});
+  EXPECT_EQ(folders(), expected);
+  EXPECT_EQ(Get(In("AppSkins/NewClass/Deep/a.skn")), "a");
 }
 
 }  // namespace
