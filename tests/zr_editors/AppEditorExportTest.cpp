@@ -209,8 +209,9 @@ TEST_F(AppEditorExportTest, LinksThatLeadOutOfTheTreeAreRefusedAndNothingIsWritt
     const size_t boxes = Boxes().size();
     const ZRRESULT result = editor->ExportEdits();
     EXPECT_EQ(result < 0, c.descriptorFails) << result;
-    ASSERT_EQ(Boxes().size(), boxes + 1);
-    const std::string text = LastBoxText();
+    // Every case is checked and the tree put back for the next, whatever failed here.
+    EXPECT_EQ(Boxes().size(), boxes + 1);
+    const std::string text = Boxes().size() > boxes ? LastBoxText() : std::string();
     EXPECT_NE(text.find(root + "/" + c.named), std::string::npos) << text;
     EXPECT_NE(text.find("symbolic link"), std::string::npos) << text;
     // Nothing outside the tree was written: the file as it was, the folder with the same files.
