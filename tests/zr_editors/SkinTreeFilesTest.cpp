@@ -1,6 +1,7 @@
 // The files the export and the code generator write into a skin tree: where a path may lead
 // (links resolved, folders made one level at a time, a file name that is a link refused), what a
-// read may reach, and a save of several files replaced together.
+// read may reach (a link whose end cannot be resolved included), a save of several files replaced
+// together, and the folders a failed save made taken away again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
