@@ -1,6 +1,5 @@
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
 
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -49,13 +48,15 @@ std::string LSkinTreeFiles::RelativePath(const std::string &path, const char *ve
 
 void LSkinTreeFiles::MakeFolder(const std::string &folder) {
   const std::string relative = RelativePath(folder, "cannot make");
-  const Platform::SysResultT<std::string> made = Platform::ResolveInsideFolder(mRoot, relative, true, true);
+  const Platform::SysResultT<std::string> made =
+      Platform::ResolveInsideFolder(mRoot, relative, true, true, &mMadeFolders);
   if (!made) throw std::runtime_error("cannot make " + folder + ": " + DescribeSkinTreeError(made.error, mRoot));
 }
 
 void LSkinTreeFiles::Stage(const std::string &path, std::string_view bytes) {
   const std::string relative = RelativePath(path, "cannot write");
-  const Platform::SysResultT<std::string> place = Platform::ResolveInsideFolder(mRoot, relative, true);
+  const Platform::SysResultT<std::string> place =
+      Platform::ResolveInsideFolder(mRoot, relative, true, false, &mMadeFolders);
   if (!place) throw std::runtime_error("cannot write " + path + ": " + DescribeSkinTreeError(place.error, mRoot));
   auto writer = std::make_unique<Platform::LAtomicFileWriter>(place.value);
   writer->SetFollowLinks(false);
@@ -85,7 +86,12 @@ std::string LSkinTreeFiles::FindFileToRead(const std::string &path, int &error) 
   }
   const size_t slash = relative.rfind('/');
   const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-  const std::string root = Platform::GetRealPath(mRoot);
+  const Platform::SysResultT<std::string> resolvedRoot = Platform::ResolveRealPath(mRoot);
+  if (!resolvedRoot) {
+    error = resolvedRoot.error;
+    return std::string();
+  }
+  const std::string &root = resolvedRoot.value;
   std::string folder = root;
   if (slash != std::string::npos) {
     const Platform::SysResultT<std::string> resolved =
@@ -100,13 +106,15 @@ std::string LSkinTreeFiles::FindFileToRead(const std::string &path, int &error) 
     error = Platform::kOutsideFolderError;
     return std::string();
   }
-  const std::string candidate = folder + "/" + name;
-  const std::string real = Platform::GetRealPath(candidate);
-  if (real == candidate && !Platform::FileExists(candidate) && !Platform::DirectoryExists(candidate)) {
-    // Nothing there, or a link that leads nowhere: a read finds nothing.
-    error = ENOENT;
+  const Platform::SysResultT<std::string> place = Platform::ResolveRealPath(folder + "/" + name);
+  if (!place) {
+    // ENOENT: nothing there, or a link that leads nowhere, and a read finds nothing. Any other
+    // failure refuses the read: where the path leads is not known, and the system may still
+    // follow it out of the tree (a chain of links whose end is too long a path to resolve).
+    error = place.error;
     return std::string();
   }
+  const std::string &real = place.value;
   if (real == root || !Platform::IsPathAtOrBelow(root, real)) {
     error = Platform::kOutsideFolderError;
     return std::string();
@@ -136,14 +144,26 @@ ZRRESULT LSkinTreeFiles::Commit(std::string *errorText) {
         *errorText += "; replaced: " + JoinList(mReplaced) + "; not replaced: " + JoinList(notReplaced);
       }
     }
+    RemoveMadeFolders();
     return mReplaced.empty() ? E_FAIL : kSkinTreeWrittenInPart;
   }
+  mMadeFolders.clear();
   return S_OK;
 }
 
 void LSkinTreeFiles::Abandon() {
   for (SStaged &staged : mStaged) staged.writer->Abandon();
   mStaged.clear();
+  RemoveMadeFolders();
+}
+
+void LSkinTreeFiles::RemoveMadeFolders() {
+  // A folder is made after its parent, so the last made goes first. One that is not empty
+  // (a replaced file, or anything put there meanwhile) stays, and so do its parents.
+  for (auto folder = mMadeFolders.rbegin(); folder != mMadeFolders.rend(); ++folder) {
+    Platform::RemoveEmptyFolderInside(mRoot, *folder);
+  }
+  mMadeFolders.clear();
 }
 
 ZRRESULT WriteSkinTreeFile(const std::string &root, const std::string &path, std::string_view bytes,
@@ -160,8 +180,10 @@ ZRRESULT WriteSkinTreeFile(const std::string &root, const std::string &path, std
 
 ZRRESULT MakeSkinTreeFolder(const std::string &root, const std::string &folder, std::string *errorText) {
   try {
-    LSkinTreeFiles(root).MakeFolder(folder);
-    return S_OK;
+    LSkinTreeFiles files(root);
+    files.MakeFolder(folder);
+    // Nothing staged: the commit keeps the folders made.
+    return files.Commit(errorText);
   } catch (const std::exception &error) {
     if (errorText != nullptr) *errorText = error.what();
     return E_FAIL;

@@ -10,7 +10,8 @@
 // its place, and only when every one is staged are they renamed into place, in the order they
 // were staged. A failure while staging replaces nothing. A rename can still fail after others
 // succeeded (the disk changed under the save); then the error lists what was replaced and what
-// was not. User-interface thread only.
+// was not. The folders a save made on the way are removed again when it fails, once empty
+// (deepest first; those that were there before stay, empty or not). User-interface thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,15 +32,16 @@ class LSkinTreeFiles {
  public:
   // The tree whose files are written: its root folder as the program names it.
   explicit LSkinTreeFiles(std::string root);
-  // What was staged and not committed is removed.
+  // What was staged and not committed is removed, as Abandon does.
   ~LSkinTreeFiles();
   LSkinTreeFiles(const LSkinTreeFiles &) = delete;
   LSkinTreeFiles &operator=(const LSkinTreeFiles &) = delete;
 
   const std::string &GetRoot() const { return mRoot; }
 
-  // Makes the folder (a path below the root) and every missing folder on its way. Throws
-  // std::runtime_error "cannot make <folder>: <reason>".
+  // Makes the folder (a path below the root) and every missing folder on its way; they belong
+  // to the save, which keeps them when it commits. Throws std::runtime_error
+  // "cannot make <folder>: <reason>".
   void MakeFolder(const std::string &folder);
   // Writes the bytes to a temporary file beside the path, its folders made; nothing is replaced
   // yet. Throws std::runtime_error "cannot write <path>: <reason>"; nothing of that file stays.
@@ -49,13 +51,15 @@ class LSkinTreeFiles {
   std::string FindFile(const std::string &path) const;
   // The place of a file to read: its path with every link resolved, when that lies below the
   // tree's real root. Empty, with error set to ENOENT when nothing is there (a dangling link
-  // included) and to Platform::kOutsideFolderError when it leads out of the tree.
+  // included), to Platform::kOutsideFolderError when it leads out of the tree, and to the errno
+  // of the resolution when the path cannot be resolved (ENAMETOOLONG, ELOOP, EACCES ...).
   std::string FindFileToRead(const std::string &path, int &error) const;
-  // Renames every staged file into place. 0 when all were replaced (or none was staged); else
-  // E_FAIL when none was, kSkinTreeWrittenInPart when some were, with the reason and both lists
-  // in errorText.
+  // Renames every staged file into place. 0 when all were replaced (or none was staged), and the
+  // folders made are kept; else E_FAIL when none was, kSkinTreeWrittenInPart when some were,
+  // with the reason and both lists in errorText, and the folders made that are left empty are
+  // removed.
   ZRRESULT Commit(std::string *errorText = nullptr);
-  // Removes what was staged.
+  // Removes what was staged, and the folders made for it that are empty.
   void Abandon();
   // The paths replaced by the last Commit, as they were staged.
   const std::vector<std::string> &GetReplaced() const { return mReplaced; }
@@ -64,9 +68,13 @@ class LSkinTreeFiles {
   struct SStaged;
   // The path below the root, "/"-separated; throws "<verb> <path>: <reason>" when it is not one.
   std::string RelativePath(const std::string &path, const char *verb) const;
+  // The folders made since the last commit, deepest first, each only while it is empty.
+  void RemoveMadeFolders();
 
   std::string mRoot;
   std::vector<SStaged> mStaged;
+  // The real paths of the folders made since the last commit, in the order made.
+  std::vector<std::string> mMadeFolders;
   std::vector<std::string> mReplaced;
 };
 

@@ -136,6 +136,7 @@ ZRRESULT LAddEditCreateParamEntryDlg::SetParam(const String &id, const String &v
     // An existing parameter keeps its type.
     mTypeBox->SetEnabled(false);
   }
+  mGivenId = id;
   if (!mIdBox.IsNull()) SelectOrAppendEditorId(*mIdBox, id);
   return S_OK;
 }
@@ -171,7 +172,7 @@ ZRRESULT LAddEditCreateParamEntryDlg::GetParam(String &id, String &value, int32_
 
 NHRESULT LAddEditCreateParamEntryDlg::OnIdValidating(const NotificationDistributorRCPtr &,
                                                      const ConstNotificationRCPtr &notification) {
-  UpperCaseValidatedId(notification);
+  UpperCaseValidatedId(notification, mGivenId);
   return 1;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The dialog that asks for one create parameter of a control: its id, its type and its value.
 // The id is picked from every parameter id the program has met or typed, and a typed id is
-// upper-cased (ASCII letters) when it is entered; OK is refused while it is empty. The type is
-// one of "Boolean", "Integer", "Real" and "String" (codes 0 to 3); one value editor per type
-// shows while its type is selected. A new parameter starts as a Boolean with its type open to
-// change; an existing one keeps its type. The value travels as text: "True" or "False", a
-// decimal integer, a real number with six decimals, or any text.
+// upper-cased when it is entered (the edited parameter's own id stays as it is stored); OK is
+// refused while it is empty. The type is one of "Boolean", "Integer", "Real" and "String" (codes
+// 0 to 3); one value editor per type shows while its type is selected. A new parameter starts as
+// a Boolean with its type open to change; an existing one keeps its type. The value travels as
+// text: "True" or "False", a decimal integer, a real number with six decimals, or any text.
 //
 // Its layout ("dialogAddEditCreateParam" of the editors' skin, class
 // "Framework.Skinning.DialogAddEditCreateParam") holds the editable combo box
@@ -41,7 +41,8 @@ class LAddEditCreateParamEntryDlg : public LDialog {
   // Fills the dialog to edit a parameter: its edit title (the string "LABEL_EDIT_CREATE_PARAM"
   // of its own table, empty without it); for a non-empty id and a type of 0 to 3 the value in
   // the type's editor, the type selected and fixed, and the id's row selected (or appended): 0.
-  // E_FAIL after the title for an empty id or another type, nothing more changed.
+  // E_FAIL after the title for an empty id or another type, nothing more changed. That id is
+  // kept as it is unless the user enters another.
   ZRRESULT SetParam(const String &id, const String &value, int32_t type);
   // The entered id, the value as text and the selected type: 0. E_FAIL, nothing written,
   // without the id box, with an empty id, or with no type selected.
@@ -50,7 +51,7 @@ class LAddEditCreateParamEntryDlg : public LDialog {
  protected:
   ~LAddEditCreateParamEntryDlg() override;
 
-  // The typed id upper-cased.
+  // The typed id upper-cased, unless it is the edited parameter's own.
   NHRESULT OnIdValidating(const NotificationDistributorRCPtr &sender,
                           const ConstNotificationRCPtr &notification);
   // OK with an empty id keeps the dialog open.
@@ -71,6 +72,8 @@ class LAddEditCreateParamEntryDlg : public LDialog {
   RCPtr<LNumericUpDown> mIntegerBox;
   RCPtr<LNumericUpDown> mRealBox;
   RCPtr<LTextBox> mStringBox;
+  // The id of the parameter under edit as SetParam gave it; empty for an add.
+  String mGivenId;
 };
 
 }  // namespace ZR

@@ -65,11 +65,11 @@ void SelectOrAppendEditorId(LComboBox &box, const String &id) {
   if (added >= 0) box.SetSelectedIndex(added);
 }
 
-void UpperCaseValidatedId(const ConstNotificationRCPtr &validating) {
+void UpperCaseValidatedId(const ConstNotificationRCPtr &validating, const String &givenId) {
   auto *params = dynamic_cast<LTextValidationParams *>(
       const_cast<LRefCountedObject *>(validating->GetPayload().Get()));
   if (params == nullptr) return;
-  params->text = UpperCaseEditorId(params->text);
+  if (givenId.IsEmpty() || params->text != givenId) params->text = UpperCaseEditorId(params->text);
   params->accept = true;
 }
 
@@ -132,6 +132,7 @@ ZRRESULT LAddEditStringTableEntryDlg::SetEntry(const String &id, const String &t
   GetStringTableText(title, L"LABEL_EDIT_STRING_TABLE_ENTRY");
   SetText(title);
   if (id.IsEmpty()) return E_FAIL;
+  mGivenId = id;
   if (!mIdBox.IsNull()) SelectOrAppendEditorId(*mIdBox, id);
   if (!mTextBox.IsNull()) mTextBox->SetText(text);
   if (!mHelpBox.IsNull()) mHelpBox->SetText(helpText);
@@ -148,7 +149,7 @@ ZRRESULT LAddEditStringTableEntryDlg::GetEntry(String &id, String &text, String 
 
 NHRESULT LAddEditStringTableEntryDlg::OnIdValidating(const NotificationDistributorRCPtr &,
                                                      const ConstNotificationRCPtr &notification) {
-  UpperCaseValidatedId(notification);
+  UpperCaseValidatedId(notification, mGivenId);
   return 1;
 }
 

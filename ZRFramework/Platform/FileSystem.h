@@ -85,6 +85,10 @@ bool MatchFileNamePattern(std::string_view name, std::string_view pattern);
 
 // The absolute path with links, "." and ".." resolved; the path itself when that fails.
 std::string GetRealPath(const std::string &path);
+// The same, or why it cannot be had: the errno of realpath, ENOENT when nothing is there (the
+// end of a dangling link included), ENAMETOOLONG when the resolved path is longer than a path
+// may be, although the system itself can still follow the links to it.
+SysResultT<std::string> ResolveRealPath(const std::string &path);
 
 // Whether the absolute path is the folder or lies below it, by name alone (both as realpath gives
 // them: no link, "." or ".." left, no trailing "/").
@@ -100,9 +104,16 @@ inline constexpr int kOutsideFolderError = EXDEV;
 // followed; it may be missing). With lastIsFolder the last name is a folder as the others.
 // kOutsideFolderError as above, or for a name "." or ".."; ENOTDIR when a file stands where a
 // folder belongs; ENOENT for a missing folder without makeFolders; else the errno of realpath,
-// lstat or mkdir.
+// lstat or mkdir. madeFolders, when given, gets the real path of each folder made, in the order
+// made (a parent before its folders), also when a later step fails.
 SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std::string &relative,
-                                            bool makeFolders, bool lastIsFolder = false);
+                                            bool makeFolders, bool lastIsFolder = false,
+                                            std::vector<std::string> *madeFolders = nullptr);
+// Removes an empty folder below the folder, named by its real path as ResolveInsideFolder gives
+// it: refused with kOutsideFolderError when its parent no longer resolves to that path (a link
+// put on its way) or lies outside the folder, and with ENOTDIR when it is no folder (a link
+// included); else 0 or the errno of rmdir (ENOTEMPTY when anything is in it).
+int RemoveEmptyFolderInside(const std::string &folder, const std::string &path);
 
 // A chain of links longer than this is taken for a loop.
 inline constexpr int kMaxLinkHops = 40;

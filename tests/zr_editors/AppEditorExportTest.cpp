@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ class AppEditorExportTest : public AppEditorTest {
       if (found == before.end() || found->second != node) changed.push_back(path);
     }
     return changed;
+  }
+  // Every folder below the tree, by path relative to it (links not followed).
+  std::set<std::string> Folders() const {
+    std::set<std::string> folders;
+    const std::string root = mTree->Folder().Path();
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+      if (entry.is_directory() && !entry.is_symlink()) folders.insert(fs::relative(entry.path(), root).string());
+    }
+    return folders;
   }
   std::string LastBoxText() const { return Boxes().empty() ? std::string() : Narrow(Boxes().back().text); }
   static std::string ReadFile(const std::string &path) {
@@ -120,6 +130,46 @@ TEST_F(AppEditorExportTest, AFailureAfterTheFirstFileReplacesNoneAndARenameThatF
   EXPECT_NE(mTree->Folder().Read("AppSkins/Application.dsc").find("Export 3"), std::string::npos);
 }
 
+TEST_F(AppEditorExportTest, AFailedExportLeavesNoFolderItMade) {
+  // A control whose skin is kept in a file of its own, as a new class's is: the first export
+  // makes its class's folder for that file, and the generated-code folder for the string-table
+  // header it stages last.
+  const RCPtr<LAppSkin> skin = mTree->FindAppSkin(L"Default");
+  ASSERT_FALSE(skin.IsNull());
+  const RCPtr<LControlDescriptor> &control = *skin->GetDescriptors().GetConstPtrAt(1);
+  control->GetSkin()->SetStoredExternally(true);
+  const std::string classFolder = "AppSkins/" + Narrow(control->GetClassName());
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  const std::set<std::string> before = Folders();
+  ASSERT_EQ(before.count(classFolder) + before.count("GeneratedCode"), 0u);
+  const struct {
+    const char *what;
+    Platform::AtomicWriteFault::Step step;
+    int writer;
+  } cases[] = {
+      {"the last file cannot be written", Platform::AtomicWriteFault::Step::Write, 4},
+      {"the first file cannot be renamed", Platform::AtomicWriteFault::Step::Rename, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::AtomicWriteFault fault;
+    fault.step = c.step;
+    fault.writer = c.writer;
+    ZRRESULT result = S_OK;
+    {
+      const Platform::ScopedAtomicWriteFault scoped(fault);
+      result = editor->ExportEdits();
+    }
+    EXPECT_EQ(result, E_FAIL);
+    EXPECT_EQ(Folders(), before);
+  }
+  // The same export without a fault makes them and writes there.
+  ASSERT_EQ(editor->ExportEdits(), S_OK);
+  const std::set<std::string> after = Folders();
+  EXPECT_EQ(after.count(classFolder), 1u) << ::testing::PrintToString(after);
+  EXPECT_EQ(after.count("GeneratedCode"), 1u) << ::testing::PrintToString(after);
+}
+
 TEST_F(AppEditorExportTest, LinksThatLeadOutOfTheTreeAreRefusedAndNothingIsWrittenThere) {
   const std::string root = mTree->Folder().Path();
   const RCPtr<LAppEditDlg> editor = OpenEditor();
@@ -159,8 +209,9 @@ TEST_F(AppEditorExportTest, LinksThatLeadOutOfTheTreeAreRefusedAndNothingIsWritt
     const size_t boxes = Boxes().size();
     const ZRRESULT result = editor->ExportEdits();
     EXPECT_EQ(result < 0, c.descriptorFails) << result;
-    ASSERT_EQ(Boxes().size(), boxes + 1);
-    const std::string text = LastBoxText();
+    // Every case is checked and the tree put back for the next, whatever failed here.
+    EXPECT_EQ(Boxes().size(), boxes + 1);
+    const std::string text = Boxes().size() > boxes ? LastBoxText() : std::string();
     EXPECT_NE(text.find(root + "/" + c.named), std::string::npos) << text;
     EXPECT_NE(text.find("symbolic link"), std::string::npos) << text;
     // Nothing outside the tree was written: the file as it was, the folder with the same files.

@@ -1,9 +1,10 @@
 // The control editor's look list page on the program's dialog button ("getButton", a
 // Framework.Button of the skin "PresetEditor.Button.Dialog", which "buttonCancel" shares): what
-// the page shows, showing a slot, the look list dialog, renaming or branching the skin, renaming
-// the class and a look, and one text for every look.
+// the page shows, showing a slot, another base look for a slot, the look list dialog, renaming or
+// branching the skin, renaming the class and a look, and one text for every look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,34 @@ TEST_F(ControlEditorLooksTest, ShowingASlotKeepsThePartsItOverrides) {
   EXPECT_EQ(shown->GetTextOverride().Get(), EmptyTextDescriptor().Get());
   EXPECT_EQ(Narrow(SelectCombo(L"comboBoxLookName")->GetText()), Narrow(shown->GetBase()->GetName()));
   EXPECT_FALSE(mEditor->HasUnsavedEdits());
+}
+
+TEST_F(ControlEditorLooksTest, PickingAnotherBaseLookForASlotKeepsTheSlotsOwnOverrides) {
+  // The skin developer's overrides of slot 3: no text, and a client area of its own.
+  const RCPtr<LControlDescriptor> registered = Registered({L"getPresetDialog", L"getButton"});
+  const RCPtr<LLookDescriptor> &slot = *registered->GetSkin()->GetLookList()->GetConstPtrAt(3);
+  slot->SetTextOverride(EmptyTextDescriptor());
+  slot->SetClientPartOverride(slot->GetBase()->GetClientPart());
+  const ConstRCPtr<LDockedPart> clientPart = slot->GetClientPartOverride();
+  ASSERT_FALSE(clientPart.IsNull());
+  const String oldBase = slot->GetBase()->GetName();
+  ASSERT_FALSE(OpenButtonEditor().IsNull());
+  SelectCombo(L"comboBoxSelectedLook")->SetSelectedIndex(3);
+
+  const RCPtr<LComboBox> names = SelectCombo(L"comboBoxLookName");
+  const std::vector<std::string> rows = ComboRows(*names);
+  const auto other = std::find_if(rows.begin() + 1, rows.end(), [&](const std::string &row) { return row != Narrow(oldBase); });
+  ASSERT_NE(other, rows.end());
+  names->SetSelectedIndex(static_cast<int32_t>(other - rows.begin()));
+
+  for (const RCPtr<LControlDescriptor> &descriptor : {mEditor->GetWorkingDescriptor(), registered}) {
+    const RCPtr<LLookDescriptor> &picked = *descriptor->GetSkin()->GetLookList()->GetConstPtrAt(3);
+    EXPECT_EQ(Narrow(picked->GetBase()->GetName()), *other);
+    EXPECT_EQ(picked->GetTextOverride().Get(), EmptyTextDescriptor().Get());
+    EXPECT_EQ(picked->GetClientPartOverride().Get(), clientPart.Get());
+  }
+  EXPECT_TRUE(mEditor->HasUnsavedEdits());
+  mEditor->ResetBaseline();
 }
 
 TEST_F(ControlEditorLooksTest, ALookListShorterThanTheShownSlotShowsItsLastSlot) {

@@ -101,8 +101,12 @@ TEST_F(ControlEditorUnsavedEditsTest, EveryKindOfEditIsMarkedAndAskedAboutOnTheL
          const RCPtr<LLookDescriptor> &slot = *editor.GetWorkingDescriptor()->GetSkin()->GetLookList()->GetConstPtrAt(0);
          EXPECT_FALSE(slot->GetClientPartOverride().IsNull());
        }},
-      {"an order cell of a child", {L"getPresetDialog"},
-       [&](LControlEditDlg &editor) { EditOrderCell(editor, L"getButton", 4, L"40"); }},
+      // A tab stop keeps the children's order: only the child's placement changes, in place,
+      // which the children's identity does not show. A nested panel's child, not a dialog's: an
+      // apply on a top-level control also turns its font's inheritance off, which any
+      // comparison sees.
+      {"an order cell of a child", {L"getPresetDialog", L"presetSlot"},
+       [&](LControlEditDlg &editor) { EditOrderCell(editor, L"comboBox", 4, L"40"); }},
       {"the layout", {L"getPresetDialog"},
        [&](LControlEditDlg &editor) { ClickAppearance(editor, L"buttonIsEnabled"); }},
       {"the font", {L"getPresetDialog"},

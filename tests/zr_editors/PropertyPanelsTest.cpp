@@ -595,6 +595,55 @@ TEST_F(PropertyPanelsTest, CreateParametersAreSortedByCharacterCodeAndEditedInPl
   EXPECT_EQ(Changes("params"), 3);
 }
 
+TEST_F(PropertyPanelsTest, AnEditedRowKeepsItsStoredIdUnlessAnotherIsTyped) {
+  // Ids stored in lower case (a hand-edited skin, say): an edit of the value alone changes that
+  // row; only an id the user types is upper-cased, and then the old row stays beside the new.
+  const struct {
+    const wchar_t *stored;
+    const wchar_t *typed;  // null: the id is left as the row gave it
+    std::vector<std::string> ids;
+  } cases[] = {
+      {L"zoom", nullptr, {"zoom"}},
+      {L"\u00e9t\u00e9_x", nullptr, {"\u00e9t\u00e9_x"}},
+      {L"zoom", L"zoom_2", {"ZOOM_2", "zoom"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(Narrow(c.stored) + (c.typed == nullptr ? "" : " typed " + Narrow(c.typed)));
+    const auto retype = [&](LControl &dialog, const wchar_t *idBox) {
+      if (c.typed != nullptr) EnterInto(*ChildAs<LComboBox>(dialog, idBox)->GetTextBox(), c.typed);
+    };
+    const RCPtr<LStringTable> table = TableOf({{c.stored, 9, L"Old"}});
+    mStrings->SetStringTable(table);
+    Select(*mStrings, 0, c.stored);
+    ScriptDialogs({[&](LControl &dialog) {
+      TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxStringTableEntryValue"), L"New");
+      retype(dialog, L"comboTextBoxStringTableEntryID");
+      ClickOn(*dialog.GetChild(L"buttonOK"));
+    }});
+    ClickOn(*mStrings->GetChild(L"buttonEditStringTableEntry"));
+    EXPECT_EQ(Column(*mStrings, 0), c.ids);
+    NamedMap stored;
+    ASSERT_TRUE(table->GetEntry(c.stored, stored));
+    EXPECT_EQ(Narrow(stored.translations[9]), c.typed == nullptr ? "New" : "Old");
+
+    LCreateParamTable::EntryMap entries;
+    entries[c.stored] = {L"1.000000", L"Real"};
+    const RCPtr<LCreateParamTable> params = LCreateParamTable::Create(entries);
+    mParams->SetCreateParams(params);
+    Select(*mParams, 0, c.stored);
+    ScriptDialogs({[&](LControl &dialog) {
+      ChildAs<LNumericUpDown>(dialog, L"numericUpDownParamValueReal")->SetRealValue(2.5);
+      retype(dialog, L"comboTextBoxParamID");
+      ClickOn(*dialog.GetChild(L"buttonOK"));
+    }});
+    ClickOn(*mParams->GetChild(L"buttonEditCreateParam"));
+    EXPECT_EQ(Column(*mParams, 0), c.ids);
+    String value;
+    ASSERT_TRUE(params->FindParam(c.stored, value));
+    EXPECT_EQ(Narrow(value), c.typed == nullptr ? "2.500000" : "1.000000");
+  }
+}
+
 TEST_F(PropertyPanelsTest, ACancelledDialogChangesNothingAndSendsNothing) {
   const RCPtr<LControlDescriptor> host = HostWith({{L"Framework.Button", L"Fader1", 0, 1, 1}});
   mChildren->SetChildren(host);

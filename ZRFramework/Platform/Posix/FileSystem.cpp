@@ -283,8 +283,16 @@ SysResultT<std::vector<std::string>> ListFilesInFolder(const std::string &folder
 }
 
 std::string GetRealPath(const std::string &path) {
+  SysResultT<std::string> resolved = ResolveRealPath(path);
+  return resolved ? std::move(resolved.value) : path;
+}
+
+SysResultT<std::string> ResolveRealPath(const std::string &path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : path;
+  if (!resolved) {
+    return FailWithErrno<std::string>();
+  }
+  return SysResultT<std::string>::Success(std::string(resolved.get()));
 }
 
 bool IsPathAtOrBelow(const std::string &folder, const std::string &path) {
@@ -293,7 +301,8 @@ bool IsPathAtOrBelow(const std::string &folder, const std::string &path) {
 }
 
 SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std::string &relative,
-                                            bool makeFolders, bool lastIsFolder) {
+                                            bool makeFolders, bool lastIsFolder,
+                                            std::vector<std::string> *madeFolders) {
   using Result = SysResultT<std::string>;
   std::unique_ptr<char, decltype(&std::free)> resolvedRoot(realpath(folder.c_str(), nullptr), &std::free);
   if (!resolvedRoot) {
@@ -339,7 +348,11 @@ SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std
         return Result::Failure(ENOENT);
       }
       // Made inside the resolved parent, so no link is followed to make it.
-      if (mkdir(candidate.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (mkdir(candidate.c_str(), 0777) == 0) {
+        if (madeFolders != nullptr) {
+          madeFolders->push_back(candidate);
+        }
+      } else if (errno != EEXIST) {
         return FailWithErrno<std::string>();
       }
     }
@@ -357,6 +370,37 @@ SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std
     }
   }
   return Result::Success(std::move(current));
+}
+
+int RemoveEmptyFolderInside(const std::string &folder, const std::string &path) {
+  const SysResultT<std::string> root = ResolveRealPath(folder);
+  if (!root) {
+    return root.error;
+  }
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return kOutsideFolderError;
+  }
+  const std::string name = path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    return kOutsideFolderError;
+  }
+  const SysResultT<std::string> parent = ResolveRealPath(slash == 0 ? std::string("/") : path.substr(0, slash));
+  if (!parent) {
+    return parent.error;
+  }
+  if ((parent.value == "/" ? parent.value : parent.value + "/") + name != path ||
+      !IsPathAtOrBelow(root.value, parent.value)) {
+    return kOutsideFolderError;
+  }
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) {
+    return errno;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return ENOTDIR;
+  }
+  return rmdir(path.c_str()) == 0 ? 0 : errno;
 }
 
 SysResultT<std::string> FollowLinks(const std::string &path) {
