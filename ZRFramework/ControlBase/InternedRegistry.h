@@ -18,7 +18,11 @@
 // and may provide
 //   static bool IsSameNameInOrder(const StringT<wchar_t, char> &a, const StringT<wchar_t, char> &b);
 // when its registry order treats names otherwise than its lookups by name do (visual parts and
-// non-client lists are found by their exact name but sort equal names without regard to case).
+// non-client lists are found by their exact name but sort equal names without regard to case),
+// and
+//   static size_t HashName(const StringT<wchar_t, char> &name);  // the same for names that
+//                                                                // IsSameName finds the same
+// when IsSameName is not equality of code units, for the registry's index by name;
 // and overrides ReleaseInternalReferences with
 //   return InternedRegistryT<T>::RemoveFromRegistry(*this);
 // so that an instance leaves its registry when its last holder outside the registry lets go.
@@ -27,7 +31,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,6 +94,9 @@ class BlockListT {
     return block.start + static_cast<int32_t>(OffsetIn(block, key));
   }
 
+  // A number that the owner keeps with the element of the key, which must be there.
+  int32_t &TagOf(const void *key) { return mPlaces.find(key)->second.tag; }
+
   // Stores the element before index (0 to the count); its key must not be there yet.
   void Insert(int32_t index, E element) {
     Tidy();
@@ -98,7 +107,7 @@ class BlockListT {
     const size_t offset = atEnd ? block.items.size() : static_cast<size_t>(index - block.start);
     const void *key = KeyOf{}(element);
     block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(offset), std::move(element));
-    mPlaces[key] = Place{&block};
+    mPlaces[key] = Place{&block, 0};
     ++mCount;
     mStaleFrom = std::min(mStaleFrom, ordinal + 1);
     if (block.items.size() > kBlockCapacity) Split(ordinal, atEnd);
@@ -156,6 +165,7 @@ class BlockListT {
   };
   struct Place {
     Block *block = nullptr;
+    int32_t tag = 0;
   };
 
   static size_t OffsetIn(const Block &block, const void *key) {
@@ -395,7 +405,7 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
       T *instance = At(candidate);
       if (IsAnonymousDescriptorName(instance->GetName()) && instance->IsValueEqual(fresh.Get())) {
         // Same values, and the name sorts exactly here: the registry stays sorted.
-        instance->SetInternedName(name);
+        SetName(*instance, name);
         return GetAt(candidate);
       }
     }
@@ -404,22 +414,24 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
   }
 
   // The first instance in registry order with the name (compared as the kind compares names);
-  // the null reference when there is none.
-  const RCPtr<T> &FindByName(const String &name) const {
-    const int32_t count = GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-      if (T::IsSameName(At(i)->GetName(), name)) return GetAt(i);
-    }
-    return NullRCPtr<T>;
+  // the null reference when there is none. Named creation asks it for every name a skin tree
+  // defines, so it looks the name up in an index rather than scanning the registry.
+  const RCPtr<T> &FindByName(const String &name) {
+    if (!mNamesIndexed) IndexNames();
+    const auto found = mByName.find(name);
+    if (found == mByName.end()) return NullRCPtr<T>;
+    Namesakes &namesakes = found->second;
+    if (namesakes.first == nullptr) namesakes.first = FirstInOrder(namesakes.members);
+    return *this->mItems.Find(namesakes.first);
   }
 
   // Gives the first instance named oldName the new name, unchecked (the caller has tested the
   // name); E_FAIL when there is none. The instance keeps its place: the kinds that are renamed
   // sort by their values before their names.
   ZRRESULT Rename(const String &oldName, const String &newName) {
-    const RCPtr<T> &found = FindByName(oldName);
+    const RCPtr<T> found = FindByName(oldName);
     if (found.IsNull()) return E_FAIL;
-    found->SetInternedName(newName);
+    SetName(*found, newName);
     return S_OK;
   }
 
@@ -429,6 +441,27 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
   static ZRRESULT RemoveFromRegistry(T &instance) { return Base::RemoveInstance(instance); }
 
  private:
+  // The registered instances that share a name.
+  struct Namesakes {
+    std::vector<T *> members;  // in no particular order; each one's tag is its index here
+    T *first = nullptr;        // the first of them in registry order; null when not known
+  };
+  // Names are hashed as the kind compares them: by code units, unless the kind compares them
+  // otherwise and says how to hash them.
+  struct NameHash {
+    size_t operator()(const String &name) const {
+      if constexpr (requires { T::HashName(name); }) {
+        return T::HashName(name);
+      } else {
+        return std::hash<std::wstring_view>{}(
+            std::wstring_view(name.GetData(), static_cast<size_t>(name.GetLength())));
+      }
+    }
+  };
+  struct NameEqual {
+    bool operator()(const String &a, const String &b) const { return T::IsSameName(a, b); }
+  };
+
   InternedRegistryT() = default;
   ~InternedRegistryT() = default;
 
@@ -448,7 +481,78 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
     }
   }
 
-  using Base::Insert;
+  void Insert(int32_t position, const RCPtr<T> &instance) {
+    Base::Insert(position, instance);
+    if (mNamesIndexed) AddName(*instance);
+  }
+
+  void Remove(T &instance) {
+    if (mNamesIndexed && this->mItems.Find(&instance) != nullptr) DropName(instance);
+    Base::Remove(instance);
+  }
+
+  // Renames a registered instance in place.
+  void SetName(T &instance, const String &name) {
+    if (mNamesIndexed) DropName(instance);
+    instance.SetInternedName(name);
+    if (mNamesIndexed) AddName(instance);
+  }
+
+  // The index by name is made at the first lookup by name, which most kinds never have, and
+  // kept from then on.
+  void IndexNames() {
+    mNamesIndexed = true;
+    this->mItems.ForEach([this](const RCPtr<T> &instance) {
+      Namesakes &namesakes = mByName[instance->GetName()];
+      this->mItems.TagOf(instance.Get()) = static_cast<int32_t>(namesakes.members.size());
+      namesakes.members.push_back(instance.Get());
+      if (namesakes.first == nullptr) namesakes.first = instance.Get();
+    });
+  }
+
+  void AddName(T &instance) {
+    Namesakes &namesakes = mByName[instance.GetName()];
+    this->mItems.TagOf(&instance) = static_cast<int32_t>(namesakes.members.size());
+    namesakes.members.push_back(&instance);
+    if (namesakes.members.size() == 1) {
+      namesakes.first = &instance;
+    } else if (namesakes.first != nullptr &&
+               this->mItems.IndexOf(&instance) < this->mItems.IndexOf(namesakes.first)) {
+      namesakes.first = &instance;
+    }
+  }
+
+  void DropName(T &instance) {
+    const auto found = mByName.find(instance.GetName());
+    if (found == mByName.end()) return;
+    Namesakes &namesakes = found->second;
+    const auto slot = static_cast<size_t>(this->mItems.TagOf(&instance));
+    T *moved = namesakes.members.back();
+    namesakes.members[slot] = moved;
+    this->mItems.TagOf(moved) = static_cast<int32_t>(slot);
+    namesakes.members.pop_back();
+    if (namesakes.members.empty()) {
+      mByName.erase(found);
+    } else if (namesakes.first == &instance) {
+      namesakes.first = nullptr;
+    }
+  }
+
+  T *FirstInOrder(const std::vector<T *> &members) const {
+    T *first = members.front();
+    int32_t firstIndex = this->mItems.IndexOf(first);
+    for (T *member : members) {
+      const int32_t index = this->mItems.IndexOf(member);
+      if (index < firstIndex) {
+        first = member;
+        firstIndex = index;
+      }
+    }
+    return first;
+  }
+
+  bool mNamesIndexed = false;
+  std::unordered_map<String, Namesakes, NameHash, NameEqual> mByName;
 };
 
 }  // namespace ZR

@@ -39,7 +39,7 @@ struct KeyOfCounted {
 
 using List = BlockListT<CountedElement, KeyOfCounted>;
 
-// Checks the list against the ids it should hold in order.
+// Checks the list against the ids it should hold in order, and the tag each element carries.
 void ExpectHolds(List &list, const std::vector<uintptr_t> &expected) {
   ASSERT_EQ(list.GetCount(), static_cast<int32_t>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -48,6 +48,7 @@ void ExpectHolds(List &list, const std::vector<uintptr_t> &expected) {
   // Looked up out of order too, by key.
   for (size_t i = expected.size(); i-- > 0;) {
     ASSERT_EQ(list.IndexOf(KeyFor(expected[i])), static_cast<int32_t>(i));
+    ASSERT_EQ(list.TagOf(KeyFor(expected[i])), static_cast<int32_t>(expected[i] * 3));
   }
   std::vector<uintptr_t> visited;
   list.ForEach([&visited](const CountedElement &element) { visited.push_back(element.id); });
@@ -63,6 +64,7 @@ TEST(BlockListTest, KeepsItsOrderThroughInsertionsAndRemovalsAnywhere) {
   uintptr_t nextId = 0;
   const auto insert = [&](size_t index) {
     list.Insert(static_cast<int32_t>(index), CountedElement(nextId));
+    list.TagOf(KeyFor(nextId)) = static_cast<int32_t>(nextId * 3);
     expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(index), nextId++);
   };
   const auto remove = [&](size_t index) {
