@@ -29,12 +29,17 @@ class CreationOrderListT : public InternalRefArrayT<T, CreationOrderListT<T>> {
 
   // A copy of the list, whose references keep the objects alive while a caller walks them and
   // the walk itself makes or drops objects of the kind.
-  RCPtrArray<T, 1, 0> Snapshot() const { return this->mItems; }
+  RCPtrArray<T, 1, 0> Snapshot() const {
+    RCPtrArray<T, 1, 0> copy(this->GetCount());
+    uint32_t index = 0;
+    this->mItems.ForEach([&copy, &index](const RCPtr<T> &object) { *copy.GetPtrAt(index++) = object; });
+    return copy;
+  }
 
   // Appends an object under construction. Its count becomes 1, all of it internal: the maker's
   // first pointer to it is its first outside holder.
   void Append(T &instance) {
-    this->mItems.AddItem(RCPtr<T>(&instance));
+    this->mItems.Insert(this->GetCount(), RCPtr<T>(&instance));
     instance.AdjustInternalRefCount(1);
   }
 

@@ -2,6 +2,7 @@
 // A visual part docked to edges of a look: the part, which edges it is docked to, its offsets
 // from them and optionally a size of its own. Docked parts are interned: equal ones are one
 // object, so a look compares them by reference.
+#include <cstddef>
 #include <cstdint>
 
 #include "ZRFramework/ControlBase/InternedRegistry.h"
@@ -65,6 +66,7 @@ class LDockedPart : public virtual LRefCountedObject {
   const String &GetName() const { return String::GetEmpty(); }
   bool IsValueEqual(const LDockedPart *other) const { return IsEqual(other); }
   static bool IsSameName(const String &, const String &) { return true; }
+  static size_t HashName(const String &) { return 0; }
 
  private:
   friend class InternedRegistryT<LDockedPart>;

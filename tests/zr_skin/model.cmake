@@ -3,6 +3,7 @@
 list(APPEND ZR_TEST_SOURCES
   ApplicationDescriptorTest.cpp
   ControlDescriptorTest.cpp
+  CreationOrderListTest.cpp
   DeepTreeReleaseTest.cpp
   DescriptorKeyTest.cpp
   FontOverridesTest.cpp

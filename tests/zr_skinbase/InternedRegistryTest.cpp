@@ -2,7 +2,10 @@
 // leaving the registry with the last outside holder, and the registry's search.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cwctype>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,11 +48,15 @@ class LTestDescriptor : public virtual LRefCountedObject {
     if (mHeight != other->mHeight) return mHeight < other->mHeight;
     return mName < other->mName;
   }
-  static bool IsSameName(const String &a, const String &b) { return a == b; }
+  static bool IsSameName(const String &a, const String &b) {
+    ++sNameComparisons;
+    return a == b;
+  }
   String ToString() const override { return String(FormatText(L"%d:%d", mWidth, mHeight).c_str()); }
   ZRRESULT ReleaseInternalReferences() override { return Registry::RemoveFromRegistry(*this); }
 
   static inline int sDestroyed = 0;
+  static inline uint64_t sNameComparisons = 0;
 
  private:
   friend class InternedRegistryT<LTestDescriptor>;
@@ -60,6 +67,53 @@ class LTestDescriptor : public virtual LRefCountedObject {
   String mName;
   int32_t mWidth;
   int32_t mHeight;
+};
+
+// A kind whose key leaves a value out, so that anonymous instances with other values can share a
+// name, and whose names compare without regard to case.
+class LLooseDescriptor : public virtual LRefCountedObject {
+ public:
+  using String = StringT<wchar_t, char>;
+  using Registry = InternedRegistryT<LLooseDescriptor>;
+
+  static RCPtr<LLooseDescriptor> Create(int32_t value, int32_t detail) {
+    return Registry::GetInstance().Create(
+        RCPtr<LLooseDescriptor>(new LLooseDescriptor(L"", value, detail)));
+  }
+  static RCPtr<LLooseDescriptor> CreateNamed(const String &name, int32_t value, int32_t detail) {
+    return Registry::GetInstance().CreateNamed(
+        RCPtr<LLooseDescriptor>(new LLooseDescriptor(name, value, detail)));
+  }
+
+  const String &GetName() const { return mName; }
+  bool IsValueEqual(const LLooseDescriptor *other) const {
+    return other != nullptr && mValue == other->mValue && mDetail == other->mDetail;
+  }
+  bool IsLess(const LLooseDescriptor *other) const {
+    if (other == nullptr) return false;
+    if (mValue != other->mValue) return mValue < other->mValue;
+    if (mDetail != other->mDetail) return mDetail < other->mDetail;
+    return mName.Compare(other->mName, false) < 0;
+  }
+  static bool IsSameName(const String &a, const String &b) { return a.Compare(b, false) == 0; }
+  static size_t HashName(const String &name) {
+    std::wstring folded = Testing::W(name);
+    for (wchar_t &c : folded) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return std::hash<std::wstring>{}(folded);
+  }
+  // The detail is not part of the key.
+  String ToString() const override { return String(FormatText(L"%d", mValue).c_str()); }
+  ZRRESULT ReleaseInternalReferences() override { return Registry::RemoveFromRegistry(*this); }
+
+ private:
+  friend class InternedRegistryT<LLooseDescriptor>;
+  LLooseDescriptor(const String &name, int32_t value, int32_t detail)
+      : mName(name), mValue(value), mDetail(detail) {}
+  void SetInternedName(const String &name) { mName = name; }
+
+  String mName;
+  int32_t mValue;
+  int32_t mDetail;
 };
 
 using Testing::W;
@@ -177,6 +231,71 @@ TEST_F(InternedRegistryTest, SearchFindsTheUpperBoundInRegistriesOfEverySize) {
     }
   }
   EXPECT_EQ(Registry().FindInRegistry(nullptr), 0);
+}
+
+
+// Named creation asks whether the name is taken; scanning the registry for it made reading n
+// named descriptors (a skin tree's colorizers, parts, looks) cost n*n/2 name comparisons.
+TEST_F(InternedRegistryTest, NamedCreationAndLookupsCompareNamesLinearlyOften) {
+  constexpr int32_t kNames = 3000;
+  const auto name = [](int32_t i) { return StringT<wchar_t, char>(FormatText(L"n%d", i).c_str()); };
+  std::vector<RCPtr<LTestDescriptor>> held;
+  LTestDescriptor::sNameComparisons = 0;
+  for (int32_t i = 0; i < kNames; ++i) held.push_back(LTestDescriptor::CreateNamed(name(i), i % 50, i / 50));
+  for (int32_t i = 0; i < kNames; ++i) {
+    ASSERT_EQ(Registry().FindByName(name(i)), held[static_cast<size_t>(i)]) << i;
+  }
+  EXPECT_LT(LTestDescriptor::sNameComparisons, uint64_t{4} * kNames);
+  EXPECT_EQ(Registry().GetCount(), kNames);
+  EXPECT_TRUE(Registry().FindByName(L"n3000").IsNull());
+  EXPECT_TRUE(LTestDescriptor::CreateNamed(name(17), 0, 0).IsNull()) << "bound to other values";
+}
+
+// A lookup by name answers what a scan of the registry in order answers, whatever has happened
+// to the instances: anonymous instances sharing a name, named creation over an anonymous twin,
+// renames onto and away from taken names, instances leaving, names that differ only in case.
+TEST(InternedNamesTest, FindByNameGivesTheFirstInRegistryOrderThroughEveryChange) {
+  using Loose = LLooseDescriptor;
+  using String = Loose::String;
+  Loose::Registry &registry = Loose::Registry::GetInstance();
+  const std::vector<String> named = {L"Frame", L"FRAME", L"knob", L"Knob", L"Edge"};
+  std::vector<String> probes = named;
+  for (const wchar_t *anonymous : {L"*0", L"*1", L"*2", L"*7"}) probes.emplace_back(anonymous);
+  const auto scan = [&registry](const String &name) -> const Loose * {
+    for (int32_t i = 0; i < registry.GetCount(); ++i) {
+      if (Loose::IsSameName(registry.GetAt(i)->GetName(), name)) return registry.GetAt(i).Get();
+    }
+    return nullptr;
+  };
+  std::mt19937 random(4711);
+  const auto pick = [&random](size_t count) { return static_cast<size_t>(random() % count); };
+  std::vector<RCPtr<Loose>> held;
+  for (int step = 0; step < 2000; ++step) {
+    const auto value = static_cast<int32_t>(pick(3));
+    const auto detail = static_cast<int32_t>(pick(4));
+    switch (pick(6)) {
+      case 0:
+      case 1:
+        held.push_back(Loose::Create(value, detail));
+        break;
+      case 2:
+        if (RCPtr<Loose> instance = Loose::CreateNamed(named[pick(named.size())], value, detail)) {
+          held.push_back(instance);
+        }
+        break;
+      case 3:
+        registry.Rename(probes[pick(probes.size())], named[pick(named.size())]);
+        break;
+      default:
+        if (!held.empty()) held.erase(held.begin() + static_cast<std::ptrdiff_t>(pick(held.size())));
+        break;
+    }
+    for (const String &name : probes) {
+      ASSERT_EQ(registry.FindByName(name).Get(), scan(name)) << "step " << step << ", " << W(name);
+    }
+  }
+  held.clear();
+  EXPECT_EQ(registry.GetCount(), 0);
 }
 
 }  // namespace
