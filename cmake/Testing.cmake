@@ -47,6 +47,15 @@ endif()
 # Test executables that exercise threads; the thread-sanitizer build runs only these.
 set_property(GLOBAL PROPERTY ZR_THREADED_TEST_TARGETS "")
 
+# How long ctest lets one test executable's entry run: far above what a passing entry takes on
+# two busy cores, so that only a hang reaches it. The sanitizers make the code about three times
+# slower, and their entries get three times as long, as the tests' own waits do
+# (tests/support/WaitLimits.h).
+set(ZR_TEST_TIMEOUT 900)
+if(ZR_SANITIZER)
+  math(EXPR ZR_TEST_TIMEOUT "${ZR_TEST_TIMEOUT} * 3")
+endif()
+
 # zr_add_test_area(<executable> LABELS <label>... SOURCES ... LIBS ... [THREADED] [GUI])
 # One test executable per area; every test in it carries the area's labels and may use the
 # test-support library (tests/support).
@@ -87,7 +96,7 @@ function(zr_add_test_area name)
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${test_name} PROPERTIES
       LABELS "${labels}"
-      TIMEOUT 900
+      TIMEOUT ${ZR_TEST_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()

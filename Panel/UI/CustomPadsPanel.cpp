@@ -429,6 +429,9 @@ ZRRESULT LCustomPadsPanel::RebuildPadGroups() {
   if (engine.IsNull() || factory.IsNull() || mHandlerTable.IsNull()) return S_OK;
   const RCPtr<LControl> self(this);
   const int32_t pads = mPadButtons.GetCount() < kPadCount ? mPadButtons.GetCount() : kPadCount;
+  // The bytes that have their button: a byte is one group, and its button's name and removal
+  // command are made from the byte, so a second pad with the same byte makes no second button.
+  bool built[256] = {};
   for (int32_t pad = 0; pad < pads; ++pad) {
     Variant value;
     if (engine->GetParamValue(ParamDescriptor(PadParamId(pad, kPadParamGroupByte)), value) < 0) {
@@ -437,10 +440,12 @@ ZRRESULT LCustomPadsPanel::RebuildPadGroups() {
     const uint8_t groupByte = value.GetUInt8();
     const PadPresetType kind = GroupKindOf(groupByte);
     const SGroupKind *groupKind = GroupKindFor(kind);
-    if (groupKind == nullptr) continue;
+    if (groupKind == nullptr || built[groupByte]) continue;
     // A byte from a file or the controller may sit where its shape leaves the grid: it keeps
-    // its place in the project, but gets no button and disables no pad.
+    // its place in the project, but gets no button and disables no pad. The group is anchored
+    // where the byte first fits (FindGroupAnchorOfByte), as its removal finds it.
     if (!IsGroupAnchor(kind, pad)) continue;
+    built[groupByte] = true;
     const RCPtr<LControlDescriptor> &descriptor =
         factory->GetDescriptor(groupKind->descriptorName, nullptr);
     if (descriptor.IsNull()) continue;
@@ -605,11 +610,10 @@ NHRESULT LCustomPadsPanel::OnRemovePadGroup(const NotificationDistributorRCPtr &
   if (main == nullptr || main->GetDeviceView().IsNull()) return 1;
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   if (engine.IsNull()) return 1;
-  PadList carriers;
-  FindPadsWithGroupByte(groupByte, carriers);
-  // The byte may have changed since the menu was made: then there is no such group any more.
-  if (groupByte == 0 || carriers.GetCount() == 0) return 1;
-  const unsigned char anchor = carriers.GetConstData()[0];
+  // The pad the group's button stands on. The byte may have changed since the menu was made:
+  // then there is no such group any more.
+  unsigned char anchor = 0;
+  if (!FindGroupAnchorOfByte(groupByte, anchor)) return 1;
 
   const RCPtr<LControl> self(this);
   const RCPtr<LDeviceView> view = main->GetDeviceView();

@@ -67,9 +67,9 @@ class LCustomPadsPanel : public LPanel {
   virtual ZRRESULT DropChromaticKeyboardGroup(uint8_t pad);
   virtual ZRRESULT DropScaledKeyboardGroup(uint8_t pad);
   // Replaces every group button by new ones made from the 64 group bytes: one per byte whose
-  // kind is set and whose shape fits the grid from its pad, laid over the group's pads, which
-  // it disables. Each new button is checked, so the device view ends on the editor of the group
-  // with the highest anchor. 0.
+  // kind is set, anchored at the first pad that carries it where its shape fits the grid
+  // (FindGroupAnchorOfByte), laid over the group's pads, which it disables. Each new button is
+  // checked, so the device view ends on the editor of the group with the highest anchor. 0.
   virtual ZRRESULT RebuildPadGroups();
   // Enables every pad and takes every group button out of the panel. 0.
   virtual ZRRESULT RemoveGroupButtons();

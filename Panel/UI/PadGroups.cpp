@@ -82,6 +82,21 @@ ZRRESULT FindPadsWithGroupByte(uint8_t groupByte, PadList &list) {
   return S_OK;
 }
 
+bool FindGroupAnchorOfByte(uint8_t groupByte, unsigned char &anchor) {
+  const PadPresetType kind = GroupKindOf(groupByte);
+  if (kind == kPadPresetNone) return false;
+  PadList carriers;
+  FindPadsWithGroupByte(groupByte, carriers);
+  for (int32_t i = 0; i < carriers.GetCount(); ++i) {
+    const unsigned char pad = carriers.GetConstData()[i];
+    if (IsGroupAnchor(kind, pad)) {
+      anchor = pad;
+      return true;
+    }
+  }
+  return false;
+}
+
 ZRRESULT FindFreePadGroupNumber(uint8_t &number) {
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   bool used[kGroupNumberMask + 1] = {};

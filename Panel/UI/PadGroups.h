@@ -94,6 +94,12 @@ inline bool IsGroupAnchor(PadPresetType kind, int32_t pad) {
 
 // Every pad, ascending, whose group byte equals the byte. 0.
 ZRRESULT FindPadsWithGroupByte(uint8_t groupByte, PadList &list);
+// The anchor of the group a group byte stands for: the first pad, ascending, that carries the
+// byte and where the byte's kind fits the grid. The editor writes a byte on one pad only, but a
+// project from a file or the controller may carry it on several: it is still one group, whose
+// button and removal command the byte names. False for a byte whose kind is none, or that no
+// pad carries where it fits.
+bool FindGroupAnchorOfByte(uint8_t groupByte, unsigned char &anchor);
 // The lowest group number from 0 to 30 that no pad's group byte carries in its low five bits
 // (pads outside a group carry 0): 0 with the number written, or E_FAIL with number untouched.
 ZRRESULT FindFreePadGroupNumber(uint8_t &number);

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "tests/support/WaitLimits.h"
+
 namespace {
 
 // Only a leak checker needs the caches emptied. Emptying them races with the text library's
@@ -46,7 +48,7 @@ class CairoLibrariesEnvironment : public testing::Environment {
     GWeakRef fontMap;
     g_weak_ref_init(&fontMap, pango_cairo_font_map_get_default());
     pango_cairo_font_map_set_default(nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = ZR::Testing::WaitDeadline();
     bool released = false;
     while (!released && std::chrono::steady_clock::now() < deadline) {
       GObject *alive = static_cast<GObject *>(g_weak_ref_get(&fontMap));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZRFramework/Platform/SplashWindow.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 
@@ -26,7 +27,7 @@ class CSplashWindowLog {
     return mLines;
   }
   // Waits (real time, bounded) until the log holds at least count lines.
-  bool WaitForLines(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  bool WaitForLines(size_t count, std::chrono::milliseconds limit = kWaitLimit) {
     std::unique_lock<std::mutex> lock(mMutex);
     return mChanged.wait_for(lock, limit, [&] { return mLines.size() >= count; });
   }
@@ -44,7 +45,7 @@ class CSplashWindowLog {
   friend class CFakeSplashWindow;
   void WaitForRelease() {
     std::unique_lock<std::mutex> lock(mMutex);
-    mChanged.wait(lock, [&] { return mDestroyReleased; });
+    mChanged.wait_for(lock, kWaitLimit, [&] { return mDestroyReleased; });
   }
 
   std::mutex mMutex;

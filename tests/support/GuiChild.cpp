@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "tests/support/WaitLimits.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ZR_CHILD_LEAK_CHECK 1
 #elif defined(__has_feature)
@@ -184,7 +186,7 @@ SCommandResult RunBounded(const std::vector<std::string> &args, int seconds) {
 bool Xdotool(const std::vector<std::string> &args, std::string *output) {
   std::vector<std::string> command = {"xdotool"};
   command.insert(command.end(), args.begin(), args.end());
-  const SCommandResult result = RunBounded(command, 20);
+  const SCommandResult result = RunBounded(command, ZR::Testing::kWaitLimitSeconds);
   if (!result.ok) {
     std::string text;
     for (const std::string &arg : command) text += arg + " ";

@@ -44,8 +44,9 @@ struct SCommandResult {
 // Runs a program from the PATH with its arguments, ended after `seconds`.
 SCommandResult RunBounded(const std::vector<std::string> &args, int seconds);
 
-// Runs xdotool with the arguments, bounded to 20 s. On failure it adds a test failure naming
-// the command and returns false; `output`, when given, gets the first line it printed.
+// Runs xdotool with the arguments, bounded to the tests' wait limit (WaitLimits.h). On failure
+// it adds a test failure naming the command and returns false; `output`, when given, gets the
+// first line it printed.
 bool Xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
 
 }  // namespace ZR::Platform::Testing

@@ -7,12 +7,13 @@
 #include <functional>
 
 #include "ZRFramework/Platform/GtkStartup.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 
 // Runs the main loop until done() holds or the time passed; false on time-out. The loop is
 // woken at least every 20 ms, so that a condition set outside an event is seen.
-inline bool PumpUntil(const std::function<bool()> &done, int milliseconds = 15000) {
+inline bool PumpUntil(const std::function<bool()> &done, int milliseconds = kWaitLimitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   const guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
                                    nullptr);
@@ -34,7 +35,7 @@ inline void PumpPending() {
 // sees whether the code under test wakes it.
 class CLoopWatchdog {
  public:
-  explicit CLoopWatchdog(guint milliseconds = 10000)
+  explicit CLoopWatchdog(guint milliseconds = kWaitLimitMs)
       : mSource(g_timeout_add(milliseconds, &CLoopWatchdog::Fire, this)) {}
   ~CLoopWatchdog() {
     if (!mFired) g_source_remove(mSource);

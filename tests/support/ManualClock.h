@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZRFramework/Threads/Clock.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 
@@ -35,17 +36,28 @@ class CManualClock final : public IClock {
   // Blocks until at least count threads are in a timed wait on this clock, for at most limit of
   // real time, so that a test can advance the clock knowing the waits have begun. False when the
   // limit passed first.
-  bool WaitForWaiters(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool WaitForWaiters(size_t count, std::chrono::milliseconds limit = Testing::kWaitLimit);
+  // Blocks until every thread in a timed wait on this clock has looked at the time since the
+  // last Advance and gone back to its wait (the others have left it), for at most limit of real
+  // time. Then GetWaiterCount tells which waits the new time ended, whatever the machine's
+  // speed. False when the limit passed first.
+  bool SettleWaiters(std::chrono::milliseconds limit = Testing::kWaitLimit);
 
  private:
   struct Waiter {
     std::mutex *mutex;
     std::condition_variable *condition;
+    // The number of Advance calls before the waiter's last look after which it went on
+    // waiting; kNotLooked before its first look.
+    std::atomic<uint64_t> *seen;
   };
+  static constexpr uint64_t kNotLooked = ~uint64_t{0};
 
   // Waiters read the time while holding their own mutex, so it is atomic rather than guarded;
   // it is only written under mMutex.
   std::atomic<uint32_t> mTime;
+  // The number of Advance calls, written under mMutex after the time.
+  std::atomic<uint64_t> mAdvances{0};
   std::mutex mMutex;                        // guards mWaiters
   std::vector<Waiter> mWaiters;             // guarded by mMutex
   std::condition_variable mWaitersChanged;  // signalled when mWaiters changes

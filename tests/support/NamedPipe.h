@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/WaitLimits.h"
+
 namespace ZR::Platform::Testing {
 
 class CNamedPipe {
@@ -78,6 +80,6 @@ class CNamedPipe {
 };
 
 // The default limit of the tests' bounded calls.
-inline constexpr std::chrono::milliseconds kNamedPipeLimit{5000};
+inline constexpr std::chrono::milliseconds kNamedPipeLimit = ZR::Testing::kWaitLimit;
 
 }  // namespace ZR::Platform::Testing

@@ -13,6 +13,7 @@
 #include "ZRFramework/Platform/WindowBackend.h"
 #include "ZRFramework/System/CursorNames.h"
 #include "tests/support/GuiChild.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -38,7 +39,7 @@ TEST(ArtworkGuiTest, TheHostTakesTheDrawnIconsAndDropCursors) {
     return text;
   });
   std::string text;
-  ASSERT_TRUE(child.Finish(60, text)) << text;
+  ASSERT_TRUE(child.Finish(ZR::Testing::kWaitLimitSeconds, text)) << text;
   EXPECT_EQ(text, "icons 4 image image");
 }
 

@@ -34,6 +34,7 @@
 #include "tests/trx88_content/MainViewArtwork.h"
 #include "tests/trx88_content/MainViewPicturePoints.h"
 #include "tests/trx88_content/SharedProgramTest.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -109,12 +110,12 @@ TEST_F(MainViewPictureGuiTest, TheProgramsWindowShowsTheHeadlessPictureAtTheChos
   ASSERT_TRUE(x11.IsOpen());
   x11.Watch();
   CEditorProcess editor(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "editor.log");
-  const unsigned long window = x11.WaitForViewable(editor.GetPid(), std::chrono::seconds(20));
+  const unsigned long window = x11.WaitForViewable(editor.GetPid(), ZR::Testing::kWaitLimit);
   ASSERT_NE(window, 0u) << editor.ReadLog();
 
   // Read again whenever the window's contents change, until they equal the picture.
   std::vector<uint32_t> shown;
-  if (!WaitForWindowPixels(window, points, headless, 0, std::chrono::seconds(20), shown)) {
+  if (!WaitForWindowPixels(window, points, headless, 0, ZR::Testing::kWaitLimit, shown)) {
     for (size_t i = 0; i < chosen.size(); ++i) {
       EXPECT_EQ(RgbText(shown[i]), RgbText(headless[i]))
           << chosen[i].what << " (" << chosen[i].control << ") at " << chosen[i].at.x << ", "
@@ -124,7 +125,7 @@ TEST_F(MainViewPictureGuiTest, TheProgramsWindowShowsTheHeadlessPictureAtTheChos
   }
 
   ASSERT_TRUE(x11.SendDeleteWindow(window));
-  EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor.ReadLog();
+  EXPECT_EQ(editor.WaitForExit(ZR::Testing::kWaitLimit), std::optional<int>(0)) << editor.ReadLog();
   EXPECT_EQ(FrameworkReports(editor.ReadLog()), "") << editor.ReadLog();
 }
 
@@ -273,7 +274,7 @@ TEST_F(MainViewPictureGuiTest, TheMainWindowTheDialogsAndTheDroppersComeUpWithou
   const std::string home = mHome.Path();
   LGuiChild child([home, names, dialogs] { return OpenTheProgramsWindows(home, names, dialogs); });
   std::string text;
-  ASSERT_TRUE(child.Finish(60, text)) << text << ReadText(home + "/child.log");
+  ASSERT_TRUE(child.Finish(kWaitLimitSeconds, text)) << text << ReadText(home + "/child.log");
   EXPECT_EQ(text, "") << ReadText(home + "/child.log");
 }
 

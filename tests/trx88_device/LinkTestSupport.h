@@ -16,11 +16,12 @@
 #include "DeviceControl/GeneratedCode/Engine/Inc/IDeviceCommunication.h"
 #include "DeviceControl/GeneratedCode/Engine/Inc/ParamValues.h"
 #include "ZRFramework/ObjectBase/Variant.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_test {
 
 // How long a test waits for another thread before it fails.
-inline constexpr std::chrono::seconds kWaitLimit{10};
+inline constexpr std::chrono::milliseconds kWaitLimit = ZR::Testing::kWaitLimit;
 
 // The (id, value) pairs of a ParamValues list, in order; extras must be empty.
 struct Delivered {

@@ -26,6 +26,7 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/trx88_device/ModelTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_test {
 
@@ -34,7 +35,7 @@ using ZR::IArray;
 using ZR::LRefCountedObject;
 
 // How long a test waits for the engine's worker before it fails.
-inline constexpr std::chrono::seconds kEngineWaitLimit{10};
+inline constexpr std::chrono::milliseconds kEngineWaitLimit = ZR::Testing::kWaitLimit;
 
 inline ZR::Variant Device(int32_t number) { return ZR::Variant(number); }
 

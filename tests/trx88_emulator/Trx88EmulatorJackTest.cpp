@@ -14,6 +14,7 @@
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/support/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -24,11 +25,11 @@ using namespace std::chrono_literals;
 using namespace Trx88Wire;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kWait = 10s;
+constexpr auto kWait = Testing::kWaitLimit;
 // A JACK server in its default, asynchronous mode may drop the events of a late cycle; an
 // exchange is tried a few times so that these tests fail for our faults, not for the server's.
 constexpr int kAttempts = 3;
-constexpr auto kAttemptWait = 3s;
+constexpr auto kAttemptWait = kWait / kAttempts;
 
 std::string UniqueName(const std::string &base) {
   static std::atomic<int> counter{0};
@@ -61,7 +62,8 @@ class Trx88EmulatorJackTest : public ::testing::Test {
   Message Exchange(const Message &message) {
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       mReceiver.Clear();
-      EXPECT_EQ(mOutput->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+      EXPECT_EQ(mOutput->SendLongMessage(message.data(), message.size(), Testing::kWaitLimitMs),
+                MMSYSERR_NOERROR);
       if (mReceiver.WaitForMessages(1, kAttemptWait)) {
         return mReceiver.Messages().front();
       }
@@ -97,7 +99,8 @@ TEST_F(Trx88EmulatorJackTest, AnswersInquiryAndRequestAndStoresASentDump) {
   const Message dump = BuildProjectDump(5, project);
   bool stored = false;
   for (int attempt = 1; attempt <= kAttempts && !stored; ++attempt) {
-    ASSERT_EQ(mOutput->SendLongMessage(dump.data(), dump.size(), 10000), MMSYSERR_NOERROR);
+    ASSERT_EQ(mOutput->SendLongMessage(dump.data(), dump.size(), Testing::kWaitLimitMs),
+              MMSYSERR_NOERROR);
     stored = emulator.WaitForLineWith("project-dump accepted slot=5", kAttemptWait) != "";
   }
   ASSERT_TRUE(stored) << "the emulator did not take the dump";
@@ -123,7 +126,8 @@ TEST_F(Trx88EmulatorJackTest, RefusesABrokenDumpAndTakesCommandsOnItsInput) {
   broken.erase(broken.begin() + 600);
   bool heard = false;
   for (int attempt = 1; attempt <= kAttempts && !heard; ++attempt) {
-    ASSERT_EQ(mOutput->SendLongMessage(broken.data(), broken.size(), 10000), MMSYSERR_NOERROR);
+    ASSERT_EQ(mOutput->SendLongMessage(broken.data(), broken.size(), Testing::kWaitLimitMs),
+              MMSYSERR_NOERROR);
     heard = emulator.WaitForLineWith("project-dump rejected slot=2 problem: 1014 bytes long",
                                      kAttemptWait) != "";
   }

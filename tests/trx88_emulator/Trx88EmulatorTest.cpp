@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/support/trx88_emulator/Trx88Emulator.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -289,7 +290,7 @@ TEST_F(Trx88EmulatorTest, StampsEachMessageWhenItsLastByteArrives) {
 
 TEST_F(Trx88EmulatorTest, WaitForReceivedSeesMessagesFedOnAnotherThread) {
   std::thread feeder([this] { Feed(BuildDeviceInquiry()); });
-  EXPECT_TRUE(mEmulator.WaitForReceived(1, 5s));
+  EXPECT_TRUE(mEmulator.WaitForReceived(1, Testing::kWaitLimit));
   feeder.join();
   EXPECT_FALSE(mEmulator.WaitForReceived(2, 1ms));
 }

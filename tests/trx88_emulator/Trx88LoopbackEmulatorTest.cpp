@@ -4,6 +4,7 @@
 
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/support/MidiTestReceiver.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Trx88Wire;
 
-constexpr auto kWait = 5s;
+constexpr auto kWait = Testing::kWaitLimit;
 
 Trx88EmulatorOptions PatternOptions() {
   Trx88EmulatorOptions options;
@@ -49,7 +50,8 @@ class Trx88LoopbackEmulatorTest : public ::testing::Test {
   MMRESULT Send(const Message &message) {
     for (size_t start = 0; start < message.size(); start += 256) {
       const size_t count = std::min<size_t>(256, message.size() - start);
-      const MMRESULT result = mOutput->SendLongMessage(message.data() + start, count, 1000);
+      const MMRESULT result =
+          mOutput->SendLongMessage(message.data() + start, count, Testing::kWaitLimitMs);
       if (result != MMSYSERR_NOERROR) {
         return result;
       }
@@ -151,7 +153,7 @@ TEST_F(Trx88LoopbackEmulatorTest, UnplugTakesThePortsAwayAndPlugBringsTheSameDev
   OpenPorts();
   // Half a message is on its way when the cable goes.
   const Message dump = BuildProjectDump(7, MakePatternProject(71));
-  ASSERT_EQ(mOutput->SendLongMessage(dump.data(), 300, 1000), MMSYSERR_NOERROR);
+  ASSERT_EQ(mOutput->SendLongMessage(dump.data(), 300, Testing::kWaitLimitMs), MMSYSERR_NOERROR);
 
   mTrx88.Unplug();
   EXPECT_FALSE(mTrx88.IsPlugged());

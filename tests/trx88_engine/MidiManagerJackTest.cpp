@@ -18,6 +18,7 @@
 #include "ZRFramework/Platform/Jack/JackMidiBackend.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 #include "tests/trx88_engine/AppEngineFixture.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_engine_test {
 namespace {
@@ -27,12 +28,12 @@ using EmulatorProgram = ZR::Testing::CPeerProcess;
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr auto kWait = 10s;
+constexpr auto kWait = ZR::Testing::kWaitLimit;
 // A JACK server may drop the events of a disturbed cycle. Like the dialogs, the test repeats an
 // exchange that got no answer a few times, so that it fails for the manager's faults and not the
 // server's.
 constexpr int kAttempts = 3;
-constexpr auto kAttemptWait = 3s;
+constexpr auto kAttemptWait = kWait / kAttempts;
 
 // The slot's 880 bytes from the emulator's answer to "slot N".
 std::optional<Wire::ProjectBytes> AskSlot(EmulatorProgram &emulator, int slot) {

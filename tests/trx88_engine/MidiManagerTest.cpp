@@ -23,6 +23,7 @@
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
 #include "tests/trx88_engine/AppEngineFixture.h"
 #include "tests/trx88_engine/MidiManagerTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_engine_test {
 namespace {
@@ -33,7 +34,7 @@ using ZR::RCPtr;
 using SteadyClock = std::chrono::steady_clock;
 using String = ZR::StringT<wchar_t, char>;
 
-constexpr auto kWait = 10s;
+constexpr auto kWait = ZR::Testing::kWaitLimit;
 
 ZR::Trx88EmulatorOptions PatternSlots() {
   ZR::Trx88EmulatorOptions options;
@@ -72,8 +73,9 @@ class TimedOperation {
   // Moves the clock past the reply wait until the operation has returned; its result, or
   // INT32_MIN when it did not return.
   int32_t RunOutTheWait() {
-    mClock.WaitForWaiters(1, 5s);
-    for (int i = 0; i < 100; ++i) {
+    mClock.WaitForWaiters(1);
+    const auto deadline = ZR::Testing::WaitDeadline();
+    while (SteadyClock::now() < deadline) {
       mClock.Advance(LMidiManager::kReplyWaitMs);
       if (mResult.wait_for(50ms) == std::future_status::ready) return mResult.get();
     }
@@ -84,7 +86,8 @@ class TimedOperation {
   // An operation left waiting (after a failed assertion) is let out before its thread is
   // joined.
   ~TimedOperation() {
-    for (int i = 0; i < 200 && mResult.valid() && !HasReturned(); ++i) {
+    const auto deadline = ZR::Testing::WaitDeadline();
+    while (SteadyClock::now() < deadline && mResult.valid() && !HasReturned()) {
       mClock.Advance(LMidiManager::kReplyWaitMs);
       mResult.wait_for(50ms);
     }
@@ -614,7 +617,7 @@ class FreezingBackend final : public ZR::IMidiBackend {
         mStuck = true;
         mChanged.notify_all();
         // Bounded in real time, so that a failed test cannot leave the worker stuck for good.
-        mChanged.wait_for(lock, std::chrono::minutes(1), [&] { return !mFrozen; });
+        mChanged.wait_for(lock, 2 * kWait, [&] { return !mFrozen; });
       }
     }
     return mInner->GetInputPorts(ports);
@@ -654,7 +657,8 @@ TEST_F(MidiManagerCreateTest, StopGivesUpOnADeviceCheckThatNeverReturns) {
   std::future<int32_t> stopping = std::async(std::launch::async, [&] { return mManager->Stop(); });
   ASSERT_TRUE(clock.WaitForWaiters(waiters + 1)) << "Stop does not wait on the clock";
   clock.Advance(LMidiManager::kStopTimeLimitMs - 1);
-  EXPECT_EQ(stopping.wait_for(50ms), std::future_status::timeout) << "Stop gave up early";
+  ASSERT_TRUE(clock.SettleWaiters());
+  EXPECT_EQ(stopping.wait_for(0ms), std::future_status::timeout) << "Stop gave up early";
   clock.Advance(1);
   const bool returned = stopping.wait_for(kWait) == std::future_status::ready;
   const std::string log = ::testing::internal::GetCapturedStderr();

@@ -14,6 +14,7 @@
 #include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Utilities/Storage/MidiMessage.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_engine_test {
 
@@ -58,7 +59,7 @@ class CaptureWatcher : public ZR::LNotificationClient {
   }
   // Waits until at least count delivered messages match; false when the limit passed first.
   bool WaitFor(const Match &match, size_t count,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+               std::chrono::milliseconds limit = ZR::Testing::kWaitLimit) {
     std::unique_lock<std::mutex> lock(mMutex);
     return mChanged.wait_for(lock, limit, [&] {
       size_t matched = 0;

@@ -38,6 +38,7 @@
 #include "tests/support/ScriptedFileDialogBackend.h"
 #include "tests/support/TempFolder.h"
 #include "tests/trx88_ui/DialogsTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -476,7 +477,7 @@ TEST_F(DeviceViewTest, SendToProject5FromTheMenuPutsTheEngineIntoSlot5) {
   };
   ChooseMenu(0, kRowSendProject);
   EXPECT_EQ(mManager->mCalls, std::vector<std::string>{"send 5"});
-  ASSERT_TRUE(mTrx88->WaitUntilIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(mTrx88->WaitUntilIdle(Testing::kWaitLimit));
   EXPECT_EQ(Emulator().GetSlot(5), EngineProject());
   EXPECT_EQ(Boxes(),
             std::vector<std::string>{

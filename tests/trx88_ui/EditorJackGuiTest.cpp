@@ -23,6 +23,7 @@
 #include "tests/support/X11TopLevel.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
 #include "tests/trx88_ui/PadGridTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -35,7 +36,7 @@ using Platform::Testing::Xdotool;
 // The rows of the File menu the test chooses.
 constexpr int32_t kEndToEndRowSend = 0;
 constexpr int32_t kEndToEndRowGet = 1;
-constexpr auto kEndToEndWait = 20s;
+constexpr auto kEndToEndWait = Testing::kWaitLimit;
 
 std::string Number(int32_t value) { return std::to_string(value); }
 

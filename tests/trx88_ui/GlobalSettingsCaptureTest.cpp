@@ -11,6 +11,7 @@
 #include "Panel/UI/GlobalSettingsCapture.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/trx88_ui/GlobalSettingsTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_ui_settings_test {
 namespace {
@@ -100,12 +101,16 @@ TEST(GlobalSettingsCaptureTest, DetachWaitsForADeliveryUnderWayAndThenTakesNothi
 
   const Bytes dump = Wire::BuildSettingsDump(PatternSettings(5));
   std::thread delivery([&] { capture->OnMidiDataCaptured(dump); });
-  inWake.get_future().wait();
+  EXPECT_EQ(inWake.get_future().wait_for(ZR::Testing::kWaitLimit), std::future_status::ready);
+  std::atomic<bool> detaching{false};
   auto detached = std::async(std::launch::async, [&] {
+    detaching = true;
     capture->Detach();
     return wakeEnded.load();
   });
-  // While the delivery stores its block, Detach does not return.
+  // While the delivery stores its block, Detach does not return. It is under way before the
+  // look: a late start cannot pass for waiting.
+  EXPECT_TRUE(ZR::Testing::PollUntil([&] { return detaching.load(); }));
   EXPECT_EQ(detached.wait_for(20ms), std::future_status::timeout);
   letGo.set_value();
   EXPECT_TRUE(detached.get()) << "Detach returned while a delivery was still under way";
@@ -137,7 +142,7 @@ TEST(GlobalSettingsCaptureTest, ABlockIsAlwaysTakenWholeWhileDumpsKeepComing) {
   });
   int taken = 0;
   bool torn = false;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = ZR::Testing::WaitDeadline();
   while (std::chrono::steady_clock::now() < deadline) {
     const bool fed = wakes.Count() >= kRounds;
     GlobalSettingsBlock block;

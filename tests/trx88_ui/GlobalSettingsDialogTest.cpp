@@ -33,6 +33,7 @@
 #include "tests/support/trx88_emulator/Trx88Wire.h"
 #include "tests/trx88_ui/GlobalSettingsTestSupport.h"
 #include "tests/support/ProgramFactoryTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_ui_settings_test {
 namespace {
@@ -629,7 +630,7 @@ TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
     }
     if (c.send && c.result >= 0) {
       // The emulator stored what it was sent: the inquiry, then the dump.
-      ASSERT_TRUE(mController.Emulator().WaitForReceived(2, 10s));
+      ASSERT_TRUE(mController.Emulator().WaitForReceived(2, ZR::Testing::kWaitLimit));
       EXPECT_EQ(mController.Emulator().GetSettings(),
                 Wire::MakeSettingsBlock(Wire::PatternSettingsValues(4)));
     }

@@ -21,6 +21,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/RecordingClock.h"
 #include "tests/support/trx88_emulator/Trx88LoopbackEmulator.h"
+#include "tests/support/WaitLimits.h"
 
 namespace trx88_ui_settings_test {
 
@@ -38,7 +39,7 @@ class CWakeRecorder {
     std::lock_guard<std::mutex> lock(mMutex);
     return mCount;
   }
-  bool WaitFor(int count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  bool WaitFor(int count, std::chrono::milliseconds limit = ZR::Testing::kWaitLimit) {
     std::unique_lock<std::mutex> lock(mMutex);
     return mChanged.wait_for(lock, limit, [&] { return mCount >= count; });
   }
@@ -107,7 +108,7 @@ class CEmulatedController {
       mManager->ClosePorts();
       mManager.Reset();
       // A delivery still under way holds the comm object for a moment.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto deadline = ZR::Testing::WaitDeadline();
       while (!comm.IsNull() && comm->GetRefCount() - comm->GetInternalRefCount() > 1 &&
              std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();

@@ -1,6 +1,6 @@
 // The group buttons the pad grid lays over its groups: made from the group bytes, their names,
 // menus and the editors they open, the removal from their menu, the arrow keys across them, and
-// group bytes from files or the controller whose shapes leave the grid.
+// group bytes from files or the controller whose shapes leave the grid or that several pads carry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,6 +221,61 @@ TEST_F(GroupButtonsTest, GroupBytesWhoseShapesLeaveTheGridGetNoButtonAndStayStor
   EXPECT_EQ(WritesPastThePads(), std::vector<int32_t>{});
 }
 
+// A project from a file or the controller may carry one group byte on several pads. The byte
+// names the button and its removal command, so it stands for one group: its button lies in the
+// grid at the first pad where the shape fits, and its menu removes that group.
+TEST_F(GroupButtonsTest, AByteOnSeveralPadsIsOneGroupAtTheFirstPadWhereItFits) {
+  const std::vector<int32_t> drumAt0 = {0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27};
+  const std::vector<int32_t> drumAt9 = {9,  10, 11, 12, 17, 18, 19, 20,
+                                        25, 26, 27, 28, 33, 34, 35, 36};
+  const struct {
+    const char *label;
+    std::vector<int32_t> carriers;
+    uint8_t groupByte;
+    const char *name;
+    int32_t anchor;
+    std::vector<int32_t> disabled;
+    // After the removal from the button's menu: the pads still carrying the byte, and the
+    // group buttons the rebuild then makes.
+    std::vector<int32_t> carriersLeft;
+    std::vector<std::string> buttonsLeft;
+  } cases[] = {
+      {"a drum byte on three pads of one block", {0, 1, 2}, 0x61, "DrumGroupButton_97", 0,
+       drumAt0, {}, {}},
+      {"a drum byte first on a pad where the block leaves the grid", {5, 9}, 0x62,
+       "DrumGroupButton_98", 9, drumAt9, {5}, {}},
+      {"a scaled keyboard byte on two rows", {16, 24}, 0x41, "ScaledKeyboardGroupButton_65", 16,
+       {16, 17, 18, 19, 20, 21, 22, 23}, {24}, {"ScaledKeyboardGroupButton_65"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    ClearGroupBytes();
+    Idle();
+    for (const int32_t pad : c.carriers) StoreByte(PadParamId(pad, kPadParamGroupByte), c.groupByte);
+    ::testing::internal::CaptureStderr();
+    Idle();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("exists already"), std::string::npos) << printed;
+    ASSERT_EQ(GroupButtonNames(), std::vector<std::string>{c.name});
+    // The button is the grid's child of that name, not one left outside it.
+    const RCPtr<LButton> button = GroupButton(c.name);
+    ASSERT_FALSE(button.IsNull());
+    EXPECT_EQ(button.Get(), mGrid->GetGroupButtons().GetConstData()[0].Get());
+    EXPECT_EQ(button->GetLayout()->tabStop, c.anchor);
+    EXPECT_EQ(DisabledPads(), c.disabled);
+
+    mGrid->ReceiveNotification(NotificationDistributorRCPtr(),
+                               LNotification::Create(FromUtf8(MenuCommand(*button)).GetData()));
+    Idle();
+    std::vector<int32_t> carriersLeft;
+    for (int32_t pad = 0; pad < kPadCount; ++pad) {
+      if (Byte(PadParamId(pad, kPadParamGroupByte)) == c.groupByte) carriersLeft.push_back(pad);
+    }
+    EXPECT_EQ(carriersLeft, c.carriersLeft);
+    EXPECT_EQ(GroupButtonNames(), c.buttonsLeft);
+  }
+}
+
 TEST_F(GroupButtonsTest, RandomGroupBytesNeverReachPastThePads) {
   std::mt19937 random(20261214);
   for (int round = 0; round < 4; ++round) {
@@ -326,6 +381,36 @@ TEST_F(GroupButtonsFromTheControllerTest, AGetEndsOnTheEditorOfTheHigherGroup) {
   EXPECT_EQ(names,
             (std::vector<std::string>{"DrumGroupButton_98", "ScaledKeyboardGroupButton_65"}));
   EXPECT_EQ(ShownEditors(), std::vector<std::string>{"scaledKeyboardPanel"});
+}
+
+TEST_F(GroupButtonsFromTheControllerTest, APatternProjectGetsOneButtonInTheGridPerGroupByte) {
+  // Every four pads carry one byte: a drum byte on pads 0 to 3, 16 to 19 and 32 to 35, where
+  // each pad could anchor the block; chromatic bytes on pads 8 to 11, 24 to 27 and 40 to 43,
+  // which fit at the first pad of each four; the other bytes fit nowhere.
+  Emulator().SetSlot(4, Trx88Wire::MakePatternProject(3));
+
+  ::testing::internal::CaptureStderr();
+  mWindows.front()->Distribute(LNotification::Create(L"NID_MENU_FILE_GET_PRESET_FROM_DEVICE"));
+  AppIdle();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("exists already"), std::string::npos) << printed;
+
+  const RCPtr<LCustomPadsPanel> grid(dynamic_cast<LCustomPadsPanel *>(
+      mMain->GetDeviceView()->GetChild(L"customPadsPanel").Get()));
+  ASSERT_FALSE(grid.IsNull());
+  std::vector<std::string> names;
+  std::vector<int32_t> anchors;
+  for (int32_t i = 0; i < grid->GetGroupButtons().GetCount(); ++i) {
+    const RCPtr<LButton> &button = grid->GetGroupButtons().GetConstData()[i];
+    names.push_back(Narrow(button->GetName()));
+    anchors.push_back(button->GetLayout()->tabStop);
+    EXPECT_EQ(grid->GetChild(button->GetName()).Get(), button.Get()) << names.back();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "DrumGroupButton_96", "ChromaticKeyboardGroupButton_34",
+                       "DrumGroupButton_100", "ChromaticKeyboardGroupButton_38",
+                       "DrumGroupButton_104", "ChromaticKeyboardGroupButton_42"}));
+  EXPECT_EQ(anchors, (std::vector<int32_t>{0, 8, 16, 24, 32, 40}));
 }
 
 }  // namespace

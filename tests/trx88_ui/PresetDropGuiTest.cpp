@@ -24,6 +24,7 @@
 #include "tests/support/WindowPixelWait.h"
 #include "tests/support/X11TopLevel.h"
 #include "tests/trx88_ui/PadGridTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -32,7 +33,7 @@ using namespace std::chrono_literals;
 using Platform::Testing::HasDisplay;
 using Platform::Testing::Xdotool;
 
-constexpr auto kDropGuiWait = 20s;
+constexpr auto kDropGuiWait = Testing::kWaitLimit;
 // How far above the pointer the grid looks for the pad a preset is dropped on, at 96 DPI.
 constexpr int32_t kDropPointAbove = 23;
 // Moves of one drag after the press; the last ends on the target.

@@ -11,6 +11,7 @@
 #include "Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "tests/trx88_ui/DialogsTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -191,8 +192,8 @@ TEST_F(TransferDialogsTest, SendingToProject5PutsTheEngineIntoSlot5AndCloses) {
   ASSERT_FALSE(dialog.IsNull());
   EXPECT_EQ(RunAndPress(Kind::kSend, *dialog, 5), 0);
   EXPECT_EQ(mManager->mCalls, std::vector<std::string>{"send 5"});
-  ASSERT_TRUE(mTrx88->WaitUntilIdle(std::chrono::seconds(10)));
-  ASSERT_TRUE(Emulator().WaitForReceived(2, std::chrono::seconds(10)));
+  ASSERT_TRUE(mTrx88->WaitUntilIdle(Testing::kWaitLimit));
+  ASSERT_TRUE(Emulator().WaitForReceived(2, Testing::kWaitLimit));
   EXPECT_EQ(Emulator().GetSlot(5), EngineProject());
   EXPECT_EQ(Emulator().GetSlot(4), Trx88Wire::MakePatternProject(4));
   EXPECT_EQ(Boxes(), std::vector<std::string>{Box(
@@ -288,7 +289,7 @@ TEST_F(TransferDialogsTest, WithKeysAloneTheHighlightedSlotIsTransferred) {
       continue;
     }
     // The inquiry and the project.
-    ASSERT_TRUE(Emulator().WaitForReceived(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(Emulator().WaitForReceived(2, Testing::kWaitLimit));
     for (int32_t slot = 0; slot <= 24; ++slot) {
       EXPECT_EQ(Emulator().GetSlot(slot), slot == c.slot ? sent : slotsBefore[slot]) << slot;
     }

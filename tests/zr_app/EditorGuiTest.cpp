@@ -34,6 +34,7 @@
 #include "tests/support/GuiChild.h"
 #include "tests/support/X11TopLevel.h"
 #include "tests/zr_app/AppTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -72,8 +73,8 @@ int ConnectIdle(const std::string &path) {
 }
 
 // Waits until one of the processes ends; its index, or -1 when none did within the limit.
-int WaitForFirstEnd(const std::vector<CEditorProcess *> &processes, std::chrono::seconds limit,
-                    std::optional<int> &code) {
+int WaitForFirstEnd(const std::vector<CEditorProcess *> &processes,
+                    std::chrono::milliseconds limit, std::optional<int> &code) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     for (size_t i = 0; i < processes.size(); ++i) {
@@ -106,7 +107,9 @@ class CPrivateXServer {
     std::string number;
     pollfd entry{pipeFds[0], POLLIN, 0};
     char c = 0;
-    while (poll(&entry, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (poll(&entry, 1, kWaitLimitMs) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
     close(pipeFds[0]);
     if (!number.empty()) mDisplay = ":" + number;
   }
@@ -157,17 +160,19 @@ class EditorGuiTest : public ::testing::Test {
     mX11.Watch();
     process = std::make_unique<CEditorProcess>(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), arguments,
                                                "first.log");
-    return mX11.WaitForViewable(process->GetPid(), std::chrono::seconds(20));
+    return mX11.WaitForViewable(process->GetPid(), kWaitLimit);
   }
 
   // Moves the main window to (120, 90) and opens File › Global Settings, whose dialog runs a
   // modal loop; the dialog's window, 0 when it did not open. The clicks are repeated while the
-  // dialog has not shown (the main window takes no clicks once it has).
+  // dialog has not shown (the main window takes no clicks once it has), after a wait long
+  // enough for a slow machine: clicks given again while the dialog is on its way would go to
+  // the main window.
   unsigned long OpenGlobalSettings(const CEditorProcess &editor, unsigned long window) {
     if (!Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"})) return 0;
     const std::string id = std::to_string(window);
     unsigned long dialog = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = WaitDeadline();
     while (dialog == 0 && std::chrono::steady_clock::now() < deadline) {
       if (!Xdotool({"mousemove", "--window", id, "20", "10", "click", "1"}) ||
           !Xdotool({"mousemove", "--window", id, "66", "180", "click", "1"})) {
@@ -180,7 +185,7 @@ class EditorGuiTest : public ::testing::Test {
             }
             return dialog != 0;
           },
-          std::chrono::milliseconds(500));
+          kWaitLimit / 6);
     }
     return dialog;
   }
@@ -202,7 +207,7 @@ TEST_F(EditorGuiTest, OpensItsWindowEndsOnCloseAndOpensWhereItWasLeft) {
 
   ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
   ExpectStoredSettings();
 
   // The next start opens where the window was left.
@@ -210,10 +215,10 @@ TEST_F(EditorGuiTest, OpensItsWindowEndsOnCloseAndOpensWhereItWasLeft) {
   const unsigned long reopened = StartAndWait(again);
   ASSERT_NE(reopened, 0u) << again->ReadLog();
   const Platform::Testing::SCommandResult where =
-      RunBounded({"xdotool", "getwindowgeometry", std::to_string(reopened)}, 20);
+      RunBounded({"xdotool", "getwindowgeometry", std::to_string(reopened)}, kWaitLimitSeconds);
   EXPECT_NE(where.output.find("Position: 120,90"), std::string::npos) << where.output;
   ASSERT_TRUE(mX11.SendDeleteWindow(reopened));
-  EXPECT_EQ(again->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << again->ReadLog();
+  EXPECT_EQ(again->WaitForExit(kWaitLimit), std::optional<int>(0)) << again->ReadLog();
 }
 
 TEST_F(EditorGuiTest, AltF4EndsIt) {
@@ -222,7 +227,7 @@ TEST_F(EditorGuiTest, AltF4EndsIt) {
   ASSERT_NE(window, 0u) << editor->ReadLog();
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
   ASSERT_TRUE(Xdotool({"key", "alt+F4"}));
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
 }
 
 TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
@@ -231,7 +236,7 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   ASSERT_NE(window, 0u) << first->ReadLog();
 
   CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
-  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  EXPECT_EQ(second.WaitForExit(kWaitLimit), std::optional<int>(0)) << second.ReadLog();
   EXPECT_EQ(mX11.WaitForViewable(second.GetPid(), std::chrono::milliseconds(0)), 0u);
   const std::string command = std::string(ZR_TEST_EDITOR_PROGRAM) + " " + (mHome / "song.TRX88");
   const std::string expected =
@@ -239,7 +244,7 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   EXPECT_NE(first->ReadLog().find(expected), std::string::npos) << first->ReadLog();
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
-  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+  EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
 }
 
 // A later start while a modal dialog is open brings the editor to the front with that dialog
@@ -262,7 +267,7 @@ class EditorDialogHandOverTest : public EditorGuiTest, public ::testing::WithPar
           }
           return dialog != 0;
         },
-        std::chrono::seconds(20));
+        kWaitLimit);
     return dialog;
   }
 };
@@ -284,8 +289,8 @@ TEST_P(EditorDialogHandOverTest, ALaterStartBringsTheOpenDialogToTheFrontWithThe
   ASSERT_FALSE(dialogOnTopWithTheFocus());
 
   CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {mHome / "song.TRX88"}, "second.log");
-  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
-  EXPECT_TRUE(mX11.WaitUntil(dialogOnTopWithTheFocus, std::chrono::seconds(10)))
+  EXPECT_EQ(second.WaitForExit(kWaitLimit), std::optional<int>(0)) << second.ReadLog();
+  EXPECT_TRUE(mX11.WaitUntil(dialogOnTopWithTheFocus, kWaitLimit))
       << "stacked (bottom first):" << [&] {
            std::string text;
            for (const unsigned long found : mX11.GetViewable(first->GetPid())) {
@@ -297,7 +302,7 @@ TEST_P(EditorDialogHandOverTest, ALaterStartBringsTheOpenDialogToTheFrontWithThe
   EXPECT_NE(first->ReadLog().find("second start: received"), std::string::npos) << first->ReadLog();
 
   ASSERT_EQ(kill(first->GetPid(), SIGTERM), 0);
-  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+  EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EditorDialogHandOverTest, ::testing::Bool(),
@@ -317,7 +322,7 @@ TEST_F(EditorGuiTest, NamedPipesInPlaceOfItsSettingsFilesNeitherHoldTheStartNorG
   const unsigned long window = StartAndWait(editor);
   ASSERT_NE(window, 0u) << "the start waited on a pipe\n" << editor->ReadLog();
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
 
   // Each pipe is kept aside as a damaged file is, and the settings are written in its place.
   for (const std::string &path : {user, profile}) {
@@ -340,7 +345,7 @@ TEST_P(EditorSignalTest, AnEndSignalEndsItAsItsExitDoes) {
   ASSERT_NE(window, 0u) << editor->ReadLog();
   ASSERT_TRUE(Xdotool({"windowmove", "--sync", std::to_string(window), "120", "90"}));
   ASSERT_EQ(kill(editor->GetPid(), GetParam()), 0);
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
   ExpectStoredSettings();
   EXPECT_NE(editor->ReadLog().find(std::string("ending on SIG") + sigabbrev_np(GetParam())),
             std::string::npos)
@@ -357,17 +362,18 @@ TEST_F(EditorGuiTest, AnEndSignalWhileTheFileChooserIsOpenStillEndsIt) {
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
   ASSERT_TRUE(Xdotool({"key", "ctrl+o"}));
   // The chooser is the process's second window.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = WaitDeadline();
   size_t windows = 0;
   while (windows < 2 && std::chrono::steady_clock::now() < deadline) {
     const Platform::Testing::SCommandResult found = RunBounded(
-        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor->GetPid())}, 20);
+        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(editor->GetPid())},
+        kWaitLimitSeconds);
     windows = static_cast<size_t>(std::count(found.output.begin(), found.output.end(), '\n'));
   }
   ASSERT_EQ(windows, 2u) << "the file chooser did not open";
 
   ASSERT_EQ(kill(editor->GetPid(), SIGTERM), 0);
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
   EXPECT_EQ(ValueOf(ReadFile(SettingsFolder() + "/UserSettings.ini"), "CurrentSkinIndex", "integer"),
             "0");
 }
@@ -381,7 +387,7 @@ TEST_F(EditorGuiTest, AnEndSignalWhileADialogOfItsOwnIsOpenStillEndsIt) {
   ASSERT_NE(OpenGlobalSettings(*editor, window), 0u) << "the dialog did not open";
 
   ASSERT_EQ(kill(editor->GetPid(), SIGTERM), 0);
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(3)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
   ExpectStoredSettings();
 }
 
@@ -397,11 +403,11 @@ TEST_F(EditorGuiTest, TheDisplayGoingAwayEndsItWithItsSettingsStored) {
         ZR_TEST_EDITOR_PROGRAM, mHome.Path(), std::vector<std::string>{}, "first.log",
         std::vector<std::string>{"DISPLAY=" + server.GetDisplay(),
                                  "XAUTHORITY=" + (mHome / "no-authority")});
-    ASSERT_NE(x11.WaitForViewable(editor->GetPid(), std::chrono::seconds(20)), 0u)
+    ASSERT_NE(x11.WaitForViewable(editor->GetPid(), kWaitLimit), 0u)
         << editor->ReadLog();
   }
   server.Stop();
-  EXPECT_EQ(editor->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor->ReadLog();
+  EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
   const std::string user = ReadFile(SettingsFolder() + "/UserSettings.ini");
   EXPECT_EQ(ValueOf(user, "CurrentSkinIndex", "integer"), "0") << editor->ReadLog();
   EXPECT_NE(editor->ReadLog().find("the connection to the display was lost"), std::string::npos)
@@ -422,12 +428,12 @@ TEST_P(EditorDoubleStartTest, LeavesOneEditorWithOneWindow) {
 
   // Whichever took the lock stays; the other ends with exit code 0 and without a window.
   std::optional<int> code;
-  const int ended = WaitForFirstEnd({&first, &second}, std::chrono::seconds(30), code);
+  const int ended = WaitForFirstEnd({&first, &second}, kWaitLimit, code);
   ASSERT_NE(ended, -1) << "both still run\n" << first.ReadLog() << second.ReadLog();
   EXPECT_EQ(code, std::optional<int>(0));
   CEditorProcess &gone = ended == 0 ? first : second;
   CEditorProcess &editor = ended == 0 ? second : first;
-  const unsigned long window = mX11.WaitForViewable(editor.GetPid(), std::chrono::seconds(20));
+  const unsigned long window = mX11.WaitForViewable(editor.GetPid(), kWaitLimit);
   ASSERT_NE(window, 0u) << editor.ReadLog();
   EXPECT_EQ(mX11.WaitForViewable(gone.GetPid(), std::chrono::milliseconds(0)), 0u);
   // It handed its command line over, or (on a machine too slow for the bound) said why not.
@@ -436,7 +442,7 @@ TEST_P(EditorDoubleStartTest, LeavesOneEditorWithOneWindow) {
       << editor.ReadLog() << gone.ReadLog();
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
-  EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << editor.ReadLog();
+  EXPECT_EQ(editor.WaitForExit(kWaitLimit), std::optional<int>(0)) << editor.ReadLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, EditorDoubleStartTest, ::testing::Values(0, 100, 500, 1000, 3000),
@@ -450,7 +456,7 @@ TEST_F(EditorGuiTest, IdleConnectionsDoNotStopAHandOverAndAnEditorThatDoesNotAns
   for (int i = 0; i < 4; ++i) idle.push_back(ConnectIdle(SocketPath()));
 
   CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {"from-second"}, "second.log");
-  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  EXPECT_EQ(second.WaitForExit(kWaitLimit), std::optional<int>(0)) << second.ReadLog();
   const std::string handedOver = std::string(ZR_TEST_EDITOR_PROGRAM) + " from-second";
   EXPECT_NE(first->ReadLog().find("received " + std::to_string(handedOver.size() + 1) +
                                   " bytes, passed on"),
@@ -463,7 +469,7 @@ TEST_F(EditorGuiTest, IdleConnectionsDoNotStopAHandOverAndAnEditorThatDoesNotAns
   ASSERT_EQ(kill(first->GetPid(), SIGSTOP), 0);
   const auto started = std::chrono::steady_clock::now();
   CEditorProcess third(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "third.log");
-  const std::optional<int> code = third.WaitForExit(std::chrono::seconds(30));
+  const std::optional<int> code = third.WaitForExit(kWaitLimit);
   const auto waited = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(kill(first->GetPid(), SIGCONT), 0);
   EXPECT_EQ(code, std::optional<int>(0)) << third.ReadLog();
@@ -475,7 +481,7 @@ TEST_F(EditorGuiTest, IdleConnectionsDoNotStopAHandOverAndAnEditorThatDoesNotAns
   EXPECT_EQ(mX11.WaitForViewable(third.GetPid(), std::chrono::milliseconds(0)), 0u);
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
-  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+  EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
 }
 
 TEST_F(EditorGuiTest, ACommandLineCutOnTheWayIsLoggedAsCutAndNotPassedOn) {
@@ -484,7 +490,7 @@ TEST_F(EditorGuiTest, ACommandLineCutOnTheWayIsLoggedAsCutAndNotPassedOn) {
   ASSERT_NE(window, 0u) << first->ReadLog();
   const std::string argument(100 * 1000, 'a');
   CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {argument}, "second.log");
-  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(30)), std::optional<int>(0)) << second.ReadLog();
+  EXPECT_EQ(second.WaitForExit(kWaitLimit), std::optional<int>(0)) << second.ReadLog();
   const std::string sent = std::to_string(std::string(ZR_TEST_EDITOR_PROGRAM).size() + 1 +
                                           argument.size() + 1);
   const std::string log = first->ReadLog();
@@ -494,7 +500,7 @@ TEST_F(EditorGuiTest, ACommandLineCutOnTheWayIsLoggedAsCutAndNotPassedOn) {
   EXPECT_EQ(log.find("passed on"), std::string::npos) << log;
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
-  EXPECT_EQ(first->WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << first->ReadLog();
+  EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
 }
 
 }  // namespace

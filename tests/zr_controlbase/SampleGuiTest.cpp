@@ -14,6 +14,7 @@
 #include "tests/support/WindowReadback.h"
 #include "tests/support/ControlTestSupport.h"
 #include "tests/zr_window/WindowGuiSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -77,7 +78,7 @@ class CSampleApp {
   }
 
   // Pumps GTK's loop with the root window's idle step until done() holds; false on time-out.
-  bool Run(const std::function<bool()> &done, int milliseconds = 15000) {
+  bool Run(const std::function<bool()> &done, int milliseconds = kWaitLimitMs) {
     return PumpUntil(
         [&] {
           mRoot->ProcessKeyQueue(true);
@@ -133,7 +134,7 @@ TEST_F(SampleGui, TheMainWindowPaintsAnswersTheButtonAndFollowsItsSize) {
     const RectT<double> okRect = ok->GetRect();
     const std::string id = app.Id();
     if (!Xdotool({"windowfocus", "--sync", id})) return out + "xdotool failed";
-    app.Run([&] { return app.mRoot->HasFocusControl(); }, 5000);
+    app.Run([&] { return app.mRoot->HasFocusControl(); });
     out += "focus " + FocusName(*app.mRoot) + "\n";
     const std::string okX = std::to_string(static_cast<int32_t>(okRect.x + okRect.width / 2));
     const std::string okY = std::to_string(static_cast<int32_t>(okRect.y + okRect.height / 2));
@@ -143,7 +144,7 @@ TEST_F(SampleGui, TheMainWindowPaintsAnswersTheButtonAndFollowsItsSize) {
     // The release ends the click; anything after it would be a second one.
     app.Run([&] { return !log->mNames.empty(); });
     Xdotool({"mousemove", "--window", id, "--sync", "5", "5"});
-    app.Run([&] { return app.mRoot->GetHoverControl().Get() != ok.Get(); }, 5000);
+    app.Run([&] { return app.mRoot->GetHoverControl().Get() != ok.Get(); });
     out += "clicks " + std::to_string(log->Count("ok NID_LEFT_CLICK")) + " of " +
            std::to_string(log->mNames.size()) + "\n";
     out += "focus " + FocusName(*app.mRoot) + "\n";
@@ -151,7 +152,7 @@ TEST_F(SampleGui, TheMainWindowPaintsAnswersTheButtonAndFollowsItsSize) {
     // Tab moves the focus on: "ok" has the highest tab stop, so it wraps to the first.
     const std::string before = FocusName(*app.mRoot);
     if (!Xdotool({"key", "Tab"})) return out + "xdotool failed";
-    app.Run([&] { return FocusName(*app.mRoot) != before; }, 5000);
+    app.Run([&] { return FocusName(*app.mRoot) != before; });
     out += "tab " + FocusName(*app.mRoot) + "\n";
 
     // A wider window: "ok" keeps its distance from the right edge.

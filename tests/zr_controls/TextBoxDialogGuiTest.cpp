@@ -64,6 +64,12 @@ class CGuiControlsServices : public CControlsServicesDouble {
     return root;
   }
 
+  // The owner is on the screen.
+  bool IsOwnerMapped() const {
+    return !mWindows.empty() &&
+           gtk_widget_get_mapped(GTK_WIDGET(mWindows.front()->GetNativeHandle()));
+  }
+
   void CloseAll() {
     for (const RCPtr<OSWindow> &window : mWindows) window->DeleteWindow();
     mWindows.clear();
@@ -115,7 +121,8 @@ std::string RunDialogsInChild() {
   services.mOnIdle = [&services] { RunRootWindowsIdle(services); };
   std::string out;
   if (services.OpenOwner().IsNull()) return "no owner window";
-  PumpUntil([] { return false; }, 200);
+  // The dialogs open over an owner that is on the screen.
+  if (!PumpUntil([&services] { return services.IsOwnerMapped(); })) return "the owner did not show";
 
   // First run: typed text, Tab, then OK.
   {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/support/ManualClock.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -75,11 +76,13 @@ TEST(ManualClock, TimedWaitEndsOnlyWhenTheClockPassesItsLimit) {
   auto waiting = std::async(std::launch::async, [&] { return flag.WaitFor(100); });
   ASSERT_TRUE(clock.WaitForWaiters(1));
   clock.Advance(99);
-  EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout) << "ended before its limit";
+  ASSERT_TRUE(clock.SettleWaiters());
+  EXPECT_EQ(clock.GetWaiterCount(), 1u) << "ended before its limit";
   clock.Advance(1);
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
-  EXPECT_FALSE(waiting.get());
+  ASSERT_TRUE(clock.SettleWaiters());
   EXPECT_EQ(clock.GetWaiterCount(), 0u);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
+  EXPECT_FALSE(waiting.get());
 }
 
 TEST(ManualClock, TimedWaitEndsAtOnceWhenItsConditionHolds) {
@@ -90,7 +93,7 @@ TEST(ManualClock, TimedWaitEndsAtOnceWhenItsConditionHolds) {
   ASSERT_TRUE(clock.WaitForWaiters(1));
   clock.Advance(99);
   flag.Set();
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_TRUE(waiting.get());
 }
 
@@ -103,10 +106,10 @@ TEST(ManualClock, SleepOnAnotherThreadEndsTimedWaits) {
   ASSERT_TRUE(clock.WaitForWaiters(2));
   std::thread sleeper([] { Sleep(50); });
   sleeper.join();
-  ASSERT_EQ(a.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(a.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_FALSE(a.get());
   second.Set();
-  ASSERT_EQ(b.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_TRUE(b.get());
 }
 
@@ -119,7 +122,7 @@ TEST(ManualClock, ZeroAndUnlimitedWaits) {
   auto unlimited = std::async(std::launch::async, [&] { return flag.WaitFor(INFINITE); });
   clock.Advance(0x7FFFFFFF);  // no time ends an unlimited wait
   flag.Set();
-  ASSERT_EQ(unlimited.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(unlimited.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_TRUE(unlimited.get());
 }
 

@@ -11,11 +11,10 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/TrafficLight.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
-
-using namespace std::chrono_literals;
 
 // Time-outs in these tests run on a manual clock: nothing waits for real time to pass.
 class EventFixture : public ::testing::Test {
@@ -59,7 +58,7 @@ TEST_F(EventFixture, TimedWaitTimesOutOnTheClock) {
   auto waiting = std::async(std::launch::async, [&] { return event.Wait(250); });
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(250);
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiting.get(), WAIT_TIMEOUT);
 }
 
@@ -69,7 +68,7 @@ TEST_F(EventFixture, SetBeforeTheLimitEndsTheWait) {
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(249);
   event.Set();
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiting.get(), WAIT_OBJECT_0);
   EXPECT_FALSE(event.IsSet()) << "the wait consumed the signal";
 }
@@ -82,8 +81,8 @@ TEST_F(EventFixture, OneSetOfAnAutomaticEventReleasesOneWaiter) {
   ASSERT_TRUE(mClock.WaitForWaiters(2));
   event.Set();
   mClock.Advance(1000);
-  ASSERT_EQ(a.wait_for(10s), std::future_status::ready);
-  ASSERT_EQ(b.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(a.wait_for(Testing::kWaitLimit), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(Testing::kWaitLimit), std::future_status::ready);
   std::vector<uint32_t> results{a.get(), b.get()};
   std::sort(results.begin(), results.end());
   EXPECT_EQ(results, (std::vector<uint32_t>{WAIT_OBJECT_0, WAIT_TIMEOUT}));
@@ -95,8 +94,8 @@ TEST_F(EventFixture, ManualEventReleasesEveryWaiter) {
   auto a = std::async(std::launch::async, wait);
   auto b = std::async(std::launch::async, wait);
   event.Set();
-  ASSERT_EQ(a.wait_for(10s), std::future_status::ready);
-  ASSERT_EQ(b.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(a.wait_for(Testing::kWaitLimit), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(a.get(), WAIT_OBJECT_0);
   EXPECT_EQ(b.get(), WAIT_OBJECT_0);
 }
@@ -117,7 +116,7 @@ TEST_F(WaitAnyFixture, ReportsTheEventSetByAnotherThreadAndResetsIt) {
   auto waiting = std::async(std::launch::async, [&] { return WaitAny(INFINITE); });
   std::thread setter([&] { mEvents[1].Set(); });
   setter.join();
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiting.get(), 1u);
   EXPECT_FALSE(mEvents[1].IsSet());
 }
@@ -126,7 +125,7 @@ TEST_F(WaitAnyFixture, TimesOutOnTheClock) {
   auto waiting = std::async(std::launch::async, [&] { return WaitAny(10); });
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(10);
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiting.get(), WAIT_TIMEOUT);
 }
 
@@ -158,7 +157,8 @@ TEST_F(WaitAnyFixture, SetsRacingWithWaitsAreNeverLost) {
     const int index = round % 2;  // the two automatic events
     auto waiting = std::async(std::launch::async, [&] { return WaitAny(INFINITE); });
     mEvents[index].Set();
-    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready) << "round " << round;
+    ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready)
+        << "round " << round;
     EXPECT_EQ(waiting.get(), static_cast<uint32_t>(index));
   }
 }

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "ZRFramework/Threads/FastMutex.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
-
-using namespace std::chrono_literals;
 
 // Waits, for at most a bounded real time, until another thread has reached a state that only
 // shows in shared memory.
 template <class Predicate>
 bool Eventually(Predicate predicate) {
-  const auto limit = std::chrono::steady_clock::now() + 10s;
+  const auto limit = Testing::WaitDeadline();
   while (!predicate()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::yield();
@@ -46,7 +45,7 @@ TEST(Mutex, HolderEntersAgainAndOthersWaitUntilItLeftAsOftenAsItEntered) {
   mutex.Leave();
   leaves = 2;
   mutex.Leave();
-  ASSERT_EQ(other.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(other.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(other.get(), 2) << "the other thread got in while the holder still held it";
 }
 
@@ -61,7 +60,7 @@ TEST(FastMutex, ContentionGoesThroughTheThreeStates) {
   });
   ASSERT_TRUE(Eventually([&] { return mutex.GetState() == 2; }));
   mutex.Unlock();
-  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiter.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiter.get(), 2) << "the waiter takes the lock with the word at 2";
   EXPECT_EQ(mutex.GetState(), 0);
 }

@@ -22,6 +22,7 @@
 #include "tests/support/GuiChild.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/X11TopLevel.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -94,7 +95,7 @@ class AppEditorGuiTest : public ::testing::Test {
   void EndWithAltF4(CEditorProcess &process, unsigned long window) {
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
     ASSERT_TRUE(Xdotool({"key", "alt+F4"}));
-    EXPECT_EQ(process.WaitForExit(std::chrono::seconds(10)), std::optional<int>(0)) << process.ReadLog();
+    EXPECT_EQ(process.WaitForExit(kWaitLimit), std::optional<int>(0)) << process.ReadLog();
   }
 
   Platform::Testing::TempFolder mHome;
@@ -105,9 +106,9 @@ class AppEditorGuiTest : public ::testing::Test {
 TEST_F(AppEditorGuiTest, TwoRequestsShowOneEditorThatClosesUnaskedAndTheTreeStaysAsItWas) {
   const std::map<std::string, std::string> before = FilesBelow(mTree.Path());
   const std::unique_ptr<CEditorProcess> program = Start(ZR_TEST_REQUEST_PROGRAM, "requests.log");
-  const unsigned long editor = WaitForTitled(program->GetPid(), kEditorTitle, std::chrono::seconds(10));
+  const unsigned long editor = WaitForTitled(program->GetPid(), kEditorTitle, kWaitLimit);
   ASSERT_NE(editor, 0u) << program->ReadLog();
-  const unsigned long main = WaitForTitled(program->GetPid(), "Tavik", std::chrono::seconds(10));
+  const unsigned long main = WaitForTitled(program->GetPid(), "Tavik", kWaitLimit);
   ASSERT_NE(main, 0u) << program->ReadLog();
   // Both requests were taken in the pass that showed the editor: the second raised it.
   EXPECT_EQ(Titled(program->GetPid(), kEditorTitle).size(), 1u);
@@ -115,7 +116,7 @@ TEST_F(AppEditorGuiTest, TwoRequestsShowOneEditorThatClosesUnaskedAndTheTreeStay
   // Unchanged, the editor closes without a question: its window goes and no other comes.
   ASSERT_TRUE(mX11.SendDeleteWindow(editor));
   EXPECT_TRUE(mX11.WaitUntil([&] { return mX11.GetViewable(program->GetPid()).size() == 1; },
-                             std::chrono::seconds(10)))
+                             kWaitLimit))
       << program->ReadLog();
   EXPECT_EQ(mX11.GetViewable(program->GetPid()), std::vector<unsigned long>{main});
 
@@ -125,7 +126,7 @@ TEST_F(AppEditorGuiTest, TwoRequestsShowOneEditorThatClosesUnaskedAndTheTreeStay
 
 TEST_F(AppEditorGuiTest, TheProgramOnTheTreeOpensItsMainWindowAlone) {
   const std::unique_ptr<CEditorProcess> program = Start(ZR_TEST_EDITOR_PROGRAM, "editor.log");
-  const unsigned long main = mX11.WaitForViewable(program->GetPid(), std::chrono::seconds(20));
+  const unsigned long main = mX11.WaitForViewable(program->GetPid(), kWaitLimit);
   ASSERT_NE(main, 0u) << program->ReadLog();
   EXPECT_EQ(mX11.GetTitle(main), "Tavik");
   EXPECT_FALSE(mX11.WaitUntil([&] { return mX11.GetViewable(program->GetPid()).size() > 1; },

@@ -27,6 +27,7 @@
 #include "tests/support/WindowReadback.h"
 #include "tests/support/X11TopLevel.h"
 #include "tests/zr_window/WindowGuiSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -163,7 +164,7 @@ std::string RunEditorInChild() {
     sample->GetDirtyRegion(sampleDirty);
     editorWindow->GetDirtyRegion(editorDirty);
     return sampleDirty.IsEmpty() && editorDirty.IsEmpty();
-  }, 10000);
+  });
   sample->GetWindowServices()->SetTitle(FromUtf8("ZRSampleReady tab=" + PointText(centre(*tab)) +
                                                   " visible=" + PointText(centre(*visible)) +
                                                   " face=" + PointText(switchFace) +
@@ -171,7 +172,7 @@ std::string RunEditorInChild() {
   PumpUntil([&] {
     idle();
     return !ok->IsShown(false);
-  }, 30000);
+  });
   out += ok->IsShown(false) ? "the button is shown\n" : "the button is hidden\n";
   // The sample's registered descriptor of the button follows.
   const RCPtr<LControlDescriptor> &root = tree.Factory()->GetDescriptor(L"mainControl", nullptr);
@@ -181,7 +182,7 @@ std::string RunEditorInChild() {
   PumpUntil([&] {
     idle();
     return watcher->mAsked;
-  }, 30000);
+  });
   out += watcher->mAsked ? "closing\n" : "not asked to close\n";
   watcher->RemoveRegistration(NotificationDistributorRCPtr(center.Get()), kNidAppExitReq);
   // The edit is not to be saved: the editor closes without its question.
@@ -263,7 +264,7 @@ TEST_F(ControlEditorGui, ClickingTheVisibleSwitchHidesTheRightAnchoredButton) {
     Xdotool({"mousemove", "--window", editor, "--sync", std::to_string(tab.x), std::to_string(tab.y)});
     Xdotool({"click", "1"});
     // The layout page is there once its switch shows: on, in the editors' light blue.
-    if (!WaitForWindowPixels(editorWindow, {face}, {0x9CC3E8}, 8, std::chrono::milliseconds(10000), shown)) {
+    if (!WaitForWindowPixels(editorWindow, {face}, {0x9CC3E8}, 8, kWaitLimit, shown)) {
       driven.push_back("no layout page");
       return;
     }
@@ -272,7 +273,7 @@ TEST_F(ControlEditorGui, ClickingTheVisibleSwitchHidesTheRightAnchoredButton) {
     Xdotool({"click", "1"});
     if (FindWindow(std::string("^\\(\\*[0-9]+\\) ") + kEditorTitle + "$").empty()) return;
     driven.push_back("edited");
-    if (WaitForWindowPixels(sampleWindow, {inside}, {background}, 8, std::chrono::milliseconds(10000), shown)) {
+    if (WaitForWindowPixels(sampleWindow, {inside}, {background}, 8, kWaitLimit, shown)) {
       driven.push_back("the parent shows where the button was");
     } else {
       char text[64];

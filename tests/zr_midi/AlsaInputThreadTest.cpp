@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/MidiTestReceiver.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -95,7 +96,7 @@ snd_seq_event_t NoteOnFromTheDevice(unsigned char note) {
 // Bounded: the thread gives no signal when it stops.
 template <class Condition>
 bool Eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = Testing::WaitDeadline();
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) {
       return false;
@@ -127,7 +128,8 @@ TEST_F(AlsaInputThreadTest, AnInterruptedWaitIsRepeatedAndInputGoesOn) {
   const std::shared_ptr<AlsaInputState> input = AddStartedInput(*thread, mReceiver, kLocalPort);
 
   mSource.Deliver(NoteOnFromTheDevice(60));
-  ASSERT_TRUE(mReceiver.WaitForShorts(1, 10s)) << "input stopped after an interrupted wait";
+  ASSERT_TRUE(mReceiver.WaitForShorts(1, Testing::kWaitLimit))
+      << "input stopped after an interrupted wait";
   EXPECT_EQ(mReceiver.Shorts().front().message, 0x643C90u);
   EXPECT_GE(mSource.GetPollCount(), 3);
   EXPECT_FALSE(thread->HasFailed());

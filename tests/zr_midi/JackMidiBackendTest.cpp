@@ -24,6 +24,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/MidiTestReceiver.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -33,13 +34,14 @@ using PeerProcess = ZR::Testing::CPeerProcess;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kWait = 10s;
+constexpr auto kWait = Testing::kWaitLimit;
 
 // A JACK server in its default, asynchronous mode drops the events of a cycle now and then when
 // a client is late (one started with -S does not). A transfer that lost events is therefore
 // repeated, a few times at most: these tests are to fail for our faults, not for the server's.
 constexpr int kAttempts = 3;
-constexpr auto kAttemptWait = 3s;
+// An attempt whose events were lost ends after its share of the wait.
+constexpr auto kAttemptWait = Testing::kWaitLimit / kAttempts;
 
 template <class Transfer>
 bool TransferredWithinAttempts(Transfer transfer) {
@@ -167,7 +169,8 @@ TEST_F(JackMidiBackendTest, ExchangesA1015ByteSysExWithThePeerBothWaysWhole) {
   const std::vector<uint8_t> message = MakeSysEx(1015, 9);
   EXPECT_TRUE(TransferredWithinAttempts([&] {
     const size_t before = mReceiver.Messages().size();
-    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), Testing::kWaitLimitMs),
+              MMSYSERR_NOERROR);
     return mReceiver.WaitForMessages(before + 1, kAttemptWait) &&
            mReceiver.Messages().back() == message;
   })) << "the peer's echo did not come back whole";
@@ -255,7 +258,8 @@ TEST_F(JackMidiBackendTest, CutsAStrangersConnectionToItsInputAndNeverPassesItsI
   const std::vector<uint8_t> message = MakeSysEx(1015, 1);
   EXPECT_TRUE(TransferredWithinAttempts([&] {
     const size_t before = mReceiver.Messages().size();
-    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), Testing::kWaitLimitMs),
+              MMSYSERR_NOERROR);
     return mReceiver.WaitForMessages(before + 1, kAttemptWait) &&
            mReceiver.Messages().back() == message;
   })) << "the device's echo did not come back after the stranger was cut off";
@@ -334,7 +338,8 @@ TEST_F(JackMidiBackendTest, SysExLeavesInEventsOfAtMost256Bytes) {
       std::lock_guard<std::mutex> lock(mutex);
       events.clear();
     }
-    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000), MMSYSERR_NOERROR);
+    EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), Testing::kWaitLimitMs),
+              MMSYSERR_NOERROR);
     EXPECT_EQ(output->SendShortMessage(0x7F3C90), MMSYSERR_NOERROR);
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, kAttemptWait, [&] { return events.size() >= 5; }) &&
@@ -485,15 +490,22 @@ TEST_F(JackMidiBackendTest, APortTheProcessCallbackHoldsStaysRegisteredUntilItIs
   ASSERT_TRUE(probe.WaitUntilHolding()) << "the process callback never reached the port";
 
   ::testing::internal::CaptureStderr();
-  auto unregistering = std::async(std::launch::async, [&] { client->Unregister(port); });
+  std::atomic<bool> called{false};
+  auto unregistering = std::async(std::launch::async, [&] {
+    called = true;
+    client->Unregister(port);
+  });
   // The waiting Unregister holds no lock that the client's other callers need.
   const std::shared_ptr<LJackMidiClient::Port> other = client->RegisterOutput("other");
   EXPECT_NE(other, nullptr);
+  // Under way before the look whether it waits: a late start cannot pass for waiting.
+  EXPECT_TRUE(Testing::PollUntil([&] { return called.load(); }));
   EXPECT_EQ(unregistering.wait_for(0s), std::future_status::timeout)
       << "Unregister did not wait for the callback";
   // Past the grace on the manual clock, Unregister returns with the port still held.
   bool returned = false;
-  for (int i = 0; i < 200 && !returned; ++i) {
+  const auto deadline = Testing::WaitDeadline();
+  while (!returned && Clock::now() < deadline) {
     clock.Advance(LJackMidiClient::kCallbackGraceMs);
     returned = unregistering.wait_for(20ms) == std::future_status::ready;
   }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/support/MidiTestReceiver.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -118,7 +119,8 @@ TEST_F(LoopbackMidiBackendTest, DeviceSeesWhatTheProgramSendsAndCanAnswer) {
   EXPECT_EQ(output->SendShortMessage(0x12643C90), MMSYSERR_NOERROR);
   EXPECT_EQ(output->SendShortMessage(0x7705C1), MMSYSERR_NOERROR);
   const std::vector<uint8_t> request = MakeSysEx(1015);
-  EXPECT_EQ(output->SendLongMessage(request.data(), request.size(), 10000), MMSYSERR_NOERROR);
+  EXPECT_EQ(output->SendLongMessage(request.data(), request.size(), Testing::kWaitLimitMs),
+            MMSYSERR_NOERROR);
 
   const std::vector<LoopbackMidiMessage> received = device->TakeReceived();
   ASSERT_EQ(received.size(), 3u);
@@ -188,7 +190,7 @@ TEST_F(LoopbackMidiBackendTest, PlaysOpenStartAndSendFailures) {
             MMSYSERR_NOERROR);
   device->SetSendResult(MIDIERR_STILLPLAYING);
   const std::vector<uint8_t> message = MakeSysEx(8);
-  EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), 10000),
+  EXPECT_EQ(output->SendLongMessage(message.data(), message.size(), Testing::kWaitLimitMs),
             MIDIERR_STILLPLAYING);
   EXPECT_TRUE(device->TakeReceived().empty());
 }
@@ -238,7 +240,7 @@ TEST_F(LoopbackMidiBackendTest, CloseWaitsForADeliveryInProgressOnAnotherThread)
   std::thread deviceThread([&] { device->SendShortMessage(0xF8); });
   {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return inCall; });
+    EXPECT_TRUE(changed.wait_for(lock, Testing::kWaitLimit, [&] { return inCall; }));
     closing = true;
   }
   changed.notify_all();

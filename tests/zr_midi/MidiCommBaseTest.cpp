@@ -17,6 +17,7 @@
 #include "ZRFramework/Midi/MidiNotificationNames.h"
 #include "ZRFramework/Notification/NotificationCenter.h"
 #include "tests/zr_midi/TransportTestSupport.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -213,7 +214,7 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
       if (gate->blocked) return;
       gate->blocked = true;
       gate->changed.notify_all();
-      gate->changed.wait_for(lock, std::chrono::minutes(2), [&] { return gate->released; });
+      gate->changed.wait_for(lock, 2 * Testing::kWaitLimit, [&] { return gate->released; });
     });
     RCPtr<LRefCountedObject> port = loopback->OpenCapture(L"TRX88");
     ASSERT_FALSE(port.IsNull());
@@ -251,7 +252,7 @@ TEST_F(MidiCommBaseTest, AFloodWhileTheReceiverIsBlockedIsBoundedAndItsDropsCoun
       gate->released = true;
     }
     gate->changed.notify_all();
-    ASSERT_TRUE(receiver->WaitForCount(c.admitted, std::chrono::minutes(1)));
+    ASSERT_TRUE(receiver->WaitForCount(c.admitted, Testing::kWaitLimit));
     // The burst's end was told as the last waiting message went out for delivery.
     const std::string log = ::testing::internal::GetCapturedStderr();
     // Nothing more comes: a message sent now is the next one delivered.

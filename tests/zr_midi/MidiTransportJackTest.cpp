@@ -21,6 +21,7 @@
 #include "tests/support/MidiTestReceiver.h"
 #include "tests/zr_midi/TransportTestSupport.h"
 #include "tests/support/trx88_peer/PeerProcess.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -33,7 +34,8 @@ using Bytes = std::vector<uint8_t>;
 // late; a transfer that lost events is repeated a few times at most, so that these tests fail
 // for our faults and not the server's.
 constexpr int kAttempts = 3;
-constexpr auto kAttemptWait = 3s;
+// An attempt whose events were lost ends after its share of the wait.
+constexpr auto kAttemptWait = Testing::kWaitLimit / kAttempts;
 
 template <class Transfer>
 bool TransferredWithinAttempts(Transfer transfer) {

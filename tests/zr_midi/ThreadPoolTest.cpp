@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZRFramework/Threads/RetriggerableThreader.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -18,7 +19,7 @@ using namespace std::chrono_literals;
 using Pool = TThreadPool<RetriggerableThreader>;
 using WideString = StringT<wchar_t, char>;
 
-constexpr auto kWait = 10s;
+constexpr auto kWait = Testing::kWaitLimit;
 
 // Counts the destructions of job parameters; a test waits for a count, bounded.
 class DestroyedCount {

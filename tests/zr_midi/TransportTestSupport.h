@@ -24,10 +24,11 @@
 #include "ZRFramework/Notification/Notification.h"
 #include "ZRFramework/Notification/NotificationClient.h"
 #include "ZRFramework/Platform/Midi/LoopbackMidiBackend.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::midi_test {
 
-inline constexpr std::chrono::seconds kWait{10};
+inline constexpr std::chrono::milliseconds kWait = Testing::kWaitLimit;
 
 inline std::string Narrow(const StringT<wchar_t, char> &text) {
   return std::string(text.ToNarrow().GetData());

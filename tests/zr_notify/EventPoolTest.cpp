@@ -11,11 +11,10 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "ZRFramework/Threads/LEvent.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
-
-using namespace std::chrono_literals;
 
 // Time limits run on a manual clock: nothing waits for real time to pass.
 class EventPoolFixture : public ::testing::Test {
@@ -40,13 +39,13 @@ TEST_F(EventPoolFixture, SharedEventWaitTimesOutOnTheClockAndEndsWhenSetFromAnot
   auto timedOut = std::async(std::launch::async, [event] { return event->Wait(250); });
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(250);
-  ASSERT_EQ(timedOut.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(timedOut.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(timedOut.get(), WAIT_TIMEOUT);
 
   auto signalled = std::async(std::launch::async, [event] { return event->Wait(INFINITE); });
   RCPtr<LEvent> otherHolder = event;
   otherHolder->Set();
-  ASSERT_EQ(signalled.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(signalled.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(signalled.get(), WAIT_OBJECT_0);
   EXPECT_EQ(event->GetRefCount(), 2);
 }
@@ -57,7 +56,7 @@ TEST_F(EventPoolFixture, WaitReportsTheEventSetByAnotherThreadAndResetsIt) {
   auto waiting = std::async(std::launch::async, [&] { return pool.Wait(INFINITE); });
   std::thread setter([&] { pool.GetEventAt(1)->Set(); });
   setter.join();
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiting.get(), 1);
   EXPECT_FALSE(pool.GetEventAt(1)->IsSet());
 }
@@ -67,9 +66,10 @@ TEST_F(EventPoolFixture, WaitWithNothingSetReturnsMinusOneWhenTheLimitHasPassed)
   auto waiting = std::async(std::launch::async, [&] { return pool.Wait(10); });
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(9);
-  EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout);
+  ASSERT_TRUE(mClock.SettleWaiters());
+  EXPECT_EQ(mClock.GetWaiterCount(), 1u) << "ended before its limit";
   mClock.Advance(1);
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_EQ(waiting.get(), -1);
 }
 

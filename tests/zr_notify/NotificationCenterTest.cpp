@@ -18,6 +18,7 @@
 #include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/Notification/NotificationQueue.h"
 #include "ZRFramework/ObjectBase/Holder.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -283,7 +284,7 @@ TEST_F(CenterFixture, TakingThePostedHookAwayWaitsForTheCallsThatRun) {
       self->entered = true;
       self->changed.notify_all();
       // Bounded, so that a failing test cannot hang.
-      self->changed.wait_for(lock, std::chrono::seconds(10), [&] { return self->released; });
+      self->changed.wait_for(lock, Testing::kWaitLimit, [&] { return self->released; });
       self->returned = true;
     }
   } hook;
@@ -291,12 +292,17 @@ TEST_F(CenterFixture, TakingThePostedHookAwayWaitsForTheCallsThatRun) {
   std::thread poster([&] { Post(L"NID_TEST_A"); });
   {
     std::unique_lock<std::mutex> lock(hook.mutex);
-    EXPECT_TRUE(hook.changed.wait_for(lock, std::chrono::seconds(10), [&] { return hook.entered; }));
+    EXPECT_TRUE(hook.changed.wait_for(lock, Testing::kWaitLimit, [&] { return hook.entered; }));
   }
+  std::atomic<bool> resetCalled{false};
   auto resetting = std::async(std::launch::async, [&] {
+    resetCalled = true;
     LNotificationQueue::ResetPostedHook(&hook);
     return hook.returned.load();
   });
+  // The reset is under way before the short look whether it waits: a late start of its thread
+  // cannot pass for waiting.
+  EXPECT_TRUE(Testing::PollUntil([&] { return resetCalled.load(); }));
   EXPECT_EQ(resetting.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
       << "the hook was taken away while a call of it ran";
   {

@@ -11,6 +11,7 @@
 #include "ZRFramework/ObjectBase/Holder.h"
 #include "ZRFramework/Threads/Event.h"
 #include "ZRFramework/Threads/ThreadConstants.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -70,10 +71,11 @@ TEST_P(NotificationStressTest, EveryPostArrivesOnceInPostingOrderPerThread) {
       }
     });
   }
-  ASSERT_EQ(allHalfway.Wait(120000), WAIT_OBJECT_0) << "producers did not get halfway";
+  ASSERT_EQ(allHalfway.Wait(2 * Testing::kWaitLimitMs), WAIT_OBJECT_0)
+      << "producers did not get halfway";
   const int32_t slotsWhenDrainStarts = center->GetRingSlotCount();
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const auto deadline = std::chrono::steady_clock::now() + 2 * Testing::kWaitLimit;
   while (received + outOfOrder < kThreads * kPerThread &&
          std::chrono::steady_clock::now() < deadline) {
     // An idle pass that found nothing lets the producers run before the next one.

@@ -13,11 +13,11 @@
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ThreadCreationFault.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
 
-using namespace std::chrono_literals;
 using test::Counter;
 using test::Latch;
 
@@ -83,9 +83,10 @@ TEST_F(ThreadFixture, RunningThreadIsNotFinishedAndATimedWaitEndsOnTheClock) {
   auto waiting = std::async(std::launch::async, [&] { return thread.WaitForExit(500); });
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(499);
-  EXPECT_EQ(waiting.wait_for(0s), std::future_status::timeout);
+  ASSERT_TRUE(mClock.SettleWaiters());
+  EXPECT_EQ(mClock.GetWaiterCount(), 1u) << "ended before its limit";
   mClock.Advance(1);
-  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(waiting.wait_for(Testing::kWaitLimit), std::future_status::ready);
   EXPECT_FALSE(waiting.get());
 
   state.release.Open();
@@ -135,9 +136,11 @@ TEST_F(ThreadFixture, ThreadThatOutlastsItsOwnersTimeLimitIsLoggedAndLeftRunning
   auto destroying = std::async(std::launch::async, [&] { thread.reset(); });
   ASSERT_TRUE(mClock.WaitForWaiters(1));
   mClock.Advance(Thread::kExitTimeLimit - 1);
-  EXPECT_EQ(destroying.wait_for(0s), std::future_status::timeout);
+  ASSERT_TRUE(mClock.SettleWaiters());
+  EXPECT_EQ(mClock.GetWaiterCount(), 1u) << "the owner gave up before the limit";
   mClock.Advance(1);
-  ASSERT_EQ(destroying.wait_for(10s), std::future_status::ready) << "the owner must go on";
+  ASSERT_EQ(destroying.wait_for(Testing::kWaitLimit), std::future_status::ready)
+      << "the owner must go on";
   destroying.get();
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("did not end within 60000 ms"), std::string::npos) << log;

@@ -14,11 +14,11 @@
 #include "ZRFramework/Threads/RetriggerableThreader.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ThreadCreationFault.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
 
-using namespace std::chrono_literals;
 using test::LRecordingWorker;
 
 // The clock comes first so that it outlives every thread of a test.
@@ -41,11 +41,12 @@ class ThreaderFixture : public ::testing::Test {
     auto destroying = std::async(std::launch::async, destroy);
     if (!mClock.WaitForWaiters(1)) return ::testing::AssertionFailure() << "no timed wait";
     mClock.Advance(Thread::kExitTimeLimit - 1);
-    if (destroying.wait_for(0s) == std::future_status::ready) {
+    if (!mClock.SettleWaiters()) return ::testing::AssertionFailure() << "no look at the time";
+    if (mClock.GetWaiterCount() == 0) {
       return ::testing::AssertionFailure() << "returned before the limit";
     }
     mClock.Advance(1);
-    if (destroying.wait_for(10s) != std::future_status::ready) {
+    if (destroying.wait_for(Testing::kWaitLimit) != std::future_status::ready) {
       return ::testing::AssertionFailure() << "still waiting after the limit";
     }
     return ::testing::AssertionSuccess();

@@ -13,10 +13,11 @@
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/Threads/ThreadWorker.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::test {
 
-inline constexpr std::chrono::seconds kRealLimit{10};
+inline constexpr std::chrono::milliseconds kRealLimit = Testing::kWaitLimit;
 
 // Opens once; waits end when it is open or when the real-time limit has passed.
 class Latch {

@@ -9,6 +9,7 @@
 #include "ZRFramework/Platform/GtkStartup.h"
 #include "ZRFramework/Platform/WindowBackend.h"
 #include "tests/support/GuiChild.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Platform {
 namespace {
@@ -38,7 +39,7 @@ TEST(CursorGuiTest, ResourceCursorsAreMadeOnceFromTheirPng) {
     return text;
   });
   std::string text;
-  ASSERT_TRUE(child.Finish(60, text)) << text;
+  ASSERT_TRUE(child.Finish(ZR::Testing::kWaitLimitSeconds, text)) << text;
   EXPECT_EQ(text, "image kept missing:none cur:none default again");
 }
 

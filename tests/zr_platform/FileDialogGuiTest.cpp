@@ -9,6 +9,7 @@
 #include "tests/support/GuiChild.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/System/FileDialog.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -19,7 +20,7 @@ using Platform::Testing::PrepareGtkEnvironment;
 using Platform::Testing::TempFolder;
 using Platform::Testing::Xdotool;
 
-constexpr int kDialogSeconds = 60;
+constexpr int kDialogSeconds = ZR::Testing::kWaitLimitSeconds;
 
 std::string Utf8(const StringT<wchar_t, char> &text) {
   return std::string(text.ToNarrow().GetData());

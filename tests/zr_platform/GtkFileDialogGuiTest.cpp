@@ -9,6 +9,7 @@
 #include "tests/support/GuiChild.h"
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/FileDialogBackend.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Platform {
 namespace {
@@ -20,7 +21,7 @@ using Testing::TempFolder;
 using Testing::WriteText;
 using Testing::Xdotool;
 
-constexpr int kDialogSeconds = 60;
+constexpr int kDialogSeconds = ZR::Testing::kWaitLimitSeconds;
 
 // The result crosses from the child as the outcome's digit and the paths, each ended by NUL.
 std::string Serialize(const FileDialogResult &result) {

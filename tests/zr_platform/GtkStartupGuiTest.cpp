@@ -11,6 +11,7 @@
 #include "ZRFramework/Platform/FileDialogBackend.h"
 #include "ZRFramework/Platform/GtkStartup.h"
 #include "ZRFramework/Platform/KeyTranslation.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Platform {
 namespace {
@@ -19,7 +20,7 @@ using Testing::HasDisplay;
 using Testing::LGuiChild;
 using Testing::PrepareGtkEnvironment;
 
-constexpr int kChildSeconds = 30;
+constexpr int kChildSeconds = ZR::Testing::kWaitLimitSeconds;
 
 std::string RunInChild(const std::function<std::string()> &body) {
   LGuiChild child(body);

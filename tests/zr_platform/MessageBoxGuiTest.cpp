@@ -11,6 +11,7 @@
 #include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "ZRFramework/System/ApplicationServices.h"
 #include "tests/support/GuiChild.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Platform {
 namespace {
@@ -20,7 +21,7 @@ using Testing::LGuiChild;
 using Testing::PrepareGtkEnvironment;
 using Testing::Xdotool;
 
-constexpr int kBoxSeconds = 60;
+constexpr int kBoxSeconds = ZR::Testing::kWaitLimitSeconds;
 
 
 struct KeyCase {

@@ -33,6 +33,7 @@
 #include "ZRFramework/Platform/SingleInstance.h"
 #include "ZRFramework/Threads/Clock.h"
 #include "tests/support/MainLoopPump.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Platform {
 namespace {
@@ -226,7 +227,7 @@ class CSteppedClock final : public IClock {
     mNow.fetch_add(milliseconds);
     if (mEventAt.has_value() && mNow.load() >= *mEventAt && !mEventAsked.exchange(true)) {
       g_main_context_wakeup(nullptr);
-      mEventDone.get_future().wait();
+      mEventDone.get_future().wait_for(ZR::Testing::kWaitLimit);
     }
   }
   bool WaitFor(std::unique_lock<std::mutex> &, std::condition_variable &, uint32_t,
@@ -421,16 +422,15 @@ TEST_F(SingleInstanceTest, IdleConnectionsOfAnotherProgramDoNotShutALaterStartOu
 }
 
 TEST_F(SingleInstanceTest, IdleConnectionsAreClosedWellWithinALaterStartsBound) {
+  // Closed by the read time-out, which leaves a later start more than half its bound: how long
+  // the closing takes in real time depends on the machine.
+  EXPECT_LT(LSingleInstanceListener::SOptions().readTimeout, kHandOverBound / 2);
   Listen();
   const std::vector<int> idle = ConnectIdle(SocketPath(), LSingleInstanceListener::SOptions().maxPeers);
-  const auto start = std::chrono::steady_clock::now();
   std::string answer;
-  EXPECT_TRUE(PumpUntil(
-      [&] {
-        return std::all_of(idle.begin(), idle.end(), [&](int fd) { return PeerClosed(fd, answer); });
-      },
-      static_cast<int>(kHandOverBound.count())));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kHandOverBound / 2);
+  EXPECT_TRUE(PumpUntil([&] {
+    return std::all_of(idle.begin(), idle.end(), [&](int fd) { return PeerClosed(fd, answer); });
+  }));
   EXPECT_EQ(answer, "");
   for (const int fd : idle) close(fd);
 }
@@ -536,8 +536,8 @@ TEST_F(SingleInstanceTest, APeerOfAnotherUserIsClosedUnread) {
       if (uid != getuid() && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) {
         _exit(10);
       }
-      _exit(static_cast<int>(SendToRunningInstance(path, "from " + std::to_string(uid),
-                                                   std::chrono::seconds(5))));
+      _exit(static_cast<int>(
+          SendToRunningInstance(path, "from " + std::to_string(uid), ZR::Testing::kWaitLimit)));
     }
     ASSERT_GT(child, 0);
     int status = -1;

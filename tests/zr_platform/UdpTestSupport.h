@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ZRFramework/Platform/UdpSender.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 
@@ -38,10 +39,10 @@ class LoopbackReceiver {
 
   int Port() const { return mPort; }
 
-  // The next datagram, or nothing after five seconds.
+  // The next datagram, or nothing after the tests' wait limit.
   std::optional<std::string> Receive() {
     pollfd ready{mSocket, POLLIN, 0};
-    if (poll(&ready, 1, 5000) != 1) {
+    if (poll(&ready, 1, ZR::Testing::kWaitLimitMs) != 1) {
       return std::nullopt;
     }
     std::vector<char> buffer(65536);

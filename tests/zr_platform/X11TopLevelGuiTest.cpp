@@ -10,6 +10,7 @@
 #include "ZRFramework/Platform/GtkStartup.h"
 #include "tests/support/GuiChild.h"
 #include "tests/support/X11TopLevel.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Platform {
 namespace {
@@ -44,7 +45,7 @@ TEST(X11TopLevelGuiTest, FindsTheViewableWindowOfAProcessAndAsksItToClose) {
     return std::string(closeAsked ? "close asked" : "ended otherwise");
   });
   ASSERT_GT(child.GetPid(), 0);
-  const unsigned long window = x11.WaitForViewable(child.GetPid(), std::chrono::seconds(20));
+  const unsigned long window = x11.WaitForViewable(child.GetPid(), ZR::Testing::kWaitLimit);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(x11.GetTitle(window), "ZR top-level \u00e9");
   int width = 0;
@@ -54,7 +55,7 @@ TEST(X11TopLevelGuiTest, FindsTheViewableWindowOfAProcessAndAsksItToClose) {
   EXPECT_EQ(height, 200);
   EXPECT_TRUE(x11.SendDeleteWindow(window));
   std::string text;
-  ASSERT_TRUE(child.Finish(30, text));
+  ASSERT_TRUE(child.Finish(ZR::Testing::kWaitLimitSeconds, text));
   EXPECT_EQ(text, "close asked");
 }
 

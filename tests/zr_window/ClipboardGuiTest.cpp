@@ -85,7 +85,7 @@ bool Spawn(const std::vector<std::string> &args, const std::string &input, bool 
 void End(SSpawned &spawned) {
   if (spawned.pid <= 0 || spawned.ended) return;
   kill(spawned.pid, SIGTERM);
-  PumpUntil([&] { return spawned.ended; }, 5000);
+  PumpUntil([&] { return spawned.ended; });
 }
 
 // Waits until the desktop's clipboard has changed owner since sequence.

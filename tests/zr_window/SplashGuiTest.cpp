@@ -9,6 +9,7 @@
 #include "ZRFramework/System/SplashThread.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "tests/support/GuiChild.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 namespace {
@@ -19,7 +20,7 @@ using Platform::Testing::RunBounded;
 
 // "x,y" of the first window of the size in xwininfo's tree, or "none".
 std::string FindBySize(int width, int height) {
-  const auto result = RunBounded({"xwininfo", "-root", "-tree"}, 20);
+  const auto result = RunBounded({"xwininfo", "-root", "-tree"}, Testing::kWaitLimitSeconds);
   if (!result.ok) return "no xwininfo";
   const std::regex size(" " + std::to_string(width) + "x" + std::to_string(height) +
                         "\\+(-?[0-9]+)\\+(-?[0-9]+)");
@@ -42,9 +43,9 @@ TEST(SplashGui, ShowsTheImageCentredOnTheScreenUntilStopped) {
     return shown + " " + FindBySize(123, 77) + (debug.empty() ? "" : " " + debug);
   });
   std::string text;
-  ASSERT_TRUE(child.Finish(60, text)) << text;
+  ASSERT_TRUE(child.Finish(Testing::kWaitLimitSeconds, text)) << text;
   // The test server has no panels: the work area is the whole screen.
-  const auto screen = RunBounded({"xdotool", "getdisplaygeometry"}, 20);
+  const auto screen = RunBounded({"xdotool", "getdisplaygeometry"}, Testing::kWaitLimitSeconds);
   ASSERT_TRUE(screen.ok);
   int width = 0;
   int height = 0;

@@ -21,6 +21,7 @@
 #include "tests/support/MainLoopPump.h"
 #include "tests/support/RecordingRootWindow.h"
 #include "tests/support/WindowAppServicesDouble.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 
@@ -30,11 +31,11 @@ using Platform::Testing::PrepareGtkEnvironment;
 using Platform::Testing::RunBounded;
 using Platform::Testing::SCommandResult;
 
-inline constexpr int kChildSeconds = 60;
+inline constexpr int kChildSeconds = kWaitLimitSeconds;
 
 // The X window of a GtkWindow (kept apart: Xlib's macros clash with the framework's names).
 unsigned long XidOfGtkWindow(void *gtkWindow);
-inline constexpr int kStepSeconds = 20;
+inline constexpr int kStepSeconds = kWaitLimitSeconds;
 
 // One native window of the child, with its recording root window, drawn by the cairo renderer
 // unless the application names another.

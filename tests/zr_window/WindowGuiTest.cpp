@@ -17,6 +17,7 @@
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
 #include "tests/support/WindowReadback.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 namespace {
@@ -303,8 +304,8 @@ TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) 
 
 TEST_P(WindowGui, ANotificationPostedFromAnotherThreadReachesTheIdlePassOfAWaitingModalLoop) {
   // Nothing but the post happens while the dialog waits: no input, no timer of its own. The idle
-  // pass that the post wakes ends the loop; a late one (the next input, here a timeout) would
-  // end it with 9.
+  // pass that the post wakes ends the loop; a late one (the next input, here a timeout that
+  // comes only when the post woke nothing) would end it with 9.
   const std::string text = Child([] {
     CChildApp app;
     SChildWindow main = app.Open(L"ZRPostOwner", {0, 0, 300, 200});
@@ -312,16 +313,21 @@ TEST_P(WindowGui, ANotificationPostedFromAnotherThreadReachesTheIdlePassOfAWaiti
         app.Open(L"ZRPostDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
     if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
     std::atomic<bool> posted{false};
+    std::atomic<bool> idled{false};
     app.mServices.mOnIdle = [&] {
       if (posted.load()) dialog.window->EndModal(5);
+      // Nothing else waits: the loop sleeps after this pass until something wakes it.
+      if (!g_main_context_pending(nullptr)) idled.store(true);
     };
     std::thread poster([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      // Once the loop has nothing left to do: only a wake-up brings another idle pass.
+      PollUntil([&] { return idled.load(); });
       posted.store(true);
       OSWindow::NotePosted();
     });
+    // Well within the child's own limit, so that the child still reports.
     const guint late = g_timeout_add(
-        4000,
+        kWaitLimitMs / 2,
         [](gpointer window) -> gboolean {
           static_cast<OSWindow *>(window)->EndModal(9);
           return G_SOURCE_REMOVE;
@@ -369,7 +375,7 @@ TEST_P(WindowGui, AFileDraggedFromAGtkDragSourceArrivesAsItsPath) {
         };
     g_signal_connect(box, "drag-data-get", G_CALLBACK(give), nullptr);
     gtk_widget_show_all(source);
-    PumpUntil([&] { return !root->CallsOf("drop").empty(); }, 40000);
+    PumpUntil([&] { return !root->CallsOf("drop").empty(); });
     gtk_widget_destroy(source);
     std::string out;
     for (const auto &names : root->mDragData) out += "files " + Join(names);

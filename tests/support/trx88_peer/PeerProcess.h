@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WaitLimits.h"
+
 extern char **environ;
 
 namespace ZR::Testing {
@@ -22,7 +24,7 @@ namespace ZR::Testing {
 class CPeerProcess {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kWait{10000};
+  static constexpr std::chrono::milliseconds kWait = kWaitLimit;
 
   explicit CPeerProcess(std::string program) : mProgram(std::move(program)) {}
 #ifdef ZR_TRX88_PEER_PATH

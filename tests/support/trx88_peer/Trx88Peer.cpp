@@ -7,12 +7,13 @@
 #include "ZRFramework/Platform/Midi/MidiBytes.h"
 #include "tests/support/trx88_emulator/EmulatorControlText.h"
 #include "tests/support/trx88_emulator/Trx88Wire.h"
+#include "tests/support/WaitLimits.h"
 
 namespace ZR {
 
 namespace {
 
-constexpr uint32_t kSendTimeoutMs = 10000;
+constexpr uint32_t kSendTimeoutMs = Testing::kWaitLimitMs;
 constexpr size_t kMaxStartupMessage = 64 * 1024;
 
 constexpr const char *kUsage =
@@ -285,7 +286,7 @@ void LTrx88Peer::SendPendingWhenConnected() {
     message.swap(mStartupMessage);
   }
   // The partner's connections carry data for certain from the second cycle on.
-  mClient->WaitForCycles(2, 1000);
+  mClient->WaitForCycles(2, Testing::kWaitLimitMs);
   Send(message);
 }
 
