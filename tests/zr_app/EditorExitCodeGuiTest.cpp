@@ -22,6 +22,7 @@
 #include "tests/support/EditorProcess.h"
 #include "tests/support/GuiChild.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimits.h"
 #include "tests/support/X11TopLevel.h"
 
 namespace ZR::Testing {
@@ -103,13 +104,13 @@ TEST_F(EditorExitCodeGuiTest, ABrokenSkinTreeEndsTheStartWithTheErrorBoxAndExitC
     mX11.Watch();
     CEditorProcess editor(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "broken.log",
                           {"ZR_SKIN_ROOT=" + mTree.Path()});
-    const unsigned long box = mX11.WaitForViewable(editor.GetPid(), std::chrono::seconds(20));
+    const unsigned long box = mX11.WaitForViewable(editor.GetPid(), kWaitLimit);
     ASSERT_NE(box, 0u) << "no error box\n" << editor.ReadLog();
     EXPECT_EQ(mX11.GetTitle(box), "Error");
     // The box holds the start until the user closes it.
     EXPECT_EQ(editor.WaitForExit(std::chrono::milliseconds(0)), std::nullopt);
     ASSERT_TRUE(mX11.SendDeleteWindow(box));
-    EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(20)), std::optional<int>(1))
+    EXPECT_EQ(editor.WaitForExit(kWaitLimit), std::optional<int>(1))
         << editor.ReadLog();
     const std::string log = editor.ReadLog();
     EXPECT_NE(log.find("The application encountered problems during startup and will now close."),
@@ -122,7 +123,7 @@ TEST_F(EditorExitCodeGuiTest, ABrokenSkinTreeEndsTheStartWithTheErrorBoxAndExitC
 TEST_F(EditorExitCodeGuiTest, AStartWithoutADisplayEndsWithExitCode1AndSaysWhy) {
   CEditorProcess editor(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {}, "nodisplay.log",
                         {"DISPLAY=", "WAYLAND_DISPLAY="});
-  EXPECT_EQ(editor.WaitForExit(std::chrono::seconds(20)), std::optional<int>(1))
+  EXPECT_EQ(editor.WaitForExit(kWaitLimit), std::optional<int>(1))
       << editor.ReadLog();
   EXPECT_NE(editor.ReadLog().find("cannot open the display"), std::string::npos)
       << editor.ReadLog();
