@@ -305,6 +305,11 @@ class LControlEditDlg : public LDialog, public IControlChildEditorHost {
   RCPtr<LLookEditPanel> mOriginalLook;
   RCPtr<LLookEditPanel> mOverrideLook;
   StringArray mAncestorPath;
+  // The font and flag the last load gave the font page. The page cannot show every stored value
+  // (a top-level control is shown not inheriting; the size box clamps and rounds; the vertical
+  // overflow has no wrap), so an apply takes from the page only what the user changed there.
+  RCPtr<LFontDescriptor> mLoadedFont;
+  bool mLoadedFontInherits = false;
   // Set while the editor fills its own children: their notifications are no user edits.
   bool mUpdating = false;
 

@@ -66,6 +66,24 @@ bool HasEntries(const RCPtr<LCreateParamTable> &params) {
   return !params.IsNull() && !params->GetEntries().empty();
 }
 
+// The loaded font with the values the user changed on the font page taken from the page: the
+// page shows some stored values otherwise than they are, and reading back a value the user did
+// not touch would change it. What the page has no place for (the decoration) stays as loaded.
+RCPtr<LFontDescriptor> TakeChangedFontValues(const LFontDescriptor &loaded, const LFontDescriptor &read,
+                                             uint32_t changed) {
+  RCPtr<LFontDescriptor> font;
+  loaded.CreateCopy(font);
+  if ((changed & LFontSelectionPanel::kChangedFace) != 0) font->SetFaceName(read.GetFaceName());
+  if ((changed & LFontSelectionPanel::kChangedStyle) != 0) font->SetStyle(read.GetStyle());
+  if ((changed & LFontSelectionPanel::kChangedSize) != 0) {
+    font->SetSize(read.GetSize());
+    font->SetSizeRelative(read.IsSizeRelative());
+  }
+  if ((changed & LFontSelectionPanel::kChangedXOverflow) != 0) font->SetXOverflow(read.GetXOverflow());
+  if ((changed & LFontSelectionPanel::kChangedYOverflow) != 0) font->SetYOverflow(read.GetYOverflow());
+  return font;
+}
+
 // A switch's value into a layout flag; a missing switch leaves the flag.
 void ReadSwitch(const RCPtr<LButton> &button, bool &flag) {
   if (!button.IsNull()) flag = IsEditorSwitchOn(button);
@@ -275,6 +293,11 @@ void LControlEditDlg::ReadFontBack() {
   RCPtr<LFontDescriptor> font;
   bool inherits = false;
   mFontPanel->GetFont(font, inherits);
+  if (!mLoadedFont.IsNull()) {
+    const uint32_t changed = mFontPanel->GetChangedValues();
+    font = TakeChangedFontValues(*mLoadedFont, *font, changed);
+    if ((changed & LFontSelectionPanel::kChangedInherits) == 0) inherits = mLoadedFontInherits;
+  }
   mWorkingDescriptor->SetFont(font);
   mWorkingDescriptor->SetFontInheritsFromParent(inherits);
 }

@@ -207,6 +207,8 @@ void LControlEditDlg::ShowFont(bool topLevel) {
   const bool inherits = !topLevel && mWorkingDescriptor->GetFontInheritsFromParent();
   mFontPanel->SetFont(ConstRCPtr<LFontDescriptor>(font.Get()), ConstRCPtr<LFontDescriptor>(baseFont.Get()),
                       ConstRCPtr<LFontDescriptor>(parentFont.Get()), inherits);
+  font->CreateCopy(mLoadedFont);
+  mLoadedFontInherits = mWorkingDescriptor->GetFontInheritsFromParent();
 }
 
 void LControlEditDlg::ShowClassTables() {

@@ -275,6 +275,7 @@ ZRRESULT LFontSelectionPanel::SetFont(const ConstRCPtr<LFontDescriptor> &font,
   if (font.IsNull()) return E_INVALIDARG;
   const RCPtr<LControl> self(this);
   mFilling = true;
+  mChangedValues = 0;
   mParentFont = parentFont;
   SetEditorSwitch(mFromParent, inheritsFromParent);
   SetEditorSwitch(mFromApp, !inheritsFromParent);
@@ -380,7 +381,25 @@ NHRESULT LFontSelectionPanel::OnControlChanged(const NotificationDistributorRCPt
     EnableEditorControl(mYOverflowCombo, on);
     if (!on) SelectRow(mYOverflowCombo, mAppYOverflow);
   }
-  if (!mFilling) Distribute(LNotification::Create(kNidValueChange));
+  if (mFilling) return 1;
+  // Marked before the host hears of it: the host reads the panel while it is told.
+  const struct {
+    bool sent;
+    uint32_t value;
+  } values[] = {
+      {IsEditorSender(sender, mOverrideFontName) || IsEditorSender(sender, mFontCombo), kChangedFace},
+      {IsEditorSender(sender, mOverrideFontStyle) || IsEditorSender(sender, mStyleCombo), kChangedStyle},
+      {IsEditorSender(sender, mOverrideFontSize) || IsEditorSender(sender, mSizeBox) ||
+           IsEditorSender(sender, mIsRelative),
+       kChangedSize},
+      {IsEditorSender(sender, mOverrideXOverflow) || IsEditorSender(sender, mXOverflowCombo), kChangedXOverflow},
+      {IsEditorSender(sender, mOverrideYOverflow) || IsEditorSender(sender, mYOverflowCombo), kChangedYOverflow},
+      {IsEditorSender(sender, mFromParent), kChangedInherits},
+  };
+  for (const auto &value : values) {
+    if (value.sent) mChangedValues |= value.value;
+  }
+  Distribute(LNotification::Create(kNidValueChange));
   return 1;
 }
 

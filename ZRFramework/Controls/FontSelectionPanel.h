@@ -64,6 +64,17 @@ class LFontSelectionPanel : public LPanel {
   // it inherits from the parent. 0.
   ZRRESULT GetFont(RCPtr<LFontDescriptor> &font, bool &inheritsFromParent) const;
 
+  // The values the user changed since the last SetFont, as bits: a host that must keep what the
+  // panel cannot show (a size beyond the size box, a row the lists lack) takes only these.
+  static constexpr uint32_t kChangedFace = 1u << 0;
+  static constexpr uint32_t kChangedStyle = 1u << 1;
+  // The size with its relative flag.
+  static constexpr uint32_t kChangedSize = 1u << 2;
+  static constexpr uint32_t kChangedXOverflow = 1u << 3;
+  static constexpr uint32_t kChangedYOverflow = 1u << 4;
+  static constexpr uint32_t kChangedInherits = 1u << 5;
+  uint32_t GetChangedValues() const { return mChangedValues; }
+
   // The face names: the fixed list's installed ones, then the other installed families. 0;
   // E_FAIL when there is none.
   static ZRRESULT GetFontNames(StringArrayT<wchar_t, char> &names);
@@ -122,6 +133,8 @@ class LFontSelectionPanel : public LPanel {
   ConstRCPtr<LFontDescriptor> mParentFont;
   // Set while the panel fills its own children: their notifications are no user edits.
   bool mFilling = false;
+  // The kChanged... bits of the children the user changed since the last SetFont.
+  uint32_t mChangedValues = 0;
 };
 
 }  // namespace ZR

@@ -102,9 +102,7 @@ TEST_F(ControlEditorUnsavedEditsTest, EveryKindOfEditIsMarkedAndAskedAboutOnTheL
          EXPECT_FALSE(slot->GetClientPartOverride().IsNull());
        }},
       // A tab stop keeps the children's order: only the child's placement changes, in place,
-      // which the children's identity does not show. A nested panel's child, not a dialog's: an
-      // apply on a top-level control also turns its font's inheritance off, which any
-      // comparison sees.
+      // which the children's identity does not show.
       {"an order cell of a child", {L"getPresetDialog", L"presetSlot"},
        [&](LControlEditDlg &editor) { EditOrderCell(editor, L"comboBox", 4, L"40"); }},
       {"the layout", {L"getPresetDialog"},

@@ -4,6 +4,7 @@
 list(APPEND ZR_TEST_SOURCES
   ControlEditorDialogsMeanwhileTest.cpp
   ControlEditorFaultsTest.cpp
+  ControlEditorFontTest.cpp
   ControlEditorLooksTest.cpp
   ControlEditorTest.cpp
   ControlEditorUnsavedEditsTest.cpp
