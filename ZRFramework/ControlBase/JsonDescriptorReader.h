@@ -39,7 +39,8 @@ namespace ZR {
 // The control documents read during one load, and the ones being read (a control skin that
 // contains itself, directly or through other documents, is refused instead of read forever);
 // what the load has reached of the bounds of a skin tree (SkinTreeLimits.h), across its
-// documents.
+// documents: the application document, its application skin documents (the editors' skin among
+// them) and the control documents they name share one.
 struct ControlDocumentCache {
   ControlSkinMap documents;
   std::set<ControlSkinKey> reading;
@@ -96,6 +97,11 @@ class JsonDescriptorReader {
                                        ControlSkinMap &controlSkins, const String &folder,
                                        const String &name, const uint8_t *data, size_t size,
                                        std::string *errorText);
+  // LoadAppSkinDocument inside a load, counting towards its bounds: a cycle or a tree past its
+  // bounds is raised, so that it ends the whole load; any other failure leaves the skin out.
+  static ZRRESULT LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
+                                            const String &name, ControlDocumentCache &cache,
+                                            std::string *errorText);
   // LoadControlDocument inside a load: a control skin that contains itself is raised, so that it
   // ends the whole load.
   static ZRRESULT LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> &skin, const String &folder,

@@ -4,6 +4,9 @@
 // to more look entries than memory holds, is refused with an error naming its document, instead
 // of ending the program. The bounds lie far above any real skin: the built-in descriptor nests
 // its control skins 9 deep, the editors' skin 20, and each expands to under 15,000 look entries.
+//
+// Each bound counts one load: the application document with every application skin document
+// and control document it names, the editors' skin among them.
 #include <cstddef>
 
 namespace ZR {
