@@ -78,6 +78,14 @@ void CountLookEntriesIn(ControlDocumentCache &cache, size_t count, const String 
   }
 }
 
+void CountDescriptorsIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
+  cache.descriptors += count;
+  if (cache.descriptors > kMaxSkinTreeDescriptors) {
+    throw LoadEndingError("the skin tree makes more than " + std::to_string(kMaxSkinTreeDescriptors) +
+                          " descriptors: " + ToUtf8(documentName));
+  }
+}
+
 bool IsAnonymousName(const String &name) { return !name.IsEmpty() && name.GetData()[0] == L'*'; }
 
 bool IsResourceFolder(const String &folder) { return folder == String(SkinFolder::kResourceFolder); }
@@ -295,7 +303,8 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     skin->SetStoredExternally(cached->second->IsStoredExternally());
     const auto depth = cache.skinDepths.find(cached->second.Get());
     if (depth != cache.skinDepths.end()) cache.skinDepths[skin.Get()] = depth->second;
-    // The copy has look entries of its own.
+    // The copy is a descriptor, with look entries of its own.
+    CountDescriptorsIn(cache, 1, path);
     const RCPtr<LookList> &looks = skin->GetLookList();
     CountLookEntriesIn(cache, looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), path);
     return S_OK;
@@ -709,6 +718,7 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlSkin(const Json &value) 
   const String className = ToStringT(RequiredMember(value, JsonKey::kClass));
   const String skinName = ToStringT(RequiredMember(value, JsonKey::kSkin));
   const RCPtr<LookList> looks = ReadLookList(RequiredMember(value, JsonKey::kLookList));
+  CountDescriptors(1);
   RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
   skin->SetLookList(looks);
   RecordSkinDepth(*skin, 1);
@@ -753,10 +763,13 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(const Json &value
   if (skin.IsNull()) skin = FindControlSkin(key);
   if (skin.IsNull()) RaiseJsonTypeError(1000, "failed to load control skin", value);
 
+  CountDescriptors(1);
   RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(className, name, ownerClass, ownerSkin));
   descriptor->CopyFrom(skin);
-  // A copy of the skin reaches as deep as the skin, and has its own look entries.
+  // A copy of the skin is a descriptor too; it reaches as deep as the skin, and has its own look
+  // entries.
   if (!(descriptor->GetSkin() == skin) && !descriptor->GetSkin().IsNull()) {
+    CountDescriptors(1);
     RecordSkinDepth(*descriptor->GetSkin(), GetSkinDepth(skin.Get()));
     const RCPtr<LookList> &looks = descriptor->GetSkin()->GetLookList();
     if (!looks.IsNull()) CountLookEntries(static_cast<size_t>(looks->GetCount()));
@@ -853,6 +866,10 @@ void JsonDescriptorReader::CountLookEntries(size_t count) {
   CountLookEntriesIn(mControlDocuments, count, mDocumentName);
 }
 
+void JsonDescriptorReader::CountDescriptors(size_t count) {
+  CountDescriptorsIn(mControlDocuments, count, mDocumentName);
+}
+
 void JsonDescriptorReader::RaiseTooLarge(const std::string &what) const {
   throw LoadEndingError(what + ": " + ToUtf8(mDocumentName));
 }
@@ -870,6 +887,7 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlDocument(const String &s
                                                                  const String &className) {
   ReadSharedComponents();
   const RCPtr<LookList> looks = ReadLookList(RequiredMember(mDocument, JsonKey::kLookList));
+  CountDescriptors(1);
   RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
   skin->SetLookList(looks);
   RecordSkinDepth(*skin, 1);

@@ -50,6 +50,8 @@ struct ControlDocumentCache {
   // skin itself counting 1.
   std::map<const LSkinDescriptor *, size_t> skinDepths;
   size_t lookEntries = 0;
+  // Control and skin descriptors made.
+  size_t descriptors = 0;
 };
 
 class JsonDescriptorReader {
@@ -151,8 +153,8 @@ class JsonDescriptorReader {
   RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey &key);
   RCPtr<LSkinDescriptor> LoadExternalControlSkin(const ControlSkinKey &key);
   // The bounds of a skin tree: a skin whose sub-controls are read, how deep the tree below it
-  // reaches (its sub-controls' skins read before), the look entries the load makes. Past a
-  // bound the whole load ends with an error naming this document.
+  // reaches (its sub-controls' skins read before), the look entries and the descriptors the
+  // load makes. Past a bound the whole load ends with an error naming this document.
   // Counts a control skin as open while its sub-controls are read.
   class OpenSkinScope {
    public:
@@ -170,6 +172,7 @@ class JsonDescriptorReader {
   size_t CheckedDepth(const Descriptors &children) const;
   void RecordSkinDepth(const LSkinDescriptor &skin, size_t depth);
   void CountLookEntries(size_t count);
+  void CountDescriptors(size_t count);
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
 
   // Component lookups of this document: null when the name is not defined in it.

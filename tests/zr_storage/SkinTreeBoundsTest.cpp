@@ -1,8 +1,9 @@
 // Skin trees built to reach past what the readers take: control skins nested deeper than the
-// program's walks follow, trees that expand to more look entries than memory holds, in one
-// document or across the documents of one load, control skins that share their children's skins
-// level after level. Each is refused with an error naming its document, or read in time linear
-// in its size; the shapes come from ConstructedSkinTrees.h, each just past its bound.
+// program's walks follow, trees that expand to more look entries or descriptors than memory
+// holds, in one document or across the documents of one load, control skins that share their
+// children's skins level after level. Each is refused with an error naming its document, or read
+// in time linear in its size; the shapes come from ConstructedSkinTrees.h, each just past its
+// bound.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -155,6 +156,24 @@ const SharedBoundCase kSharedBoundCases[] = {
 INSTANTIATE_TEST_SUITE_P(Documents, SharedBoundTest, ::testing::ValuesIn(kSharedBoundCases),
                          [](const ::testing::TestParamInfo<SharedBoundCase> &info) { return info.param.name; });
 
+TEST(SkinTreeBoundsTest, ATreeThatMakesMoreDescriptorsThanTheBoundIsRefusedNamingTheDocument) {
+  // Sub-controls whose skins have no looks cost nothing against the look entries. "Wide" makes
+  // 1,000 descriptors: its two control skins, 498 sub-controls and the top-level control, each
+  // with its copy of its skin. A load that names it 25 times makes as many as the bound allows.
+  const TreeFiles files{{"AppSkins/Wide.appskin", ConstructedAppSkinChain(2, 498, 0)}};
+  const size_t names = kMaxSkinTreeDescriptors / 1000;
+  const auto named = [](size_t times) {
+    return ConstructedSkinReferences(std::vector<std::string>(times, "Wide"));
+  };
+  const TreeLoad loaded = LoadTree(named(names), files);
+  ASSERT_EQ(loaded.result, 0) << loaded.error;
+  EXPECT_EQ(loaded.descriptor->GetAppSkins().GetCount(), static_cast<int32_t>(names));
+
+  const TreeLoad refused = LoadTree(named(names + 1), files);
+  EXPECT_EQ(refused.result, E_FAIL);
+  EXPECT_EQ(refused.error, "the skin tree makes more than 25000 descriptors: Wide.appskin");
+}
+
 TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFactory) {
   // 40 levels of two children each: a walk that followed every path would visit 2^40 of them.
   // The load walks each shared skin once.
@@ -208,6 +227,24 @@ TEST(XmlSkinTreeBoundsTest, LookListsPastTheLookEntryBoundEndTheParseNamingTheDo
   const XmlLoad past = LoadXmlSkins(Testing::ConstructedXmlLookLists(lists + 1, kLength));
   EXPECT_EQ(past.result, E_FAIL);
   EXPECT_EQ(past.error, "the skin tree expands to more than 250000 look entries: " + past.document);
+}
+
+TEST(XmlSkinTreeBoundsTest, SubControlsPastTheDescriptorBoundEndTheParseNamingTheDocument) {
+  // The skin and its control make two descriptors; each sub-control three (itself, the skin it
+  // names and that skin's copy for it).
+  const auto document = [](size_t subControls) {
+    std::string skins = "<Skins><Skin Name='Default'>";
+    for (size_t i = 0; i < subControls; ++i) {
+      skins += "<SubControl Class='Wide' Name='w" + std::to_string(i) + "'><Skin Name='Default'/></SubControl>";
+    }
+    return skins + "</Skin></Skins>";
+  };
+  const size_t most = (kMaxSkinTreeDescriptors - 2) / 3;
+  const XmlLoad atBound = LoadXmlSkins(document(most));
+  EXPECT_EQ(atBound.result, 0) << atBound.error;
+  const XmlLoad past = LoadXmlSkins(document(most + 1));
+  EXPECT_EQ(past.result, E_FAIL);
+  EXPECT_EQ(past.error, "the skin tree makes more than 25000 descriptors: " + past.document);
 }
 
 TEST(XmlSkinTreeBoundsTest, EachSubControlsCopyOfALookListCountsTowardsTheBound) {
