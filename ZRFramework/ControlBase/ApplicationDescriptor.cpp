@@ -204,6 +204,10 @@ RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
   static RCPtr<LStringTable> sNoTable;
   sNoTable = nullptr;  // a caller may have written into the shared slot
   if (identifier.IsNull()) return sNoTable;
+  // One search for every tree: trees of the same control skins share their lists.
+  LDescriptorTreeSearch search([&identifier](const LControlDescriptor &descriptor) {
+    return descriptor.GetIdentifier() == identifier;
+  });
   for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
     const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
     if (appSkin.IsNull() || IsFrameworkSkinning(*appSkin)) continue;
@@ -215,7 +219,7 @@ RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
     for (int32_t d = 0; d < descriptors.GetCount(); ++d) {
       const RCPtr<LControlDescriptor> &top = *descriptors.GetConstPtrAt(static_cast<uint32_t>(d));
       if (top.IsNull()) continue;
-      const RCPtr<LControlDescriptor> found = top->FindByIdentifier(identifier);
+      const RCPtr<LControlDescriptor> found = search.FindIn(*top);
       if (found.IsNull()) continue;
       if (!found->GetStringTable().IsNull()) return found->GetStringTableSlot();
       break;

@@ -5,18 +5,23 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <unordered_map>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Renderer/RendererServices.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/Utilities/Storage/NumberText.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -34,6 +39,9 @@ constexpr int kPerformEditLine = 608;
 
 constexpr float kBaseFontPoints = 9.0f;
 constexpr uint32_t kSecondLanguage = kStringTableEnglish;
+
+// The creation scopes open on this thread, one inside the other.
+thread_local int tOpenCreations = 0;
 
 // A create parameter's boolean: its text, lower-cased and trimmed, is "true".
 bool ParamIsTrue(const String &value) { return value.Trim().ToLower() == String(L"true"); }
@@ -133,6 +141,43 @@ String LControl::NameOf(const RCPtr<LControlDescriptor> &descriptor) {
   return descriptor.IsNull() ? String() : descriptor->GetControlName();
 }
 
+LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor) {
+  if (tOpenCreations == 0 && !descriptor.IsNull() &&
+      CountControls(*descriptor) > kMaxControlsFromOneDescriptor) {
+    ZR_RAISE(Runtime,
+             "the descriptor of " + ToUtf8(descriptor->GetClassName()) + " \"" +
+                 ToUtf8(descriptor->GetControlName()) + "\" makes more than " +
+                 std::to_string(kMaxControlsFromOneDescriptor) + " controls",
+             "ZR::LControl::Create");
+  }
+  ++tOpenCreations;
+}
+
+LControl::CreationScope::~CreationScope() { --tOpenCreations; }
+
+size_t LControl::CreationScope::CountControls(const LControlDescriptor &descriptor) {
+  constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
+  // The controls below a descriptor, by its skin's sub-control list: the copies of one control
+  // skin share the list, and it is counted once, however many paths lead to it.
+  std::unordered_map<const ControlDescriptorList *, size_t> below;
+  const auto countBelow = [&](const auto &self, const LControlDescriptor &at) -> size_t {
+    if (at.GetSkin().IsNull()) return 0;
+    const ControlDescriptorList &list = at.GetSkin()->GetSubControls();
+    // A list met again below itself would make controls without end.
+    const auto [known, first] = below.emplace(&list, kPastTheBound);
+    if (!first) return known->second;
+    size_t count = 0;
+    for (int32_t i = 0; i < list.GetCount() && count < kPastTheBound; ++i) {
+      const RCPtr<LControlDescriptor> &sub = *list.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (sub.IsNull() || IsDeferredCreate(sub)) continue;
+      count = std::min(kPastTheBound, count + 1 + self(self, *sub));
+    }
+    below[&list] = count;
+    return count;
+  };
+  return std::min(kPastTheBound, 1 + countBelow(countBelow, descriptor));
+}
+
 void LControl::RunCreationSteps(const RCPtr<LControl> &control,
                                 const RCPtr<LControlDescriptor> &descriptor,
                                 const RCPtr<LRootWindow> &rootWindow) {
@@ -156,6 +201,9 @@ void LControl::SetStringTableFromDescriptor(const RCPtr<LControlDescriptor> &des
 ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
   if (descriptor.IsNull()) return E_INVALIDARG;
   const bool reapply = mCreated;
+  // A created control makes the children the descriptor names anew: as many as a creation.
+  std::optional<CreationScope> creation;
+  if (reapply) creation.emplace(descriptor);
   bool oldVisible = true;
   bool oldEnabled = true;
   if (reapply && !mLayout.IsNull()) {

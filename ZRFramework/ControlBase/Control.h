@@ -16,6 +16,7 @@
 // (context menus, tool tips, idle work, edit commands).
 //
 // Controls are used on the user-interface thread only and take no locks of their own.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -169,12 +170,32 @@ class LControl : public LNotificationClient,
   LControl(const LControl &) = delete;
   LControl &operator=(const LControl &) = delete;
 
+  // One creation of controls from a descriptor (or one re-application of a descriptor to a
+  // created control), which the creations of their children are part of. A control is made for
+  // each path through the descriptor's tree, and the copies of a control skin share its
+  // sub-controls, so a tree of few descriptors can have more paths than memory holds: the
+  // outermost scope counts them and refuses a descriptor past kMaxControlsFromOneDescriptor
+  // (SkinTreeLimits.h) with "Runtime Error", before any control is made.
+  class CreationScope {
+   public:
+    explicit CreationScope(const RCPtr<LControlDescriptor> &descriptor);
+    ~CreationScope();
+    CreationScope(const CreationScope &) = delete;
+    CreationScope &operator=(const CreationScope &) = delete;
+
+    // The controls a creation from the descriptor makes: it and one for each path below it,
+    // leaving out children made later (DEFER_CREATE); at most the bound and one.
+    static size_t CountControls(const LControlDescriptor &descriptor);
+  };
+
   // The create function of a control class: construction, root window, string table,
-  // descriptor, children, Initialize, PostInitialize, then the created flag.
+  // descriptor, children, Initialize, PostInitialize, then the created flag. A descriptor that
+  // would make more controls than one creation may raises "Runtime Error" first (CreationScope).
   template <class T>
   static RCPtr<LControl> &Create(RCPtr<LControl> &out, const RCPtr<LControl> &parent,
                                  const RCPtr<LControlDescriptor> &descriptor,
                                  const RCPtr<LRootWindow> &rootWindow) {
+    const CreationScope creation(descriptor);
     out = RCPtr<LControl>(new T(parent, NameOf(descriptor)));
     RunCreationSteps(out, descriptor, rootWindow);
     return out;

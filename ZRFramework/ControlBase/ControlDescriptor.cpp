@@ -370,35 +370,31 @@ bool LControlDescriptor::IsEqual(const LControlDescriptor *other) const {
 
 // ---- Lookups ----
 
+namespace {
+
+// The test of FindByClassAndSkin: a descriptor without skin matches nothing.
+LDescriptorTreeSearch::Test IsOfClassAndSkin(const String &className, const String &skinName) {
+  return [&className, &skinName](const LControlDescriptor &descriptor) {
+    return !descriptor.GetSkin().IsNull() && descriptor.GetClassName() == className &&
+           descriptor.GetSkin()->GetSkinName() == skinName;
+  };
+}
+
+}  // namespace
+
 RCPtr<LControlDescriptor> LControlDescriptor::FindByIdentifier(
     const ConstRCPtr<LControlIdentifier> &identifier) {
   if (identifier.IsNull()) return nullptr;
-  if (mIdentifier == identifier) return RCPtr<LControlDescriptor>(this);
-  if (const ControlDescriptorList *subControls = SubControlsOf(mSkinDescriptor)) {
-    for (int32_t i = 0; i < subControls->GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls->GetConstPtrAt(static_cast<uint32_t>(i));
-      if (sub.IsNull()) continue;
-      RCPtr<LControlDescriptor> found = sub->FindByIdentifier(identifier);
-      if (!found.IsNull()) return found;
-    }
-  }
-  return nullptr;
+  LDescriptorTreeSearch search([&identifier](const LControlDescriptor &descriptor) {
+    return descriptor.mIdentifier == identifier;
+  });
+  return search.FindIn(*this);
 }
 
 RCPtr<LControlDescriptor> LControlDescriptor::FindByClassAndSkin(const String &className,
                                                                  const String &skinName) {
-  if (mSkinDescriptor.IsNull()) return nullptr;
-  if (mClassName == className && mSkinDescriptor->GetSkinName() == skinName) {
-    return RCPtr<LControlDescriptor>(this);
-  }
-  const ControlDescriptorList &subControls = mSkinDescriptor->GetSubControls();
-  for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-    const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-    if (sub.IsNull()) continue;
-    RCPtr<LControlDescriptor> found = sub->FindByClassAndSkin(className, skinName);
-    if (!found.IsNull()) return found;
-  }
-  return nullptr;
+  LDescriptorTreeSearch search(IsOfClassAndSkin(className, skinName));
+  return search.FindIn(*this);
 }
 
 RCPtr<LControlDescriptor> LControlDescriptor::CollectSkinNames() const {
@@ -407,6 +403,8 @@ RCPtr<LControlDescriptor> LControlDescriptor::CollectSkinNames() const {
   if (application.IsNull()) return nullptr;
   const String &ownerClass = mIdentifier->GetOwnerClassName();
   const String &ownerSkin = mIdentifier->GetOwnerSkinName();
+  // One search for every tree: trees of the same control skins share their lists.
+  LDescriptorTreeSearch search(IsOfClassAndSkin(ownerClass, ownerSkin));
   const LApplicationDescriptor::AppSkins &appSkins = application->GetAppSkins();
   for (int32_t s = 0; s < appSkins.GetCount(); ++s) {
     const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(s));
@@ -415,7 +413,7 @@ RCPtr<LControlDescriptor> LControlDescriptor::CollectSkinNames() const {
     for (int32_t d = 0; d < descriptors.GetCount(); ++d) {
       const RCPtr<LControlDescriptor> &top = *descriptors.GetConstPtrAt(static_cast<uint32_t>(d));
       if (top.IsNull()) continue;
-      RCPtr<LControlDescriptor> owner = top->FindByClassAndSkin(ownerClass, ownerSkin);
+      RCPtr<LControlDescriptor> owner = search.FindIn(*top);
       if (!owner.IsNull()) return owner;
     }
   }
@@ -462,6 +460,54 @@ void LControlDescriptor::CollectStringTables(ControlStringTableMap &tables, int3
       }
     }
   });
+}
+
+// ---- Searching descriptor trees ----
+
+RCPtr<LControlDescriptor> LDescriptorTreeSearch::FindIn(LControlDescriptor &top) {
+  if (mTest(top)) return RCPtr<LControlDescriptor>(&top);
+  const ControlDescriptorList *children = SubControlsOf(top.GetSkin());
+  return children == nullptr ? nullptr : RCPtr<LControlDescriptor>(FindBelow(*children));
+}
+
+LControlDescriptor *LDescriptorTreeSearch::FindBelow(const ControlDescriptorList &list) {
+  const auto [known, first] = mFirstBelow.emplace(&list, nullptr);
+  if (!first) return known->second;
+  // The lists being looked through, outermost first, with the next entry of each. A list met
+  // again below itself (a tree that holds itself) counts as holding nothing more.
+  struct Position {
+    const ControlDescriptorList *list;
+    int32_t next;
+  };
+  std::vector<Position> open{{&list, 0}};
+  LControlDescriptor *found = nullptr;
+  while (!open.empty() && found == nullptr) {
+    Position &position = open.back();
+    if (position.next >= position.list->GetCount()) {
+      // Looked through to its end: nothing below it passes, as its entry says already.
+      open.pop_back();
+      continue;
+    }
+    const RCPtr<LControlDescriptor> &child =
+        *position.list->GetConstPtrAt(static_cast<uint32_t>(position.next++));
+    if (child.IsNull()) continue;
+    if (mTest(*child)) {
+      found = child.Get();
+      break;
+    }
+    const ControlDescriptorList *below = SubControlsOf(child->GetSkin());
+    if (below == nullptr) continue;
+    const auto [entry, firstTime] = mFirstBelow.emplace(below, nullptr);
+    if (firstTime) {
+      open.push_back({below, 0});
+    } else {
+      found = entry->second;
+    }
+  }
+  // Everything before the found descriptor in the lists still open passed nothing: it is the
+  // first below each of them.
+  for (const Position &position : open) mFirstBelow[position.list] = found;
+  return found;
 }
 
 }  // namespace ZR

@@ -6,7 +6,10 @@
 // list in creation order, through which the descriptor editors reach every live descriptor of a
 // slot.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/ControlBase/ControlIdentifier.h"
@@ -129,7 +132,7 @@ class LControlDescriptor : public virtual LRefCountedObject {
   // ---- Lookups ----
 
   // This descriptor or the first below it, depth first in list order, with that identifier
-  // object; null.
+  // object; null. (LDescriptorTreeSearch: each sub-control list is looked through once.)
   RCPtr<LControlDescriptor> FindByIdentifier(const ConstRCPtr<LControlIdentifier> &identifier);
   // This descriptor or the first below it of that class and skin name (both exactly); null.
   RCPtr<LControlDescriptor> FindByClassAndSkin(const String &className, const String &skinName);
@@ -198,6 +201,30 @@ class LControlDescriptor : public virtual LRefCountedObject {
   RCPtr<LFontDescriptor> mFont;
   // Set by the descriptor storage; a descriptor it did not fill does not inherit.
   bool mFontInheritsFromParent = false;
+};
+
+// Finds in descriptor trees the first descriptor, depth first in list order, that a test
+// accepts. The copies of one control skin share its sub-control list, so one list lies on many
+// paths of a tree (their number doubles with each level of skins holding two children of the
+// next skin): the search looks through each list once, and remembers for the trees it is given
+// next what it found below each. The answer is the one a walk along every path would give.
+// The trees must not change while the search is in use; it keeps no references to them.
+class LDescriptorTreeSearch {
+ public:
+  using Test = std::function<bool(const LControlDescriptor &)>;
+
+  explicit LDescriptorTreeSearch(Test test) : mTest(std::move(test)) {}
+
+  // The top itself when the test accepts it, else the first descriptor below it that it
+  // accepts; null.
+  RCPtr<LControlDescriptor> FindIn(LControlDescriptor &top);
+
+ private:
+  LControlDescriptor *FindBelow(const ControlDescriptorList &list);
+
+  Test mTest;
+  // Every list met, with the first descriptor below it that the test accepts (null: none).
+  std::unordered_map<const ControlDescriptorList *, LControlDescriptor *> mFirstBelow;
 };
 
 }  // namespace ZR

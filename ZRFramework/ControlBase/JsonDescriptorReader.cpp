@@ -51,9 +51,39 @@ ZRRESULT Guarded(const String &name, std::string *errorText, F &&work) {
   return E_FAIL;
 }
 
-std::string TooManyLookEntriesText(const String &documentName) {
-  return "the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
-         " look entries: " + ToUtf8(documentName);
+// A document read inside a load, guarded as Guarded does, except that a cycle or a tree past
+// its bounds is passed on: it ends the whole load, whichever document it was met in.
+template <class F>
+ZRRESULT GuardedInLoad(const String &name, std::string *errorText, F &&work) {
+  std::string endingText;
+  const ZRRESULT result = Guarded(name, errorText, [&] {
+    try {
+      work();
+    } catch (const LoadEndingError &error) {
+      endingText = error.what();
+      throw;
+    }
+  });
+  if (!endingText.empty()) throw LoadEndingError(endingText);
+  return result;
+}
+
+// What a document makes, added to what its load has made; past the bound the load ends, naming
+// the document.
+void CountLookEntriesIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
+  cache.lookEntries += count;
+  if (cache.lookEntries > kMaxSkinTreeLookEntries) {
+    throw LoadEndingError("the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
+                          " look entries: " + ToUtf8(documentName));
+  }
+}
+
+void CountDescriptorsIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
+  cache.descriptors += count;
+  if (cache.descriptors > kMaxSkinTreeDescriptors) {
+    throw LoadEndingError("the skin tree makes more than " + std::to_string(kMaxSkinTreeDescriptors) +
+                          " descriptors: " + ToUtf8(documentName));
+  }
 }
 
 bool IsAnonymousName(const String &name) { return !name.IsEmpty() && name.GetData()[0] == L'*'; }
@@ -211,15 +241,28 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
 
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                    const String &name, std::string *errorText) {
+  ControlDocumentCache cache;
+  try {
+    return LoadAppSkinDocumentInLoad(appSkin, folder, name, cache, errorText);
+  } catch (const LoadEndingError &) {
+    // Reported where it was met.
+    return E_FAIL;
+  }
+}
+
+ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
+                                                         const String &name, ControlDocumentCache &cache,
+                                                         std::string *errorText) {
   SAssetBytes bytes;
   // A missing document is no error: the framework's own skin document is usually absent.
   if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
-  return Guarded(name, errorText, [&] {
+  // The load's bounds go on counting: a document named again and again, or beside a large
+  // application document, makes no more than one load may.
+  return GuardedInLoad(name, errorText, [&] {
     Json document = ParseJsonDocument(bytes.data, bytes.size);
-    ControlDocumentCache cache;
     JsonDescriptorReader reader(folder, name, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
   });
@@ -260,11 +303,10 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     skin->SetStoredExternally(cached->second->IsStoredExternally());
     const auto depth = cache.skinDepths.find(cached->second.Get());
     if (depth != cache.skinDepths.end()) cache.skinDepths[skin.Get()] = depth->second;
-    // The copy has look entries of its own.
-    cache.lookEntries += skin->GetLookList().IsNull() ? 0 : static_cast<size_t>(skin->GetLookList()->GetCount());
-    if (cache.lookEntries > kMaxSkinTreeLookEntries) {
-      throw LoadEndingError(TooManyLookEntriesText(path));
-    }
+    // The copy is a descriptor, with look entries of its own.
+    CountDescriptorsIn(cache, 1, path);
+    const RCPtr<LookList> &looks = skin->GetLookList();
+    CountLookEntriesIn(cache, looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), path);
     return S_OK;
   }
   if (cache.reading.count(key) != 0) {
@@ -272,27 +314,23 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
                           ToUtf8(skinName));
   }
   cache.reading.insert(key);
-  std::string cycleText;
-  const ZRRESULT result = Guarded(path, errorText, [&] {
-    try {
-      Json document = ParseJsonDocument(ReadFile(path));
-      JsonDescriptorReader reader(folder, path, document, cache);
-      // Its own children kept in documents are found with the same suffixes.
-      reader.mSuffixes = suffixes;
-      RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
-      read->SetStoredExternally(true);
-      cache.documents.emplace(key, read);
-      skin = read;
-    } catch (const LoadEndingError &error) {
-      cycleText = error.what();
-      throw;
-    }
+  // Any failure but a cycle or a tree past its bounds lets the caller fall back on the control
+  // skins of its own document.
+  struct ReadingScope {
+    ControlDocumentCache &cache;
+    const ControlSkinKey &key;
+    ~ReadingScope() { cache.reading.erase(key); }
+  } reading{cache, key};
+  return GuardedInLoad(path, errorText, [&] {
+    Json document = ParseJsonDocument(ReadFile(path));
+    JsonDescriptorReader reader(folder, path, document, cache);
+    // Its own children kept in documents are found with the same suffixes.
+    reader.mSuffixes = suffixes;
+    RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
+    read->SetStoredExternally(true);
+    cache.documents.emplace(key, read);
+    skin = read;
   });
-  cache.reading.erase(key);
-  // Any other failure lets the caller fall back on the control skins of its own document; a
-  // cycle or a tree past its bounds ends the whole load.
-  if (!cycleText.empty()) throw LoadEndingError(cycleText);
-  return result;
 }
 
 String JsonDescriptorReader::MakeResourceName(const String &folder, const String &name) {
@@ -340,8 +378,9 @@ RCPtr<LApplicationDescriptor> JsonDescriptorReader::ReadApplication() {
   }
   if (!hasFrameworkSkin) {
     RCPtr<LAppSkin> frameworkSkin;
-    if (LoadAppSkinDocument(frameworkSkin, mFolder,
-                            WithExtension(kFrameworkSkinningSkinName, SkinFolder::kAppSkinExtension)) >= 0) {
+    if (LoadAppSkinDocumentInLoad(frameworkSkin, mFolder,
+                                  WithExtension(kFrameworkSkinningSkinName, SkinFolder::kAppSkinExtension),
+                                  mControlDocuments, nullptr) >= 0) {
       appSkins.AddItem(frameworkSkin);
     }
   }
@@ -366,7 +405,8 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkin(const Json &value) {
       FindMember(value, JsonKey::kStringTable) == nullptr &&
       FindMember(value, JsonKey::kSubControls) == nullptr) {
     RCPtr<LAppSkin> appSkin;
-    if (LoadAppSkinDocument(appSkin, mFolder, WithExtension(name, SkinFolder::kAppSkinExtension)) < 0) {
+    if (LoadAppSkinDocumentInLoad(appSkin, mFolder, WithExtension(name, SkinFolder::kAppSkinExtension),
+                                  mControlDocuments, nullptr) < 0) {
       ReportProblem(ToUtf8(name), "application skin document not loaded; the skin is left out",
                     nullptr);
       return nullptr;
@@ -678,6 +718,7 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlSkin(const Json &value) 
   const String className = ToStringT(RequiredMember(value, JsonKey::kClass));
   const String skinName = ToStringT(RequiredMember(value, JsonKey::kSkin));
   const RCPtr<LookList> looks = ReadLookList(RequiredMember(value, JsonKey::kLookList));
+  CountDescriptors(1);
   RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
   skin->SetLookList(looks);
   RecordSkinDepth(*skin, 1);
@@ -722,10 +763,13 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(const Json &value
   if (skin.IsNull()) skin = FindControlSkin(key);
   if (skin.IsNull()) RaiseJsonTypeError(1000, "failed to load control skin", value);
 
+  CountDescriptors(1);
   RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(className, name, ownerClass, ownerSkin));
   descriptor->CopyFrom(skin);
-  // A copy of the skin reaches as deep as the skin, and has its own look entries.
+  // A copy of the skin is a descriptor too; it reaches as deep as the skin, and has its own look
+  // entries.
   if (!(descriptor->GetSkin() == skin) && !descriptor->GetSkin().IsNull()) {
+    CountDescriptors(1);
     RecordSkinDepth(*descriptor->GetSkin(), GetSkinDepth(skin.Get()));
     const RCPtr<LookList> &looks = descriptor->GetSkin()->GetLookList();
     if (!looks.IsNull()) CountLookEntries(static_cast<size_t>(looks->GetCount()));
@@ -819,10 +863,11 @@ void JsonDescriptorReader::RecordSkinDepth(const LSkinDescriptor &skin, size_t d
 }
 
 void JsonDescriptorReader::CountLookEntries(size_t count) {
-  mControlDocuments.lookEntries += count;
-  if (mControlDocuments.lookEntries > kMaxSkinTreeLookEntries) {
-    throw LoadEndingError(TooManyLookEntriesText(mDocumentName));
-  }
+  CountLookEntriesIn(mControlDocuments, count, mDocumentName);
+}
+
+void JsonDescriptorReader::CountDescriptors(size_t count) {
+  CountDescriptorsIn(mControlDocuments, count, mDocumentName);
 }
 
 void JsonDescriptorReader::RaiseTooLarge(const std::string &what) const {
@@ -842,6 +887,7 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlDocument(const String &s
                                                                  const String &className) {
   ReadSharedComponents();
   const RCPtr<LookList> looks = ReadLookList(RequiredMember(mDocument, JsonKey::kLookList));
+  CountDescriptors(1);
   RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(skinName, className, String(), String(), String());
   skin->SetLookList(looks);
   RecordSkinDepth(*skin, 1);

@@ -39,7 +39,8 @@ namespace ZR {
 // The control documents read during one load, and the ones being read (a control skin that
 // contains itself, directly or through other documents, is refused instead of read forever);
 // what the load has reached of the bounds of a skin tree (SkinTreeLimits.h), across its
-// documents.
+// documents: the application document, its application skin documents (the editors' skin among
+// them) and the control documents they name share one.
 struct ControlDocumentCache {
   ControlSkinMap documents;
   std::set<ControlSkinKey> reading;
@@ -49,6 +50,8 @@ struct ControlDocumentCache {
   // skin itself counting 1.
   std::map<const LSkinDescriptor *, size_t> skinDepths;
   size_t lookEntries = 0;
+  // Control and skin descriptors made.
+  size_t descriptors = 0;
 };
 
 class JsonDescriptorReader {
@@ -96,6 +99,11 @@ class JsonDescriptorReader {
                                        ControlSkinMap &controlSkins, const String &folder,
                                        const String &name, const uint8_t *data, size_t size,
                                        std::string *errorText);
+  // LoadAppSkinDocument inside a load, counting towards its bounds: a cycle or a tree past its
+  // bounds is raised, so that it ends the whole load; any other failure leaves the skin out.
+  static ZRRESULT LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
+                                            const String &name, ControlDocumentCache &cache,
+                                            std::string *errorText);
   // LoadControlDocument inside a load: a control skin that contains itself is raised, so that it
   // ends the whole load.
   static ZRRESULT LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> &skin, const String &folder,
@@ -145,8 +153,8 @@ class JsonDescriptorReader {
   RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey &key);
   RCPtr<LSkinDescriptor> LoadExternalControlSkin(const ControlSkinKey &key);
   // The bounds of a skin tree: a skin whose sub-controls are read, how deep the tree below it
-  // reaches (its sub-controls' skins read before), the look entries the load makes. Past a
-  // bound the whole load ends with an error naming this document.
+  // reaches (its sub-controls' skins read before), the look entries and the descriptors the
+  // load makes. Past a bound the whole load ends with an error naming this document.
   // Counts a control skin as open while its sub-controls are read.
   class OpenSkinScope {
    public:
@@ -164,6 +172,7 @@ class JsonDescriptorReader {
   size_t CheckedDepth(const Descriptors &children) const;
   void RecordSkinDepth(const LSkinDescriptor &skin, size_t depth);
   void CountLookEntries(size_t count);
+  void CountDescriptors(size_t count);
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
 
   // Component lookups of this document: null when the name is not defined in it.

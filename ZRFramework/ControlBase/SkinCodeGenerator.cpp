@@ -500,16 +500,24 @@ std::string MakeAppControlsHeaderText(const ControlClassList &list,
 
 void CollectDescriptorsOfClass(const RCPtr<LControlDescriptor> &descriptor, const String &className,
                                DescriptorList &found) {
-  if (descriptor.IsNull()) return;
-  if (descriptor->GetClassName() == className) {
-    found.AddItem(descriptor);
-    return;
-  }
-  if (descriptor->GetSkin().IsNull()) return;
-  const ControlDescriptorList &children = descriptor->GetSkin()->GetSubControls();
-  for (int32_t i = 0; i < children.GetCount(); ++i) {
-    CollectDescriptorsOfClass(*children.GetConstPtrAt(static_cast<uint32_t>(i)), className, found);
-  }
+  // The copies of a control skin share its sub-control list: each list is searched the first
+  // time it is met only, so that a tree whose skins hold several children of the same skin is
+  // searched in the time of its lists, not of its paths (which double with each such level).
+  std::set<const ControlDescriptorList *> searched;
+  const auto collect = [&](const auto &self, const RCPtr<LControlDescriptor> &at) -> void {
+    if (at.IsNull()) return;
+    if (at->GetClassName() == className) {
+      found.AddItem(at);
+      return;
+    }
+    if (at->GetSkin().IsNull()) return;
+    const ControlDescriptorList &children = at->GetSkin()->GetSubControls();
+    if (!searched.insert(&children).second) return;
+    for (int32_t i = 0; i < children.GetCount(); ++i) {
+      self(self, *children.GetConstPtrAt(static_cast<uint32_t>(i)));
+    }
+  };
+  collect(collect, descriptor);
 }
 
 ZRRESULT WriteSkeletonSources(const RCPtr<LApplicationDescriptor> &descriptor,

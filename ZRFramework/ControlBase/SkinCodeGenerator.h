@@ -130,7 +130,8 @@ ZRRESULT ExpandSourceTemplate(const std::string &templateText, const ControlClas
 std::string MakeAppControlsHeaderText(const ControlClassList &list,
                                       const StringArrayT<wchar_t, char> &frameworkClassNames);
 // Appends the descriptor when its skin class name is the class name, else searches its skin's
-// sub-controls in order the same way.
+// sub-controls in order the same way; a sub-control list shared by several skins is searched
+// once, so a descriptor in it is appended once.
 void CollectDescriptorsOfClass(const RCPtr<LControlDescriptor> &descriptor,
                                const StringT<wchar_t, char> &className, DescriptorList &found);
 // Writes the skeleton header and source of every eligible listed class that a top-level

@@ -1,9 +1,13 @@
 #pragma once
 // How far a skin tree read from a skin folder may reach. A skin folder is outside input: a tree
 // nested deeper than the program's recursive walks can follow, or one whose control skins expand
-// to more look entries than memory holds, is refused with an error naming its document, instead
-// of ending the program. The bounds lie far above any real skin: the built-in descriptor nests
-// its control skins 9 deep, the editors' skin 20, and each expands to under 15,000 look entries.
+// to more look entries or descriptors than memory holds, is refused with an error naming its
+// document, instead of ending the program. The bounds lie far above any real skin: the built-in
+// descriptor nests its control skins 9 deep, the editors' skin 20; each expands to under 15,000
+// look entries; the built-in descriptor makes 651 descriptors, the editors' skin 826.
+//
+// Each bound counts one load: the application document with every application skin document
+// and control document it names, the editors' skin among them.
 #include <cstddef>
 
 namespace ZR {
@@ -13,5 +17,19 @@ inline constexpr size_t kMaxSkinNestingDepth = 256;
 // The look-list entries one load makes: those read, and the copies each sub-control's skin
 // takes of its control skin's list.
 inline constexpr size_t kMaxSkinTreeLookEntries = 250000;
+// The control and skin descriptors one load makes: a sub-control is a control descriptor and
+// (mostly) a copy of its skin, a control skin one skin descriptor. A sub-control whose skin has
+// no looks costs nothing against the look entries, but its descriptors take memory and time to
+// make and to release all the same.
+inline constexpr size_t kMaxSkinTreeDescriptors = 25000;
+
+// The controls made from one descriptor at one time: the control and, for each path through
+// the tree below it, one more. The copies of a control skin share its sub-controls, so the
+// paths of a tree can double with each level of skins holding two children of the next skin,
+// while its descriptors only add up; a tree with more paths is refused before any control is
+// made. The largest the program makes at once, the control editor's window, has 1,471; a
+// control takes its children one by one, in time growing with their number, so that the bound
+// also keeps a skin of as many children in one list to a few seconds.
+inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 
 }  // namespace ZR

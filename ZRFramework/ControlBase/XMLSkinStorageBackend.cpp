@@ -167,6 +167,7 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
 ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mSkipRoot = true;
   mLookEntries = 0;
+  mDescriptors = 0;
   const size_t size = length == 0 ? std::strlen(bytes) : length;
   CHardenedXmlParser parser(*this);
   mParser = &parser;
@@ -325,6 +326,7 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
     int32_t style = -1;
     if (GetIntAttribute(attributes, L"FontStyle", style)) font->SetStyle(style);
     mFontTranslations.clear();
+    CountDescriptors(1);
     mCurrentControl->CopyFrom(LSkinDescriptor::Create(skinName, String(), String(), String(), String()));
     return;
   }
@@ -337,6 +339,7 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
   font->SetSizeRelative(mPendingFont.sizeIsRelative);
   mCurrentControl->SetFontInheritsFromParent(mPendingFont.inheritsFromParent);
   // The skin is filed under the control's class, as the JSON skins are.
+  CountDescriptors(1);
   RCPtr<LSkinDescriptor> skin =
       LSkinDescriptor::Create(skinName, mCurrentControl->GetClassName(), String(), String(), String());
   String listName;
@@ -345,10 +348,11 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
     if (list != mLookLists.end()) skin->SetLookList(list->second);
   }
   mCurrentControl->CopyFrom(skin);
-  // The control's skin is a copy, with look entries of its own.
+  // The control's skin is a copy, a descriptor with look entries of its own.
   const RCPtr<LSkinDescriptor> &copy = mCurrentControl->GetSkin();
-  if (!(copy == skin) && !copy.IsNull() && !copy->GetLookList().IsNull()) {
-    CountLookEntries(static_cast<size_t>(copy->GetLookList()->GetCount()));
+  if (!(copy == skin) && !copy.IsNull()) {
+    CountDescriptors(1);
+    if (!copy->GetLookList().IsNull()) CountLookEntries(static_cast<size_t>(copy->GetLookList()->GetCount()));
   }
 }
 
@@ -357,6 +361,14 @@ void XmlSkinStorageBackend::CountLookEntries(size_t count) {
   if (mLookEntries > kMaxSkinTreeLookEntries) {
     RaiseTooLarge("the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
                   " look entries");
+  }
+}
+
+void XmlSkinStorageBackend::CountDescriptors(size_t count) {
+  mDescriptors += count;
+  if (mDescriptors > kMaxSkinTreeDescriptors) {
+    RaiseTooLarge("the skin tree makes more than " + std::to_string(kMaxSkinTreeDescriptors) +
+                  " descriptors");
   }
 }
 
@@ -711,6 +723,7 @@ void XmlSkinStorageBackend::EndLookConstruction() {
 
 RCPtr<LControlDescriptor> XmlSkinStorageBackend::CreateControlDescriptor(
     const String &className, const String &name, const RCPtr<LControlDescriptor> &parent) {
+  CountDescriptors(1);
   if (parent.IsNull() || parent->GetSkin().IsNull()) {
     return RCPtr<LControlDescriptor>(new LControlDescriptor(className, name, String(), String()));
   }

@@ -125,8 +125,9 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   RCPtr<LControlDescriptor> CreateControlDescriptor(const String &className, const String &name,
                                                     const RCPtr<LControlDescriptor> &parent);
   String ResolveImagePath(String &fileName) const;
-  // Look entries the document makes, bounded (SkinTreeLimits.h).
+  // Look entries and descriptors the document makes, bounded (SkinTreeLimits.h).
   void CountLookEntries(size_t count);
+  void CountDescriptors(size_t count);
   // Ends the parse with the reason and the document's name.
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
 
@@ -135,6 +136,7 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   // The document being parsed, which errors name.
   String mDocumentName;
   size_t mLookEntries = 0;
+  size_t mDescriptors = 0;
   String mApplicationName;
   int32_t mCurrentLanguage = -1;
   StringTables mStringTables;

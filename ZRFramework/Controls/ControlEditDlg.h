@@ -117,7 +117,7 @@ class LControlEditDlg : public LDialog, public IControlChildEditorHost {
   // ---- Navigation ----
 
   // Appends one "NID_MENU_GOTO_CHILD" item per sub-control of the descriptor, each holding the
-  // items of its own sub-controls.
+  // items of its own sub-controls; kMaxControlsFromOneDescriptor items at most (depth first).
   static void AddChildMenuItems(const RCPtr<LMenuDescriptor> &menu,
                                 const RCPtr<LControlDescriptor> &descriptor);
   // The editor of the descendant an item of the Go To Child menu names; null.

@@ -1,11 +1,13 @@
 // The control editor: loading a descriptor into the pages, what the editor tells about what it
 // edits (the information line and the caption), the fonts the edited control inherits, going to
 // the editors of the parent and the children, exporting and renaming the class.
+#include <cstddef>
 #include <typeinfo>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/Controls/AppEditDlg.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ControlEditDlg.h"
@@ -364,17 +366,28 @@ RCPtr<LFontDescriptor> LControlEditDlg::GetEffectiveFont() const {
 
 void LControlEditDlg::AddChildMenuItems(const RCPtr<LMenuDescriptor> &menu,
                                         const RCPtr<LControlDescriptor> &descriptor) {
-  if (menu.IsNull() || descriptor.IsNull() || descriptor->GetSkin().IsNull()) return;
-  const ControlDescriptorList &subControls = descriptor->GetSkin()->GetSubControls();
-  for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-    const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-    const int32_t index = menu->InsertItem(menu->GetItemCount(), NameOfSubControl(sub),
-                                           String(kNidMenuGotoChild), true, false);
-    if (index < 0 || sub.IsNull() || sub->GetSkin().IsNull()) continue;
-    if (sub->GetSkin()->GetSubControls().GetCount() > 0) {
-      AddChildMenuItems(RCPtr<LMenuDescriptor>(menu->GetItem(index).Get()), sub);
+  // An item for each path below the descriptor, as its controls are made: the copies of a
+  // control skin share its sub-controls, so a tree of a few skins can have more paths than
+  // memory holds. The menu stops at as many items as one creation may make controls, depth
+  // first; a control left out is still reached through the editor of its parent.
+  size_t left = kMaxControlsFromOneDescriptor;
+  const auto add = [&left](const auto &self, const RCPtr<LMenuDescriptor> &into,
+                           const RCPtr<LControlDescriptor> &of) -> void {
+    if (into.IsNull() || of.IsNull() || of->GetSkin().IsNull()) return;
+    const ControlDescriptorList &subControls = of->GetSkin()->GetSubControls();
+    for (int32_t i = 0; i < subControls.GetCount() && left > 0; ++i) {
+      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+      const int32_t index = into->InsertItem(into->GetItemCount(), NameOfSubControl(sub),
+                                             String(kNidMenuGotoChild), true, false);
+      if (index < 0) continue;
+      --left;
+      if (sub.IsNull() || sub->GetSkin().IsNull()) continue;
+      if (sub->GetSkin()->GetSubControls().GetCount() > 0) {
+        self(self, RCPtr<LMenuDescriptor>(into->GetItem(index).Get()), sub);
+      }
     }
-  }
+  };
+  add(add, menu, descriptor);
 }
 
 void LControlEditDlg::BuildControlPath(const RCPtr<LControl> &control, StringArray &path) {

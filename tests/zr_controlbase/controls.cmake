@@ -11,5 +11,6 @@ list(APPEND ZR_TEST_SOURCES
   LayoutTest.cpp
   MenuDescriptorTest.cpp
   RootWindowTest.cpp
+  SharedTreeCreationTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controlbase)

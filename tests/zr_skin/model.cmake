@@ -10,6 +10,7 @@ list(APPEND ZR_TEST_SOURCES
   LayoutAndParamTest.cpp
   NonClientListTest.cpp
   RegistryTest.cpp
+  SharedTreeSearchTest.cpp
   SkinDescriptorTest.cpp
   SkinUtilsTest.cpp
   VisualPartDescriptorTest.cpp

@@ -4,6 +4,7 @@
 // deeply nested XML sub-controls. The tests build each shape just past the bound it checks.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ZR::Testing {
 
@@ -25,21 +26,18 @@ inline std::string ConstructedSubControl(const std::string &name, const std::str
          ConstructedLayout() + "}";
 }
 
-// The text of a descriptor with one application skin "Default" whose only top-level control is
-// of the control skin "Deep.C0"; control skin "Deep.Ci" holds `children` sub-controls of
-// "Deep.C(i+1)", down to the last of `levels` skins, which holds none. Each control skin's look
-// list has `looks` entries, all of the one look "Plain". The control skins are listed from
-// "Deep.C0" on, each before the skins it holds, or the other way round. (Made as text: building
-// it as a JSON value of the library's checked kind takes longer than reading it.)
-inline std::string ConstructedChain(size_t levels, size_t children, size_t looks = 1,
-                                    bool deepestFirst = false) {
+// The members (without the braces around them) of a document whose control skin "Deep.Ci"
+// holds `children` sub-controls of "Deep.C(i+1)", down to the last of `levels` skins, which holds
+// none. Each control skin's look list has `looks` entries, all of the one look "Plain". The
+// control skins are listed from "Deep.C0" on, each before the skins it holds, or the other way
+// round. (Made as text: building it as a JSON value of the library's checked kind takes longer
+// than reading it.)
+inline std::string ConstructedChainMembers(size_t levels, size_t children, size_t looks, bool deepestFirst) {
   std::string lookList = "[";
   for (size_t i = 0; i < looks; ++i) lookList += i == 0 ? R"("Plain")" : R"(, "Plain")";
   lookList += "]";
-  std::string subControls;
   std::string text =
-      R"({"version": 2, "name": "Constructed",)"
-      R"( "colorizers": [{"name": "Red", "type": "solid", "color": "#FF0000FF"}],)"
+      R"("colorizers": [{"name": "Red", "type": "solid", "color": "#FF0000FF"}],)"
       R"( "parts": [{"name": "Fill", "width": 4, "height": 4, "resize": "tile", "colorizer": "Red"}],)"
       R"( "looks": [{"name": "Plain", "clientPart": {"name": "Fill", "offsetLeft": 0, "offsetTop": 0,)"
       R"( "offsetRight": 0, "offsetBottom": 0}}], "controls": [)";
@@ -57,9 +55,34 @@ inline std::string ConstructedChain(size_t levels, size_t children, size_t looks
     }
     text += "}";
   }
-  text += R"(], "skins": [{"name": "Default", "subControls": [)" +
-          ConstructedSubControl("root", ConstructedClass(0)) + "]}]}";
-  return text;
+  return text + "]";
+}
+
+// The text of a descriptor with one application skin "Default" whose only top-level control,
+// "root", is of the control skin "Deep.C0" of the chain above.
+inline std::string ConstructedChain(size_t levels, size_t children, size_t looks = 1,
+                                    bool deepestFirst = false) {
+  return R"({"version": 2, "name": "Constructed", )" +
+         ConstructedChainMembers(levels, children, looks, deepestFirst) +
+         R"(, "skins": [{"name": "Default", "subControls": [)" +
+         ConstructedSubControl("root", ConstructedClass(0)) + "]}]}";
+}
+
+// The same chain as an application skin document of its own: its only top-level control,
+// "root", is of "Deep.C0".
+inline std::string ConstructedAppSkinChain(size_t levels, size_t children, size_t looks) {
+  return "{" + ConstructedChainMembers(levels, children, looks, false) + R"(, "subControls": [)" +
+         ConstructedSubControl("root", ConstructedClass(0)) + "]}";
+}
+
+// A descriptor whose application skins are the application skin documents of those names (the
+// same name may come again), each named by reference.
+inline std::string ConstructedSkinReferences(const std::vector<std::string> &names) {
+  std::string text = R"({"version": 2, "name": "Constructed", "skins": [)";
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? R"({"name": ")" : R"(, {"name": ")") + names[i] + R"("})";
+  }
+  return text + "]}";
 }
 
 // An XML skins document whose one skin nests `depth` "SubControl" elements in one another.

@@ -1,13 +1,16 @@
 // Skin trees built to reach past what the readers take: control skins nested deeper than the
-// program's walks follow, trees that expand to more look entries than memory holds, control
-// skins that share their children's skins level after level. Each is refused with an error
-// naming its document, or read in time linear in its size; the shapes come from
-// ConstructedSkinTrees.h, each just past its bound.
+// program's walks follow, trees that expand to more look entries or descriptors than memory
+// holds, in one document or across the documents of one load, control skins that share their
+// children's skins level after level. Each is refused with an error naming its document, or read
+// in time linear in its size; the shapes come from ConstructedSkinTrees.h, each just past its
+// bound.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ConstructedSkinTrees.h"
 #include "StorageTestSupport.h"
@@ -19,7 +22,9 @@
 namespace ZR {
 namespace {
 
+using Testing::ConstructedAppSkinChain;
 using Testing::ConstructedChain;
+using Testing::ConstructedSkinReferences;
 using Testing::CTempSkinFolder;
 using String = StringT<wchar_t, char>;
 
@@ -29,9 +34,13 @@ struct TreeLoad {
   RCPtr<LApplicationDescriptor> descriptor;
 };
 
-TreeLoad LoadTree(const std::string &document) {
+// Other documents of the tree: each path below the folder, and the document's text.
+using TreeFiles = std::vector<std::pair<std::string, std::string>>;
+
+TreeLoad LoadTree(const std::string &document, const TreeFiles &others = {}) {
   CTempSkinFolder folder;
   folder.Write("Application.dsc", document);
+  for (const auto &[path, text] : others) folder.Write(path, text);
   TreeLoad load;
   ControlSkinMap controlSkins;
   load.result = JsonDescriptorReader::LoadApplicationDescriptor(load.descriptor, controlSkins, folder.Folder(),
@@ -103,6 +112,68 @@ TEST(SkinTreeBoundsTest, ATreeThatExpandsPastTheLookEntryBoundIsRefusedNamingThe
   EXPECT_EQ(root->GetSkin()->GetLookList()->GetCount(), static_cast<int32_t>(kLooks));
 }
 
+// The application skin documents that the application document names, and the editors' skin,
+// are read in its load: what they make counts towards the same bounds as what it makes. The
+// document "Half" expands to 150,000 look entries, more than half of what one load may make.
+struct SharedBoundCase {
+  const char *name;
+  std::vector<std::string> skins;
+  bool editorsSkin;
+  // The document past the bound; empty when the tree loads.
+  std::string refused;
+};
+
+void PrintTo(const SharedBoundCase &c, std::ostream *out) { *out << c.name; }
+
+class SharedBoundTest : public ::testing::TestWithParam<SharedBoundCase> {};
+
+TEST_P(SharedBoundTest, TheDocumentsOfOneLoadShareItsLookEntryBound) {
+  const SharedBoundCase &c = GetParam();
+  constexpr size_t kLooks = 10000;
+  TreeFiles files{{"AppSkins/Half.appskin", ConstructedAppSkinChain(2, 12, kLooks)}};
+  if (c.editorsSkin) {
+    files.emplace_back("SharedComponents/Skins/Framework.Skinning.appskin",
+                       ConstructedAppSkinChain(2, 12, kLooks));
+  }
+  const TreeLoad load = LoadTree(ConstructedSkinReferences(c.skins), files);
+  if (c.refused.empty()) {
+    ASSERT_EQ(load.result, 0) << load.error;
+    EXPECT_EQ(load.descriptor->GetAppSkins().GetCount(),
+              static_cast<int32_t>(c.skins.size() + (c.editorsSkin ? 1 : 0)));
+  } else {
+    EXPECT_EQ(load.result, E_FAIL);
+    EXPECT_EQ(load.error, "the skin tree expands to more than 250000 look entries: " + c.refused);
+  }
+}
+
+const SharedBoundCase kSharedBoundCases[] = {
+    {"OneDocument", {"Half"}, false, ""},
+    {"TheEditorsSkinAlone", {}, true, ""},
+    {"ADocumentNamedTwice", {"Half", "Half"}, false, "Half.appskin"},
+    {"ADocumentAndTheEditorsSkin", {"Half"}, true, "Framework.Skinning.appskin"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, SharedBoundTest, ::testing::ValuesIn(kSharedBoundCases),
+                         [](const ::testing::TestParamInfo<SharedBoundCase> &info) { return info.param.name; });
+
+TEST(SkinTreeBoundsTest, ATreeThatMakesMoreDescriptorsThanTheBoundIsRefusedNamingTheDocument) {
+  // Sub-controls whose skins have no looks cost nothing against the look entries. "Wide" makes
+  // 1,000 descriptors: its two control skins, 498 sub-controls and the top-level control, each
+  // with its copy of its skin. A load that names it 25 times makes as many as the bound allows.
+  const TreeFiles files{{"AppSkins/Wide.appskin", ConstructedAppSkinChain(2, 498, 0)}};
+  const size_t names = kMaxSkinTreeDescriptors / 1000;
+  const auto named = [](size_t times) {
+    return ConstructedSkinReferences(std::vector<std::string>(times, "Wide"));
+  };
+  const TreeLoad loaded = LoadTree(named(names), files);
+  ASSERT_EQ(loaded.result, 0) << loaded.error;
+  EXPECT_EQ(loaded.descriptor->GetAppSkins().GetCount(), static_cast<int32_t>(names));
+
+  const TreeLoad refused = LoadTree(named(names + 1), files);
+  EXPECT_EQ(refused.result, E_FAIL);
+  EXPECT_EQ(refused.error, "the skin tree makes more than 25000 descriptors: Wide.appskin");
+}
+
 TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFactory) {
   // 40 levels of two children each: a walk that followed every path would visit 2^40 of them.
   // The load walks each shared skin once.
@@ -156,6 +227,24 @@ TEST(XmlSkinTreeBoundsTest, LookListsPastTheLookEntryBoundEndTheParseNamingTheDo
   const XmlLoad past = LoadXmlSkins(Testing::ConstructedXmlLookLists(lists + 1, kLength));
   EXPECT_EQ(past.result, E_FAIL);
   EXPECT_EQ(past.error, "the skin tree expands to more than 250000 look entries: " + past.document);
+}
+
+TEST(XmlSkinTreeBoundsTest, SubControlsPastTheDescriptorBoundEndTheParseNamingTheDocument) {
+  // The skin and its control make two descriptors; each sub-control three (itself, the skin it
+  // names and that skin's copy for it).
+  const auto document = [](size_t subControls) {
+    std::string skins = "<Skins><Skin Name='Default'>";
+    for (size_t i = 0; i < subControls; ++i) {
+      skins += "<SubControl Class='Wide' Name='w" + std::to_string(i) + "'><Skin Name='Default'/></SubControl>";
+    }
+    return skins + "</Skin></Skins>";
+  };
+  const size_t most = (kMaxSkinTreeDescriptors - 2) / 3;
+  const XmlLoad atBound = LoadXmlSkins(document(most));
+  EXPECT_EQ(atBound.result, 0) << atBound.error;
+  const XmlLoad past = LoadXmlSkins(document(most + 1));
+  EXPECT_EQ(past.result, E_FAIL);
+  EXPECT_EQ(past.error, "the skin tree makes more than 25000 descriptors: " + past.document);
 }
 
 TEST(XmlSkinTreeBoundsTest, EachSubControlsCopyOfALookListCountsTowardsTheBound) {
