@@ -465,6 +465,7 @@ void LControlDescriptor::CollectStringTables(ControlStringTableMap &tables, int3
 // ---- Searching descriptor trees ----
 
 RCPtr<LControlDescriptor> LDescriptorTreeSearch::FindIn(LControlDescriptor &top) {
+  mTrees.emplace_back(&top);
   if (mTest(top)) return RCPtr<LControlDescriptor>(&top);
   const ControlDescriptorList *children = SubControlsOf(top.GetSkin());
   return children == nullptr ? nullptr : RCPtr<LControlDescriptor>(FindBelow(*children));

@@ -208,7 +208,9 @@ class LControlDescriptor : public virtual LRefCountedObject {
 // paths of a tree (their number doubles with each level of skins holding two children of the
 // next skin): the search looks through each list once, and remembers for the trees it is given
 // next what it found below each. The answer is the one a walk along every path would give.
-// The trees must not change while the search is in use; it keeps no references to them.
+// The trees must not change while the search is in use. It holds each tree it is given: it
+// remembers lists by their address, and a tree let go meanwhile could leave a new list at the
+// address of one it remembers.
 class LDescriptorTreeSearch {
  public:
   using Test = std::function<bool(const LControlDescriptor &)>;
@@ -225,6 +227,8 @@ class LDescriptorTreeSearch {
   Test mTest;
   // Every list met, with the first descriptor below it that the test accepts (null: none).
   std::unordered_map<const ControlDescriptorList *, LControlDescriptor *> mFirstBelow;
+  // The trees given, which keep those lists where they are.
+  std::vector<RCPtr<LControlDescriptor>> mTrees;
 };
 
 }  // namespace ZR
