@@ -81,6 +81,55 @@ RectT<int32_t> MonitorRect(GdkMonitor *monitor) {
           geometry.height * scale};
 }
 
+// Whether a window manager manages the screen: one that activates windows on request. Without
+// one, nothing gives a window the keyboard focus when it shows or when the window holding it
+// goes.
+bool WindowManagerRuns(GtkWidget *widget) {
+  GdkScreen *screen = gtk_widget_get_screen(widget);
+  if (!GDK_IS_X11_SCREEN(screen)) return true;
+  return gdk_x11_screen_supports_net_wm_hint(screen,
+                                             gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
+
+// A window that was to take the keyboard focus as it showed takes it once it is on the screen.
+// Without a window manager the display refuses the focus to a window that is not viewable yet,
+// which is when GTK asks for it while showing the window; a window manager gives it itself.
+void FocusOnceMapped(GtkWidget *window) {
+  if (!WindowManagerRuns(window)) PresentNativeWindowOnRequest(window);
+}
+
+gboolean OnToolkitDialogMapped(GtkWidget *window, GdkEvent *, gpointer) {
+  FocusOnceMapped(window);
+  return FALSE;
+}
+
+// The modal windows of this process that show, each after the windows it belongs to: ordered by
+// the length of its chain of owners.
+std::vector<GtkWindow *> ShownModalWindows() {
+  std::vector<std::pair<int, GtkWindow *>> dialogs;
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item != nullptr; item = item->next) {
+    GtkWindow *window = GTK_WINDOW(item->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
+    const bool modal = gtk_window_get_modal(window) ||
+                       (native != nullptr && gdk_window_get_modal_hint(native));
+    if (!modal) continue;
+    int depth = 0;
+    for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
+         owner = gtk_window_get_transient_for(owner)) {
+      ++depth;
+    }
+    dialogs.emplace_back(depth, window);
+  }
+  g_list_free(windows);
+  std::stable_sort(dialogs.begin(), dialogs.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<GtkWindow *> ordered;
+  for (const auto &entry : dialogs) ordered.push_back(entry.second);
+  return ordered;
+}
+
 void StartPowerWatch();
 
 class LGtkWindowBackend final : public IWindowBackend {
@@ -128,6 +177,13 @@ class LGtkWindowBackend final : public IWindowBackend {
   void GrabFocus() override {
     if (mWindow == nullptr) return;
     gtk_widget_grab_focus(mArea);
+    // Presenting a window that is not on the screen yet would show it before it was placed (a
+    // dialog whose root control was just installed) and, without a window manager, lose the
+    // focus besides: it takes the focus once it shows.
+    if (!gtk_widget_get_mapped(mWindow)) {
+      mFocusOnMap = true;
+      return;
+    }
     // Focus for an inactive window means activating it (without a window manager GDK then
     // sets the input focus itself).
     if (!gtk_window_is_active(GTK_WINDOW(mWindow))) gtk_window_present(GTK_WINDOW(mWindow));
@@ -141,7 +197,9 @@ class LGtkWindowBackend final : public IWindowBackend {
     if (widget != nullptr) gtk_widget_set_sensitive(widget, sensitive);
   }
   void PresentWindow(void *nativeWindow) override {
-    if (nativeWindow != nullptr) gtk_window_present(GTK_WINDOW(nativeWindow));
+    // Dated at the display's time: dated at the user's last input, which may be older than the
+    // focus the display gave the window that goes, the request would be refused.
+    if (nativeWindow != nullptr) PresentNativeWindowOnRequest(nativeWindow);
   }
 
   void SetCursor(void *cursor) override {
@@ -203,6 +261,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   static gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer data);
   static gboolean OnWindowState(GtkWidget *, GdkEventWindowState *event, gpointer data);
   static gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer data);
+  static gboolean OnMapEvent(GtkWidget *, GdkEvent *, gpointer data);
   static void OnScaleFactor(GObject *, GParamSpec *, gpointer data);
   static void OnResolution(GObject *, GParamSpec *, gpointer data);
   static void OnMonitorsChanged(GdkScreen *, gpointer data);
@@ -235,6 +294,8 @@ class LGtkWindowBackend final : public IWindowBackend {
   PointT<int32_t> mRequestedPosition{0, 0};
   bool mSizePending = false;
   bool mAllocated = false;
+  // The window takes the keyboard focus once it is mapped.
+  bool mFocusOnMap = false;
   // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
   // paints to nothing less than the whole area, so the backend keeps what was invalidated
   // itself. A paint that nothing invalidated (the system's) damages the whole area.
@@ -325,6 +386,7 @@ void LGtkWindowBackend::ConnectSignals() {
   g_signal_connect(mWindow, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(mWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(mWindow, "map-event", G_CALLBACK(OnMapEvent), this);
   g_signal_connect(mWindow, "notify::scale-factor", G_CALLBACK(OnScaleFactor), this);
   g_signal_connect(mInputMethod, "commit", G_CALLBACK(OnCommit), this);
   mScreen = gtk_widget_get_screen(mWindow);
@@ -354,6 +416,7 @@ void LGtkWindowBackend::Destroy() {
   mWindow = nullptr;
   mArea = nullptr;
   mMonitor = nullptr;
+  mFocusOnMap = false;
   mSelfPainted = false;
   mQueuedDamage.clear();
   mQueuedWhole = false;
@@ -481,33 +544,42 @@ bool LGtkWindowBackend::Show(int32_t showCommand) {
   if (mWindow == nullptr) return false;
   GtkWindow *window = GTK_WINDOW(mWindow);
   const bool wasVisible = gtk_widget_get_visible(mWindow);
+  // GTK asks for the focus of a window it shows before the window is on the screen, which only a
+  // window manager honours: the window takes it once mapped.
+  const bool mapped = gtk_widget_get_mapped(mWindow);
   switch (showCommand) {
     case SW_HIDE:
+      mFocusOnMap = false;
       gtk_widget_hide(mWindow);
       break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
+      mFocusOnMap = false;
       gtk_widget_show(mWindow);
       gtk_window_iconify(window);
       break;
     case SW_SHOWMAXIMIZED:
+      if (!mapped) mFocusOnMap = true;
       gtk_window_maximize(window);
       gtk_window_present(window);
       break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
+      mFocusOnMap = false;
       gtk_window_set_focus_on_map(window, FALSE);
       gtk_widget_show(mWindow);
       gtk_window_set_focus_on_map(window, TRUE);
       break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
+      if (!mapped) mFocusOnMap = true;
       gtk_window_deiconify(window);
       gtk_window_unmaximize(window);
       gtk_window_present(window);
       break;
     default:
+      if (!mapped) mFocusOnMap = true;
       gtk_window_present(window);
       break;
   }
@@ -830,6 +902,15 @@ gboolean LGtkWindowBackend::OnWindowState(GtkWidget *, GdkEventWindowState *even
   return FALSE;
 }
 
+gboolean LGtkWindowBackend::OnMapEvent(GtkWidget *widget, GdkEvent *, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mFocusOnMap) {
+    self->mFocusOnMap = false;
+    FocusOnceMapped(widget);
+  }
+  return FALSE;
+}
+
 gboolean LGtkWindowBackend::OnDelete(GtkWidget *, GdkEvent *, gpointer data) {
   static_cast<LGtkWindowBackend *>(data)->mSink->OnCloseRequest();
   // The window decides itself whether it goes.
@@ -1049,6 +1130,26 @@ int PresentModalDialogsOnRequest() {
                    [](const auto &a, const auto &b) { return a.first < b.first; });
   for (const auto &entry : dialogs) PresentNativeWindowOnRequest(entry.second);
   return static_cast<int>(dialogs.size());
+}
+
+void PrepareToolkitDialog(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return;
+  g_signal_connect(dialog, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
+}
+
+void HandFocusBackFromDialog(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return;
+  GtkWindow *window = GTK_WINDOW(dialog);
+  if (!gtk_window_is_active(window)) return;
+  GtkWindow *owner = gtk_window_get_transient_for(window);
+  if (owner == nullptr || !gtk_widget_get_visible(GTK_WIDGET(owner)) ||
+      !gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
+    owner = nullptr;
+    for (GtkWindow *modal : ShownModalWindows()) {
+      if (modal != window) owner = modal;
+    }
+  }
+  if (owner != nullptr) PresentNativeWindowOnRequest(owner);
 }
 
 }  // namespace ZR::Platform
