@@ -269,7 +269,8 @@ void LApplicationBaseCommon::RestoreMainWindowPlacement(bool resizable) {
 }
 
 RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
-    const RCPtr<LControlDescriptor> &descriptor, bool topLevel, bool, bool, bool) {
+    const RCPtr<LControlDescriptor> &descriptor, bool topLevel, bool, bool minimizeBox,
+    bool maximizeBox) {
   if (descriptor.IsNull() || descriptor->GetLayout().IsNull()) {
     ZR_RAISE(Runtime, "Null Pointer : Control descriptor is null",
              "ZR::LApplicationBase<class LApplication>::CreateRootWindow");
@@ -293,6 +294,9 @@ RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
                       ? nullptr
                       : owner->GetWindowServices()->GetNativeHandle();
   params.resizable = topLevel && IsRootWindowResizable(layout);
+  params.dialog = params.parent != nullptr;
+  params.minimizeBox = minimizeBox;
+  params.maximizeBox = maximizeBox;
   if (!window->CreateEx(params)) {
     window->DeleteWindow();
     return RCPtr<LRootWindow>();

@@ -90,6 +90,8 @@ class LApplicationBaseCommon : public LFrameworkApp {
   virtual ZRRESULT CreateMainWindow(RendererType rendererType);
   const RCPtr<OSWindow> &GetMainWindow() const { return mMainWindow; }
   virtual String GetMainControlName() = 0;
+  // Owned by the active root window (else the main window) unless top-level; an owned window is
+  // a dialog with a caption, a close box and the boxes asked for.
   RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor> &descriptor, bool topLevel,
                                       bool systemMenu, bool minimizeBox, bool maximizeBox) override;
   // The named control of the current skin without a root window.

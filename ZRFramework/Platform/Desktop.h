@@ -42,8 +42,9 @@ void PresentNativeWindowOnRequest(void *nativeWindow);
 int PresentModalDialogsOnRequest();
 
 // Makes a toolkit dialog of this process (a message box, a file chooser; a GtkWindow owned by
-// one of the program's windows) take the keyboard focus once it shows, as the program's own
-// dialogs do, also where no window manager gives it. Call it before the dialog shows.
+// one of the program's windows) behave as the program's own dialogs do: centred on its owner also
+// where no window manager places it, with no minimise or maximise box, and taking the keyboard
+// focus once it shows, also where no window manager gives it. Call it before the dialog shows.
 void PrepareToolkitDialog(void *dialog);
 // Call it just before a dialog of this process (a GtkWindow) closes. When the dialog holds the
 // keyboard focus, its owner takes it, or, while the owner takes no input (a modal dialog of the

@@ -104,6 +104,13 @@ struct SWindowCreateRequest {
   void *parent = nullptr;
   bool resizable = true;
   bool decorated = true;
+  // A dialog of its owner: the desktop's dialog window, whose frame offers no more than the
+  // boxes asked for below (a caption and a close box always). Its frame, whatever the window
+  // manager draws, goes around the drawing area where that was asked to stand, so that a dialog
+  // placed over its owner's drawing area is centred on the owner's frame as well.
+  bool dialog = false;
+  bool minimizeBox = true;
+  bool maximizeBox = true;
 };
 
 struct SWindowState {
@@ -175,6 +182,12 @@ class IWindowBackend {
   // display's present time: the program passes its own focus on (a dialog closing, a blocked
   // window activated), which no input of the user's came before.
   virtual void PresentWindow(void *nativeWindow) = 0;
+  // Tells the desktop that the window is modal for its owner, or no longer is.
+  virtual void SetModalHint(bool modal) = 0;
+  // The innermost modal window of this process that shows (a GtkWindow): the program's own
+  // dialog running its modal loop, or the toolkit's message box or file chooser, whichever lies
+  // furthest down a chain of owners. Null when none shows.
+  virtual void *GetInnermostModalWindow() = 0;
 
   // A cursor handed out by the platform (a GdkCursor); null for the default arrow.
   virtual void SetCursor(void *cursor) = 0;

@@ -103,8 +103,34 @@ gboolean OnToolkitDialogMapped(GtkWidget *window, GdkEvent *, gpointer) {
   return FALSE;
 }
 
+// The window manager offers on the frame of a realized window what its functions and
+// decorations allow: moving and a caption always, closing unless the window says it cannot be
+// closed, resizing when it can be resized, and the boxes asked for.
+void LimitFrameFunctions(GtkWindow *window, bool minimizeBox, bool maximizeBox) {
+  GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (native == nullptr) return;
+  int functions = GDK_FUNC_MOVE;
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+  if (gtk_window_get_deletable(window)) functions |= GDK_FUNC_CLOSE;
+  if (gtk_window_get_resizable(window)) {
+    functions |= GDK_FUNC_RESIZE;
+    decorations |= GDK_DECOR_RESIZEH;
+  }
+  if (minimizeBox) {
+    functions |= GDK_FUNC_MINIMIZE;
+    decorations |= GDK_DECOR_MINIMIZE;
+  }
+  if (maximizeBox) {
+    functions |= GDK_FUNC_MAXIMIZE;
+    decorations |= GDK_DECOR_MAXIMIZE;
+  }
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(functions));
+  gdk_window_set_decorations(native, static_cast<GdkWMDecoration>(decorations));
+}
+
 // The modal windows of this process that show, each after the windows it belongs to: ordered by
-// the length of its chain of owners.
+// the length of its chain of owners. The toolkit's dialogs are modal as GTK windows, the
+// program's own carry the modal hint while their loops run.
 std::vector<GtkWindow *> ShownModalWindows() {
   std::vector<std::pair<int, GtkWindow *>> dialogs;
   GList *windows = gtk_window_list_toplevels();
@@ -201,6 +227,15 @@ class LGtkWindowBackend final : public IWindowBackend {
     // focus the display gave the window that goes, the request would be refused.
     if (nativeWindow != nullptr) PresentNativeWindowOnRequest(nativeWindow);
   }
+  void SetModalHint(bool modal) override {
+    if (mWindow == nullptr) return;
+    if (GdkWindow *native = gtk_widget_get_window(mWindow)) gdk_window_set_modal_hint(native, modal);
+  }
+  void *GetInnermostModalWindow() override {
+    if (!StartGtk()) return nullptr;
+    const std::vector<GtkWindow *> modal = ShownModalWindows();
+    return modal.empty() ? nullptr : modal.back();
+  }
 
   void SetCursor(void *cursor) override {
     if (mArea == nullptr) return;
@@ -294,6 +329,8 @@ class LGtkWindowBackend final : public IWindowBackend {
   PointT<int32_t> mRequestedPosition{0, 0};
   bool mSizePending = false;
   bool mAllocated = false;
+  // Positions are those of the drawing area, not of the frame (a dialog's).
+  bool mStaticGravity = false;
   // The window takes the keyboard focus once it is mapped.
   bool mFocusOnMap = false;
   // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
@@ -322,6 +359,14 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   gtk_window_set_resizable(window, request.resizable);
   gtk_window_set_decorated(window, request.decorated);
   if (mParent != nullptr) gtk_window_set_transient_for(window, GTK_WINDOW(mParent));
+  if (request.dialog) {
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+    // The window manager keeps the drawing area where it was placed and draws the frame around
+    // it; at the default gravity it would put the frame's corner there instead, and the dialog
+    // would stand lower and further right than its owner's centre by the frame's own size.
+    gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+    mStaticGravity = true;
+  }
   const int scale = Scale();
   // A window whose size its contents decide later still stands where it was asked to.
   mRequestedPosition = {request.frame.x, request.frame.y};
@@ -358,6 +403,7 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   ConnectSignals();
   gtk_widget_show(mArea);
   gtk_widget_realize(mArea);
+  if (request.dialog) LimitFrameFunctions(window, request.minimizeBox, request.maximizeBox);
   gtk_im_context_set_client_window(mInputMethod, gtk_widget_get_window(mArea));
   gtk_widget_grab_focus(mArea);
   LiveBackends().push_back(this);
@@ -417,6 +463,7 @@ void LGtkWindowBackend::Destroy() {
   mArea = nullptr;
   mMonitor = nullptr;
   mFocusOnMap = false;
+  mStaticGravity = false;
   mSelfPainted = false;
   mQueuedDamage.clear();
   mQueuedWhole = false;
@@ -520,8 +567,12 @@ void LGtkWindowBackend::SetClientRect(const RectT<int32_t> &screenRect) {
   const RectT<int32_t> frame = GetFrameRect();
   const int scale = Scale();
   if (!gtk_widget_get_mapped(mWindow)) mRequestedPosition = {screenRect.x, screenRect.y};
-  gtk_window_move(GTK_WINDOW(mWindow), (screenRect.x - (origin.x - frame.x)) / scale,
-                  (screenRect.y - (origin.y - frame.y)) / scale);
+  // At the default gravity a move places the frame's corner; at the static one the drawing
+  // area itself.
+  const int32_t frameLeft = mStaticGravity ? 0 : origin.x - frame.x;
+  const int32_t frameTop = mStaticGravity ? 0 : origin.y - frame.y;
+  gtk_window_move(GTK_WINDOW(mWindow), (screenRect.x - frameLeft) / scale,
+                  (screenRect.y - frameTop) / scale);
   RequestClientSize({screenRect.width, screenRect.height});
 }
 
@@ -1134,7 +1185,17 @@ int PresentModalDialogsOnRequest() {
 
 void PrepareToolkitDialog(void *dialog) {
   if (dialog == nullptr || !StartGtk()) return;
-  g_signal_connect(dialog, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
+  GtkWindow *window = GTK_WINDOW(dialog);
+  // Without a window manager GTK places a window where it was asked to stand, at the screen's
+  // corner unless told otherwise.
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
+  // Centred by its inside on the owner's inside, as the program's own dialogs are: its frame,
+  // drawn around it, is then centred on the owner's frame too.
+  gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_widget_realize(GTK_WIDGET(window));
+  LimitFrameFunctions(window, false, false);
+  g_signal_connect(window, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
 }
 
 void HandFocusBackFromDialog(void *dialog) {
