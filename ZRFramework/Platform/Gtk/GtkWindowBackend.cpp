@@ -91,11 +91,37 @@ bool WindowManagerRuns(GtkWidget *widget) {
                                              gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 }
 
+// Whether the display's focus follows the pointer (as it does until a program sets it, and once
+// the window that held it went) and the pointer is over the window: its keys reach it already.
+bool HasPointerFocus(GtkWidget *window) {
+  GdkWindow *native = gtk_widget_get_window(window);
+  if (native == nullptr || !GDK_IS_X11_WINDOW(native)) return false;
+  Display *display = GDK_WINDOW_XDISPLAY(native);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus != PointerRoot && focus != gdk_x11_get_default_root_xwindow()) return false;
+  Window root = None;
+  Window child = None;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(display, gdk_x11_get_default_root_xwindow(), &root, &child, &rootX, &rootY,
+                       &x, &y, &buttons) != False &&
+         child == GDK_WINDOW_XID(native);
+}
+
 // A window that was to take the keyboard focus as it showed takes it once it is on the screen.
 // Without a window manager the display refuses the focus to a window that is not viewable yet,
-// which is when GTK asks for it while showing the window; a window manager gives it itself.
+// which is when GTK asks for it while showing the window; a window manager gives it itself. A
+// window that has the keys by the pointer already is left so: setting the focus would take it
+// from the window and give it back, which closes a menu that a click opened meanwhile.
 void FocusOnceMapped(GtkWidget *window) {
-  if (!WindowManagerRuns(window)) PresentNativeWindowOnRequest(window);
+  if (!WindowManagerRuns(window) && !HasPointerFocus(window)) {
+    PresentNativeWindowOnRequest(window);
+  }
 }
 
 gboolean OnToolkitDialogMapped(GtkWidget *window, GdkEvent *, gpointer) {
@@ -516,10 +542,27 @@ PointT<int32_t> LGtkWindowBackend::GetClientOrigin() {
   if (mArea == nullptr) return {0, 0};
   GdkWindow *window = gtk_widget_get_window(mArea);
   if (window == nullptr || !gtk_widget_get_mapped(mArea)) return mRequestedPosition;
+  const int scale = Scale();
+#ifdef GDK_WINDOWING_X11
+  // GDK gives the origin in its own units, rounded down: at a scale of 2, inside a frame whose
+  // border is one device pixel wide, the area would be a pixel off. The display tells it in
+  // device pixels.
+  GdkWindow *toplevel = gtk_widget_get_window(mWindow);
+  if (toplevel != nullptr && GDK_IS_X11_WINDOW(toplevel)) {
+    gint areaX = 0;
+    gint areaY = 0;
+    gtk_widget_translate_coordinates(mArea, mWindow, 0, 0, &areaX, &areaY);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(GDK_WINDOW_XDISPLAY(toplevel), GDK_WINDOW_XID(toplevel),
+                          gdk_x11_get_default_root_xwindow(), 0, 0, &x, &y, &child);
+    return {x + areaX * scale, y + areaY * scale};
+  }
+#endif
   gint x = 0;
   gint y = 0;
   gdk_window_get_origin(window, &x, &y);
-  const int scale = Scale();
   return {x * scale, y * scale};
 }
 
