@@ -204,8 +204,7 @@ int32_t LApplicationBaseCommon::ShowMessageBox(const String &text, const String 
   request.caption = ToUtf8(caption);
   request.style = type;
   if (!mMainWindow.IsNull()) {
-    RCPtr<LRootWindow> owner = FindActiveRootWindow();
-    if (owner.IsNull()) owner = GetRootWindowAt(0);
+    const RCPtr<LRootWindow> owner = FindOwnerRootWindow();
     IWindowOSServices *services = owner.IsNull() ? nullptr : owner->GetWindowServices();
     request.owner = services != nullptr ? services->GetNativeHandle() : nullptr;
   }
@@ -268,14 +267,31 @@ void LApplicationBaseCommon::RestoreMainWindowPlacement(bool resizable) {
   if (placed.maximized) backend.Show(Platform::SW_SHOWMAXIMIZED);
 }
 
+RCPtr<LRootWindow> LApplicationBaseCommon::FindOwnerRootWindow() {
+  const RCPtr<LRootWindow> active = FindActiveRootWindow();
+  // While nothing is active the main window stands in as the active one; while a modal dialog
+  // runs it takes no input, and a box it owned would hand the focus back to a window that drops
+  // every key. An active window that takes input owns the box (the dialog itself, or a window
+  // opened from it).
+  auto *activeWindow =
+      active.IsNull() ? nullptr : dynamic_cast<OSWindow *>(active->GetWindowServices());
+  if (activeWindow != nullptr && activeWindow->GetBackend().IsSensitive(nullptr)) return active;
+  const std::vector<RCPtr<OSWindow>> modal = OSWindow::GetModalWindows();
+  for (auto window = modal.rbegin(); window != modal.rend(); ++window) {
+    RCPtr<LRootWindow> dialog(dynamic_cast<LRootWindow *>((*window)->GetRootWindow().Get()));
+    if (!dialog.IsNull()) return dialog;
+  }
+  return active.IsNull() ? GetRootWindowAt(0) : active;
+}
+
 RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
-    const RCPtr<LControlDescriptor> &descriptor, bool topLevel, bool, bool, bool) {
+    const RCPtr<LControlDescriptor> &descriptor, bool topLevel, bool, bool minimizeBox,
+    bool maximizeBox) {
   if (descriptor.IsNull() || descriptor->GetLayout().IsNull()) {
     ZR_RAISE(Runtime, "Null Pointer : Control descriptor is null",
              "ZR::LApplicationBase<class LApplication>::CreateRootWindow");
   }
-  RCPtr<LRootWindow> owner = FindActiveRootWindow();
-  if (owner.IsNull()) owner = GetRootWindowAt(0);
+  const RCPtr<LRootWindow> owner = FindOwnerRootWindow();
   if (owner.IsNull()) return RCPtr<LRootWindow>();
 
   String title;
@@ -293,6 +309,9 @@ RCPtr<LRootWindow> LApplicationBaseCommon::CreateRootWindow(
                       ? nullptr
                       : owner->GetWindowServices()->GetNativeHandle();
   params.resizable = topLevel && IsRootWindowResizable(layout);
+  params.dialog = params.parent != nullptr;
+  params.minimizeBox = minimizeBox;
+  params.maximizeBox = maximizeBox;
   if (!window->CreateEx(params)) {
     window->DeleteWindow();
     return RCPtr<LRootWindow>();

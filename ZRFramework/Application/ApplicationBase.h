@@ -75,8 +75,8 @@ class LApplicationBaseCommon : public LFrameworkApp {
   void GetKeyState(uint32_t virtualKey, bool &down, bool &toggled) override;
   // 0, or E_FAIL where the pointer cannot be moved.
   virtual ZRRESULT SetCursorPos(int32_t x, int32_t y);
-  // The box is owned by the active root window's native window (else the main window's) once
-  // the main window exists; before that it has no owner.
+  // The box is owned by the native window of FindOwnerRootWindow once the main window exists;
+  // before that it has no owner.
   int32_t ShowMessageBox(const String &text, const String &caption, uint32_t type) override;
   int32_t OnPowerBroadcast(uint32_t event, intptr_t data) override;
   StringT<wchar_t, char> GetMainWindowClassName() override { return kMainWindowClassName; }
@@ -90,8 +90,14 @@ class LApplicationBaseCommon : public LFrameworkApp {
   virtual ZRRESULT CreateMainWindow(RendererType rendererType);
   const RCPtr<OSWindow> &GetMainWindow() const { return mMainWindow; }
   virtual String GetMainControlName() = 0;
+  // Owned by FindOwnerRootWindow unless top-level; an owned window is a dialog with a caption,
+  // a close box and the boxes asked for.
   RCPtr<LRootWindow> CreateRootWindow(const RCPtr<LControlDescriptor> &descriptor, bool topLevel,
                                       bool systemMenu, bool minimizeBox, bool maximizeBox) override;
+  // The root window that owns a window or box opened now: the active one; else, while modal
+  // dialogs of the program run, the innermost of them (no window is active yet right after a
+  // file chooser closed, and the windows behind the dialog take no input); else root window 0.
+  RCPtr<LRootWindow> FindOwnerRootWindow();
   // The named control of the current skin without a root window.
   RCPtr<LControl> &CreateControl(RCPtr<LControl> &out, const String &controlName);
 

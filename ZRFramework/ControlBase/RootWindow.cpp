@@ -16,6 +16,14 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
+// The control of the tree that holds the focus, found down the branch that contains it; null
+// when none does.
+RCPtr<LControl> FindFocusHolder(const RCPtr<LControl> &root) {
+  RCPtr<LControl> control = root;
+  while (!control.IsNull() && !control->HasFocus()) control = control->GetFocusedChild();
+  return control;
+}
+
 }  // namespace
 
 RCPtr<LRootWindow> LRootWindow::Create(const RCPtr<LRenderer> &renderer,
@@ -100,11 +108,16 @@ ZRRESULT LRootWindow::SetRootControl(const RCPtr<LControl> &control) {
     sizes[axis] = {kSizeClient, String(), 1.0f, 0.0};
   }
   if (placed) control->SetPlacements(positions[0], sizes[0], positions[1], sizes[1]);
-  if (mFocusControl.IsNull() && mServices != nullptr) {
-    if (mServices->HasFocus()) {
-      control->SetFocus(true);
-    } else {
+  // A control of the tree may have taken the focus while the tree was built (the pad editor does
+  // at the start). The window takes it as its focus control: otherwise the control would show
+  // the focus while the window, without a focus control, dropped every key, and asking the root
+  // for the focus again would change nothing, since the holder answers that it has it.
+  mFocusControl = FindFocusHolder(control);
+  if (mServices != nullptr) {
+    if (!mServices->HasFocus()) {
       mServices->SetFocus();
+    } else if (mFocusControl.IsNull()) {
+      control->SetFocus(true);
     }
   }
   TakeInternalSelfReference();

@@ -41,6 +41,18 @@ void PresentNativeWindowOnRequest(void *nativeWindow);
 // number presented.
 int PresentModalDialogsOnRequest();
 
+// Makes a toolkit dialog of this process (a message box, a file chooser; a GtkWindow owned by
+// one of the program's windows) behave as the program's own dialogs do: centred on its owner also
+// where no window manager places it, with no minimise or maximise box, and taking the keyboard
+// focus once it shows, also where no window manager gives it. Call it before the dialog shows.
+void PrepareToolkitDialog(void *dialog);
+// Call it just before a dialog of this process (a GtkWindow) closes. When the dialog holds the
+// keyboard focus, its owner takes it, or, while the owner takes no input (a modal dialog of the
+// program blocks it), the innermost modal dialog that stays: a window that goes with the focus
+// leaves it on the screen's root where no window manager runs, and a window manager may hand it
+// to the blocked owner.
+void HandFocusBackFromDialog(void *dialog);
+
 // The program's name as the desktop knows it (window class, notifications); call it before the
 // first window is made.
 void SetProgramName(const char *name);

@@ -104,6 +104,13 @@ struct SWindowCreateRequest {
   void *parent = nullptr;
   bool resizable = true;
   bool decorated = true;
+  // A dialog of its owner: the desktop's dialog window, whose frame offers no more than the
+  // boxes asked for below (a caption and a close box always). Its frame, whatever the window
+  // manager draws, goes around the drawing area where that was asked to stand, so that a dialog
+  // placed over its owner's drawing area is centred on the owner's frame as well.
+  bool dialog = false;
+  bool minimizeBox = true;
+  bool maximizeBox = true;
 };
 
 struct SWindowState {
@@ -149,7 +156,9 @@ class IWindowBackend {
   // Asks for a new size of the drawing area, keeping the position.
   virtual void RequestClientSize(const SizeT<int32_t> &size) = 0;
 
-  // Applies a show command (SW_...); returns whether the window was visible before.
+  // Applies a show command (SW_...); returns whether the window was visible before. A window
+  // that a command other than SW_SHOWNA, SW_SHOWNOACTIVATE and the minimised ones brings up
+  // takes the keyboard focus once it is on the screen, also where no window manager gives it.
   virtual bool Show(int32_t showCommand) = 0;
   virtual SWindowState GetState() = 0;
   virtual void Present() = 0;
@@ -162,12 +171,23 @@ class IWindowBackend {
   virtual void *GetActiveNativeWindow() = 0;
   // The window has the keyboard focus.
   virtual bool HasFocus() = 0;
+  // Gives the window the keyboard focus: activates it when it shows; a window not shown yet
+  // takes the focus when it is (it is not shown for it, so that it shows only where it was
+  // placed).
   virtual void GrabFocus() = 0;
   // Whether the window, or another window of this process (a GtkWindow), takes input.
   virtual bool IsSensitive(void *nativeWindow) = 0;
   virtual void SetSensitive(void *nativeWindow, bool sensitive) = 0;
-  // Activates another window of this process.
+  // Activates another window of this process and hands it the keyboard focus, dated at the
+  // display's present time: the program passes its own focus on (a dialog closing, a blocked
+  // window activated), which no input of the user's came before.
   virtual void PresentWindow(void *nativeWindow) = 0;
+  // Tells the desktop that the window is modal for its owner, or no longer is.
+  virtual void SetModalHint(bool modal) = 0;
+  // The innermost modal window of this process that shows (a GtkWindow): the program's own
+  // dialog running its modal loop, or the toolkit's message box or file chooser, whichever lies
+  // furthest down a chain of owners. Null when none shows.
+  virtual void *GetInnermostModalWindow() = 0;
 
   // A cursor handed out by the platform (a GdkCursor); null for the default arrow.
   virtual void SetCursor(void *cursor) = 0;

@@ -166,6 +166,9 @@ bool OSWindow::CreateEx(const SWindowCreateParams &params) {
   request.parent = params.parent;
   request.resizable = params.resizable;
   request.decorated = params.decorated;
+  request.dialog = params.dialog;
+  request.minimizeBox = params.minimizeBox;
+  request.maximizeBox = params.maximizeBox;
   if (!mBackend->Create(request, this)) return false;
   if (!mInList) {
     mInList = true;
@@ -417,6 +420,9 @@ int32_t OSWindow::RunModalLoop() {
   void *owner = mBackend->GetNativeParent();
   if (owner != nullptr && mBackend->IsSensitive(owner)) mBackend->SetSensitive(owner, false);
   mBackend->SetSensitive(nullptr, true);
+  // Before the window shows: the window manager then keeps it above its owner from the start
+  // and activates it instead of the owner.
+  mBackend->SetModalHint(true);
   mContinueModal = true;
   bool showPending = !mBackend->GetState().visible;
   bool idle = true;
@@ -742,6 +748,14 @@ void OSWindow::OnFocusChange(bool focused) {
   RunEvent(this, "focus", [&] {
     NoteActivity();
     if (focused) {
+      // A window that a modal dialog blocks takes no input: activated (a click on it, where a
+      // window manager activates the window clicked), it passes the activation on to that
+      // dialog, which would otherwise stay on top without the keys.
+      if (!mBackend->IsSensitive(nullptr)) {
+        void *modal = mBackend->GetInnermostModalWindow();
+        if (modal != nullptr && modal != mBackend->GetNativeHandle()) mBackend->PresentWindow(modal);
+        return;
+      }
       if (!mRootWindow.IsNull()) mRootWindow->RestoreFocus();
       return;
     }

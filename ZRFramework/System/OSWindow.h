@@ -53,6 +53,10 @@ struct SWindowCreateParams {
   NativeWindowHandle parent = nullptr;
   bool resizable = true;
   bool decorated = true;
+  // A dialog of its owner, with a caption and a close box and the other boxes asked for.
+  bool dialog = false;
+  bool minimizeBox = true;
+  bool maximizeBox = true;
 };
 
 class OSWindow : public virtual LRefCountedObject,

@@ -33,6 +33,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   int32_t mDoubleClickDistance = 5;
   uint32_t mDpi = 96;
   void *mParent = nullptr;
+  void *mInnermostModal = nullptr;  // the process's innermost modal window that shows
   // The native handle of this fake: its own address.
   void *Handle() { return this; }
 
@@ -49,6 +50,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void *mCursor = nullptr;
   int mCursorCalls = 0;
   bool mKeepAbove = false;
+  bool mModalHint = false;
   bool mFileDropEnabled = false;
   uint32_t mTimerPeriod = 0;  // 0 while the timer is stopped
   int mTimerStarts = 0;
@@ -129,6 +131,8 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
     mInsensitive[nativeWindow != nullptr ? nativeWindow : this] = !sensitive;
   }
   void PresentWindow(void *nativeWindow) override { mPresented.push_back(nativeWindow); }
+  void SetModalHint(bool modal) override { mModalHint = modal; }
+  void *GetInnermostModalWindow() override { return mInnermostModal; }
   void SetCursor(void *cursor) override {
     mCursor = cursor;
     ++mCursorCalls;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -186,7 +187,17 @@ SCommandResult RunBounded(const std::vector<std::string> &args, int seconds) {
 bool Xdotool(const std::vector<std::string> &args, std::string *output) {
   std::vector<std::string> command = {"xdotool"};
   command.insert(command.end(), args.begin(), args.end());
-  const SCommandResult result = RunBounded(command, ZR::Testing::kWaitLimitSeconds);
+  // A search that waits for its window walks the window tree while the program's windows come
+  // and go: a window gone between being listed and being read ends xdotool on an X error
+  // (BadWindow), as one closing while the next opens does. The search is made again then,
+  // within the one limit. (Without --sync a search that finds nothing fails too, and is final.)
+  const bool search = !args.empty() && args.front() == "search" &&
+                      std::find(args.begin(), args.end(), "--sync") != args.end();
+  const auto deadline = ZR::Testing::WaitDeadline();
+  SCommandResult result = RunBounded(command, ZR::Testing::kWaitLimitSeconds);
+  while (!result.ok && search && std::chrono::steady_clock::now() < deadline) {
+    result = RunBounded(command, ZR::Testing::kWaitLimitSeconds);
+  }
   if (!result.ok) {
     std::string text;
     for (const std::string &arg : command) text += arg + " ";

@@ -38,6 +38,26 @@ long WindowPid(Display *display, Window window) {
   return pid;
 }
 
+// The top-level window of a program inside a child of the root: the child itself without a
+// window manager, else the window inside the frame the window manager put around it (the first
+// that names a process, a few levels down at most); None when there is none.
+Window ClientOf(Display *display, Window window, int depth = 0) {
+  if (WindowPid(display, window) >= 0) return window;
+  if (depth >= 3) return None;
+  Window rootReturn = 0;
+  Window parent = 0;
+  Window *children = nullptr;
+  unsigned int count = 0;
+  Window found = None;
+  if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+      found = ClientOf(display, children[i], depth + 1);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 bool IsWindowViewable(Display *display, Window window) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display, window, &attributes) != 0 &&
@@ -74,8 +94,10 @@ std::vector<unsigned long> LX11TopLevel::GetViewable(pid_t pid) {
   unsigned int count = 0;
   if (XQueryTree(display, mState->root, &rootReturn, &parent, &children, &count) != 0) {
     for (unsigned int i = 0; i < count; ++i) {
-      if (WindowPid(display, children[i]) == pid && IsWindowViewable(display, children[i])) {
-        found.push_back(children[i]);
+      const Window client = ClientOf(display, children[i]);
+      if (client != None && WindowPid(display, client) == pid &&
+          IsWindowViewable(display, client)) {
+        found.push_back(client);
       }
     }
   }
@@ -89,15 +111,18 @@ unsigned long LX11TopLevel::GetFocusTopLevel() {
   Window window = 0;
   int revert = 0;
   XGetInputFocus(display, &window, &revert);
-  // Up to the child of the root that holds it.
+  // Up to the child of the root that holds it; inside a window manager's frame, the program's
+  // top-level window in it.
+  Window client = None;
   while (window != None && window != PointerRoot && window != mState->root) {
+    if (WindowPid(display, window) >= 0) client = window;
     Window rootReturn = 0;
     Window parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) == 0) return 0;
     if (children != nullptr) XFree(children);
-    if (parent == mState->root) return window;
+    if (parent == mState->root) return client != None ? client : window;
     window = parent;
   }
   return 0;

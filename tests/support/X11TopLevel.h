@@ -28,7 +28,8 @@ class LX11TopLevel {
   // Waits until a top-level window whose _NET_WM_PID is pid is viewable; its id, 0 on time-out.
   unsigned long WaitForViewable(pid_t pid, std::chrono::milliseconds timeout);
   // The viewable top-level windows whose _NET_WM_PID is pid, now, in the server's stacking
-  // order: the bottom one first, the topmost last.
+  // order: the bottom one first, the topmost last. Under a window manager these are the
+  // program's windows inside the frames, stacked as their frames are.
   std::vector<unsigned long> GetViewable(pid_t pid);
   // The top-level window that holds the keyboard focus or has the focused window inside it; 0
   // when the focus is on none (or on the root).

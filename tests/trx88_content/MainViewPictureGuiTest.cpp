@@ -31,6 +31,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowPixelWait.h"
 #include "tests/support/X11TopLevel.h"
+#include "tests/support/X11WindowFacts.h"
 #include "tests/trx88_content/MainViewArtwork.h"
 #include "tests/trx88_content/MainViewPicturePoints.h"
 #include "tests/trx88_content/SharedProgramTest.h"
@@ -147,7 +148,7 @@ RectT<int32_t> NativeClientRect(const RCPtr<LRootWindow> &window) {
 }
 
 // A dialog's window has the size of its laid-out root control, which fills it, and stands
-// centred on the main window's client area (no window manager moves it).
+// centred on the main window's client area.
 std::string CheckDialogPlacement(const std::string &name, const RCPtr<LRootWindow> &window,
                                  const RectT<int32_t> &mainClient) {
   const RCPtr<LControl> control = window->GetRootControl();
@@ -209,6 +210,15 @@ std::string OpenTheProgramsWindows(const std::string &home, const std::vector<st
       out += "no main control\n";
     }
     app->GetMainWindow()->Show(Platform::SW_SHOW);
+    // A window manager frames the main window once it shows, and moves its client area with
+    // that: the dialogs are opened once it is where it stays, as a user opens them.
+    auto *mainToplevel = static_cast<GtkWidget *>(app->GetMainWindow()->GetNativeHandle());
+    PumpUntil([&] { return gtk_widget_get_mapped(mainToplevel) != FALSE; });
+    if (LX11WindowFacts facts; facts.WindowManagerRuns()) {
+      facts.SyncWithWindowManager(ZR::Testing::kWaitLimit);
+      gdk_display_sync(gdk_display_get_default());
+      PumpPending();
+    }
 
     std::vector<RCPtr<LRootWindow>> windows = {main};
     std::vector<std::string> shownNames = {Narrow(app->GetMainControlName())};

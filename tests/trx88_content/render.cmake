@@ -31,6 +31,7 @@ zr_add_test_area(trx88_content_gui_tests LABELS trx88_content
     ${CMAKE_SOURCE_DIR}/tests/support/RenderContextPng.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/WindowPixelWait.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/X11WindowFacts.cpp
   LIBS trx88_editor zr_render zr_artwork_drawing PkgConfig::GTK3 PkgConfig::X11 PkgConfig::XDAMAGE
   GUI)
 if(TARGET trx88_content_gui_tests)

@@ -33,6 +33,7 @@
 #include "tests/support/EditorProcess.h"
 #include "tests/support/GuiChild.h"
 #include "tests/support/X11TopLevel.h"
+#include "tests/support/X11WindowFacts.h"
 #include "tests/zr_app/AppTestSupport.h"
 #include "tests/support/WaitLimits.h"
 
@@ -84,6 +85,40 @@ int WaitForFirstEnd(const std::vector<CEditorProcess *> &processes,
   }
   return -1;
 }
+
+// Another program's window over the whole screen, as when the user went to another program:
+// xev, which shows a window and nothing else. It ends with the object.
+class COtherProgramWindow {
+ public:
+  COtherProgramWindow() {
+    mPid = fork();
+    if (mPid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("xev", "xev", "-geometry", "1600x1200+0+0", "-name", "ZROtherProgram",
+             static_cast<char *>(nullptr));
+      _exit(127);
+    }
+  }
+  ~COtherProgramWindow() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+  }
+  COtherProgramWindow(const COtherProgramWindow &) = delete;
+  COtherProgramWindow &operator=(const COtherProgramWindow &) = delete;
+
+  // Its window's id, once it shows; empty when it did not.
+  std::string WaitForWindow() {
+    std::string window;
+    Xdotool({"search", "--sync", "--onlyvisible", "--name", "^ZROtherProgram$"}, &window);
+    return window.substr(0, window.find('\n'));
+  }
+
+ private:
+  pid_t mPid = -1;
+};
 
 // An X server of the test's own (Xvfb on a free display), which the test can take away.
 class CPrivateXServer {
@@ -210,13 +245,15 @@ TEST_F(EditorGuiTest, OpensItsWindowEndsOnCloseAndOpensWhereItWasLeft) {
   EXPECT_EQ(editor->WaitForExit(kWaitLimit), std::optional<int>(0)) << editor->ReadLog();
   ExpectStoredSettings();
 
-  // The next start opens where the window was left.
+  // The next start opens where the window was left: its frame there (a window manager's
+  // decorations, or the window itself without one).
   std::unique_ptr<CEditorProcess> again;
   const unsigned long reopened = StartAndWait(again);
   ASSERT_NE(reopened, 0u) << again->ReadLog();
-  const Platform::Testing::SCommandResult where =
-      RunBounded({"xdotool", "getwindowgeometry", std::to_string(reopened)}, kWaitLimitSeconds);
-  EXPECT_NE(where.output.find("Position: 120,90"), std::string::npos) << where.output;
+  RectT<int32_t> frame;
+  ASSERT_TRUE(LX11WindowFacts().GetFrameRect(reopened, frame));
+  EXPECT_EQ(frame.x, 120);
+  EXPECT_EQ(frame.y, 90);
   ASSERT_TRUE(mX11.SendDeleteWindow(reopened));
   EXPECT_EQ(again->WaitForExit(kWaitLimit), std::optional<int>(0)) << again->ReadLog();
 }
@@ -278,10 +315,15 @@ TEST_P(EditorDialogHandOverTest, ALaterStartBringsTheOpenDialogToTheFrontWithThe
   ASSERT_NE(window, 0u) << first->ReadLog();
   const unsigned long dialog = OpenDialog(*first, window);
   ASSERT_NE(dialog, 0u) << "the dialog did not open\n" << first->ReadLog();
-  // The main window over the dialog with the focus, as after the user went elsewhere: only the
-  // hand-over can bring the dialog back.
+  // The main window over the dialog and another program's window over both with the focus, as
+  // after the user went elsewhere: only the hand-over can bring the dialog back. (The main
+  // window itself passes the focus on to a modal dialog of the program.)
   ASSERT_TRUE(Xdotool({"windowraise", std::to_string(window)}));
-  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
+  COtherProgramWindow other;
+  const std::string otherWindow = other.WaitForWindow();
+  ASSERT_FALSE(otherWindow.empty()) << "the other program's window did not show";
+  ASSERT_TRUE(Xdotool({"windowraise", otherWindow}));
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", otherWindow}));
   const auto dialogOnTopWithTheFocus = [&] {
     const std::vector<unsigned long> stacked = mX11.GetViewable(first->GetPid());
     return !stacked.empty() && stacked.back() == dialog && mX11.GetFocusTopLevel() == dialog;

@@ -6,6 +6,7 @@ zr_add_test_area(zr_app_gui_tests LABELS zr_app
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/KeepDisplayOpen.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/X11WindowFacts.cpp
   LIBS zr_app PkgConfig::X11
   GUI)
 if(TARGET zr_app_gui_tests)

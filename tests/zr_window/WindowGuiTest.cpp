@@ -18,6 +18,7 @@
 #include "ZRFramework/System/AutoBusyIndicator.h"
 #include "tests/support/WindowReadback.h"
 #include "tests/support/WaitLimits.h"
+#include "tests/support/X11WindowFacts.h"
 
 namespace ZR::Testing {
 namespace {
@@ -52,6 +53,20 @@ std::vector<std::string> Kinds(const std::vector<std::string> &lines,
   return kept;
 }
 
+// After its first paint a window that shows takes the keyboard focus (from the window manager,
+// which frames it too, or from the window itself without one), and GTK paints it whole for that:
+// those events are served, and the paint they ask for made, before a test looks at what the
+// window paints.
+void SettleAfterShowing(const SChildWindow &w) {
+  LX11WindowFacts facts;
+  if (facts.WindowManagerRuns()) facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+  PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(w.Toplevel())) != FALSE; });
+  gdk_display_sync(gdk_display_get_default());
+  PumpPending();
+  w.window->Redraw();
+  PumpPending();
+}
+
 class WindowGui : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -82,6 +97,7 @@ TEST_P(WindowGui, PaintsWhatTheProgramInvalidatesAndNothingForAnExposeAlone) {
     if (w.window.IsNull()) return std::string("no window");
     LRecordingRootWindow *root = w.root;
     std::string out = "first " + root->mPaints.back() + "\n";
+    SettleAfterShowing(w);
     GdkDisplay *display = gdk_display_get_default();
     gdk_display_sync(display);
     out += "before " + Hex(ReadWindowPixel(w.Xid(), 150, 100)) + "\n";
@@ -105,9 +121,13 @@ TEST_P(WindowGui, PaintsWhatTheProgramInvalidatesAndNothingForAnExposeAlone) {
     out += "expose [" + root->mPaints.back() + "] " + Hex(ReadWindowPixel(w.Xid(), 110, 110)) +
            "\n";
 
-    // Sizes, positions and DPI in device pixels.
+    // Sizes, positions and DPI in device pixels. The window's frame stands where it was asked
+    // to (a window manager's decorations around the drawing area, or the drawing area itself
+    // without one), and the window knows where its drawing area is.
     RectT<int32_t> onScreen;
     GetWindowScreenRect(w.Xid(), onScreen);
+    RectT<int32_t> frame;
+    LX11WindowFacts().GetFrameRect(w.Xid(), frame);
     RectT<int32_t> client;
     w.window->GetClientArea(client);
     PointT<int32_t> origin;
@@ -115,10 +135,15 @@ TEST_P(WindowGui, PaintsWhatTheProgramInvalidatesAndNothingForAnExposeAlone) {
     uint32_t dpiX = 0;
     uint32_t dpiY = 0;
     w.window->GetDpi(dpiX, dpiY);
-    out += "screen " + std::to_string(onScreen.x) + "," + std::to_string(onScreen.y) + " " +
-           std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height) + "\n";
-    out += "client " + std::to_string(client.width) + "x" + std::to_string(client.height) +
-           " at " + std::to_string(origin.x) + "," + std::to_string(origin.y) + "\n";
+    out += "frame at " + std::to_string(frame.x) + "," + std::to_string(frame.y) + "\n";
+    out += "screen " + std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height) +
+           (onScreen.x == origin.x && onScreen.y == origin.y
+                ? std::string(" where the window says")
+                : " at " + std::to_string(onScreen.x) + "," + std::to_string(onScreen.y) +
+                      ", the window says " + std::to_string(origin.x) + "," +
+                      std::to_string(origin.y)) +
+           "\n";
+    out += "client " + std::to_string(client.width) + "x" + std::to_string(client.height) + "\n";
     out += "dpi " + std::to_string(dpiX) + " " + std::to_string(dpiY) + "\n";
     return out;
   });
@@ -127,8 +152,9 @@ TEST_P(WindowGui, PaintsWhatTheProgramInvalidatesAndNothingForAnExposeAlone) {
                   "before FF0000\n"
                   "dirty (20,30,60,80) 00FF00 00FF00 FF0000\n"
                   "expose [] FF0000\n"
-                  "screen 40,60 300x200\n"
-                  "client 300x200 at 40,60\n"
+                  "frame at 40,60\n"
+                  "screen 300x200 where the window says\n"
+                  "client 300x200\n"
                   "dpi " + dpi + " " + dpi + "\n");
 }
 
@@ -418,14 +444,21 @@ TEST_P(WindowGui, TheDrawingAreaGivesItsOwnX11WindowToARendererThatAsks) {
     gdk_display_sync(gdk_display_get_default());
     RectT<int32_t> onScreen;
     const bool found = GetWindowScreenRect(drawable->window, onScreen);
+    RectT<int32_t> area;
+    GetWindowScreenRect(w.Xid(), area);
+    RectT<int32_t> frame;
+    LX11WindowFacts().GetFrameRect(w.Xid(), frame);
     return std::string(drawable->display != nullptr ? "display" : "no display") +
            (drawable->window != w.Xid() ? " own window" : " the toplevel") +
-           (found ? " " + std::to_string(onScreen.x) + "," + std::to_string(onScreen.y) + " " +
-                        std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height)
+           (found ? " " + std::to_string(onScreen.width) + "x" + std::to_string(onScreen.height) +
+                        (onScreen.x == area.x && onScreen.y == area.y ? " over the drawing area"
+                                                                      : " elsewhere")
                   : " gone") +
+           " in a frame at " + std::to_string(frame.x) + "," + std::to_string(frame.y) +
            (gtk_widget_get_app_paintable(w.Area()) ? " app-paintable" : "");
   });
-  EXPECT_EQ(text, "display own window 30,20 240x160 app-paintable");
+  EXPECT_EQ(text,
+            "display own window 240x160 over the drawing area in a frame at 30,20 app-paintable");
 }
 
 TEST_P(WindowGui, TheBusyGuardShowsAndRestoresTheWaitCursor) {

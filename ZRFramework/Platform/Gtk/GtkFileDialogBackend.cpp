@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/FileDialogBackend.h"
 #include "ZRFramework/Platform/FileDialogFilter.h"
 #include "ZRFramework/Platform/FileSystem.h"
@@ -69,7 +70,9 @@ void ShowMissingFileMessage(GtkWindow *owner, const std::string &path) {
                              "The file \u201c%s\u201d does not exist.", name.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message),
                                            "Check the file name and try again.");
+  PrepareToolkitDialog(message);
   gtk_dialog_run(GTK_DIALOG(message));
+  HandFocusBackFromDialog(message);
   gtk_widget_destroy(message);
 }
 
@@ -188,10 +191,12 @@ FileDialogResult LGtkFileDialogBackend::RunFileDialog(const FileDialogRequest &r
   run.extension = ParseDefaultExtension(request.defaultExtension);
   g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &run);
 
+  PrepareToolkitDialog(dialog);
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   if (run.resubmitSource != 0) {
     g_source_remove(run.resubmitSource);
   }
+  HandFocusBackFromDialog(dialog);
   gtk_widget_destroy(dialog);
   g_object_unref(dialog);
   gdk_display_flush(gdk_display_get_default());

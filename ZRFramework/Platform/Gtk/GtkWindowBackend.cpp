@@ -81,6 +81,107 @@ RectT<int32_t> MonitorRect(GdkMonitor *monitor) {
           geometry.height * scale};
 }
 
+// Whether a window manager manages the screen: one that activates windows on request. Without
+// one, nothing gives a window the keyboard focus when it shows or when the window holding it
+// goes.
+bool WindowManagerRuns(GtkWidget *widget) {
+  GdkScreen *screen = gtk_widget_get_screen(widget);
+  if (!GDK_IS_X11_SCREEN(screen)) return true;
+  return gdk_x11_screen_supports_net_wm_hint(screen,
+                                             gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
+
+// Whether the display's focus follows the pointer (as it does until a program sets it, and once
+// the window that held it went) and the pointer is over the window: its keys reach it already.
+bool HasPointerFocus(GtkWidget *window) {
+  GdkWindow *native = gtk_widget_get_window(window);
+  if (native == nullptr || !GDK_IS_X11_WINDOW(native)) return false;
+  Display *display = GDK_WINDOW_XDISPLAY(native);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus != PointerRoot && focus != gdk_x11_get_default_root_xwindow()) return false;
+  Window root = None;
+  Window child = None;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(display, gdk_x11_get_default_root_xwindow(), &root, &child, &rootX, &rootY,
+                       &x, &y, &buttons) != False &&
+         child == GDK_WINDOW_XID(native);
+}
+
+// A window that was to take the keyboard focus as it showed takes it once it is on the screen.
+// Without a window manager the display refuses the focus to a window that is not viewable yet,
+// which is when GTK asks for it while showing the window; a window manager gives it itself. A
+// window that has the keys by the pointer already is left so: setting the focus would take it
+// from the window and give it back, which closes a menu that a click opened meanwhile.
+void FocusOnceMapped(GtkWidget *window) {
+  if (!WindowManagerRuns(window) && !HasPointerFocus(window)) {
+    PresentNativeWindowOnRequest(window);
+  }
+}
+
+gboolean OnToolkitDialogMapped(GtkWidget *window, GdkEvent *, gpointer) {
+  FocusOnceMapped(window);
+  return FALSE;
+}
+
+// The window manager offers on the frame of a realized window what its functions and
+// decorations allow: moving and a caption always, closing unless the window says it cannot be
+// closed, resizing when it can be resized, and the boxes asked for.
+void LimitFrameFunctions(GtkWindow *window, bool minimizeBox, bool maximizeBox) {
+  GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (native == nullptr) return;
+  int functions = GDK_FUNC_MOVE;
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+  if (gtk_window_get_deletable(window)) functions |= GDK_FUNC_CLOSE;
+  if (gtk_window_get_resizable(window)) {
+    functions |= GDK_FUNC_RESIZE;
+    decorations |= GDK_DECOR_RESIZEH;
+  }
+  if (minimizeBox) {
+    functions |= GDK_FUNC_MINIMIZE;
+    decorations |= GDK_DECOR_MINIMIZE;
+  }
+  if (maximizeBox) {
+    functions |= GDK_FUNC_MAXIMIZE;
+    decorations |= GDK_DECOR_MAXIMIZE;
+  }
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(functions));
+  gdk_window_set_decorations(native, static_cast<GdkWMDecoration>(decorations));
+}
+
+// The modal windows of this process that show, each after the windows it belongs to: ordered by
+// the length of its chain of owners. The toolkit's dialogs are modal as GTK windows, the
+// program's own carry the modal hint while their loops run.
+std::vector<GtkWindow *> ShownModalWindows() {
+  std::vector<std::pair<int, GtkWindow *>> dialogs;
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item != nullptr; item = item->next) {
+    GtkWindow *window = GTK_WINDOW(item->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
+    const bool modal = gtk_window_get_modal(window) ||
+                       (native != nullptr && gdk_window_get_modal_hint(native));
+    if (!modal) continue;
+    int depth = 0;
+    for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
+         owner = gtk_window_get_transient_for(owner)) {
+      ++depth;
+    }
+    dialogs.emplace_back(depth, window);
+  }
+  g_list_free(windows);
+  std::stable_sort(dialogs.begin(), dialogs.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<GtkWindow *> ordered;
+  for (const auto &entry : dialogs) ordered.push_back(entry.second);
+  return ordered;
+}
+
 void StartPowerWatch();
 
 class LGtkWindowBackend final : public IWindowBackend {
@@ -128,6 +229,13 @@ class LGtkWindowBackend final : public IWindowBackend {
   void GrabFocus() override {
     if (mWindow == nullptr) return;
     gtk_widget_grab_focus(mArea);
+    // Presenting a window that is not on the screen yet would show it before it was placed (a
+    // dialog whose root control was just installed) and, without a window manager, lose the
+    // focus besides: it takes the focus once it shows.
+    if (!gtk_widget_get_mapped(mWindow)) {
+      mFocusOnMap = true;
+      return;
+    }
     // Focus for an inactive window means activating it (without a window manager GDK then
     // sets the input focus itself).
     if (!gtk_window_is_active(GTK_WINDOW(mWindow))) gtk_window_present(GTK_WINDOW(mWindow));
@@ -141,7 +249,18 @@ class LGtkWindowBackend final : public IWindowBackend {
     if (widget != nullptr) gtk_widget_set_sensitive(widget, sensitive);
   }
   void PresentWindow(void *nativeWindow) override {
-    if (nativeWindow != nullptr) gtk_window_present(GTK_WINDOW(nativeWindow));
+    // Dated at the display's time: dated at the user's last input, which may be older than the
+    // focus the display gave the window that goes, the request would be refused.
+    if (nativeWindow != nullptr) PresentNativeWindowOnRequest(nativeWindow);
+  }
+  void SetModalHint(bool modal) override {
+    if (mWindow == nullptr) return;
+    if (GdkWindow *native = gtk_widget_get_window(mWindow)) gdk_window_set_modal_hint(native, modal);
+  }
+  void *GetInnermostModalWindow() override {
+    if (!StartGtk()) return nullptr;
+    const std::vector<GtkWindow *> modal = ShownModalWindows();
+    return modal.empty() ? nullptr : modal.back();
   }
 
   void SetCursor(void *cursor) override {
@@ -203,6 +322,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   static gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer data);
   static gboolean OnWindowState(GtkWidget *, GdkEventWindowState *event, gpointer data);
   static gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer data);
+  static gboolean OnMapEvent(GtkWidget *, GdkEvent *, gpointer data);
   static void OnScaleFactor(GObject *, GParamSpec *, gpointer data);
   static void OnResolution(GObject *, GParamSpec *, gpointer data);
   static void OnMonitorsChanged(GdkScreen *, gpointer data);
@@ -235,6 +355,10 @@ class LGtkWindowBackend final : public IWindowBackend {
   PointT<int32_t> mRequestedPosition{0, 0};
   bool mSizePending = false;
   bool mAllocated = false;
+  // Positions are those of the drawing area, not of the frame (a dialog's).
+  bool mStaticGravity = false;
+  // The window takes the keyboard focus once it is mapped.
+  bool mFocusOnMap = false;
   // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
   // paints to nothing less than the whole area, so the backend keeps what was invalidated
   // itself. A paint that nothing invalidated (the system's) damages the whole area.
@@ -261,6 +385,14 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   gtk_window_set_resizable(window, request.resizable);
   gtk_window_set_decorated(window, request.decorated);
   if (mParent != nullptr) gtk_window_set_transient_for(window, GTK_WINDOW(mParent));
+  if (request.dialog) {
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+    // The window manager keeps the drawing area where it was placed and draws the frame around
+    // it; at the default gravity it would put the frame's corner there instead, and the dialog
+    // would stand lower and further right than its owner's centre by the frame's own size.
+    gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+    mStaticGravity = true;
+  }
   const int scale = Scale();
   // A window whose size its contents decide later still stands where it was asked to.
   mRequestedPosition = {request.frame.x, request.frame.y};
@@ -297,6 +429,7 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   ConnectSignals();
   gtk_widget_show(mArea);
   gtk_widget_realize(mArea);
+  if (request.dialog) LimitFrameFunctions(window, request.minimizeBox, request.maximizeBox);
   gtk_im_context_set_client_window(mInputMethod, gtk_widget_get_window(mArea));
   gtk_widget_grab_focus(mArea);
   LiveBackends().push_back(this);
@@ -325,6 +458,7 @@ void LGtkWindowBackend::ConnectSignals() {
   g_signal_connect(mWindow, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(mWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(mWindow, "map-event", G_CALLBACK(OnMapEvent), this);
   g_signal_connect(mWindow, "notify::scale-factor", G_CALLBACK(OnScaleFactor), this);
   g_signal_connect(mInputMethod, "commit", G_CALLBACK(OnCommit), this);
   mScreen = gtk_widget_get_screen(mWindow);
@@ -354,6 +488,8 @@ void LGtkWindowBackend::Destroy() {
   mWindow = nullptr;
   mArea = nullptr;
   mMonitor = nullptr;
+  mFocusOnMap = false;
+  mStaticGravity = false;
   mSelfPainted = false;
   mQueuedDamage.clear();
   mQueuedWhole = false;
@@ -406,10 +542,27 @@ PointT<int32_t> LGtkWindowBackend::GetClientOrigin() {
   if (mArea == nullptr) return {0, 0};
   GdkWindow *window = gtk_widget_get_window(mArea);
   if (window == nullptr || !gtk_widget_get_mapped(mArea)) return mRequestedPosition;
+  const int scale = Scale();
+#ifdef GDK_WINDOWING_X11
+  // GDK gives the origin in its own units, rounded down: at a scale of 2, inside a frame whose
+  // border is one device pixel wide, the area would be a pixel off. The display tells it in
+  // device pixels.
+  GdkWindow *toplevel = gtk_widget_get_window(mWindow);
+  if (toplevel != nullptr && GDK_IS_X11_WINDOW(toplevel)) {
+    gint areaX = 0;
+    gint areaY = 0;
+    gtk_widget_translate_coordinates(mArea, mWindow, 0, 0, &areaX, &areaY);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(GDK_WINDOW_XDISPLAY(toplevel), GDK_WINDOW_XID(toplevel),
+                          gdk_x11_get_default_root_xwindow(), 0, 0, &x, &y, &child);
+    return {x + areaX * scale, y + areaY * scale};
+  }
+#endif
   gint x = 0;
   gint y = 0;
   gdk_window_get_origin(window, &x, &y);
-  const int scale = Scale();
   return {x * scale, y * scale};
 }
 
@@ -457,8 +610,12 @@ void LGtkWindowBackend::SetClientRect(const RectT<int32_t> &screenRect) {
   const RectT<int32_t> frame = GetFrameRect();
   const int scale = Scale();
   if (!gtk_widget_get_mapped(mWindow)) mRequestedPosition = {screenRect.x, screenRect.y};
-  gtk_window_move(GTK_WINDOW(mWindow), (screenRect.x - (origin.x - frame.x)) / scale,
-                  (screenRect.y - (origin.y - frame.y)) / scale);
+  // At the default gravity a move places the frame's corner; at the static one the drawing
+  // area itself.
+  const int32_t frameLeft = mStaticGravity ? 0 : origin.x - frame.x;
+  const int32_t frameTop = mStaticGravity ? 0 : origin.y - frame.y;
+  gtk_window_move(GTK_WINDOW(mWindow), (screenRect.x - frameLeft) / scale,
+                  (screenRect.y - frameTop) / scale);
   RequestClientSize({screenRect.width, screenRect.height});
 }
 
@@ -481,33 +638,42 @@ bool LGtkWindowBackend::Show(int32_t showCommand) {
   if (mWindow == nullptr) return false;
   GtkWindow *window = GTK_WINDOW(mWindow);
   const bool wasVisible = gtk_widget_get_visible(mWindow);
+  // GTK asks for the focus of a window it shows before the window is on the screen, which only a
+  // window manager honours: the window takes it once mapped.
+  const bool mapped = gtk_widget_get_mapped(mWindow);
   switch (showCommand) {
     case SW_HIDE:
+      mFocusOnMap = false;
       gtk_widget_hide(mWindow);
       break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
+      mFocusOnMap = false;
       gtk_widget_show(mWindow);
       gtk_window_iconify(window);
       break;
     case SW_SHOWMAXIMIZED:
+      if (!mapped) mFocusOnMap = true;
       gtk_window_maximize(window);
       gtk_window_present(window);
       break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
+      mFocusOnMap = false;
       gtk_window_set_focus_on_map(window, FALSE);
       gtk_widget_show(mWindow);
       gtk_window_set_focus_on_map(window, TRUE);
       break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
+      if (!mapped) mFocusOnMap = true;
       gtk_window_deiconify(window);
       gtk_window_unmaximize(window);
       gtk_window_present(window);
       break;
     default:
+      if (!mapped) mFocusOnMap = true;
       gtk_window_present(window);
       break;
   }
@@ -830,6 +996,15 @@ gboolean LGtkWindowBackend::OnWindowState(GtkWidget *, GdkEventWindowState *even
   return FALSE;
 }
 
+gboolean LGtkWindowBackend::OnMapEvent(GtkWidget *widget, GdkEvent *, gpointer data) {
+  auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mFocusOnMap) {
+    self->mFocusOnMap = false;
+    FocusOnceMapped(widget);
+  }
+  return FALSE;
+}
+
 gboolean LGtkWindowBackend::OnDelete(GtkWidget *, GdkEvent *, gpointer data) {
   static_cast<LGtkWindowBackend *>(data)->mSink->OnCloseRequest();
   // The window decides itself whether it goes.
@@ -1049,6 +1224,36 @@ int PresentModalDialogsOnRequest() {
                    [](const auto &a, const auto &b) { return a.first < b.first; });
   for (const auto &entry : dialogs) PresentNativeWindowOnRequest(entry.second);
   return static_cast<int>(dialogs.size());
+}
+
+void PrepareToolkitDialog(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return;
+  GtkWindow *window = GTK_WINDOW(dialog);
+  // Without a window manager GTK places a window where it was asked to stand, at the screen's
+  // corner unless told otherwise.
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
+  // Centred by its inside on the owner's inside, as the program's own dialogs are: its frame,
+  // drawn around it, is then centred on the owner's frame too.
+  gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_widget_realize(GTK_WIDGET(window));
+  LimitFrameFunctions(window, false, false);
+  g_signal_connect(window, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
+}
+
+void HandFocusBackFromDialog(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return;
+  GtkWindow *window = GTK_WINDOW(dialog);
+  if (!gtk_window_is_active(window)) return;
+  GtkWindow *owner = gtk_window_get_transient_for(window);
+  if (owner == nullptr || !gtk_widget_get_visible(GTK_WIDGET(owner)) ||
+      !gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
+    owner = nullptr;
+    for (GtkWindow *modal : ShownModalWindows()) {
+      if (modal != window) owner = modal;
+    }
+  }
+  if (owner != nullptr) PresentNativeWindowOnRequest(owner);
 }
 
 }  // namespace ZR::Platform

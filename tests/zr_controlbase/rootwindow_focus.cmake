@@ -1,0 +1,4 @@
+# The focus a tree of controls brings into its root window.
+list(APPEND ZR_TEST_SOURCES
+  RootWindowFocusTest.cpp
+)
