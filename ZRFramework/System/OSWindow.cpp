@@ -474,7 +474,12 @@ int32_t OSWindow::RunModalLoop() {
   mModal = false;
   if (owner != nullptr && IsListedNativeWindow(owner)) {
     mBackend->SetSensitive(owner, true);
-    if (mBackend->GetActiveNativeWindow() == mBackend->GetNativeHandle()) {
+    // The owner takes the focus back from the dialog that goes, also when the dialog has the
+    // focus without the toolkit knowing yet: a box that closed just before the dialog ended
+    // handed it the focus, and without a window manager the focus went to the screen's root
+    // with the dialog.
+    if (mBackend->GetActiveNativeWindow() == mBackend->GetNativeHandle() ||
+        mBackend->HoldsDisplayFocus()) {
       mBackend->PresentWindow(owner);
     }
   }

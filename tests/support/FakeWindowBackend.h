@@ -26,6 +26,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   Platform::SWindowState mState;
   void *mActiveWindow = nullptr;  // the process's active window
   bool mFocus = false;
+  bool mDisplayFocus = false;  // the display's focus, which the toolkit may not know of yet
   std::map<void *, bool> mInsensitive;  // windows made insensitive
   PointT<int32_t> mPointer{0, 0};
   uint32_t mPointerButtons = 0;
@@ -123,6 +124,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void SetKeepAbove(bool above) override { mKeepAbove = above; }
   void *GetActiveNativeWindow() override { return mActiveWindow; }
   bool HasFocus() override { return mFocus; }
+  bool HoldsDisplayFocus() override { return mDisplayFocus; }
   void GrabFocus() override { ++mGrabFocusCount; }
   bool IsSensitive(void *nativeWindow) override {
     return !mInsensitive[nativeWindow != nullptr ? nativeWindow : this];

@@ -259,17 +259,17 @@ class EditorJackGuiTest : public PadGridTest {
 
   // Runs a transfer dialog: the File menu's row, the slot, the action, then the box that tells
   // the outcome, found by its title and dismissed with Return.
-  void RunTransfer(const std::string &main, PointT<int32_t> menuTitle, const SShownMark &menuOpen,
-                   PointT<int32_t> menuRow, const STransferDialogPoints &dialog,
-                   const std::string &boxTitle) {
+  void RunTransfer(LX11TopLevel &x11, const std::string &main, PointT<int32_t> menuTitle,
+                   const SShownMark &menuOpen, PointT<int32_t> menuRow,
+                   const STransferDialogPoints &dialog, const std::string &boxTitle) {
     ClickWindow(main, menuTitle);
     ASSERT_NO_FATAL_FAILURE(WaitForMark(main, menuOpen, true));
     ClickWindow(main, menuRow);
     const std::string window = FindWindow(dialog.title);
     ASSERT_FALSE(window.empty());
-    // There is no window manager to give the new window the focus, and a window without it
-    // closes a list as soon as it opens.
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}));
+    // The dialog takes the keyboard focus as it shows, with a window manager or without (a
+    // window without it closes a list as soon as it opens).
+    ASSERT_TRUE(WaitForFocus(x11, window)) << "the dialog did not take the keyboard focus";
     ClickWindow(window, dialog.list);
     ASSERT_NO_FATAL_FAILURE(WaitForMark(window, dialog.listOpen, true));
     for (int32_t step = 0; step < dialog.scrollSteps; ++step) {
@@ -279,11 +279,20 @@ class EditorJackGuiTest : public PadGridTest {
       ASSERT_NO_FATAL_FAILURE(WaitForMark(window, dialog.listScrolled, true));
     }
     ClickWindow(window, dialog.row);
-    ClickWindow(window, dialog.action);
+    // The action, from the keyboard: Tab from the slot list to the dialog's button, Return.
+    ASSERT_TRUE(Xdotool({"key", "Tab"}) && Xdotool({"key", "Return"}));
     const std::string box = FindWindow(boxTitle);
     ASSERT_FALSE(box.empty());
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", box}));
+    // The box takes the focus too, and Return answers it with the pointer away from every
+    // window: without a window manager the keys would otherwise reach the window under it.
+    ASSERT_TRUE(Xdotool({"mousemove", "1590", "1190"}));
+    ASSERT_TRUE(WaitForFocus(x11, box)) << "the box did not take the keyboard focus";
     ASSERT_TRUE(Xdotool({"key", "Return"}));
+  }
+
+  static bool WaitForFocus(LX11TopLevel &x11, const std::string &window) {
+    const unsigned long id = std::stoul(window);
+    return x11.WaitUntil([&] { return x11.GetFocusTopLevel() == id; }, kEndToEndWait);
   }
 
   Platform::Testing::TempFolder mHome;
@@ -336,7 +345,8 @@ TEST_F(EditorJackGuiTest, GetsSavesShowsAndSendsAProjectOfTheController) {
   const std::string main = std::to_string(mainId);
 
   // File, Get Project, "Project 3", "Get Project".
-  ASSERT_NO_FATAL_FAILURE(RunTransfer(main, fileMenu, menuOpen, getRow, getDialog, "Retrieve Project"))
+  ASSERT_NO_FATAL_FAILURE(
+      RunTransfer(x11, main, fileMenu, menuOpen, getRow, getDialog, "Retrieve Project"))
       << editor.ReadLog();
 
   // Pad 1 shows slot 3's off colour under the pad's look.
@@ -349,11 +359,13 @@ TEST_F(EditorJackGuiTest, GetsSavesShowsAndSendsAProjectOfTheController) {
       << "pad 1 shows " << ArgbText(shown.empty() ? 0 : shown[0]) << ", expected "
       << ArgbText(wanted);
 
+  // The dialog ended right after its box: the main window has the keys back, without a click.
+  EXPECT_TRUE(WaitForFocus(x11, main))
+      << "the keyboard focus is on " << x11.GetFocusTopLevel() << ", not on the main window";
   // Ctrl+S, the save dialog answered with a path typed into its name entry.
   const std::string folder = mHome / "saved";
   const std::string path = folder + "/Slot3.TRX88";
   CFileArrival arrival(folder, "Slot3.TRX88");
-  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", main}));
   ASSERT_TRUE(Xdotool({"key", "ctrl+s"}));
   const std::string save = FindWindow("Select Save Location");
   ASSERT_FALSE(save.empty()) << editor.ReadLog();
@@ -368,7 +380,7 @@ TEST_F(EditorJackGuiTest, GetsSavesShowsAndSendsAProjectOfTheController) {
 
   // File, Send Project, "Project 5", "Send".
   ASSERT_NO_FATAL_FAILURE(
-      RunTransfer(main, fileMenu, menuOpen, sendRow, sendDialog, "Send Project Success"))
+      RunTransfer(x11, main, fileMenu, menuOpen, sendRow, sendDialog, "Send Project Success"))
       << editor.ReadLog();
   EXPECT_NE(peer.WaitForLineWith("project-dump accepted slot=5", kEndToEndWait), "");
   EXPECT_EQ(PeerSlot(peer, 5), slot3);

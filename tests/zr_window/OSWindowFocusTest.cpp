@@ -91,5 +91,40 @@ TEST_F(OSWindowFocusTest, ADialogIsModalForTheDesktopBeforeItShows) {
   mServices.mOnIdle = nullptr;
 }
 
+// A dialog that ends hands the focus back to its owner when it held it, as the toolkit tells or
+// as the display does: a box that closed just before the dialog ended set the display's focus
+// on the dialog, and the toolkit hears of that only from an event still to come. Without a
+// window manager the focus went to the screen's root with the dialog, and no key reached the
+// program until a click.
+TEST_F(OSWindowFocusTest, TheOwnerTakesTheFocusBackFromADialogThatHeldItAsItEnded) {
+  const struct {
+    const char *what;
+    bool dialogActive;  // as the toolkit says
+    bool displayFocus;  // as the display says
+    bool presented;
+  } cases[] = {
+      {"active", true, false, true},
+      {"given the focus by a box just closed", false, true, true},
+      {"the focus elsewhere", false, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    CFakeWindowBackend *main = nullptr;
+    CFakeWindowBackend *dialog = nullptr;
+    Make(main);
+    const RCPtr<OSWindow> dialogWindow = Make(dialog, main->Handle());
+    dialog->mScript.push_back([&] {
+      dialog->mActiveWindow = c.dialogActive ? dialog->Handle() : nullptr;
+      dialog->mDisplayFocus = c.displayFocus;
+      dialogWindow->EndModal(1);
+      return true;
+    });
+    EXPECT_EQ(dialogWindow->RunModalLoop(), 1);
+    EXPECT_EQ(dialog->mPresented, c.presented ? std::vector<void *>({main->Handle()})
+                                              : std::vector<void *>());
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace ZR

@@ -226,6 +226,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool HasFocus() override {
     return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
   }
+  bool HoldsDisplayFocus() override;
   void GrabFocus() override {
     if (mWindow == nullptr) return;
     gtk_widget_grab_focus(mArea);
@@ -591,6 +592,36 @@ void *LGtkWindowBackend::GetActiveNativeWindow() {
   }
   g_list_free(windows);
   return active;
+}
+
+bool LGtkWindowBackend::HoldsDisplayFocus() {
+  if (mWindow == nullptr) return false;
+#ifdef GDK_WINDOWING_X11
+  GdkWindow *native = gtk_widget_get_window(mWindow);
+  if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
+    // Asked of the display itself: the toolkit learns of a focus change only from the event
+    // that follows it.
+    Display *display = GDK_WINDOW_XDISPLAY(native);
+    const Window own = GDK_WINDOW_XID(native);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // The focus may lie on a window inside this one; a window tree is shallow.
+    for (int depth = 0; depth < 64 && focus != None && focus != PointerRoot; ++depth) {
+      if (focus == own) return true;
+      Window root = None;
+      Window parent = None;
+      Window *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+      if (children != nullptr) XFree(children);
+      if (focus == root) return false;
+      focus = parent;
+    }
+    return false;
+  }
+#endif
+  return gtk_window_is_active(GTK_WINDOW(mWindow)) != FALSE;
 }
 
 RectT<int32_t> LGtkWindowBackend::GetMonitorRect() {
