@@ -74,6 +74,24 @@ TEST_F(AboutDialogTest, TheSupportButtonOpensTheSupportAddressOnceAndTheDialogSt
   EXPECT_EQ(dialog->RunModal(), 2);
 }
 
+// The dialog opens with the focus on OK, so that Return closes it; the support button over the
+// logo, which draws no focus frame, is a Tab away and would open the support page on Return.
+TEST_F(AboutDialogTest, ReturnAsItOpensClosesItWithOK) {
+  constexpr uint32_t kReturn = 0x0D;
+  const RCPtr<LAboutDlg> dialog = Create<LAboutDlg>(DescriptorNames::kDialogAboutName);
+  ASSERT_FALSE(dialog.IsNull());
+  std::string focused;
+  DialogNative().mModalStep = [&] {
+    focused = FocusIn(*dialog);
+    PressKeyIn(*dialog, kReturn);
+    // The button's pressed look flashes before the click lands, in the next idle pass.
+    mClock.Advance(1000);
+  };
+  EXPECT_EQ(dialog->RunModal(), 1);
+  EXPECT_EQ(focused, "buttonOK");
+  EXPECT_TRUE(mLauncher->mLaunched.empty());
+}
+
 // Only web and mail addresses are opened, in any case of their scheme; an address the desktop
 // cannot open shows nothing and leaves the dialog open.
 TEST_F(AboutDialogTest, TheSupportAddressOpensOnlyAsAWebOrMailAddress) {

@@ -189,11 +189,13 @@ def about(doc):
               strings=label("TRX88 Project Editor")),
         child("labelCopyright", LABEL, WRAPPING_LABEL_SKIN, fixed(20, 380), fixed(210, 40),
               font={"xOverflow": "wrap"}, strings=label("")),
+        # OK first: the dialog opens with the focus on it, so that Return closes it. The
+        # support button draws nothing of its own, not even a focus frame.
+        child("buttonOK", BUTTON, DIALOG_BUTTON_SKIN, fixed(300, 100), fixed(252, 28),
+              strings=label("OK")),
         # Over the company logo: a click opens the support page.
         child("buttonSupport", BUTTON, "PresetEditor.Button.Support", fixed(20, 380),
               fixed(16, 90), z=1),
-        child("buttonOK", BUTTON, DIALOG_BUTTON_SKIN, fixed(300, 100), fixed(252, 28),
-              strings=label("OK")),
     ])
     return dialog("dialogAbout", cls, skin, "About Tavik TRX88 Project Editor", 420, 290)
 
