@@ -157,15 +157,18 @@ void LimitFrameFunctions(GtkWindow *window, bool minimizeBox, bool maximizeBox) 
 // The modal windows of this process that show, each after the windows it belongs to: ordered by
 // the length of its chain of owners. The toolkit's dialogs are modal as GTK windows, the
 // program's own carry the modal hint while their loops run.
-std::vector<GtkWindow *> ShownModalWindows() {
+// toolkitOnly: only the toolkit's own modal windows (message boxes, file choosers), not the
+// program's dialogs, which are modal to the desktop through their hint.
+std::vector<GtkWindow *> ShownModalWindows(bool toolkitOnly = false) {
   std::vector<std::pair<int, GtkWindow *>> dialogs;
   GList *windows = gtk_window_list_toplevels();
   for (GList *item = windows; item != nullptr; item = item->next) {
     GtkWindow *window = GTK_WINDOW(item->data);
     if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
     GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
-    const bool modal = gtk_window_get_modal(window) ||
-                       (native != nullptr && gdk_window_get_modal_hint(native));
+    const bool modal =
+        gtk_window_get_modal(window) ||
+        (!toolkitOnly && native != nullptr && gdk_window_get_modal_hint(native));
     if (!modal) continue;
     int depth = 0;
     for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
@@ -1237,23 +1240,9 @@ void PresentNativeWindowOnRequest(void *nativeWindow) {
 
 int PresentModalDialogsOnRequest() {
   if (!StartGtk()) return 0;
-  // Each after the windows it belongs to: ordered by the length of its chain of owners.
-  std::vector<std::pair<int, GtkWindow *>> dialogs;
-  GList *windows = gtk_window_list_toplevels();
-  for (GList *item = windows; item != nullptr; item = item->next) {
-    GtkWindow *window = GTK_WINDOW(item->data);
-    if (!gtk_window_get_modal(window) || !gtk_widget_get_visible(GTK_WIDGET(window))) continue;
-    int depth = 0;
-    for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
-         owner = gtk_window_get_transient_for(owner)) {
-      ++depth;
-    }
-    dialogs.emplace_back(depth, window);
-  }
-  g_list_free(windows);
-  std::stable_sort(dialogs.begin(), dialogs.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
-  for (const auto &entry : dialogs) PresentNativeWindowOnRequest(entry.second);
+  // Each after the windows it belongs to.
+  const std::vector<GtkWindow *> dialogs = ShownModalWindows(true);
+  for (GtkWindow *dialog : dialogs) PresentNativeWindowOnRequest(dialog);
   return static_cast<int>(dialogs.size());
 }
 
