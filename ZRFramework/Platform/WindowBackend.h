@@ -172,8 +172,10 @@ class IWindowBackend {
   // The window has the keyboard focus.
   virtual bool HasFocus() = 0;
   // The display's keyboard focus lies in the window now, whether or not the toolkit has heard of
-  // it yet: a box that handed the focus to the window as it closed set it a moment ago.
-  virtual bool HoldsDisplayFocus() = 0;
+  // it yet (a box that handed the focus to the window as it closed set it a moment ago), or in
+  // no program's window: nowhere, on the screen's root, or on a window manager's own window,
+  // where a window manager leaves it when the window that held it went and it found no other.
+  virtual bool HoldsDisplayFocusOrNobodyDoes() = 0;
   // Gives the window the keyboard focus: activates it when it shows; a window not shown yet
   // takes the focus when it is (it is not shown for it, so that it shows only where it was
   // placed).

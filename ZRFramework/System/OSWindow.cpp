@@ -472,18 +472,22 @@ int32_t OSWindow::RunModalLoop() {
 
   mContinueModal = false;
   mModal = false;
+  bool handBack = false;
   if (owner != nullptr && IsListedNativeWindow(owner)) {
     mBackend->SetSensitive(owner, true);
     // The owner takes the focus back from the dialog that goes, also when the dialog has the
     // focus without the toolkit knowing yet: a box that closed just before the dialog ended
     // handed it the focus, and without a window manager the focus went to the screen's root
-    // with the dialog.
-    if (mBackend->GetActiveNativeWindow() == mBackend->GetNativeHandle() ||
-        mBackend->HoldsDisplayFocus()) {
-      mBackend->PresentWindow(owner);
-    }
+    // with the dialog. So it does when no program's window has the focus: a window manager
+    // that finds the dialog going as the box goes gives the focus to no window.
+    handBack = mBackend->GetActiveNativeWindow() == mBackend->GetNativeHandle() ||
+               mBackend->HoldsDisplayFocusOrNobodyDoes();
   }
   DeleteWindow();
+  // Asked for once the dialog is gone: a window manager sends the activation of a window with
+  // a modal dialog on to that dialog, and when the dialog then goes it may find no window to
+  // give the focus to.
+  if (handBack && IsListedNativeWindow(owner)) mBackend->PresentWindow(owner);
   return mModalResult;
 }
 

@@ -26,7 +26,9 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   Platform::SWindowState mState;
   void *mActiveWindow = nullptr;  // the process's active window
   bool mFocus = false;
-  bool mDisplayFocus = false;  // the display's focus, which the toolkit may not know of yet
+  // The display's focus is in the window, which the toolkit may not know of yet, or in no
+  // program's window.
+  bool mDisplayFocus = false;
   std::map<void *, bool> mInsensitive;  // windows made insensitive
   PointT<int32_t> mPointer{0, 0};
   uint32_t mPointerButtons = 0;
@@ -56,6 +58,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   uint32_t mTimerPeriod = 0;  // 0 while the timer is stopped
   int mTimerStarts = 0;
   std::vector<void *> mPresented;
+  int mPresentedOnceGone = 0;  // windows presented by this one after its own window went
   std::vector<std::function<void()>> mDeferred;
 
   // ---- The script of the modal loop ----
@@ -124,7 +127,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void SetKeepAbove(bool above) override { mKeepAbove = above; }
   void *GetActiveNativeWindow() override { return mActiveWindow; }
   bool HasFocus() override { return mFocus; }
-  bool HoldsDisplayFocus() override { return mDisplayFocus; }
+  bool HoldsDisplayFocusOrNobodyDoes() override { return mDisplayFocus; }
   void GrabFocus() override { ++mGrabFocusCount; }
   bool IsSensitive(void *nativeWindow) override {
     return !mInsensitive[nativeWindow != nullptr ? nativeWindow : this];
@@ -132,7 +135,10 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void SetSensitive(void *nativeWindow, bool sensitive) override {
     mInsensitive[nativeWindow != nullptr ? nativeWindow : this] = !sensitive;
   }
-  void PresentWindow(void *nativeWindow) override { mPresented.push_back(nativeWindow); }
+  void PresentWindow(void *nativeWindow) override {
+    mPresented.push_back(nativeWindow);
+    if (!mExists) ++mPresentedOnceGone;
+  }
   void SetModalHint(bool modal) override { mModalHint = modal; }
   void *GetInnermostModalWindow() override { return mInnermostModal; }
   void SetCursor(void *cursor) override {

@@ -95,17 +95,20 @@ TEST_F(OSWindowFocusTest, ADialogIsModalForTheDesktopBeforeItShows) {
 // as the display does: a box that closed just before the dialog ended set the display's focus
 // on the dialog, and the toolkit hears of that only from an event still to come. Without a
 // window manager the focus went to the screen's root with the dialog, and no key reached the
-// program until a click.
+// program until a click. It does so too when no program's window has the focus: a window manager
+// that saw the dialog going as the box went gave it to none. The owner asks for it once the
+// dialog's window is gone: a window manager passes the activation of a window with a modal
+// dialog on to the dialog.
 TEST_F(OSWindowFocusTest, TheOwnerTakesTheFocusBackFromADialogThatHeldItAsItEnded) {
   const struct {
     const char *what;
     bool dialogActive;  // as the toolkit says
-    bool displayFocus;  // as the display says
+    bool displayFocus;  // as the display says: in the dialog or in no program's window
     bool presented;
   } cases[] = {
       {"active", true, false, true},
-      {"given the focus by a box just closed", false, true, true},
-      {"the focus elsewhere", false, false, false},
+      {"given the focus by a box just closed, or the focus nobody's", false, true, true},
+      {"the focus in another program's window", false, false, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +125,7 @@ TEST_F(OSWindowFocusTest, TheOwnerTakesTheFocusBackFromADialogThatHeldItAsItEnde
     EXPECT_EQ(dialogWindow->RunModalLoop(), 1);
     EXPECT_EQ(dialog->mPresented, c.presented ? std::vector<void *>({main->Handle()})
                                               : std::vector<void *>());
+    EXPECT_EQ(dialog->mPresentedOnceGone, c.presented ? 1 : 0);
     TearDown();
   }
 }

@@ -1,8 +1,11 @@
 #include "WindowGuiSupport.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <thread>
 
 namespace ZR::Testing {
 
@@ -55,6 +58,64 @@ LBoundKeysyms::~LBoundKeysyms() {
   }
   XUngrabServer(display);
   XCloseDisplay(display);
+}
+
+LOtherProgramWindow::LOtherProgramWindow() {
+  Display *display = XOpenDisplay(nullptr);
+  mDisplay = display;
+  if (display == nullptr) return;
+  const int screen = DefaultScreen(display);
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 400, 300, 160,
+                                            120, 0, 0, WhitePixel(display, screen));
+  XStoreName(display, window, "ZROtherProgram");
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = True;
+  XSetWMHints(display, window, &hints);
+  XMapWindow(display, window);
+  XSync(display, False);
+  mWindow = window;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
+  while (!IsShown() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+LOtherProgramWindow::~LOtherProgramWindow() {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr) return;
+  if (mWindow != 0) XDestroyWindow(display, mWindow);
+  XCloseDisplay(display);
+}
+
+bool LOtherProgramWindow::IsShown() const {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr || mWindow == 0) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, mWindow, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+void LOtherProgramWindow::TakeFocus() {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr || !IsShown()) return;
+  XSetInputFocus(display, mWindow, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+bool LOtherProgramWindow::HasFocus() const {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == mWindow;
+}
+
+void FocusTheScreensRoot() {
+  Display *display = gdk_x11_get_default_xdisplay();
+  XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
 }
 
 }  // namespace ZR::Testing

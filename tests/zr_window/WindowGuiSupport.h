@@ -156,6 +156,28 @@ class LBoundKeysyms {
   std::vector<std::pair<int, unsigned long>> mBound;  // keycode, keysym
 };
 
+// A window of another program: a plain window on a connection of its own, shown for as long as
+// it lives.
+class LOtherProgramWindow {
+ public:
+  LOtherProgramWindow();
+  ~LOtherProgramWindow();
+  LOtherProgramWindow(const LOtherProgramWindow &) = delete;
+  LOtherProgramWindow &operator=(const LOtherProgramWindow &) = delete;
+
+  // The window is on the screen (a window manager, when one runs, framed it).
+  bool IsShown() const;
+  void TakeFocus();
+  bool HasFocus() const;
+
+ private:
+  void *mDisplay = nullptr;  // a Display
+  unsigned long mWindow = 0;
+};
+
+// Sets the display's keyboard focus on the screen's root, where no program's window has it.
+void FocusTheScreensRoot();
+
 inline std::string Join(const std::vector<std::string> &lines) {
   std::string text;
   for (const std::string &line : lines) text += line + "\n";

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -326,6 +327,82 @@ TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) 
            (dialog.window->GetNativeHandle() == nullptr ? " closed" : " open");
   });
   EXPECT_EQ(text, "7 insensitive shown transient then sensitive closed");
+}
+
+// A dialog that ends gives the keyboard focus back to its owner when no program's window has it:
+// a window manager that sees the dialog going as a box that had the focus goes finds no window
+// to give it to, and leaves it on a window of its own. When another program's window has the
+// focus, it stays there.
+TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt) {
+  const struct {
+    const char *what;
+    bool otherProgram;  // the focus goes to another program's window, else to the screen's root
+    const char *expected;
+  } cases[] = {
+      {"the focus on the screen's root", false, "owner active"},
+      {"the focus in another program's window", true, "other focused, owner inactive"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool otherProgram = c.otherProgram;
+    const std::string text = Child([otherProgram] {
+      CChildApp app;
+      SChildWindow main = app.Open(L"ZRFocusOwner", {0, 0, 300, 200});
+      SChildWindow dialog =
+          app.Open(L"ZRFocusDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
+      if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
+      // The other program's window opens once the dialog has the focus: a window manager gives
+      // a window that opens after another program's no focus of its own.
+      struct SState {
+        SChildWindow *dialog;
+        bool otherProgram;
+        std::unique_ptr<LOtherProgramWindow> other;
+      } state{&dialog, otherProgram, nullptr};
+      g_timeout_add(
+          20,
+          [](gpointer data) -> gboolean {
+            auto *s = static_cast<SState *>(data);
+            GtkWindow *window = GTK_WINDOW(s->dialog->Toplevel());
+            if (!gtk_window_is_active(window)) return G_SOURCE_CONTINUE;
+            if (s->otherProgram) {
+              s->other = std::make_unique<LOtherProgramWindow>();
+              s->other->TakeFocus();
+            } else {
+              FocusTheScreensRoot();
+            }
+            // The program hears that the dialog lost the focus before the dialog ends. A window
+            // manager may give the focus back to the dialog at once.
+            LX11WindowFacts facts;
+            if (facts.WindowManagerRuns()) {
+              facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+              PumpPending();
+            } else {
+              PumpUntil([window] { return !gtk_window_is_active(window); });
+            }
+            s->dialog->window->EndModal(1);
+            return G_SOURCE_REMOVE;
+          },
+          &state);
+      if (dialog.window->RunModalLoop() != 1) return std::string("the loop did not end with 1");
+      GtkWindow *owner = GTK_WINDOW(main.Toplevel());
+      const std::unique_ptr<LOtherProgramWindow> &other = state.other;
+      if (!otherProgram) {
+        // Well within the child's own limit, so that the child still reports.
+        return std::string(PumpUntil([owner] { return gtk_window_is_active(owner) != FALSE; },
+                                     kWaitLimitMs / 2)
+                               ? "owner active"
+                               : "owner inactive");
+      }
+      gdk_display_sync(gdk_display_get_default());
+      LX11WindowFacts facts;
+      if (facts.WindowManagerRuns()) facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+      PumpPending();
+      if (other == nullptr || !other->IsShown()) return std::string("no window of another program");
+      return std::string(other->HasFocus() ? "other focused" : "other not focused") +
+             (gtk_window_is_active(owner) ? ", owner active" : ", owner inactive");
+    });
+    EXPECT_EQ(text, c.expected);
+  }
 }
 
 TEST_P(WindowGui, ANotificationPostedFromAnotherThreadReachesTheIdlePassOfAWaitingModalLoop) {

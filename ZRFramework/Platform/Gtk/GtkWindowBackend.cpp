@@ -229,7 +229,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool HasFocus() override {
     return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
   }
-  bool HoldsDisplayFocus() override;
+  bool HoldsDisplayFocusOrNobodyDoes() override;
   void GrabFocus() override {
     if (mWindow == nullptr) return;
     gtk_widget_grab_focus(mArea);
@@ -597,31 +597,65 @@ void *LGtkWindowBackend::GetActiveNativeWindow() {
   return active;
 }
 
-bool LGtkWindowBackend::HoldsDisplayFocus() {
+bool LGtkWindowBackend::HoldsDisplayFocusOrNobodyDoes() {
   if (mWindow == nullptr) return false;
 #ifdef GDK_WINDOWING_X11
   GdkWindow *native = gtk_widget_get_window(mWindow);
   if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
     // Asked of the display itself: the toolkit learns of a focus change only from the event
     // that follows it.
+    GdkDisplay *gdkDisplay = gdk_window_get_display(native);
     Display *display = GDK_WINDOW_XDISPLAY(native);
     const Window own = GDK_WINDOW_XID(native);
+    // Under a window manager the programs' windows are those it marks with their state; its
+    // frames around them and its own windows are nobody's. Without one, every window that is
+    // a child of the root is some program's.
+    const bool managed = WindowManagerRuns(mWindow);
+    const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
+    // The windows looked at may go meanwhile (the frame of a box just closed).
+    gdk_x11_display_error_trap_push(gdkDisplay);
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    // The focus may lie on a window inside this one; a window tree is shallow.
-    for (int depth = 0; depth < 64 && focus != None && focus != PointerRoot; ++depth) {
-      if (focus == own) return true;
+    bool nobodys = focus == None || focus == PointerRoot;
+    bool here = false;
+    // The focus may lie on a window inside a program's window; a window tree is shallow.
+    for (int depth = 0; depth < 64 && !nobodys; ++depth) {
+      if (focus == own) {
+        here = true;
+        break;
+      }
+      if (managed) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        const int read = XGetWindowProperty(display, focus, wmState, 0, 0, False, AnyPropertyType,
+                                            &type, &format, &items, &after, &data);
+        if (data != nullptr) XFree(data);
+        if (read == Success && type != None) break;  // another program's window
+      }
       Window root = None;
       Window parent = None;
       Window *children = nullptr;
       unsigned int count = 0;
-      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
+        // The window went meanwhile, and the focus with it.
+        nobodys = true;
+        break;
+      }
       if (children != nullptr) XFree(children);
-      if (focus == root) return false;
+      if (focus == root) {
+        nobodys = true;
+      } else if (parent == root) {
+        nobodys = managed;
+        break;
+      }
       focus = parent;
     }
-    return false;
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return here || nobodys;
   }
 #endif
   return gtk_window_is_active(GTK_WINDOW(mWindow)) != FALSE;
