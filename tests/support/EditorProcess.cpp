@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace ZR::Testing {
 
@@ -91,6 +92,15 @@ std::string CEditorProcess::ReadLog() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool CEditorProcess::WaitForLog(const std::string &text, std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (ReadLog().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace ZR::Testing

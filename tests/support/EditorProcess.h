@@ -36,6 +36,9 @@ class CEditorProcess {
 
   // What the program wrote so far.
   std::string ReadLog() const;
+  // Whether the program wrote text within the time. What a running program logs after answering
+  // another process can reach the file after that process ended.
+  bool WaitForLog(const std::string &text, std::chrono::milliseconds timeout) const;
 
  private:
   pid_t mPid = -1;

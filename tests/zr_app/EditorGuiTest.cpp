@@ -278,7 +278,7 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
   const std::string command = std::string(ZR_TEST_EDITOR_PROGRAM) + " " + (mHome / "song.TRX88");
   const std::string expected =
       "second start: received " + std::to_string(command.size() + 1) + " bytes, passed on";
-  EXPECT_NE(first->ReadLog().find(expected), std::string::npos) << first->ReadLog();
+  EXPECT_TRUE(first->WaitForLog(expected, kWaitLimit)) << first->ReadLog();
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
@@ -341,7 +341,7 @@ TEST_P(EditorDialogHandOverTest, ALaterStartBringsTheOpenDialogToTheFrontWithThe
            return text;
          }()
       << "; main " << window << ", dialog " << dialog << ", focus " << mX11.GetFocusTopLevel();
-  EXPECT_NE(first->ReadLog().find("second start: received"), std::string::npos) << first->ReadLog();
+  EXPECT_TRUE(first->WaitForLog("second start: received", kWaitLimit)) << first->ReadLog();
 
   ASSERT_EQ(kill(first->GetPid(), SIGTERM), 0);
   EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
@@ -479,8 +479,8 @@ TEST_P(EditorDoubleStartTest, LeavesOneEditorWithOneWindow) {
   ASSERT_NE(window, 0u) << editor.ReadLog();
   EXPECT_EQ(mX11.WaitForViewable(gone.GetPid(), std::chrono::milliseconds(0)), 0u);
   // It handed its command line over, or (on a machine too slow for the bound) said why not.
-  EXPECT_TRUE(editor.ReadLog().find("passed on") != std::string::npos ||
-              gone.ReadLog().find("no second editor is started") != std::string::npos)
+  EXPECT_TRUE(gone.ReadLog().find("no second editor is started") != std::string::npos ||
+              editor.WaitForLog("passed on", kWaitLimit))
       << editor.ReadLog() << gone.ReadLog();
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
@@ -500,9 +500,8 @@ TEST_F(EditorGuiTest, IdleConnectionsDoNotStopAHandOverAndAnEditorThatDoesNotAns
   CEditorProcess second(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {"from-second"}, "second.log");
   EXPECT_EQ(second.WaitForExit(kWaitLimit), std::optional<int>(0)) << second.ReadLog();
   const std::string handedOver = std::string(ZR_TEST_EDITOR_PROGRAM) + " from-second";
-  EXPECT_NE(first->ReadLog().find("received " + std::to_string(handedOver.size() + 1) +
-                                  " bytes, passed on"),
-            std::string::npos)
+  EXPECT_TRUE(first->WaitForLog(
+      "received " + std::to_string(handedOver.size() + 1) + " bytes, passed on", kWaitLimit))
       << first->ReadLog();
   for (const int fd : idle) close(fd);
 
@@ -535,10 +534,11 @@ TEST_F(EditorGuiTest, ACommandLineCutOnTheWayIsLoggedAsCutAndNotPassedOn) {
   EXPECT_EQ(second.WaitForExit(kWaitLimit), std::optional<int>(0)) << second.ReadLog();
   const std::string sent = std::to_string(std::string(ZR_TEST_EDITOR_PROGRAM).size() + 1 +
                                           argument.size() + 1);
+  // The editor answers before it logs what it did with the command line.
+  EXPECT_TRUE(first->WaitForLog("received 65536 of " + sent + " bytes, cut on the way; dropped",
+                                kWaitLimit))
+      << first->ReadLog();
   const std::string log = first->ReadLog();
-  EXPECT_NE(log.find("received 65536 of " + sent + " bytes, cut on the way; dropped"),
-            std::string::npos)
-      << log;
   EXPECT_EQ(log.find("passed on"), std::string::npos) << log;
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
