@@ -9,7 +9,8 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
 
@@ -95,12 +96,7 @@ std::string CEditorProcess::ReadLog() const {
 }
 
 bool CEditorProcess::WaitForLog(const std::string &text, std::chrono::milliseconds timeout) const {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (ReadLog().find(text) != std::string::npos) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return PollUntil([&] { return ReadLog().find(text) != std::string::npos; }, timeout);
 }
 
 }  // namespace ZR::Testing
