@@ -7,9 +7,12 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/FatalSignalStack.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int main(int argc, char **argv) {
+  ZR::Testing::InstallFatalSignalStack();
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {

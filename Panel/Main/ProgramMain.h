@@ -1,8 +1,8 @@
 #pragma once
 // The editor's process as one function over its application class: the host's steps in order,
-// one running editor per user, and the host's exit code (1 after a start that failed, else 0).
-// The program calls it with LApplication; a test program calls it with an application of its
-// own.
+// one running editor per user and display, and the host's exit code (1 after a start that
+// failed, else 0). The program calls it with LApplication; a test program calls it with an
+// application of its own.
 #include <exception>
 #include <iostream>
 

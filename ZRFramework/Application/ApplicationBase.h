@@ -21,7 +21,7 @@
 namespace ZR {
 
 // The main window's class name: also the section of its stored placement and the base name of
-// the single-instance lock and socket ("...Prevent").
+// the single-instance lock and socket ("...Prevent-<display>").
 inline constexpr const wchar_t *kMainWindowClassName = L"TavikTRX88EditorMainWindowClass";
 
 class LApplicationBaseCommon : public LFrameworkApp {

@@ -27,7 +27,9 @@ namespace ZR {
 namespace {
 
 constexpr const char *kProgramName = "trx88-editor";
-// The lock "<class name>Prevent.lock" and the socket "<class name>Prevent.sock".
+// The lock "<class name>Prevent-<display>.lock" and the socket "<class name>Prevent-<display>.sock"
+// beside it, <display> the key of the display the editor shows on
+// (Platform::GetSingleInstanceDisplayKey).
 constexpr const char *kSingleInstanceBaseName = "TavikTRX88EditorMainWindowClassPrevent";
 constexpr std::string_view kDebugSwitch = "-DEBUG_CONSOLE";
 constexpr std::string_view kDebugUdpSwitch = "-DEBUG_CONSOLE:";
@@ -149,10 +151,12 @@ bool LFrameworkHost::InitApplication() {
     }
     mControlFactory->GetFrameworkStrings(mFrameworkStrings);
 
+    // A later start hands over only to the editor on its own display: the user looks there.
+    const std::string baseName = std::string(kSingleInstanceBaseName) + "-" +
+                                 Platform::GetSingleInstanceDisplayKey(Platform::GetDisplayName());
     std::string whyNot;
-    const Platform::StartRole role =
-        Platform::DecideStartRole(GetSingleInstanceFolder(), kSingleInstanceBaseName,
-                                  ToUtf8(mCommandLine), mLock, &whyNot);
+    const Platform::StartRole role = Platform::DecideStartRole(
+        GetSingleInstanceFolder(), baseName, ToUtf8(mCommandLine), mLock, &whyNot);
     mFirstInstance = role == Platform::StartRole::First;
     if (role == Platform::StartRole::NotHandedOver) {
       std::fprintf(stderr, "%s: %s; no second editor is started.\n", kProgramName,

@@ -1,10 +1,14 @@
 #pragma once
-// One running editor per user. The first start holds a lock file for the life of its process and
-// listens on a Unix socket beside the lock from the moment it holds it until its main window
-// closes; a later start hands its command line over through that socket (HandOverFrame.h) and
-// ends. Both files live in a folder only the user can reach: $XDG_RUNTIME_DIR, else a folder of
-// the user's own in the temporary folder. Without a usable folder or lock file the program runs
-// on its own; a later start never runs as a second editor beside a holder of the lock.
+// One running editor per user and display. The first start on a display holds a lock file for
+// the life of its process and listens on a Unix socket beside the lock from the moment it holds
+// it until its main window closes; a later start on the same display hands its command line
+// over through that socket (HandOverFrame.h) and ends. Both files live in a folder only the user
+// can reach: $XDG_RUNTIME_DIR, else a folder of the user's own in the temporary folder. That
+// folder is the user's on every display of the machine (two desktops of one user side by side,
+// a remote session beside a local one), so each display has its own pair of files: a start on
+// another display must show its own editor where the user looks, not raise one where the user
+// cannot see it. Without a usable folder or lock file the program runs on its own; a later start
+// never runs as a second editor beside a holder of the lock.
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,6 +27,15 @@ namespace ZR::Platform {
 // used only when lstat shows a folder (not a link) owned by this user with mode 0700. Empty when
 // neither can be used.
 std::string GetSingleInstanceFolder(std::string_view fallbackPrefix);
+
+// The part of the lock's and the socket's names that stands for the display the program shows
+// on, named as the toolkit names it ($DISPLAY's form for X, the socket's name for Wayland).
+// Names of one display give one key: a display on this machine, however written (":0", ":0.0",
+// "unix:0", "unix/:0"), is "x<number>", whatever screen it names; any other name (a display on
+// another host, a Wayland socket, or a name that is none of these) is "h" and 16 hexadecimal
+// digits of a hash of its canonical form (the host in lower case, the display number) or of the
+// name itself. The key is at most 17 letters and digits, whatever the name holds.
+std::string GetSingleInstanceDisplayKey(std::string_view displayName);
 
 // The lock file "<folder>/<baseName>.lock", held with flock for as long as the object lives.
 class LSingleInstanceLock {

@@ -1,8 +1,8 @@
 # zr_platform: the thin layer over Linux (POSIX, GTK 3, Xlib, Expat) and the system services
 # without a window of their own: files and folders, settings files, the registry key, message
 # boxes, file dialogs, key codes and hot-key maps, the desktop and main loop, the native side of
-# top-level windows, one running editor per user, and the application-services interface the
-# layers above install.
+# top-level windows, one running editor per user and display, and the application-services
+# interface the layers above install.
 
 set(ZR_LIB_SOURCES
   # ZRFramework/Platform: backend interfaces (dialogs, message boxes, windows, URIs), resources

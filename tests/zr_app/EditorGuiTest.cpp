@@ -3,7 +3,8 @@
 // sends an end signal or the display goes away, stores its skin index and its window's placement
 // and opens there next time; a later start, however soon after the first, hands its command line
 // over and ends without a window of its own (bringing an open dialog to the front with the
-// focus), and one that cannot hand it over starts no second editor. Each run gets fresh folders
+// focus), and one that cannot hand it over starts no second editor; a start on another display
+// shows an editor of its own there. Each run gets fresh folders
 // and a MIDI backend that finds no server. Named pipes in place of its settings files neither
 // hold the start nor get lost.
 #include <fcntl.h>
@@ -17,9 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "ZRFramework/Application/SettingsFiles.h"
+#include "ZRFramework/Platform/SingleInstance.h"
 #include "ZRFramework/System/WindowPlacement.h"
 #include "tests/support/EditorProcess.h"
 #include "tests/support/GuiChild.h"
@@ -173,7 +177,11 @@ class EditorGuiTest : public ::testing::Test {
   }
 
   std::string SettingsFolder() { return mHome / "config/Tavik/TRX88 Project Editor"; }
-  std::string SocketPath() { return mHome / "runtime/TavikTRX88EditorMainWindowClassPrevent.sock"; }
+  // The hand-over socket of the editors on the test's display.
+  std::string SocketPath() {
+    return mHome / ("runtime/TavikTRX88EditorMainWindowClassPrevent-" +
+                    Platform::GetSingleInstanceDisplayKey(std::getenv("DISPLAY")) + ".sock");
+  }
 
   // What the first run stored: its skin index, and its window's placement at (120, 90).
   void ExpectStoredSettings() {
@@ -282,6 +290,67 @@ TEST_F(EditorGuiTest, ALaterStartHandsItsCommandLineOverAndEnds) {
 
   ASSERT_TRUE(mX11.SendDeleteWindow(window));
   EXPECT_EQ(first->WaitForExit(kWaitLimit), std::optional<int>(0)) << first->ReadLog();
+}
+
+// One user with editors on two displays at once (two desktops side by side), in one runtime
+// folder: each display shows an editor of its own, and a later start on either display hands
+// its command line to that display's editor, not to the other one, where the user would not
+// see it.
+TEST_F(EditorGuiTest, EachDisplayHasItsOwnEditorAndALaterStartHandsOverToIt) {
+  struct SDisplay {
+    CPrivateXServer server;
+    std::unique_ptr<LX11TopLevel> x11;
+    std::unique_ptr<CEditorProcess> editor;
+    unsigned long window = 0;
+    std::vector<std::string> Environment(const std::string &home) const {
+      return {"DISPLAY=" + server.GetDisplay(), "XAUTHORITY=" + home + "/no-authority"};
+    }
+  };
+  SDisplay displays[2];
+  for (int i = 0; i < 2; ++i) {
+    SDisplay &display = displays[i];
+    ASSERT_FALSE(display.server.GetDisplay().empty()) << "Xvfb did not start";
+    display.x11 = std::make_unique<LX11TopLevel>(display.server.GetDisplay());
+    ASSERT_TRUE(display.x11->IsOpen());
+    display.x11->Watch();
+    display.editor = std::make_unique<CEditorProcess>(
+        ZR_TEST_EDITOR_PROGRAM, mHome.Path(), std::vector<std::string>{},
+        "editor" + std::to_string(i) + ".log", display.Environment(mHome.Path()));
+    display.window = display.x11->WaitForViewable(display.editor->GetPid(), kWaitLimit);
+    ASSERT_NE(display.window, 0u) << "no editor on " << display.server.GetDisplay() << "\n"
+                                  << display.editor->ReadLog();
+  }
+
+  for (int i = 0; i < 2; ++i) {
+    SDisplay &display = displays[i];
+    SCOPED_TRACE(display.server.GetDisplay());
+    const std::string song = mHome / ("song" + std::to_string(i) + ".TRX88");
+    CEditorProcess later(ZR_TEST_EDITOR_PROGRAM, mHome.Path(), {song},
+                         "later" + std::to_string(i) + ".log", display.Environment(mHome.Path()));
+    EXPECT_EQ(later.WaitForExit(kWaitLimit), std::optional<int>(0)) << later.ReadLog();
+    EXPECT_EQ(display.x11->WaitForViewable(later.GetPid(), std::chrono::milliseconds(0)), 0u);
+    const std::string command = std::string(ZR_TEST_EDITOR_PROGRAM) + " " + song;
+    EXPECT_TRUE(display.editor->WaitForLog(
+        "second start: received " + std::to_string(command.size() + 1) + " bytes, passed on",
+        kWaitLimit))
+        << display.editor->ReadLog();
+  }
+  // Each editor was handed its own display's command line, and only that one.
+  for (const SDisplay &display : displays) {
+    const std::string log = display.editor->ReadLog();
+    size_t received = 0;
+    for (size_t at = log.find("second start: received"); at != std::string::npos;
+         at = log.find("second start: received", at + 1)) {
+      ++received;
+    }
+    EXPECT_EQ(received, 1u) << log;
+  }
+
+  for (SDisplay &display : displays) {
+    ASSERT_TRUE(display.x11->SendDeleteWindow(display.window));
+    EXPECT_EQ(display.editor->WaitForExit(kWaitLimit), std::optional<int>(0))
+        << display.editor->ReadLog();
+  }
 }
 
 // A later start while a modal dialog is open brings the editor to the front with that dialog

@@ -4,7 +4,7 @@
 if(NOT ZR_SANITIZER STREQUAL "thread" AND NOT ZR_SANITIZER STREQUAL "fuzzer")
   add_executable(zr_editors_app_request_program AppEditorRequestProgram.cpp)
   target_link_libraries(zr_editors_app_request_program PRIVATE zr_options trx88_editor
-    trx88_editor_resources trx88_editor_artwork)
+    trx88_editor_resources trx88_editor_artwork zr_fatal_signal_stack)
   find_package(PkgConfig REQUIRED)
   if(NOT TARGET PkgConfig::X11)
     pkg_check_modules(X11 REQUIRED IMPORTED_TARGET GLOBAL x11)

@@ -20,7 +20,7 @@ zr_add_fuzz_target(string_sheet SOURCE ${CMAKE_SOURCE_DIR}/fuzz/string_sheet.cpp
 if(NOT ZR_SANITIZER STREQUAL "fuzzer" AND NOT ZR_SANITIZER STREQUAL "thread")
   add_executable(zr_editors_generate_code GenerateCode.cpp)
   target_link_libraries(zr_editors_generate_code PRIVATE zr_options zr_editors
-    trx88_editor_resources trx88_editor_artwork)
+    trx88_editor_resources trx88_editor_artwork zr_fatal_signal_stack)
   add_test(NAME zr_editors.generated_code
     COMMAND ${CMAKE_COMMAND}
       -DGENERATOR=$<TARGET_FILE:zr_editors_generate_code>

@@ -17,7 +17,7 @@ set(ZR_TEST_THREADED ON)
 add_executable(trx88_peer
   ${CMAKE_SOURCE_DIR}/tests/support/trx88_peer/main.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/trx88_peer/Trx88Peer.cpp)
-target_link_libraries(trx88_peer PRIVATE zr_options zr_midi trx88_emulator)
+target_link_libraries(trx88_peer PRIVATE zr_options zr_midi trx88_emulator zr_fatal_signal_stack)
 
 # Not run by the thread sanitizer: libjack and the server pass data between threads and
 # processes in ways it cannot see (shared memory, futexes of an uninstrumented library); the

@@ -1,6 +1,7 @@
-// One editor per user: the lock's folder, the lock, and a second start handing its command line
-// to the first through the socket, which the first serves from the GLib main loop; the second
-// start's bounded wait for a first that does not listen yet, and idle or bad peers.
+// One editor per user and display: the lock's folder, the display's key in the names of the lock
+// and the socket, the lock, and a second start handing its command line to the first through the
+// socket, which the first serves from the GLib main loop; the second start's bounded wait for a
+// first that does not listen yet, and idle or bad peers.
 #include <fcntl.h>
 #include <glib.h>
 #include <grp.h>
@@ -187,6 +188,50 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char *c = info.param.label; *c; ++c) name += std::isalnum(*c) ? *c : '_';
       return name;
     });
+
+// ---- The display's key ----
+
+TEST(SingleInstanceDisplayKeyTest, NamesOfOneDisplayGiveOneKeyAndOtherDisplaysOthers) {
+  // Each line is one display, written in the ways a user or a login may write it.
+  const std::vector<std::vector<std::string>> displays = {
+      {":0", ":0.0", ":0.1", "unix:0", "unix:0.2", "unix/:0", ":00"},
+      {":1", ":1.0", "unix/unix:1"},
+      {":51"},
+      {"host.example:0", "HOST.Example:0.2", "tcp/host.example:0", "inet6/host.example:0"},
+      {"host.example:1"},
+      {"other.example:0"},
+      {"localhost:10.0", "localhost:10", "tcp/:10"},
+      {"wayland-0"},
+      {"wayland-1"},
+      {""},
+  };
+  std::map<std::string, std::string> displayOfKey;
+  for (const std::vector<std::string> &names : displays) {
+    const std::string key = GetSingleInstanceDisplayKey(names[0]);
+    for (const std::string &name : names) {
+      EXPECT_EQ(GetSingleInstanceDisplayKey(name), key) << name << " and " << names[0];
+    }
+    const auto [known, added] = displayOfKey.emplace(key, names[0]);
+    EXPECT_TRUE(added) << names[0] << " has the key of " << known->second;
+  }
+}
+
+TEST(SingleInstanceDisplayKeyTest, IsAFewLettersAndDigitsWhateverTheNameHolds) {
+  // The key becomes part of two file names in the runtime folder.
+  const std::string names[] = {
+      ":0", ":2147483647", "host.example:0", "wayland-0", "", "/", "..", "../../.ssh/x:0",
+      "/tmp/.X11-unix/X0", "a/b:0", ":0/..", "host\nname:0", ":99999999999999999999",
+      std::string(5000, 'x') + ":0", std::string("nul\0inside:0", 13), "\xff\xfe:1"};
+  const auto isLetterOrDigit = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  for (const std::string &name : names) {
+    const std::string key = GetSingleInstanceDisplayKey(name);
+    EXPECT_TRUE(!key.empty() && key.size() <= 17 &&
+                std::all_of(key.begin(), key.end(), isLetterOrDigit))
+        << "key \"" << key << "\" of a name of " << name.size() << " bytes";
+  }
+}
 
 // ---- The lock ----
 

@@ -1,5 +1,5 @@
-# One editor per user: the lock, the hand-over socket and its frame (with the frame reader's
-# fuzz target, whose seeds replay as a test).
+# One editor per user and display: the lock, the hand-over socket and its frame (with the frame
+# reader's fuzz target, whose seeds replay as a test).
 list(APPEND ZR_TEST_SOURCES
   HandOverFrameTest.cpp
   SingleInstanceTest.cpp

@@ -12,6 +12,6 @@ if(NOT TARGET zr_content_lint)
     ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
   target_link_libraries(zr_content_lint PUBLIC zr_options trx88_editor zr_descriptor_lint)
   add_executable(content_lint ${CMAKE_SOURCE_DIR}/tools/content_lint/main.cpp)
-  target_link_libraries(content_lint PRIVATE zr_content_lint)
+  target_link_libraries(content_lint PRIVATE zr_content_lint zr_fatal_signal_stack)
   # It checks with the program's resource tables, linked where the test area links its own.
 endif()

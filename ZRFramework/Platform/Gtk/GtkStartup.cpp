@@ -3,11 +3,14 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <string>
 
 namespace ZR::Platform {
 
 namespace {
 std::atomic<bool> gQuitRequested{false};
+// Set once StartGtk opened the display; the toolkit is asked nothing before.
+std::atomic<bool> gStarted{false};
 }
 
 bool StartGtk() {
@@ -17,7 +20,15 @@ bool StartGtk() {
     gtk_disable_setlocale();
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
+  gStarted.store(started);
   return started;
+}
+
+std::string GetDisplayName() {
+  if (!gStarted.load()) return {};
+  GdkDisplay *display = gdk_display_get_default();
+  const char *name = display != nullptr ? gdk_display_get_name(display) : nullptr;
+  return name != nullptr ? name : std::string();
 }
 
 void RequestQuit() {

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ZRFramework/Platform/Folders.h"
@@ -52,6 +54,65 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
   }
 }
 
+// An X display: on this machine (its local socket), or on a host reached over the network.
+struct SXDisplay {
+  bool local = false;
+  std::string host;  // in lower case; empty for a local display
+  unsigned long number = 0;
+};
+
+// A display or screen number as Xlib reads it: decimal digits, leading zeros not counting.
+std::optional<unsigned long> ParseDisplayNumber(std::string_view text) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return std::nullopt;
+  const size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+  if (text.size() - first > 9) return std::nullopt;
+  return std::stoul(std::string(text.substr(first)));
+}
+
+// "[protocol/][host]:number[.screen]"; nothing for a name of another form. A display reached
+// over TCP ("localhost:10", as a remote login forwards one) counts as another host's.
+std::optional<SXDisplay> ParseXDisplayName(std::string_view name) {
+  const size_t colon = name.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view host = name.substr(0, colon);
+  std::string_view protocol;
+  if (const size_t slash = host.find('/'); slash != std::string_view::npos) {
+    protocol = host.substr(0, slash);
+    host = host.substr(slash + 1);
+  }
+  const std::string_view numbers = name.substr(colon + 1);
+  const size_t dot = numbers.find('.');
+  const std::optional<unsigned long> number = ParseDisplayNumber(numbers.substr(0, dot));
+  if (!number || (dot != std::string_view::npos && !ParseDisplayNumber(numbers.substr(dot + 1)))) {
+    return std::nullopt;
+  }
+  SXDisplay display;
+  display.number = *number;
+  if (protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"))) {
+    display.local = true;
+    return display;
+  }
+  if (!protocol.empty() && protocol != "tcp" && protocol != "inet" && protocol != "inet6") {
+    return std::nullopt;
+  }
+  display.host = host.empty() ? "localhost" : std::string(host);
+  for (char &c : display.host) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return display;
+}
+
+// FNV-1a: the same value for the same bytes in every run, build and process.
+uint64_t HashDisplayName(std::string_view text) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char c : text) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
 class CSocket {
  public:
   CSocket() : mFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
@@ -87,6 +148,18 @@ std::string GetSingleInstanceFolder(std::string_view fallbackPrefix) {
     return {};
   }
   return folder;
+}
+
+std::string GetSingleInstanceDisplayKey(std::string_view displayName) {
+  const std::optional<SXDisplay> display = ParseXDisplayName(displayName);
+  if (display && display->local) return "x" + std::to_string(display->number);
+  // A name that is no X display's cannot equal the canonical form of one, which is one.
+  const std::string canonical =
+      display ? display->host + ":" + std::to_string(display->number) : std::string(displayName);
+  char key[24];
+  std::snprintf(key, sizeof key, "h%016llx",
+                static_cast<unsigned long long>(HashDisplayName(canonical)));
+  return key;
 }
 
 LSingleInstanceLock::~LSingleInstanceLock() {
