@@ -619,6 +619,16 @@ NHRESULT LCustomPadsPanel::OnRemovePadGroup(const NotificationDistributorRCPtr &
   const RCPtr<LDeviceView> view = main->GetDeviceView();
   engine->SetParamValue(ParamDescriptor(PadParamId(anchor, kPadParamGroupByte)),
                         Variant::FromByte(0));
+  // The byte is one group wherever it sits, and a file or the controller may carry it on pads
+  // outside the group's shape too: it goes from all of them, or the rebuild would anchor it at
+  // the next pad carrying it and a button of the same name would come back.
+  PadList carriers;
+  FindPadsWithGroupByte(groupByte, carriers);
+  for (int32_t i = 0; i < carriers.GetCount(); ++i) {
+    const int32_t carrier = carriers.GetConstData()[i];
+    engine->SetParamValue(ParamDescriptor(PadParamId(carrier, kPadParamGroupByte)),
+                          Variant::FromByte(0));
+  }
   PadList shape;
   MakeShape(kind, anchor, shape);
   view->ShowEditor(kEditorPad, anchor);

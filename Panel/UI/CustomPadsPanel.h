@@ -111,7 +111,8 @@ class LCustomPadsPanel : public LPanel {
   // A group button became checked: its group's editor.
   NHRESULT OnGroupButtonClicked(const NotificationDistributorRCPtr &sender,
                                 const ConstNotificationRCPtr &notification);
-  // "Remove Pad Group" of a group button's menu: clears the group and resets its pads.
+  // "Remove Pad Group" of a group button's menu: clears the group's byte on every pad that
+  // carries it and resets the group's pads.
   NHRESULT OnRemovePadGroup(const NotificationDistributorRCPtr &sender,
                             const ConstNotificationRCPtr &notification);
 

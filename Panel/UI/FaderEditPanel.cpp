@@ -312,8 +312,9 @@ void LFaderEditPanel::WriteColor(const LColorSelectionPanel &picker, uint32_t of
 NHRESULT LFaderEditPanel::OnNoteChanged(const NotificationDistributorRCPtr &,
                                         const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  // A fader's values arrive note first: a note being shown is not held against the octave of
-  // what was shown before, and the octave that follows it checks the pair.
+  // The limit holds the user's picks only: a stored note and octave are shown as they are, also
+  // past G8 (a file or the controller can hold B8), so that the lists never show a note the
+  // fader does not hold.
   if (!mShowingValue) {
     LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, false, kFaderTopOctaveHighestNoteRow);
   }
@@ -324,7 +325,9 @@ NHRESULT LFaderEditPanel::OnNoteChanged(const NotificationDistributorRCPtr &,
 NHRESULT LFaderEditPanel::OnOctaveChanged(const NotificationDistributorRCPtr &,
                                           const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, true, kFaderTopOctaveHighestNoteRow);
+  if (!mShowingValue) {
+    LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, true, kFaderTopOctaveHighestNoteRow);
+  }
   WriteSelectedRow(*mOctaveComboBox, kFaderParamOctave, 0);
   return 1;
 }

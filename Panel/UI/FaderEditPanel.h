@@ -65,7 +65,8 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
 
   // The fader plays 12 x octave + note - 1 and the controller holds at most 127, so the top
   // octave "8" reaches "G" only: a note past "G" picked at octave "8" becomes "G", and octave
-  // "8" picked with a note past "G" becomes "7". Then the row is written.
+  // "8" picked with a note past "G" becomes "7". Then the row is written. A stored pair past
+  // "G8" is shown as stored: the limit is for picks.
   NHRESULT OnNoteChanged(const NotificationDistributorRCPtr &sender,
                          const ConstNotificationRCPtr &notification);
   NHRESULT OnOctaveChanged(const NotificationDistributorRCPtr &sender,

@@ -257,9 +257,11 @@ NHRESULT LPadEditPanel::OnBaseNoteSelectionChange(const NotificationDistributorR
   const RCPtr<LControl> self(this);
   if (mBaseNoteComboBox->GetSelectedIndex() < 0) return 0;
   // A pad plays base note + 12 x octave, at most 127: the top octave reaches G only, as a
-  // group's root does (both note lists start at C). A pad's values arrive note first: a note
-  // being shown is not held against the octave of the pad shown before (G8, then B5 showed
-  // G / 5), and the octave that follows it checks the pair.
+  // group's root does (both note lists start at C). The limit holds the user's picks only: a
+  // stored pair is shown as it is, also one past G8 (a file or the controller can hold B8), so
+  // that the lists never show a note the pad does not hold. A pad's values arrive note first, so
+  // a note being shown would also meet the octave of the pad shown before (G8, then B5 showed
+  // G / 5).
   if (!mShowingValue) {
     LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, false, kGroupTopOctaveHighestNote);
   }
@@ -271,7 +273,11 @@ NHRESULT LPadEditPanel::OnOctaveSelectionChange(const NotificationDistributorRCP
                                                 const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
   if (mOctaveComboBox->GetSelectedIndex() < 0) return 0;
-  LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, true, kGroupTopOctaveHighestNote);
+  // As for the note: a stored octave 8 beside B stays on show as 8 (it showed 7 while the pad
+  // kept 8).
+  if (!mShowingValue) {
+    LimitPickedNote(*mBaseNoteComboBox, *mOctaveComboBox, true, kGroupTopOctaveHighestNote);
+  }
   WriteParam(kPadParamOctave, Byte(mOctaveComboBox->GetSelectedIndex()));
   return 0;
 }

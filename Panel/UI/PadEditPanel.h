@@ -83,7 +83,7 @@ class LPadEditPanel : public LPanel, public ICustomPad {
   RCPtr<LButton> mSendToMidiButton;
   RCPtr<LButton> mSendToUSBButton;
   RCPtr<LButton> mSendToCVButton;
-  // While a stored value is being shown: the note it shows is not a pick of the user's.
+  // While a stored value is being shown: the note or octave it shows is not a pick of the user's.
   bool mShowingValue = false;
 };
 

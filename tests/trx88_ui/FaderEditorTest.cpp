@@ -364,7 +364,7 @@ TEST_F(FaderEditorTest, PickedNotesAndOctavesStopAtG8) {
 }
 
 // Stored values are shown, not picked: a note is not held against the octave shown before it,
-// and an octave that would take the stored note past G8 is shown one lower and left stored.
+// and a pair past G8 is shown as it is stored.
 TEST_F(FaderEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
   const struct {
     const char *what;
@@ -372,11 +372,10 @@ TEST_F(FaderEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
     uint8_t firstOctave;
     uint8_t note;  // then stored together
     uint8_t octave;
-    int32_t shownOctave;
   } cases[] = {
-      {"B5 after G8", 8, 10, 12, 7, 7},
-      {"Ab0 after C8", 1, 10, 9, 2, 2},
-      {"B8 after C1", 1, 3, 12, 10, 9},
+      {"B5 after G8", 8, 10, 12, 7},
+      {"Ab0 after C8", 1, 10, 9, 2},
+      {"B8 after C1", 1, 3, 12, 10},
   };
   const RCPtr<LComboBox> note = Combo(L"baseNoteComboBox");
   const RCPtr<LComboBox> octave = Combo(L"octaveComboBox");
@@ -389,7 +388,7 @@ TEST_F(FaderEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
     StoreByte(kFaderParamOctave, c.octave);
     Idle();
     EXPECT_EQ(note->GetSelectedIndex(), int{c.note});
-    EXPECT_EQ(octave->GetSelectedIndex(), c.shownOctave);
+    EXPECT_EQ(octave->GetSelectedIndex(), int{c.octave});
     EXPECT_EQ(StoredByte(kFaderParamNote), int{c.note});
     EXPECT_EQ(StoredByte(kFaderParamOctave), int{c.octave});
   }

@@ -223,7 +223,9 @@ TEST_F(GroupButtonsTest, GroupBytesWhoseShapesLeaveTheGridGetNoButtonAndStayStor
 
 // A project from a file or the controller may carry one group byte on several pads. The byte
 // names the button and its removal command, so it stands for one group: its button lies in the
-// grid at the first pad where the shape fits, and its menu removes that group.
+// grid at the first pad where the shape fits, and its menu removes the byte from every pad that
+// carries it, also from those outside the group's shape, so that no button of the name comes
+// back.
 TEST_F(GroupButtonsTest, AByteOnSeveralPadsIsOneGroupAtTheFirstPadWhereItFits) {
   const std::vector<int32_t> drumAt0 = {0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27};
   const std::vector<int32_t> drumAt9 = {9,  10, 11, 12, 17, 18, 19, 20,
@@ -235,17 +237,13 @@ TEST_F(GroupButtonsTest, AByteOnSeveralPadsIsOneGroupAtTheFirstPadWhereItFits) {
     const char *name;
     int32_t anchor;
     std::vector<int32_t> disabled;
-    // After the removal from the button's menu: the pads still carrying the byte, and the
-    // group buttons the rebuild then makes.
-    std::vector<int32_t> carriersLeft;
-    std::vector<std::string> buttonsLeft;
   } cases[] = {
       {"a drum byte on three pads of one block", {0, 1, 2}, 0x61, "DrumGroupButton_97", 0,
-       drumAt0, {}, {}},
+       drumAt0},
       {"a drum byte first on a pad where the block leaves the grid", {5, 9}, 0x62,
-       "DrumGroupButton_98", 9, drumAt9, {5}, {}},
+       "DrumGroupButton_98", 9, drumAt9},
       {"a scaled keyboard byte on two rows", {16, 24}, 0x41, "ScaledKeyboardGroupButton_65", 16,
-       {16, 17, 18, 19, 20, 21, 22, 23}, {24}, {"ScaledKeyboardGroupButton_65"}},
+       {16, 17, 18, 19, 20, 21, 22, 23}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
@@ -271,8 +269,8 @@ TEST_F(GroupButtonsTest, AByteOnSeveralPadsIsOneGroupAtTheFirstPadWhereItFits) {
     for (int32_t pad = 0; pad < kPadCount; ++pad) {
       if (Byte(PadParamId(pad, kPadParamGroupByte)) == c.groupByte) carriersLeft.push_back(pad);
     }
-    EXPECT_EQ(carriersLeft, c.carriersLeft);
-    EXPECT_EQ(GroupButtonNames(), c.buttonsLeft);
+    EXPECT_EQ(carriersLeft, std::vector<int32_t>{});
+    EXPECT_EQ(GroupButtonNames(), std::vector<std::string>{});
   }
 }
 

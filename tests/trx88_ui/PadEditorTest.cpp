@@ -191,24 +191,24 @@ TEST_F(PadEditorTest, TheNoteStaysAtMost127WhenTheUserPicks) {
   EXPECT_EQ(Stored(91).GetInt32(), 9);
 }
 
-TEST_F(PadEditorTest, AStoredPairAboveTheTopNoteIsShownCorrectedButStaysStored) {
+TEST_F(PadEditorTest, AStoredPairAboveTheTopNoteIsShownAsStored) {
   PickPad12();
   Store(88, Variant::FromByte(0));
   Store(91, Variant::FromByte(0));
   Idle();
-  // Base note 9 and octave 10, as a file or the controller can hold them.
+  // Base note 9 and octave 10, as a file or the controller can hold them: the limit is for the
+  // user's picks, and the lists show what the pad holds.
   Store(88, Variant::FromByte(9));
   Store(91, Variant::FromByte(10));
   Idle();
   EXPECT_EQ(BaseNote()->GetSelectedIndex(), 9);
-  EXPECT_EQ(Octave()->GetSelectedIndex(), 9);
-  // The correction was made while the value was being shown: it is not written.
+  EXPECT_EQ(Octave()->GetSelectedIndex(), 10);
   EXPECT_EQ(Stored(88).GetInt32(), 9);
   EXPECT_EQ(Stored(91).GetInt32(), 10);
 }
 
 // A pad's values arrive note first, so the note of a pad is shown while the octave of what was
-// shown before still stands: it is shown as stored, and the octave after it checks the pair.
+// shown before still stands: both are shown as stored.
 TEST_F(PadEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
   const struct {
     const char *what;
@@ -217,12 +217,11 @@ TEST_F(PadEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
     bool otherPad;  // the second pair stands on pad 13, which is then picked
     uint8_t note;
     uint8_t octave;
-    int32_t shownOctave;
   } cases[] = {
-      {"B5 after G8, stored on the pad shown", 7, 10, false, 11, 7, 7},
-      {"B5 after G8, on the pad picked next", 7, 10, true, 11, 7, 7},
-      {"Ab-2 after C8", 0, 10, false, 8, 0, 0},
-      {"B8 after C1, shown corrected", 0, 3, false, 11, 10, 9},
+      {"B5 after G8, stored on the pad shown", 7, 10, false, 11, 7},
+      {"B5 after G8, on the pad picked next", 7, 10, true, 11, 7},
+      {"Ab-2 after C8", 0, 10, false, 8, 0},
+      {"B8 after C1", 0, 3, false, 11, 10},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,7 +238,7 @@ TEST_F(PadEditorTest, AStoredNoteIsShownWhateverOctaveWasShownBeforeIt) {
       Idle();
     }
     EXPECT_EQ(BaseNote()->GetSelectedIndex(), int{c.note});
-    EXPECT_EQ(Octave()->GetSelectedIndex(), c.shownOctave);
+    EXPECT_EQ(Octave()->GetSelectedIndex(), int{c.octave});
     EXPECT_EQ(Stored(PadParamId(pad, kPadParamBaseNote)).GetInt32(), int{c.note});
     EXPECT_EQ(Stored(PadParamId(pad, kPadParamOctave)).GetInt32(), int{c.octave});
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ using Project = Trx88Wire::ProjectBytes;
 constexpr int32_t kFileMenu = 0;
 constexpr int32_t kGetProjectRow = 1;
 constexpr int32_t kOpenProjectRow = 3;
+constexpr int32_t kSaveProjectRow = 4;
 // The controller's slot the fetched project comes from.
 constexpr int32_t kFetchedSlot = 3;
 
@@ -287,6 +289,7 @@ class ShownEditorValuesTest : public GroupEditorsTest {
     std::vector<std::string> mDisagreements;
   };
 
+  // scale: the scaled keyboard's scale row, or null for a group that plays no scale of the list.
   std::vector<std::string> Disagreements(EShown shown, const char *scale) {
     CComparison compare(*this, shown);
     if (const SGroupOfEditor *group = GroupOf(shown)) {
@@ -309,7 +312,7 @@ class ShownEditorValuesTest : public GroupEditorsTest {
         compare.Colour(L"padOffRootColorPanel", PadParamId(a, kPadParamOffColor));
         compare.Colour(L"padOffScaleColorPanel", PadParamId(group->scalePad, kPadParamOffColor));
       }
-      if (group->editor == EGroupEditor::kScaled) {
+      if (group->editor == EGroupEditor::kScaled && scale != nullptr) {
         const RCPtr<LComboBox> scales = ChildOf<LComboBox>(shown, L"comboBoxScale");
         if (!scales.IsNull() && Narrow(scales->GetText()) != scale) {
           compare.Text(L"comboBoxScale", scale);
@@ -482,6 +485,57 @@ TEST_F(ShownEditorValuesTest, AShownEditorShowsTheEnginesValuesAfterEveryKindOfC
       EXPECT_TRUE(ShownPanel(shown)->IsShown(true));
       EXPECT_EQ(Disagreements(shown, scale), std::vector<std::string>{});
     }
+  }
+}
+
+// A file or the controller can hold a note above G8, the highest a user can pick: B8 (note 131) on
+// the pad or fader an editor shows. The editor shows B / 8 as stored, not a note of its own, and
+// saving the project writes the very bytes that were opened.
+TEST_F(ShownEditorValuesTest, ANoteAboveG8IsShownAsStoredAndSavedUnchanged) {
+  constexpr uint8_t kB = 11;
+  constexpr uint8_t kOctave8 = 10;
+  uint32_t seed = 90;
+  for (const EShown shown :
+       {EShown::kDrum, EShown::kScaled, EShown::kChromatic, EShown::kPad, EShown::kFader}) {
+    SCOPED_TRACE(ShownEditorName(shown));
+    seed += 2;
+    Project project = MakeCaseProject(seed, shown, false).bytes;
+    if (shown == EShown::kFader) {
+      SetByte(project, FaderId(3), kB + 1);  // the fader's list starts with "Off"
+      SetByte(project, FaderId(5), kOctave8);
+      // With its CV bit, which the fader editor would write back otherwise.
+      SetByte(project, FaderId(8), ByteOf(project, FaderId(8)) | kPadRouteCv);
+    } else {
+      const SGroupOfEditor *group = GroupOf(shown);
+      const int32_t pad = group != nullptr ? group->anchor : kPadShown;
+      SetByte(project, PadParamId(pad, kPadParamBaseNote), kB);
+      SetByte(project, PadParamId(pad, kPadParamOctave), kOctave8);
+    }
+    ASSERT_NO_FATAL_FAILURE(SetEngineProject(Trx88Wire::MakeDefaultProject()));
+    Settle();
+    const fs::path opened = fs::path(mFolder.Path()) / "B8.TRX88";
+    const std::vector<uint8_t> bytes = ProjectFileBytes(project);
+    std::ofstream(opened, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    mFileDialogs->QueueChosen({opened.string()});
+    ChooseMenu(kFileMenu, kOpenProjectRow);
+    ASSERT_EQ(EngineProject(), project);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(shown));
+
+    const RCPtr<LComboBox> octave = ChildOf<LComboBox>(shown, L"octaveComboBox");
+    ASSERT_FALSE(octave.IsNull());
+    EXPECT_EQ(octave->GetSelectedIndex(), kOctave8);
+    EXPECT_EQ(Narrow(octave->GetText()), "8");
+    // B8 plays no scale of the list: the scaled keyboard's scale row is left out.
+    EXPECT_EQ(Disagreements(shown, nullptr), std::vector<std::string>{});
+    EXPECT_EQ(EngineProject(), project);
+
+    const fs::path saved = fs::path(mFolder.Path()) / "Saved.TRX88";
+    mFileDialogs->QueueChosen({saved.string()});
+    ChooseMenu(kFileMenu, kSaveProjectRow);
+    std::ifstream in(saved, std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes);
   }
 }
 

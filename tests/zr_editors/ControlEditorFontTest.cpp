@@ -11,6 +11,7 @@
 #include "ZRFramework/Controls/ComboBox.h"
 #include "ZRFramework/Controls/FontSelectionPanel.h"
 #include "ZRFramework/Controls/NumericUpDown.h"
+#include "ZRFramework/Controls/ToolTip.h"
 #include "tests/zr_editors/ControlEditorTestSupport.h"
 
 namespace ZR::Testing {
@@ -40,7 +41,8 @@ std::string DescribeFontOf(const LControlDescriptor &descriptor) {
 }
 
 // The control editor's fixture over a skin tree of the sample descriptor instead of the
-// program's: its controls are only edited, never made, so no class of its own is registered.
+// program's: its controls are only edited, never made, so no class of its own is registered but
+// its tool tip's, which the editor's controls make under the pointer.
 class ControlEditorFontTest : public ControlEditorTest {
  protected:
   void SetUp() override {
@@ -48,6 +50,8 @@ class ControlEditorFontTest : public ControlEditorTest {
     UseSkinTree(std::make_unique<CEditorSkinTree>(
         CEditorSkinTree::Texts{ReadSourceFile(kFontSampleDescriptor), ReadSourceFile(kEditorsSkinFile)},
         std::vector<std::string>{kFontSampleImage}));
+    // The pointer resting on a control that has a tool tip makes the tree's tool tip.
+    ASSERT_EQ(mFactory->RegisterControlClass(L"Sample.ToolTip", &LControl::Create<LToolTip>), S_OK);
   }
 
   // The registered descriptor of the control named from the top-level one down, given a copy of
@@ -212,6 +216,47 @@ TEST_F(ControlEditorFontTest, AChangeOnTheFontPageIsStoredAndTheUntouchedValuesS
     EXPECT_TRUE(LControlEditDlg::CloseAll());
     IdleAll();
   }
+}
+
+// The user turns a nested control's inheritance off as a user does: a click on "from
+// application", the choice beside "from parent", which the page does not listen to itself. The
+// edited control and the registered descriptor take the flag at once and keep it through an
+// apply; the font's values stay as stored, also those the page cannot show (a size past its box,
+// a vertical wrap), which the flag's change must not bring along.
+TEST_F(ControlEditorFontTest, FromApplicationClickedOnANestedControlTurnsItsInheritanceOff) {
+  const RCPtr<LFontDescriptor> stored = MakeFont([](LFontDescriptor &f) {
+    f.SetFaceName(L"DejaVu Sans");
+    f.SetSize(100.0f);
+    f.SetYOverflow(LFontDescriptor::kOverflowWrap);
+  });
+  RCPtr<LControlDescriptor> registered;
+  const RCPtr<LControlEditDlg> editor = OpenWithFont(kSampleNested, stored, true, registered);
+  ASSERT_FALSE(editor.IsNull());
+  const RCPtr<LFontSelectionPanel> page = FontPage(*editor);
+  ASSERT_FALSE(page.IsNull());
+  const RCPtr<LButton> fromParent = FromParentSwitch(*page);
+  ASSERT_FALSE(fromParent.IsNull());
+  const RCPtr<LButton> fromApplication =
+      ChildAs<LButton>(*page->GetChild(L"inheritsFromPanel"), L"buttonFromApp");
+  ASSERT_FALSE(fromApplication.IsNull());
+  ASSERT_TRUE(fromParent->IsOn());
+
+  ClickOn(*fromApplication);
+  EXPECT_TRUE(fromApplication->IsOn());
+  EXPECT_FALSE(fromParent->IsOn());
+  const std::string expected = DescribeFont(stored, false);
+  EXPECT_EQ(DescribeFontOf(*editor->GetWorkingDescriptor()), expected);
+  EXPECT_EQ(DescribeFontOf(*registered), expected);
+  EXPECT_TRUE(editor->HasUnsavedEdits());
+
+  editor->RequestUpdate(false);
+  EXPECT_EQ(DescribeFontOf(*editor->GetWorkingDescriptor()), expected);
+  EXPECT_EQ(DescribeFontOf(*registered), expected);
+  EXPECT_FALSE(fromParent->IsOn());
+  // Taken as saved, so that closing asks nothing.
+  editor->ResetBaseline();
+  EXPECT_TRUE(LControlEditDlg::CloseAll());
+  IdleAll();
 }
 
 }  // namespace
