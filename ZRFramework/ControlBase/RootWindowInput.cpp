@@ -125,9 +125,15 @@ void LRootWindow::OnMouseWheel(const PointT<int32_t> &point, uint32_t modifiers,
 }
 
 void LRootWindow::OnCaptureLost() {
-  if (mCaptureControl.IsNull()) return;
-  const RCPtr<LControl> capture = mCaptureControl;
-  capture->ReleaseCapture();
+  const RCPtr<LRootWindow> self(this);
+  if (!mCaptureControl.IsNull()) {
+    const RCPtr<LControl> capture = mCaptureControl;
+    capture->ReleaseCapture();
+  }
+  // The native window lets the pointer go as the pointer leaves it: no control is under the
+  // pointer any more. A window that keeps the keyboard focus gets no move to end the hover, and
+  // a control would stay drawn as hovered until the pointer came back.
+  SetHoverControl(nullptr);
 }
 
 RCPtr<LControl> LRootWindow::HitTest(const PointT<int32_t> &point, PointT<int32_t> &localPoint,

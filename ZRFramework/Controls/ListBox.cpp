@@ -681,6 +681,9 @@ void LListBox::OnLeftButtonUp(const RCPtr<LMouseButtonParam> &param) {
   const int32_t row = HitTestRow(point);
   const RCPtr<LControl> parent = GetParent();
   if (row >= 0 && !parent.IsNull()) {
+    // The row released over is the one chosen, also when the keys moved the selection away from
+    // it while the pointer rested there: the activation takes the selected row.
+    if (row != caretRow && IsItemSelectable(row)) SetSelection(row, -1, true);
     ActivateItem(row);
     return;
   }

@@ -80,6 +80,15 @@ bool LMenuListBoxItem::IsRowEnabled() const {
   return item != nullptr && item->IsEnabled();
 }
 
+int32_t LMenuListBoxItem::GetLookIndex() const {
+  const int32_t look = LCheckedListBoxItem::GetLookIndex();
+  // Were the hover to light a row as well, Down with the pointer resting on a row (or gone from
+  // the window, which a menu that keeps the keys outlives) would show two lit rows, and Return
+  // would run the one the user did not mean.
+  if (GetRow().IsSelected() || look >= kItemLookUnselectedDisabled) return look;
+  return GetRow().alternate ? kItemLookUnselectedAlt : kItemLookUnselected;
+}
+
 // ==== Set-up ====
 
 LPopupMenu::LPopupMenu(const RCPtr<LControl> &parent, const String &name)
@@ -399,9 +408,10 @@ int32_t LPopupMenu::UpdateItemControl(int32_t row, int32_t &itemControlIndex) {
     control->SetHotKeyText(item->GetHotKeyText());
     control->SetDisabledLook(item->IsSeparator());
     control->SetEnabled(item->IsEnabled());
-    const bool hot = (control->GetConditions() & kConditionHoverOrHighlighted) != 0;
+    // The check mark is lit with its row.
+    const bool lit = IsItemSelected(row);
     control->SetCheckBoxLook(
-        item->IsChecked() ? (hot ? kMenuCheckLookOnHover : kMenuCheckLookOn) : kMenuCheckLookOff,
+        item->IsChecked() ? (lit ? kMenuCheckLookOnHover : kMenuCheckLookOn) : kMenuCheckLookOff,
         true);
   } else {
     control->SetHotKeyText(String());

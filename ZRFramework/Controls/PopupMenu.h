@@ -9,9 +9,11 @@
 // opened at the pointer, removed again when an item is chosen or the focus leaves it) and as the
 // submenu of another popup (a child named "submenu" showing one item of its parent).
 //
-// The pointer selects the row under it; resting on a row with a submenu for more than 250 ms
+// One row is lit, the selected one (the caret row), which Enter and Right act on. The pointer
+// selects the row it enters, the keys move on from there; a row the pointer rests on after the
+// keys moved on is drawn as any other. Resting on a row with a submenu for more than 250 ms
 // opens that submenu (and resting on another row closes it); Right opens a submenu with its first
-// row selected, Left closes it, Enter and a click choose. Choosing an item gives the focus back
+// row selected, Left closes it, Enter chooses the lit row and a click the row clicked. Choosing an item gives the focus back
 // to the control that had it before the menu bar took it, distributes "NID_ITEM_ACTIVATED" from
 // the top popup of the chain and hands the item's own notification, with an
 // LMenuActivationParam, to the notification target: the root window's queue for the menu bar
@@ -33,7 +35,7 @@ namespace ZR {
 inline constexpr int32_t kMenuItemLookSubmenu = 3;
 inline constexpr int32_t kMenuItemLookDisabled = 6;
 inline constexpr int32_t kMenuItemLookSeparator = 13;
-// The looks of a row's check mark: none, checked, checked under the pointer.
+// The looks of a row's check mark: none, checked, checked on the lit row.
 inline constexpr int32_t kMenuCheckLookOff = 0;
 inline constexpr int32_t kMenuCheckLookOn = 7;
 inline constexpr int32_t kMenuCheckLookOnHover = 8;
@@ -52,6 +54,9 @@ class LMenuListBoxItem : public LCheckedListBoxItem {
   // The item's own enabled flag decides, also for separators (which the pointer still selects);
   // a row without an item is disabled.
   bool IsRowEnabled() const override;
+  // Lit only while the row is the selected one: the pointer selects the row it enters, and the
+  // keys select another while the pointer rests, so the pointer alone lights nothing.
+  int32_t GetLookIndex() const override;
 
  protected:
   ~LMenuListBoxItem() override = default;

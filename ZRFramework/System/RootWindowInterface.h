@@ -68,7 +68,9 @@ class IRootWindow : public virtual LRefCountedObject {
   // direction kWheel...; called once for each wheel notch collected.
   virtual void OnMouseWheel(const PointT<int32_t> &point, uint32_t modifiers,
                             int32_t direction) = 0;
-  // The window lost the pointer capture: the capturing control releases it.
+  // The window lost the pointer capture, and follows the pointer no longer (it left the window,
+  // was released outside it, or the window's grab broke): the capturing control releases it and
+  // no control stays under the pointer.
   virtual void OnCaptureLost() = 0;
   // The window lost the keyboard focus: no control stays under the pointer.
   virtual void ResetHover() = 0;

@@ -173,6 +173,22 @@ TEST_F(InputTest, LosingTheNativeCaptureReleasesTheControl) {
   EXPECT_TRUE(mWindow->GetCaptureControl().IsNull());
 }
 
+// The native window lets the pointer go as the pointer leaves it; a window that keeps the keys
+// gets no move after that, so the control the pointer was over must stop being hovered then.
+TEST_F(InputTest, ThePointerLeavingTheWindowEndsTheHover) {
+  const RCPtr<LTestControl> root = Window({SolidBox(L"a", {10, 10, 50, 50})});
+  const RCPtr<LControl> a = root->GetChild(L"a");
+  Move({20, 20});
+  ASSERT_TRUE(a->IsHovered());
+  Native().mCursor = {250, 20};
+  mWindow->OnCaptureLost();
+  EXPECT_TRUE(mWindow->GetHoverControl().IsNull());
+  EXPECT_FALSE(a->IsHovered());
+  // Back over it, it is hovered again.
+  Move({20, 20});
+  EXPECT_TRUE(a->IsHovered());
+}
+
 TEST_F(InputTest, HitTesting) {
   DescriptorSpec glass{L"glass"};
   glass.layout = FixedLayout(10, 10, 80, 80);

@@ -1,7 +1,8 @@
 // The menu bar's File popup painted by the cairo renderer from fixtures/mainMenu: a checked item
-// and a separator. The picture is written as a PNG file into the test's output folder and read
-// back; the colours at points computed from the row height, the separator height and the
-// fixture's colours show the separator look, the check mark's checked look and the open title.
+// and a separator, and the lit row after the keys moved on from the row under the pointer. The
+// pictures are written as PNG files into the test's output folder and read back; the colours at
+// points computed from the row height, the separator height and the fixture's colours show the
+// row looks, the check mark's looks and the open title.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ constexpr uint32_t kMenuPaintSeparator = 0x0000C0;  // row look 13
 constexpr uint32_t kMenuPaintChecked = 0xB8B800;    // check-box look 7
 constexpr uint32_t kMenuPaintOpenTitle = 0x606000;  // title look 2
 constexpr uint32_t kMenuPaintRow = 0x100000;        // row look 0
+constexpr uint32_t kMenuPaintSelectedRow = 0x001000;  // row look 7
 
 constexpr int32_t kMenuPaintWidth = 600;
 constexpr int32_t kMenuPaintHeight = 400;
@@ -75,6 +77,34 @@ TEST_F(MenuPaintingTest, TheOpenFileMenuShowsItsCheckMarkAndSeparator) {
   const PointT<double> title = file->GetRootPosition();
   EXPECT_EQ(At(pixels, title.x + file->GetRect().width - 3, title.y + 2),
             ColourHex(kMenuPaintOpenTitle));
+}
+
+// The pointer on the checked row, then Down: the lit row moves on with its check mark's lit look,
+// and the row under the pointer is drawn as a plain row with a plain check mark.
+TEST_F(MenuPaintingTest, TheKeysTakeTheLitRowAndItsCheckMarkFromTheRowUnderThePointer) {
+  const RCPtr<LMainMenu> bar(dynamic_cast<LMainMenu *>(mRoot->GetChild(L"mainMenu").Get()));
+  ASSERT_FALSE(bar.IsNull());
+  const RCPtr<LComboMenu> file = bar->GetComboMenuAt(0);
+  const RCPtr<LMenuDescriptor> items = bar->GetMenuDescriptor(0)->Clone();
+  items->GetItem(0)->SetChecked(true);
+  ASSERT_EQ(bar->SetMenuDescriptor(0, items), S_OK);
+  Click(CentreOf(*file));
+  Window().ProcessLayoutQueue(INT32_MAX);
+  const RCPtr<LPopupMenu> popup = file->GetPopupMenu();
+  ASSERT_TRUE(popup->IsShown(false));
+  const PointT<double> origin = popup->GetRootPosition();
+  const double rowHeight = popup->GetRowHeight();
+  ASSERT_GT(rowHeight, 0);
+
+  MoveTo(RowCentre(*popup, 0));
+  PressKey(0x28);  // Down
+  const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("menu-file-down");
+  // Row 0 under the pointer: the plain row, its check mark checked.
+  EXPECT_EQ(At(pixels, origin.x + 19, origin.y + rowHeight - 1), ColourHex(kMenuPaintRow));
+  EXPECT_EQ(At(pixels, origin.x + 10, origin.y + 10), ColourHex(kMenuPaintChecked));
+  // Row 1, which Return runs: the selected row.
+  EXPECT_EQ(At(pixels, origin.x + 19, origin.y + 2 * rowHeight - 1),
+            ColourHex(kMenuPaintSelectedRow));
 }
 
 }  // namespace

@@ -203,6 +203,22 @@ TEST_F(PopupMenuTest, ChoosingAnItemTellsTheTargetAndClosesTheChain) {
   EXPECT_TRUE(mHost->GetChild(L"popup").IsNull());
 }
 
+// The keys move the selection on while the pointer rests on a row: a click there, with no move
+// before it, chooses the row clicked and not the one the keys reached.
+TEST_F(PopupMenuTest, AClickChoosesTheRowClickedAfterTheKeysMovedOnFromIt) {
+  const RCPtr<LNotificationLog> log(new LNotificationLog());
+  mPopup->SetReceiver(RCPtr<LNotificationReceiver>(log.Get()));
+  OpenAt({20, 30});
+  const PointT<int32_t> open = RowCentre(*mPopup, 0);
+  MoveTo(open);
+  PressKey(kPopupKeyDown);
+  PressKey(kPopupKeyDown);
+  ASSERT_EQ(mPopup->GetCaretRow(), 3);
+  Click(open);
+  EXPECT_EQ(log->mNames, (std::vector<std::string>{"NID_MENU_FILE_LOAD_PRESET_FROM_FILE"}));
+  EXPECT_TRUE(mPopup->IsClosing());
+}
+
 TEST_F(PopupMenuTest, AnItemOfTheTopPopupReachesItsClientsTwice) {
   const RCPtr<LNotificationLog> log(new LNotificationLog());
   mPopup->SetReceiver(RCPtr<LNotificationReceiver>(log.Get()));
