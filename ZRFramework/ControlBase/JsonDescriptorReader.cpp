@@ -25,13 +25,6 @@ namespace {
 using String = StringT<wchar_t, char>;
 using StringArray = StringArrayT<wchar_t, char>;
 
-// A control skin met again while it is being read, or a skin tree past its bounds. It ends the
-// whole load: the nested loads, which otherwise fall back on their own, pass it on.
-class LoadEndingError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 void ReportProblem(const std::string &what, const std::string &text, std::string *errorText) {
   GetDebugOutput().GetStream() << "JSON descriptor: " << what << ": " << text << std::endl;
   if (errorText != nullptr) *errorText = text;
@@ -59,31 +52,13 @@ ZRRESULT GuardedInLoad(const String &name, std::string *errorText, F &&work) {
   const ZRRESULT result = Guarded(name, errorText, [&] {
     try {
       work();
-    } catch (const LoadEndingError &error) {
+    } catch (const CSkinTreeRefusedError &error) {
       endingText = error.what();
       throw;
     }
   });
-  if (!endingText.empty()) throw LoadEndingError(endingText);
+  if (!endingText.empty()) throw CSkinTreeRefusedError(endingText);
   return result;
-}
-
-// What a document makes, added to what its load has made; past the bound the load ends, naming
-// the document.
-void CountLookEntriesIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
-  cache.lookEntries += count;
-  if (cache.lookEntries > kMaxSkinTreeLookEntries) {
-    throw LoadEndingError("the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
-                          " look entries: " + ToUtf8(documentName));
-  }
-}
-
-void CountDescriptorsIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
-  cache.descriptors += count;
-  if (cache.descriptors > kMaxSkinTreeDescriptors) {
-    throw LoadEndingError("the skin tree makes more than " + std::to_string(kMaxSkinTreeDescriptors) +
-                          " descriptors: " + ToUtf8(documentName));
-  }
 }
 
 bool IsAnonymousName(const String &name) { return !name.IsEmpty() && name.GetData()[0] == L'*'; }
@@ -244,7 +219,7 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, con
   ControlDocumentCache cache;
   try {
     return LoadAppSkinDocumentInLoad(appSkin, folder, name, cache, errorText);
-  } catch (const LoadEndingError &) {
+  } catch (const CSkinTreeRefusedError &) {
     // Reported where it was met.
     return E_FAIL;
   }
@@ -275,7 +250,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocument(RCPtr<LSkinDescriptor> &skin,
                                                    std::string *errorText) {
   try {
     return LoadControlDocumentInLoad(skin, folder, className, skinName, suffixes, cache, errorText);
-  } catch (const LoadEndingError &error) {
+  } catch (const CSkinTreeRefusedError &error) {
     ReportProblem(ToUtf8(className), error.what(), errorText);
     return E_FAIL;
   }
@@ -304,13 +279,13 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     const auto depth = cache.skinDepths.find(cached->second.Get());
     if (depth != cache.skinDepths.end()) cache.skinDepths[skin.Get()] = depth->second;
     // The copy is a descriptor, with look entries of its own.
-    CountDescriptorsIn(cache, 1, path);
+    cache.budget.CountDescriptors(1, ToUtf8(path));
     const RCPtr<LookList> &looks = skin->GetLookList();
-    CountLookEntriesIn(cache, looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), path);
+    cache.budget.CountLookEntries(looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), ToUtf8(path));
     return S_OK;
   }
   if (cache.reading.count(key) != 0) {
-    throw LoadEndingError("control document contains itself: " + ToUtf8(className) + " " +
+    throw CSkinTreeRefusedError("control document contains itself: " + ToUtf8(className) + " " +
                           ToUtf8(skinName));
   }
   cache.reading.insert(key);
@@ -695,7 +670,7 @@ void JsonDescriptorReader::ReadControls(Json &array) {
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlElement(Json &element, const ControlSkinKey &key) {
   if (mReading.count(key) != 0) {
-    throw LoadEndingError("control skin contains itself: " + ToUtf8(key.className) + " " +
+    throw CSkinTreeRefusedError("control skin contains itself: " + ToUtf8(key.className) + " " +
                           ToUtf8(key.skinName));
   }
   const OpenSkinScope open = EnterControlSkin();
@@ -863,15 +838,15 @@ void JsonDescriptorReader::RecordSkinDepth(const LSkinDescriptor &skin, size_t d
 }
 
 void JsonDescriptorReader::CountLookEntries(size_t count) {
-  CountLookEntriesIn(mControlDocuments, count, mDocumentName);
+  mControlDocuments.budget.CountLookEntries(count, ToUtf8(mDocumentName));
 }
 
 void JsonDescriptorReader::CountDescriptors(size_t count) {
-  CountDescriptorsIn(mControlDocuments, count, mDocumentName);
+  mControlDocuments.budget.CountDescriptors(count, ToUtf8(mDocumentName));
 }
 
 void JsonDescriptorReader::RaiseTooLarge(const std::string &what) const {
-  throw LoadEndingError(what + ": " + ToUtf8(mDocumentName));
+  throw CSkinTreeRefusedError(what + ": " + ToUtf8(mDocumentName));
 }
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::LoadExternalControlSkin(const ControlSkinKey &key) {

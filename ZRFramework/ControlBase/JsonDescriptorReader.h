@@ -25,6 +25,7 @@
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/NonClientList.h"
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -49,9 +50,7 @@ struct ControlDocumentCache {
   // How deep the tree below each control skin read (or handed out) in this load reaches, the
   // skin itself counting 1.
   std::map<const LSkinDescriptor *, size_t> skinDepths;
-  size_t lookEntries = 0;
-  // Control and skin descriptors made.
-  size_t descriptors = 0;
+  CSkinTreeBudget budget;
 };
 
 class JsonDescriptorReader {

@@ -9,6 +9,7 @@ set(ZR_LIB_SOURCES
   ZRFramework/ControlBase/JsonDescriptorWriter.cpp
   ZRFramework/ControlBase/JsonSkinStorageBackend.cpp
   ZRFramework/ControlBase/JsonSupport.cpp
+  ZRFramework/ControlBase/SkinTreeBudget.cpp
   ZRFramework/ControlBase/SkinTreeFiles.cpp
   ZRFramework/ControlBase/StringTablesHeader.cpp
   ZRFramework/ControlBase/XMLSkinStorageBackend.cpp
