@@ -8,6 +8,7 @@
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/JsonComponentReaders.h"
+#include "ZRFramework/ControlBase/JsonSkinTreeParser.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
@@ -205,8 +206,8 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
                                                     const uint8_t *data, size_t size,
                                                     std::string *errorText) {
   return Guarded(name, errorText, [&] {
-    Json document = ParseJsonDocument(data, size);
     ControlDocumentCache cache;
+    Json document = ParseSkinTreeDocument(data, size, SkinTreeDocument::kApplication, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
     RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
     descriptor = read;
@@ -237,7 +238,8 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSki
   // The load's bounds go on counting: a document named again and again, or beside a large
   // application document, makes no more than one load may.
   return GuardedInLoad(name, errorText, [&] {
-    Json document = ParseJsonDocument(bytes.data, bytes.size);
+    Json document =
+        ParseSkinTreeDocument(bytes.data, bytes.size, SkinTreeDocument::kAppSkin, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
   });
@@ -297,7 +299,12 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     ~ReadingScope() { cache.reading.erase(key); }
   } reading{cache, key};
   return GuardedInLoad(path, errorText, [&] {
-    Json document = ParseJsonDocument(ReadFile(path));
+    // The bytes go once they are parsed.
+    Json document = [&] {
+      const std::vector<uint8_t> bytes = ReadFile(path);
+      return ParseSkinTreeDocument(bytes.data(), bytes.size(), SkinTreeDocument::kControl, cache.budget,
+                                   ToUtf8(path));
+    }();
     JsonDescriptorReader reader(folder, path, document, cache);
     // Its own children kept in documents are found with the same suffixes.
     reader.mSuffixes = suffixes;

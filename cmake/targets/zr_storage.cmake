@@ -8,6 +8,7 @@ set(ZR_LIB_SOURCES
   ZRFramework/ControlBase/JsonDescriptorReader.cpp
   ZRFramework/ControlBase/JsonDescriptorWriter.cpp
   ZRFramework/ControlBase/JsonSkinStorageBackend.cpp
+  ZRFramework/ControlBase/JsonSkinTreeParser.cpp
   ZRFramework/ControlBase/JsonSupport.cpp
   ZRFramework/ControlBase/SkinTreeBudget.cpp
   ZRFramework/ControlBase/SkinTreeFiles.cpp

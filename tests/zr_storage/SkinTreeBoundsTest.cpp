@@ -174,6 +174,91 @@ TEST(SkinTreeBoundsTest, ATreeThatMakesMoreDescriptorsThanTheBoundIsRefusedNamin
   EXPECT_EQ(refused.error, "the skin tree makes more than 25000 descriptors: Wide.appskin");
 }
 
+// A document that passes a bound is refused where its parse reaches the element that passes it,
+// counted on top of what the load made before it: the rest of the document is never read into
+// memory. Each document here ends in a fault after what it holds, which a parse to the end would
+// report instead.
+struct ParseRefusalCase {
+  const char *name;
+  TreeFiles files;  // Application.dsc among them, unless an application skin document is loaded
+  std::string appSkinDocument;  // loaded alone when not empty
+  std::string bound;
+  std::string document;  // the end of the name the error gives
+};
+
+void PrintTo(const ParseRefusalCase &c, std::ostream *out) { *out << c.name; }
+
+std::string Repeated(const std::string &element, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += i == 0 ? element : ", " + element;
+  return text;
+}
+
+const std::string kPastTheEnd = "], ...";
+const std::string kDescriptorBound = "the skin tree makes more than 25000 descriptors: ";
+const std::string kLookEntryBound = "the skin tree expands to more than 250000 look entries: ";
+
+std::vector<ParseRefusalCase> ParseRefusalCases() {
+  const std::string pastDescriptors = Repeated("{}", kMaxSkinTreeDescriptors + 1);
+  // 20,000 control skins of the application document, read before the control document that
+  // its top-level control is kept in; 5,001 sub-controls there pass the bound.
+  constexpr size_t kMadeBefore = 20000;
+  std::string controls;
+  for (size_t i = 0; i < kMadeBefore; ++i) {
+    controls += (i == 0 ? "" : ", ") + std::string(R"({"class": "F)") + std::to_string(i) +
+                R"(", "skin": "Default", "lookList": []})";
+  }
+  const std::string external = R"({"name": "root", "class": "Ext", "skin": "Default", "storage": "external", )"
+                               R"("layout": )" + Testing::ConstructedLayout() + "}";
+  return {
+      {"ControlSkinsOfTheApplicationDocument",
+       {{"Application.dsc", R"({"controls": [)" + pastDescriptors + kPastTheEnd}},
+       "", kDescriptorBound, "Application.dsc"},
+      {"SubControlsOfAnApplicationSkin",
+       {{"Application.dsc", R"({"skins": [{"name": "Default", "subControls": [)" + pastDescriptors + kPastTheEnd}},
+       "", kDescriptorBound, "Application.dsc"},
+      {"LookListOfAControlSkin",
+       {{"Application.dsc",
+         R"({"controls": [{"lookList": [)" + Repeated("null", kMaxSkinTreeLookEntries + 1) + kPastTheEnd}},
+       "", kLookEntryBound, "Application.dsc"},
+      {"SubControlsOfAnApplicationSkinDocument",
+       {{"AppSkins/Tested.appskin", R"({"subControls": [)" + pastDescriptors + kPastTheEnd}},
+       "Tested.appskin", kDescriptorBound, "Tested.appskin"},
+      {"AControlDocumentAfterWhatTheLoadMadeBeforeIt",
+       {{"Application.dsc",
+         R"({"controls": [)" + controls + R"(], "skins": [{"name": "Default", "subControls": [)" + external + "]}]}"},
+        {"AppSkins/Ext/Default.skn",
+         R"({"lookList": [], "subControls": [)" + Repeated("{}", kMaxSkinTreeDescriptors + 1 - kMadeBefore) +
+             kPastTheEnd}},
+       "", kDescriptorBound, "AppSkins/Ext/Default.skn"},
+  };
+}
+
+class ParseRefusalTest : public ::testing::TestWithParam<ParseRefusalCase> {};
+
+TEST_P(ParseRefusalTest, ADocumentPastABoundIsRefusedWhereItsParseReachesIt) {
+  const ParseRefusalCase &c = GetParam();
+  CTempSkinFolder folder;
+  for (const auto &[path, text] : c.files) folder.Write(path, text);
+  std::string error;
+  ZRRESULT result = E_FAIL;
+  if (c.appSkinDocument.empty()) {
+    RCPtr<LApplicationDescriptor> descriptor;
+    ControlSkinMap controlSkins;
+    result = JsonDescriptorReader::LoadApplicationDescriptor(descriptor, controlSkins, folder.Folder(),
+                                                             L"Application.dsc", &error);
+  } else {
+    RCPtr<LAppSkin> appSkin;
+    result = JsonDescriptorReader::LoadAppSkinDocument(appSkin, folder.Folder(), FromUtf8(c.appSkinDocument),
+                                                       &error);
+  }
+  EXPECT_EQ(result, E_FAIL);
+  EXPECT_TRUE(error.starts_with(c.bound) && error.ends_with(c.document)) << error.substr(0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ParseRefusalTest, ::testing::ValuesIn(ParseRefusalCases()),
+                         [](const ::testing::TestParamInfo<ParseRefusalCase> &info) { return info.param.name; });
+
 TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFactory) {
   // 40 levels of two children each: a walk that followed every path would visit 2^40 of them.
   // The load walks each shared skin once.
