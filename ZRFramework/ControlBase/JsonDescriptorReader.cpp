@@ -45,8 +45,10 @@ ZRRESULT Guarded(const String &name, std::string *errorText, F &&work) {
   return E_FAIL;
 }
 
-// A document read inside a load, guarded as Guarded does, except that a cycle or a tree past
-// its bounds is passed on: it ends the whole load, whichever document it was met in.
+// A control document read inside a load, guarded as Guarded does, except that a cycle or a tree
+// past its bounds is passed on: the document that reads it cannot fall back on a skin of its own,
+// and fails as a whole (the application document ends the load; an application skin document is
+// left out).
 template <class F>
 ZRRESULT GuardedInLoad(const String &name, std::string *errorText, F &&work) {
   std::string endingText;
@@ -218,31 +220,38 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                    const String &name, std::string *errorText) {
   ControlDocumentCache cache;
-  try {
-    return LoadAppSkinDocumentInLoad(appSkin, folder, name, cache, errorText);
-  } catch (const CSkinTreeRefusedError &) {
-    // Reported where it was met.
-    return E_FAIL;
-  }
+  return LoadAppSkinDocumentInLoad(appSkin, folder, name, cache, errorText);
 }
 
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                          const String &name, ControlDocumentCache &cache,
                                                          std::string *errorText) {
+  const String resolved = MakeAppSkinResourceName(folder, name);
+  // Its text is the same, and the load's bounds have only come closer: it would fail again.
+  if (cache.failedAppSkinDocuments.count(resolved) != 0) {
+    ReportProblem(ToUtf8(name), "it failed to load earlier in this load", errorText);
+    return E_FAIL;
+  }
   SAssetBytes bytes;
   // A missing document is no error: the framework's own skin document is usually absent.
-  if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
+  if (!LoadDocumentBytes(resolved, bytes)) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
-  // The load's bounds go on counting: a document named again and again, or beside a large
-  // application document, makes no more than one load may.
-  return GuardedInLoad(name, errorText, [&] {
+  // A document that cannot be loaded, whatever the reason (a control skin that contains itself
+  // and a tree past the bounds among them), leaves its skin out: the application loads with the
+  // skins it has, and the framework's own skin, the editors' skin in a user's tree included, is
+  // simply not there. What the document made before it failed stays counted against the load's
+  // bounds, and so does what the ones before it made: a document named again and again, or
+  // beside a large application document, makes no more than one load may.
+  const ZRRESULT result = Guarded(name, errorText, [&] {
     Json document =
         ParseSkinTreeDocument(bytes.data, bytes.size, SkinTreeDocument::kAppSkin, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
   });
+  if (result < 0) cache.failedAppSkinDocuments.insert(resolved);
+  return result;
 }
 
 ZRRESULT JsonDescriptorReader::LoadControlDocument(RCPtr<LSkinDescriptor> &skin, const String &folder,

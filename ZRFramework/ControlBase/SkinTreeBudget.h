@@ -8,9 +8,9 @@
 
 namespace ZR {
 
-// A skin tree refused as a whole: a load that would pass one of its bounds, or (in the JSON
-// reader) a control skin that contains itself. The text names the reason and the document it was
-// met in; the reading of the tree ends, whichever of its documents that was.
+// A skin tree refused: a load that would pass one of its bounds, or (in the JSON reader) a
+// control skin that contains itself. The text names the reason and the document it was met in.
+// No document that reads the one it was met in falls back on what it has of its own.
 class CSkinTreeRefusedError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
