@@ -8,6 +8,7 @@
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/JsonComponentReaders.h"
+#include "ZRFramework/ControlBase/JsonSkinTreeParser.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
@@ -24,13 +25,6 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 using StringArray = StringArrayT<wchar_t, char>;
-
-// A control skin met again while it is being read, or a skin tree past its bounds. It ends the
-// whole load: the nested loads, which otherwise fall back on their own, pass it on.
-class LoadEndingError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 void ReportProblem(const std::string &what, const std::string &text, std::string *errorText) {
   GetDebugOutput().GetStream() << "JSON descriptor: " << what << ": " << text << std::endl;
@@ -51,39 +45,23 @@ ZRRESULT Guarded(const String &name, std::string *errorText, F &&work) {
   return E_FAIL;
 }
 
-// A document read inside a load, guarded as Guarded does, except that a cycle or a tree past
-// its bounds is passed on: it ends the whole load, whichever document it was met in.
+// A control document read inside a load, guarded as Guarded does, except that a cycle or a tree
+// past its bounds is passed on: the document that reads it cannot fall back on a skin of its own,
+// and fails as a whole (the application document ends the load; an application skin document is
+// left out).
 template <class F>
 ZRRESULT GuardedInLoad(const String &name, std::string *errorText, F &&work) {
   std::string endingText;
   const ZRRESULT result = Guarded(name, errorText, [&] {
     try {
       work();
-    } catch (const LoadEndingError &error) {
+    } catch (const CSkinTreeRefusedError &error) {
       endingText = error.what();
       throw;
     }
   });
-  if (!endingText.empty()) throw LoadEndingError(endingText);
+  if (!endingText.empty()) throw CSkinTreeRefusedError(endingText);
   return result;
-}
-
-// What a document makes, added to what its load has made; past the bound the load ends, naming
-// the document.
-void CountLookEntriesIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
-  cache.lookEntries += count;
-  if (cache.lookEntries > kMaxSkinTreeLookEntries) {
-    throw LoadEndingError("the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
-                          " look entries: " + ToUtf8(documentName));
-  }
-}
-
-void CountDescriptorsIn(ControlDocumentCache &cache, size_t count, const String &documentName) {
-  cache.descriptors += count;
-  if (cache.descriptors > kMaxSkinTreeDescriptors) {
-    throw LoadEndingError("the skin tree makes more than " + std::to_string(kMaxSkinTreeDescriptors) +
-                          " descriptors: " + ToUtf8(documentName));
-  }
 }
 
 bool IsAnonymousName(const String &name) { return !name.IsEmpty() && name.GetData()[0] == L'*'; }
@@ -230,8 +208,8 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
                                                     const uint8_t *data, size_t size,
                                                     std::string *errorText) {
   return Guarded(name, errorText, [&] {
-    Json document = ParseJsonDocument(data, size);
     ControlDocumentCache cache;
+    Json document = ParseSkinTreeDocument(data, size, SkinTreeDocument::kApplication, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
     RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
     descriptor = read;
@@ -242,30 +220,38 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                    const String &name, std::string *errorText) {
   ControlDocumentCache cache;
-  try {
-    return LoadAppSkinDocumentInLoad(appSkin, folder, name, cache, errorText);
-  } catch (const LoadEndingError &) {
-    // Reported where it was met.
-    return E_FAIL;
-  }
+  return LoadAppSkinDocumentInLoad(appSkin, folder, name, cache, errorText);
 }
 
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                          const String &name, ControlDocumentCache &cache,
                                                          std::string *errorText) {
+  const String resolved = MakeAppSkinResourceName(folder, name);
+  // Its text is the same, and the load's bounds have only come closer: it would fail again.
+  if (cache.failedAppSkinDocuments.count(resolved) != 0) {
+    ReportProblem(ToUtf8(name), "it failed to load earlier in this load", errorText);
+    return E_FAIL;
+  }
   SAssetBytes bytes;
   // A missing document is no error: the framework's own skin document is usually absent.
-  if (!LoadDocumentBytes(MakeAppSkinResourceName(folder, name), bytes)) {
+  if (!LoadDocumentBytes(resolved, bytes)) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
-  // The load's bounds go on counting: a document named again and again, or beside a large
-  // application document, makes no more than one load may.
-  return GuardedInLoad(name, errorText, [&] {
-    Json document = ParseJsonDocument(bytes.data, bytes.size);
+  // A document that cannot be loaded, whatever the reason (a control skin that contains itself
+  // and a tree past the bounds among them), leaves its skin out: the application loads with the
+  // skins it has, and the framework's own skin, the editors' skin in a user's tree included, is
+  // simply not there. What the document made before it failed stays counted against the load's
+  // bounds, and so does what the ones before it made: a document named again and again, or
+  // beside a large application document, makes no more than one load may.
+  const ZRRESULT result = Guarded(name, errorText, [&] {
+    Json document =
+        ParseSkinTreeDocument(bytes.data, bytes.size, SkinTreeDocument::kAppSkin, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
     appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
   });
+  if (result < 0) cache.failedAppSkinDocuments.insert(resolved);
+  return result;
 }
 
 ZRRESULT JsonDescriptorReader::LoadControlDocument(RCPtr<LSkinDescriptor> &skin, const String &folder,
@@ -275,7 +261,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocument(RCPtr<LSkinDescriptor> &skin,
                                                    std::string *errorText) {
   try {
     return LoadControlDocumentInLoad(skin, folder, className, skinName, suffixes, cache, errorText);
-  } catch (const LoadEndingError &error) {
+  } catch (const CSkinTreeRefusedError &error) {
     ReportProblem(ToUtf8(className), error.what(), errorText);
     return E_FAIL;
   }
@@ -304,13 +290,13 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     const auto depth = cache.skinDepths.find(cached->second.Get());
     if (depth != cache.skinDepths.end()) cache.skinDepths[skin.Get()] = depth->second;
     // The copy is a descriptor, with look entries of its own.
-    CountDescriptorsIn(cache, 1, path);
+    cache.budget.CountDescriptors(1, ToUtf8(path));
     const RCPtr<LookList> &looks = skin->GetLookList();
-    CountLookEntriesIn(cache, looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), path);
+    cache.budget.CountLookEntries(looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), ToUtf8(path));
     return S_OK;
   }
   if (cache.reading.count(key) != 0) {
-    throw LoadEndingError("control document contains itself: " + ToUtf8(className) + " " +
+    throw CSkinTreeRefusedError("control document contains itself: " + ToUtf8(className) + " " +
                           ToUtf8(skinName));
   }
   cache.reading.insert(key);
@@ -322,7 +308,12 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     ~ReadingScope() { cache.reading.erase(key); }
   } reading{cache, key};
   return GuardedInLoad(path, errorText, [&] {
-    Json document = ParseJsonDocument(ReadFile(path));
+    // The bytes go once they are parsed.
+    Json document = [&] {
+      const std::vector<uint8_t> bytes = ReadFile(path);
+      return ParseSkinTreeDocument(bytes.data(), bytes.size(), SkinTreeDocument::kControl, cache.budget,
+                                   ToUtf8(path));
+    }();
     JsonDescriptorReader reader(folder, path, document, cache);
     // Its own children kept in documents are found with the same suffixes.
     reader.mSuffixes = suffixes;
@@ -695,7 +686,7 @@ void JsonDescriptorReader::ReadControls(Json &array) {
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::ReadControlElement(Json &element, const ControlSkinKey &key) {
   if (mReading.count(key) != 0) {
-    throw LoadEndingError("control skin contains itself: " + ToUtf8(key.className) + " " +
+    throw CSkinTreeRefusedError("control skin contains itself: " + ToUtf8(key.className) + " " +
                           ToUtf8(key.skinName));
   }
   const OpenSkinScope open = EnterControlSkin();
@@ -863,15 +854,15 @@ void JsonDescriptorReader::RecordSkinDepth(const LSkinDescriptor &skin, size_t d
 }
 
 void JsonDescriptorReader::CountLookEntries(size_t count) {
-  CountLookEntriesIn(mControlDocuments, count, mDocumentName);
+  mControlDocuments.budget.CountLookEntries(count, ToUtf8(mDocumentName));
 }
 
 void JsonDescriptorReader::CountDescriptors(size_t count) {
-  CountDescriptorsIn(mControlDocuments, count, mDocumentName);
+  mControlDocuments.budget.CountDescriptors(count, ToUtf8(mDocumentName));
 }
 
 void JsonDescriptorReader::RaiseTooLarge(const std::string &what) const {
-  throw LoadEndingError(what + ": " + ToUtf8(mDocumentName));
+  throw CSkinTreeRefusedError(what + ": " + ToUtf8(mDocumentName));
 }
 
 RCPtr<LSkinDescriptor> JsonDescriptorReader::LoadExternalControlSkin(const ControlSkinKey &key) {

@@ -25,6 +25,7 @@
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/NonClientList.h"
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -49,9 +50,9 @@ struct ControlDocumentCache {
   // How deep the tree below each control skin read (or handed out) in this load reaches, the
   // skin itself counting 1.
   std::map<const LSkinDescriptor *, size_t> skinDepths;
-  size_t lookEntries = 0;
-  // Control and skin descriptors made.
-  size_t descriptors = 0;
+  CSkinTreeBudget budget;
+  // The application skin documents that failed in this load, as their names resolved.
+  std::set<StringT<wchar_t, char>> failedAppSkinDocuments;
 };
 
 class JsonDescriptorReader {
@@ -99,8 +100,9 @@ class JsonDescriptorReader {
                                        ControlSkinMap &controlSkins, const String &folder,
                                        const String &name, const uint8_t *data, size_t size,
                                        std::string *errorText);
-  // LoadAppSkinDocument inside a load, counting towards its bounds: a cycle or a tree past its
-  // bounds is raised, so that it ends the whole load; any other failure leaves the skin out.
+  // LoadAppSkinDocument inside a load, counting towards its bounds. Any failure (a cycle and a
+  // tree past the bounds included) is E_FAIL, which leaves the skin out; the load goes on with
+  // what the document made before it failed counted, and the document is not read again.
   static ZRRESULT LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
                                             const String &name, ControlDocumentCache &cache,
                                             std::string *errorText);

@@ -166,8 +166,7 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
 
 ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mSkipRoot = true;
-  mLookEntries = 0;
-  mDescriptors = 0;
+  mBudget = CSkinTreeBudget();
   const size_t size = length == 0 ? std::strlen(bytes) : length;
   CHardenedXmlParser parser(*this);
   mParser = &parser;
@@ -356,25 +355,16 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
   }
 }
 
-void XmlSkinStorageBackend::CountLookEntries(size_t count) {
-  mLookEntries += count;
-  if (mLookEntries > kMaxSkinTreeLookEntries) {
-    RaiseTooLarge("the skin tree expands to more than " + std::to_string(kMaxSkinTreeLookEntries) +
-                  " look entries");
-  }
-}
+void XmlSkinStorageBackend::CountLookEntries(size_t count) { mBudget.CountLookEntries(count, GetDocumentText()); }
 
-void XmlSkinStorageBackend::CountDescriptors(size_t count) {
-  mDescriptors += count;
-  if (mDescriptors > kMaxSkinTreeDescriptors) {
-    RaiseTooLarge("the skin tree makes more than " + std::to_string(kMaxSkinTreeDescriptors) +
-                  " descriptors");
-  }
+void XmlSkinStorageBackend::CountDescriptors(size_t count) { mBudget.CountDescriptors(count, GetDocumentText()); }
+
+std::string XmlSkinStorageBackend::GetDocumentText() const {
+  return mDocumentName.IsEmpty() ? std::string("the skins document") : ToUtf8(mDocumentName);
 }
 
 void XmlSkinStorageBackend::RaiseTooLarge(const std::string &what) const {
-  throw std::runtime_error(what + ": " + (mDocumentName.IsEmpty() ? std::string("the skins document")
-                                                                 : ToUtf8(mDocumentName)));
+  throw CSkinTreeRefusedError(what + ": " + GetDocumentText());
 }
 
 void XmlSkinStorageBackend::StartSubControl(const Attributes &attributes) {

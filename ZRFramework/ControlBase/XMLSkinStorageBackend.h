@@ -23,6 +23,7 @@
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
 #include "ZRFramework/ControlBase/NonClientList.h"
+#include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -128,6 +129,8 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   // Look entries and descriptors the document makes, bounded (SkinTreeLimits.h).
   void CountLookEntries(size_t count);
   void CountDescriptors(size_t count);
+  // The document as its errors name it.
+  std::string GetDocumentText() const;
   // Ends the parse with the reason and the document's name.
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
 
@@ -135,8 +138,8 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   String mFolder;
   // The document being parsed, which errors name.
   String mDocumentName;
-  size_t mLookEntries = 0;
-  size_t mDescriptors = 0;
+  // What the document has made against the bounds.
+  CSkinTreeBudget mBudget;
   String mApplicationName;
   int32_t mCurrentLanguage = -1;
   StringTables mStringTables;

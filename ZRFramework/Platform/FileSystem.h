@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -110,10 +111,28 @@ SysResultT<std::string> ResolveInsideFolder(const std::string &folder, const std
                                             bool makeFolders, bool lastIsFolder = false,
                                             std::vector<std::string> *madeFolders = nullptr);
 // Removes an empty folder below the folder, named by its real path as ResolveInsideFolder gives
-// it: refused with kOutsideFolderError when its parent no longer resolves to that path (a link
-// put on its way) or lies outside the folder, and with ENOTDIR when it is no folder (a link
-// included); else 0 or the errno of rmdir (ENOTEMPTY when anything is in it).
+// it: refused with kOutsideFolderError when the path does not lie below the folder's real path by
+// name, or a folder on its way is a link now, and with ENOTDIR when it is no folder (a link
+// included); else 0 or the errno of opening a folder on the way, of lstat or of rmdir (ENOTEMPTY
+// when anything is in it). The folders on the way are opened one inside the other from the
+// folder's real path, none through a link, and the folder is removed from the last one opened:
+// a folder on the way that is replaced by a link afterwards leads the removal nowhere else.
 int RemoveEmptyFolderInside(const std::string &folder, const std::string &path);
+
+// Test seam: while an object lives, RemoveEmptyFolderInside calls the probe on the calling thread
+// once it has opened the folders on the way and before it removes the folder, so that a test can
+// change the tree in between.
+class ScopedFolderRemovalProbe {
+ public:
+  explicit ScopedFolderRemovalProbe(std::function<void()> probe);
+  ~ScopedFolderRemovalProbe();
+  ScopedFolderRemovalProbe(const ScopedFolderRemovalProbe &) = delete;
+  ScopedFolderRemovalProbe &operator=(const ScopedFolderRemovalProbe &) = delete;
+
+ private:
+  std::function<void()> mProbe;
+  const std::function<void()> *mPrevious;
+};
 
 // A chain of links longer than this is taken for a loop.
 inline constexpr int kMaxLinkHops = 40;

@@ -1,6 +1,8 @@
 #include "ZRFramework/System/HardenedXmlParser.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <exception>
 #include <expat.h>
 #include <new>
@@ -8,6 +10,9 @@
 namespace ZR {
 
 namespace {
+
+// What the parser is given first.
+constexpr size_t kFirstPieceSize = 1024 * 1024;
 
 struct ParserDeleter {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
@@ -61,10 +66,6 @@ bool CHardenedXmlParser::Parse(std::string_view text) {
     mErrorText = "out of memory";
     return false;
   }
-  if (text.size() > static_cast<size_t>(INT_MAX)) {
-    mErrorText = "document too large";
-    return false;
-  }
   mParser = parser.get();
   XML_SetUserData(parser.get(), this);
   XML_SetElementHandler(parser.get(), &Callbacks::OnStart, &Callbacks::OnEnd);
@@ -73,8 +74,20 @@ bool CHardenedXmlParser::Parse(std::string_view text) {
   // No external entity handler is set, so no external entity or DTD is ever read.
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 
-  const XML_Status status =
-      XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
+  // The text goes to the parser piece by piece: given the whole, Expat copies it into a buffer of
+  // its own first, which doubles what a large document costs, even one that a handler refuses
+  // after its first lines. Each piece is as long as all before it: Expat scans a token that is
+  // not complete at a piece's end again from its start with the next piece, and pieces that grow
+  // so keep that to twice the text at most, however long a token is.
+  XML_Status status = XML_STATUS_OK;
+  size_t offset = 0;
+  do {
+    const size_t piece =
+        std::min({text.size() - offset, std::max(offset, kFirstPieceSize), static_cast<size_t>(INT_MAX)});
+    const bool last = offset + piece == text.size();
+    status = XML_Parse(parser.get(), text.data() + offset, static_cast<int>(piece), last ? XML_TRUE : XML_FALSE);
+    offset += piece;
+  } while (status == XML_STATUS_OK && !mStopped && offset < text.size());
   mLine = XML_GetCurrentLineNumber(parser.get());
   const bool good = status == XML_STATUS_OK && !mStopped;
   if (!good && mErrorText.empty()) mErrorText = XML_ErrorString(XML_GetErrorCode(parser.get()));

@@ -8,7 +8,9 @@ set(ZR_LIB_SOURCES
   ZRFramework/ControlBase/JsonDescriptorReader.cpp
   ZRFramework/ControlBase/JsonDescriptorWriter.cpp
   ZRFramework/ControlBase/JsonSkinStorageBackend.cpp
+  ZRFramework/ControlBase/JsonSkinTreeParser.cpp
   ZRFramework/ControlBase/JsonSupport.cpp
+  ZRFramework/ControlBase/SkinTreeBudget.cpp
   ZRFramework/ControlBase/SkinTreeFiles.cpp
   ZRFramework/ControlBase/StringTablesHeader.cpp
   ZRFramework/ControlBase/XMLSkinStorageBackend.cpp

@@ -1,5 +1,6 @@
 // The folders a writer bound to a folder makes on its way, and the removal of such a folder
-// again: only an empty folder that still lies below the bound folder by its real path goes.
+// again: only an empty folder that still lies below the bound folder by its real path goes, also
+// when a folder on its way is swapped for a link while the removal runs.
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -83,6 +84,36 @@ TEST_F(FolderBoundPathsTest, OnlyAnEmptyFolderThatStillLiesBelowByItsRealPathIsR
   const TempFolder empty;
   EXPECT_EQ(RemoveEmptyFolderInside(empty.Path(), GetRealPath(empty.Path())), kOutsideFolderError);
   EXPECT_TRUE(fs::is_directory(empty.Path()));
+}
+
+TEST_F(FolderBoundPathsTest, AFolderOnTheWaySwappedForALinkOutAfterTheCheckLeavesTheOutsideAlone) {
+  // The folder on the way is moved aside, and a link to an outside folder that holds an empty
+  // folder of the same name takes its place, once the removal has checked its way.
+  const std::string outside = GetRealPath(mOutside.Path());
+  const struct {
+    std::string path;     // below the tree
+    std::string swapped;  // the folder on the way that is swapped, below the tree
+  } cases[] = {
+      {"Made/Empty", "Made"},
+      {"Made/Deeper/Empty", "Made"},
+      {"Made/Deeper/Empty", "Made/Deeper"},
+  };
+  for (const auto &c : cases) {
+    const std::string rest = c.path.substr(c.swapped.size());  // from the swapped folder on
+    fs::create_directories(mTree / c.path);
+    fs::create_directories(outside + "/Target" + rest);
+    const ScopedFolderRemovalProbe swap([&] {
+      fs::rename(mTree / c.swapped, mTree / "Aside");
+      fs::create_directory_symlink(outside + "/Target", mTree / c.swapped);
+    });
+    EXPECT_EQ(RemoveEmptyFolderInside(mTree.Path(), mRoot + "/" + c.path), 0) << c.path;
+    EXPECT_TRUE(fs::is_directory(outside + "/Target" + rest)) << c.path;
+    EXPECT_FALSE(fs::exists(mTree / ("Aside" + rest))) << c.path << ": the folder checked is the one removed";
+    fs::remove(mTree / c.swapped);
+    fs::remove_all(mTree / "Aside");
+    fs::remove_all(mTree / "Made");
+    fs::remove_all(outside + "/Target");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 # Tests of the system services: key codes, hot-key maps from string tables, file dialogs, debug
-# output.
+# output, the hardened XML parser.
 list(APPEND ZR_TEST_SOURCES
   DebugOutputTest.cpp
   FileDialogTest.cpp
+  HardenedXmlParserTest.cpp
   HotKeyMapTest.cpp
   KeyCodeTest.cpp
   UserLanguageStringsTest.cpp

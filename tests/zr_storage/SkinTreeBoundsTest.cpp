@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TreeLoad {
   ZRRESULT result = E_FAIL;
   std::string error;
   RCPtr<LApplicationDescriptor> descriptor;
+  // The lines the load left on standard error.
+  std::string log;
 };
 
 // Other documents of the tree: each path below the folder, and the document's text.
@@ -43,9 +46,22 @@ TreeLoad LoadTree(const std::string &document, const TreeFiles &others = {}) {
   for (const auto &[path, text] : others) folder.Write(path, text);
   TreeLoad load;
   ControlSkinMap controlSkins;
+  ::testing::internal::CaptureStderr();
   load.result = JsonDescriptorReader::LoadApplicationDescriptor(load.descriptor, controlSkins, folder.Folder(),
                                                                 L"Application.dsc", &load.error);
+  load.log = ::testing::internal::GetCapturedStderr();
   return load;
+}
+
+// The names of the application skins a load made, in order.
+std::vector<std::string> SkinNames(const TreeLoad &load) {
+  std::vector<std::string> names;
+  if (load.descriptor.IsNull()) return names;
+  const LApplicationDescriptor::AppSkins &appSkins = load.descriptor->GetAppSkins();
+  for (int32_t i = 0; i < appSkins.GetCount(); ++i) {
+    names.push_back(ToUtf8((*appSkins.GetConstPtrAt(static_cast<uint32_t>(i)))->GetName().name));
+  }
+  return names;
 }
 
 // How deep the descriptor tree below a top-level control reaches (the control counting 1).
@@ -114,12 +130,16 @@ TEST(SkinTreeBoundsTest, ATreeThatExpandsPastTheLookEntryBoundIsRefusedNamingThe
 
 // The application skin documents that the application document names, and the editors' skin,
 // are read in its load: what they make counts towards the same bounds as what it makes. The
-// document "Half" expands to 150,000 look entries, more than half of what one load may make.
+// document "Half" expands to 150,000 look entries, more than half of what one load may make. The
+// skin of a document past the bound is left out, and the bound stays spent for those after it; a
+// document that failed is not read again in the same load (it would fail again, and a large one
+// named many times would be read as many times).
 struct SharedBoundCase {
   const char *name;
   std::vector<std::string> skins;
   bool editorsSkin;
-  // The document past the bound; empty when the tree loads.
+  std::vector<std::string> kept;
+  // The document that passes the bound, named with it on standard error; empty when none does.
   std::string refused;
 };
 
@@ -136,30 +156,81 @@ TEST_P(SharedBoundTest, TheDocumentsOfOneLoadShareItsLookEntryBound) {
                        ConstructedAppSkinChain(2, 12, kLooks));
   }
   const TreeLoad load = LoadTree(ConstructedSkinReferences(c.skins), files);
-  if (c.refused.empty()) {
-    ASSERT_EQ(load.result, 0) << load.error;
-    EXPECT_EQ(load.descriptor->GetAppSkins().GetCount(),
-              static_cast<int32_t>(c.skins.size() + (c.editorsSkin ? 1 : 0)));
-  } else {
-    EXPECT_EQ(load.result, E_FAIL);
-    EXPECT_EQ(load.error, "the skin tree expands to more than 250000 look entries: " + c.refused);
+  ASSERT_EQ(load.result, 0) << load.error;
+  EXPECT_EQ(SkinNames(load), c.kept);
+  // Each reading of the document past the bound names it with the bound.
+  const std::string refusal = c.refused + ": the skin tree expands to more than 250000 look entries: " + c.refused;
+  size_t refusals = 0;
+  for (size_t at = load.log.find(refusal); !c.refused.empty() && at != std::string::npos;
+       at = load.log.find(refusal, at + 1)) {
+    ++refusals;
   }
+  EXPECT_EQ(refusals, c.refused.empty() ? 0u : 1u) << load.log;
 }
 
 const SharedBoundCase kSharedBoundCases[] = {
-    {"OneDocument", {"Half"}, false, ""},
-    {"TheEditorsSkinAlone", {}, true, ""},
-    {"ADocumentNamedTwice", {"Half", "Half"}, false, "Half.appskin"},
-    {"ADocumentAndTheEditorsSkin", {"Half"}, true, "Framework.Skinning.appskin"},
+    {"OneDocument", {"Half"}, false, {"Half"}, ""},
+    {"TheEditorsSkinAlone", {}, true, {"Framework.Skinning"}, ""},
+    {"ADocumentNamedTwice", {"Half", "Half"}, false, {"Half"}, "Half.appskin"},
+    {"ADocumentNamedThreeTimes", {"Half", "Half", "Half"}, false, {"Half"}, "Half.appskin"},
+    {"ADocumentAndTheEditorsSkin", {"Half"}, true, {"Half"}, "Framework.Skinning.appskin"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, SharedBoundTest, ::testing::ValuesIn(kSharedBoundCases),
                          [](const ::testing::TestParamInfo<SharedBoundCase> &info) { return info.param.name; });
 
-TEST(SkinTreeBoundsTest, ATreeThatMakesMoreDescriptorsThanTheBoundIsRefusedNamingTheDocument) {
+// An application skin document that cannot be loaded leaves its skin out, and the application
+// loads with its other skins: the one its document names after a skin that loads, and the
+// editors' skin found in the tree alike. The line on standard error names the document and why.
+struct LeftOutCase {
+  const char *name;
+  std::string document;
+  std::string reason;
+};
+
+void PrintTo(const LeftOutCase &c, std::ostream *out) { *out << c.name; }
+
+class LeftOutSkinTest : public ::testing::TestWithParam<std::tuple<LeftOutCase, bool>> {};
+
+TEST_P(LeftOutSkinTest, AnApplicationSkinDocumentThatCannotBeLoadedIsLeftOut) {
+  const auto &[c, editorsSkin] = GetParam();
+  constexpr size_t kLooks = 10000;
+  // "Good" expands to 150,000 look entries; the same again passes the load's bound.
+  TreeFiles files{{"AppSkins/Good.appskin", ConstructedAppSkinChain(2, 12, kLooks)}};
+  const std::string tested = editorsSkin ? "Framework.Skinning.appskin" : "Tested.appskin";
+  files.emplace_back(editorsSkin ? "SharedComponents/Skins/" + tested : "AppSkins/" + tested, c.document);
+  const std::vector<std::string> named = editorsSkin ? std::vector<std::string>{"Good"}
+                                                     : std::vector<std::string>{"Good", "Tested"};
+  const TreeLoad load = LoadTree(ConstructedSkinReferences(named), files);
+  ASSERT_EQ(load.result, 0) << load.error;
+  EXPECT_EQ(SkinNames(load), std::vector<std::string>{"Good"});
+  EXPECT_NE(load.log.find(tested + ": " + c.reason), std::string::npos) << load.log;
+}
+
+std::vector<LeftOutCase> LeftOutCases() {
+  const std::string loop = R"({"controls": [{"class": "Loop", "skin": "Default", "lookList": [], "subControls": [)" +
+                           Testing::ConstructedSubControl("again", "Loop") + R"(]}], "subControls": [)" +
+                           Testing::ConstructedSubControl("root", "Loop") + "]}";
+  return {
+      {"AControlSkinThatContainsItself", loop, "control skin contains itself: Loop Default"},
+      {"BadJson", "{", "[json.exception.parse_error.101]"},
+      {"PastTheLoadsBound", ConstructedAppSkinChain(2, 12, 10000),
+       "the skin tree expands to more than 250000 look entries"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, LeftOutSkinTest,
+                         ::testing::Combine(::testing::ValuesIn(LeftOutCases()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<LeftOutCase, bool>> &info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "AsTheEditorsSkin" : "Named");
+                         });
+
+TEST(SkinTreeBoundsTest, ALoadMakesNoMoreDescriptorsThanTheBound) {
   // Sub-controls whose skins have no looks cost nothing against the look entries. "Wide" makes
   // 1,000 descriptors: its two control skins, 498 sub-controls and the top-level control, each
-  // with its copy of its skin. A load that names it 25 times makes as many as the bound allows.
+  // with its copy of its skin. A load that names it 25 times makes as many as the bound allows;
+  // a load that names it more leaves the skins past the bound out.
   const TreeFiles files{{"AppSkins/Wide.appskin", ConstructedAppSkinChain(2, 498, 0)}};
   const size_t names = kMaxSkinTreeDescriptors / 1000;
   const auto named = [](size_t times) {
@@ -167,12 +238,100 @@ TEST(SkinTreeBoundsTest, ATreeThatMakesMoreDescriptorsThanTheBoundIsRefusedNamin
   };
   const TreeLoad loaded = LoadTree(named(names), files);
   ASSERT_EQ(loaded.result, 0) << loaded.error;
-  EXPECT_EQ(loaded.descriptor->GetAppSkins().GetCount(), static_cast<int32_t>(names));
+  EXPECT_EQ(SkinNames(loaded).size(), names);
 
-  const TreeLoad refused = LoadTree(named(names + 1), files);
-  EXPECT_EQ(refused.result, E_FAIL);
-  EXPECT_EQ(refused.error, "the skin tree makes more than 25000 descriptors: Wide.appskin");
+  const TreeLoad past = LoadTree(named(names + 2), files);
+  ASSERT_EQ(past.result, 0) << past.error;
+  EXPECT_EQ(SkinNames(past).size(), names);
+  EXPECT_NE(past.log.find("Wide.appskin: the skin tree makes more than 25000 descriptors: Wide.appskin"),
+            std::string::npos)
+      << past.log;
 }
+
+// A document that passes a bound is refused where its parse reaches the element that passes it,
+// counted on top of what the load made before it: the rest of the document is never read into
+// memory. Each document here ends in a fault after what it holds, which a parse to the end would
+// report instead.
+struct ParseRefusalCase {
+  const char *name;
+  TreeFiles files;  // Application.dsc among them, unless an application skin document is loaded
+  std::string appSkinDocument;  // loaded alone when not empty
+  std::string bound;
+  std::string document;  // the end of the name the error gives
+};
+
+void PrintTo(const ParseRefusalCase &c, std::ostream *out) { *out << c.name; }
+
+std::string Repeated(const std::string &element, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += i == 0 ? element : ", " + element;
+  return text;
+}
+
+const std::string kPastTheEnd = "], ...";
+const std::string kDescriptorBound = "the skin tree makes more than 25000 descriptors: ";
+const std::string kLookEntryBound = "the skin tree expands to more than 250000 look entries: ";
+
+std::vector<ParseRefusalCase> ParseRefusalCases() {
+  const std::string pastDescriptors = Repeated("{}", kMaxSkinTreeDescriptors + 1);
+  // 20,000 control skins of the application document, read before the control document that
+  // its top-level control is kept in; 5,001 sub-controls there pass the bound.
+  constexpr size_t kMadeBefore = 20000;
+  std::string controls;
+  for (size_t i = 0; i < kMadeBefore; ++i) {
+    controls += (i == 0 ? "" : ", ") + std::string(R"({"class": "F)") + std::to_string(i) +
+                R"(", "skin": "Default", "lookList": []})";
+  }
+  const std::string external = R"({"name": "root", "class": "Ext", "skin": "Default", "storage": "external", )"
+                               R"("layout": )" + Testing::ConstructedLayout() + "}";
+  return {
+      {"ControlSkinsOfTheApplicationDocument",
+       {{"Application.dsc", R"({"controls": [)" + pastDescriptors + kPastTheEnd}},
+       "", kDescriptorBound, "Application.dsc"},
+      {"SubControlsOfAnApplicationSkin",
+       {{"Application.dsc", R"({"skins": [{"name": "Default", "subControls": [)" + pastDescriptors + kPastTheEnd}},
+       "", kDescriptorBound, "Application.dsc"},
+      {"LookListOfAControlSkin",
+       {{"Application.dsc",
+         R"({"controls": [{"lookList": [)" + Repeated("null", kMaxSkinTreeLookEntries + 1) + kPastTheEnd}},
+       "", kLookEntryBound, "Application.dsc"},
+      {"SubControlsOfAnApplicationSkinDocument",
+       {{"AppSkins/Tested.appskin", R"({"subControls": [)" + pastDescriptors + kPastTheEnd}},
+       "Tested.appskin", kDescriptorBound, "Tested.appskin"},
+      {"AControlDocumentAfterWhatTheLoadMadeBeforeIt",
+       {{"Application.dsc",
+         R"({"controls": [)" + controls + R"(], "skins": [{"name": "Default", "subControls": [)" + external + "]}]}"},
+        {"AppSkins/Ext/Default.skn",
+         R"({"lookList": [], "subControls": [)" + Repeated("{}", kMaxSkinTreeDescriptors + 1 - kMadeBefore) +
+             kPastTheEnd}},
+       "", kDescriptorBound, "AppSkins/Ext/Default.skn"},
+  };
+}
+
+class ParseRefusalTest : public ::testing::TestWithParam<ParseRefusalCase> {};
+
+TEST_P(ParseRefusalTest, ADocumentPastABoundIsRefusedWhereItsParseReachesIt) {
+  const ParseRefusalCase &c = GetParam();
+  CTempSkinFolder folder;
+  for (const auto &[path, text] : c.files) folder.Write(path, text);
+  std::string error;
+  ZRRESULT result = E_FAIL;
+  if (c.appSkinDocument.empty()) {
+    RCPtr<LApplicationDescriptor> descriptor;
+    ControlSkinMap controlSkins;
+    result = JsonDescriptorReader::LoadApplicationDescriptor(descriptor, controlSkins, folder.Folder(),
+                                                             L"Application.dsc", &error);
+  } else {
+    RCPtr<LAppSkin> appSkin;
+    result = JsonDescriptorReader::LoadAppSkinDocument(appSkin, folder.Folder(), FromUtf8(c.appSkinDocument),
+                                                       &error);
+  }
+  EXPECT_EQ(result, E_FAIL);
+  EXPECT_TRUE(error.starts_with(c.bound) && error.ends_with(c.document)) << error.substr(0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ParseRefusalTest, ::testing::ValuesIn(ParseRefusalCases()),
+                         [](const ::testing::TestParamInfo<ParseRefusalCase> &info) { return info.param.name; });
 
 TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFactory) {
   // 40 levels of two children each: a walk that followed every path would visit 2^40 of them.

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "ZRFramework/Platform/FileSystem.h"
 
@@ -50,6 +54,33 @@ int NotARegularFile(const struct stat &info) {
 struct DirCloser {
   void operator()(DIR *dir) const { closedir(dir); }
 };
+
+// A folder's descriptor, closed when it goes.
+class LOpenFolder {
+ public:
+  explicit LOpenFolder(int fd) : mFd(fd) {}
+  ~LOpenFolder() { Reset(); }
+  LOpenFolder(const LOpenFolder &) = delete;
+  LOpenFolder &operator=(const LOpenFolder &) = delete;
+  LOpenFolder &operator=(LOpenFolder &&other) noexcept {
+    Reset();
+    mFd = other.mFd;
+    other.mFd = -1;
+    return *this;
+  }
+  explicit operator bool() const { return mFd >= 0; }
+  int Get() const { return mFd; }
+
+ private:
+  void Reset() {
+    if (mFd >= 0) close(mFd);
+    mFd = -1;
+  }
+  int mFd;
+};
+
+// The probe of ScopedFolderRemovalProbe on this thread, if any.
+thread_local const std::function<void()> *tRemovalProbe = nullptr;
 
 }  // namespace
 
@@ -377,31 +408,63 @@ int RemoveEmptyFolderInside(const std::string &folder, const std::string &path) 
   if (!root) {
     return root.error;
   }
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
+  const std::string prefix = root.value == "/" ? root.value : root.value + "/";
+  if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) {
     return kOutsideFolderError;
   }
-  const std::string name = path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") {
-    return kOutsideFolderError;
+  std::vector<std::string> names;
+  for (size_t start = prefix.size(); start <= path.size();) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, slash - start);
+    if (name.empty() || name == "." || name == "..") {
+      return kOutsideFolderError;
+    }
+    names.push_back(name);
+    start = slash + 1;
   }
-  const SysResultT<std::string> parent = ResolveRealPath(slash == 0 ? std::string("/") : path.substr(0, slash));
+  // Checked by what is opened rather than by name: each folder on the way is opened inside the
+  // one before it, and the removal names the folder inside the last. A name checked first and
+  // used later could be a link by then, and the removal would follow it out of the tree.
+  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  LOpenFolder parent(open(root.value.c_str(), kFolderFlags));
   if (!parent) {
-    return parent.error;
+    return errno;
   }
-  if ((parent.value == "/" ? parent.value : parent.value + "/") + name != path ||
-      !IsPathAtOrBelow(root.value, parent.value)) {
-    return kOutsideFolderError;
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    LOpenFolder next(openat(parent.Get(), names[i].c_str(), kFolderFlags));
+    if (!next) {
+      const int error = errno;
+      // A link there, where O_NOFOLLOW refuses to open one.
+      struct stat info {};
+      if ((error == ELOOP || error == ENOTDIR) &&
+          fstatat(parent.Get(), names[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        return kOutsideFolderError;
+      }
+      return error;
+    }
+    parent = std::move(next);
   }
+  if (tRemovalProbe != nullptr) {
+    (*tRemovalProbe)();
+  }
+  const std::string &name = names.back();
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) {
+  if (fstatat(parent.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno;
   }
   if (!S_ISDIR(info.st_mode)) {
     return ENOTDIR;
   }
-  return rmdir(path.c_str()) == 0 ? 0 : errno;
+  // A link put there since is not followed: unlinkat refuses it with ENOTDIR.
+  return unlinkat(parent.Get(), name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
+
+ScopedFolderRemovalProbe::ScopedFolderRemovalProbe(std::function<void()> probe)
+    : mProbe(std::move(probe)), mPrevious(tRemovalProbe) {
+  tRemovalProbe = &mProbe;
+}
+
+ScopedFolderRemovalProbe::~ScopedFolderRemovalProbe() { tRemovalProbe = mPrevious; }
 
 SysResultT<std::string> FollowLinks(const std::string &path) {
   using Result = SysResultT<std::string>;
