@@ -20,22 +20,17 @@
 // when its registry order treats names otherwise than its lookups by name do (visual parts and
 // non-client lists are found by their exact name but sort equal names without regard to case),
 // and
-//   static size_t HashName(const StringT<wchar_t, char> &name);  // the same for names that
-//                                                                // IsSameName finds the same
+//   static int CompareNames(const StringT<wchar_t, char> &a, const StringT<wchar_t, char> &b);
+//     // below, at or above 0 as a sorts before, with or after b; 0 exactly when IsSameName
 // when IsSameName is not equality of code units, for the registry's index by name;
 // and overrides ReleaseInternalReferences with
 //   return InternedRegistryT<T>::RemoveFromRegistry(*this);
 // so that an instance leaves its registry when its last holder outside the registry lets go.
 //
 // Registries have no lock: the user-interface thread alone creates and releases descriptors.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string_view>
-#include <unordered_map>
-#include <utility>
+#include <map>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -221,20 +216,19 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
     std::vector<T *> members;  // in no particular order; each one's tag is its index here
     T *first = nullptr;        // the first of them in registry order; null when not known
   };
-  // Names are hashed as the kind compares them: by code units, unless the kind compares them
-  // otherwise and says how to hash them.
-  struct NameHash {
-    size_t operator()(const String &name) const {
-      if constexpr (requires { T::HashName(name); }) {
-        return T::HashName(name);
+  // The index by name is ordered, not hashed: the names come from skin files, which may pick
+  // names that a hash of fixed seed puts into one bucket, and then every registration and
+  // lookup would walk every name before it. Ordered, each one compares a name with about log2
+  // of the names whatever they are. Names are ordered as the kind compares them: by code units,
+  // unless the kind compares them otherwise and says how to order them.
+  struct NameLess {
+    bool operator()(const String &a, const String &b) const {
+      if constexpr (requires { T::CompareNames(a, b); }) {
+        return T::CompareNames(a, b) < 0;
       } else {
-        return std::hash<std::wstring_view>{}(
-            std::wstring_view(name.GetData(), static_cast<size_t>(name.GetLength())));
+        return a < b;
       }
     }
-  };
-  struct NameEqual {
-    bool operator()(const String &a, const String &b) const { return T::IsSameName(a, b); }
   };
 
   InternedRegistryT() = default;
@@ -327,7 +321,7 @@ class InternedRegistryT : public InternalRefArrayT<T, InternedRegistryT<T>> {
   }
 
   bool mNamesIndexed = false;
-  std::unordered_map<String, Namesakes, NameHash, NameEqual> mByName;
+  std::map<String, Namesakes, NameLess> mByName;
 };
 
 }  // namespace ZR
