@@ -279,6 +279,9 @@ TEST_F(InternedRegistryTest, NamedCreationAndLookupsCompareNamesLogarithmicallyO
 // A lookup by name answers what a scan of the registry in order answers, whatever has happened
 // to the instances: anonymous instances sharing a name, named creation over an anonymous twin,
 // renames onto and away from taken names, instances leaving, names that differ only in case.
+// Each step is followed by lookups of only some of the names, so that the others meet several
+// changes before they are looked up again: the index works out which namesake comes first only
+// when it is asked, and a lookup after every step would ask before each change.
 TEST(InternedNamesTest, FindByNameGivesTheFirstInRegistryOrderThroughEveryChange) {
   using Loose = LLooseDescriptor;
   using String = Loose::String;
@@ -316,11 +319,27 @@ TEST(InternedNamesTest, FindByNameGivesTheFirstInRegistryOrderThroughEveryChange
         break;
     }
     for (const String &name : probes) {
+      if (pick(3) != 0) continue;
       ASSERT_EQ(registry.FindByName(name).Get(), scan(name)) << "step " << step << ", " << W(name);
     }
   }
   held.clear();
   EXPECT_EQ(registry.GetCount(), 0);
+}
+
+// The first of two namesakes leaves, so that the index no longer knows which one comes first,
+// and a third one joins after the one left: that one is still the first.
+TEST(InternedNamesTest, ANamesakeJoiningWhileTheFirstIsUnknownIsNotTakenForIt) {
+  using Loose = LLooseDescriptor;
+  Loose::Registry &registry = Loose::Registry::GetInstance();
+  RCPtr<Loose> first = Loose::Create(1, 0);
+  const RCPtr<Loose> second = Loose::Create(1, 2);
+  ASSERT_EQ(W(second->GetName()), L"*1");
+  ASSERT_EQ(registry.FindByName(L"*1"), first);
+  first.Reset();
+  const RCPtr<Loose> third = Loose::Create(1, 3);
+  ASSERT_EQ(W(third->GetName()), L"*1");
+  EXPECT_EQ(registry.FindByName(L"*1"), second);
 }
 
 }  // namespace
