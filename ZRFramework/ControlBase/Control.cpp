@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
@@ -42,6 +44,9 @@ constexpr uint32_t kSecondLanguage = kStringTableEnglish;
 
 // The creation scopes open on this thread, one inside the other.
 thread_local int tOpenCreations = 0;
+
+// The name comparisons of the child lists' indexes on this thread.
+thread_local uint64_t tChildNameComparisons = 0;
 
 // A create parameter's boolean: its text, lower-cased and trimmed, is "true".
 bool ParamIsTrue(const String &value) { return value.Trim().ToLower() == String(L"true"); }
@@ -336,25 +341,30 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
 
   const bool wasRelaying = mRelayingChildren;
   mRelayingChildren = true;
+  std::vector<bool> takenBack(static_cast<size_t>(previous.GetCount()), false);
   if (!skin.IsNull()) {
+    // The children that left, by name, each until a sub-control of its name takes it back: a
+    // control may have thousands, which a search of the list for each sub-control went through
+    // in time growing with the square of their number when their order had changed.
+    std::map<String, int32_t, ChildControlList::NameLess> leaving;
+    for (int32_t j = 0; j < previous.GetCount(); ++j) {
+      leaving.emplace((*previous.GetConstPtrAt(static_cast<uint32_t>(j)))->mName, j);
+    }
     const ControlDescriptorList &subControls = skin->GetSubControls();
     for (int32_t i = 0; i < subControls.GetCount(); ++i) {
       const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      const String name = NameOf(sub);
       RCPtr<LControl> match;
-      for (int32_t j = 0; j < previous.GetCount(); ++j) {
-        const RCPtr<LControl> &candidate = *previous.GetConstPtrAt(static_cast<uint32_t>(j));
-        if (candidate->mName == name) {
-          match = candidate;
-          RCPtr<LControl> removed;
-          previous.RemoveItem(static_cast<uint32_t>(j), removed);
-          break;
-        }
+      const auto found = leaving.find(NameOf(sub));
+      if (found != leaving.end()) {
+        match = *previous.GetConstPtrAt(static_cast<uint32_t>(found->second));
+        takenBack[static_cast<size_t>(found->second)] = true;
+        leaving.erase(found);
       }
       AddChild(match, sub);
     }
   }
   for (int32_t j = 0; j < previous.GetCount(); ++j) {
+    if (takenBack[static_cast<size_t>(j)]) continue;
     AddChild(*previous.GetConstPtrAt(static_cast<uint32_t>(j)), nullptr);
   }
   previous.RemoveAll();
@@ -728,14 +738,7 @@ ZRRESULT LControl::RemoveChild(const RCPtr<LControl> &child) {
   return S_OK;
 }
 
-const RCPtr<LControl> &LControl::GetChild(const String &name) const {
-  const ControlArray &children = mChildren.GetChildren();
-  for (int32_t i = children.GetCount() - 1; i >= 0; --i) {
-    const RCPtr<LControl> &child = *children.GetConstPtrAt(static_cast<uint32_t>(i));
-    if (child->mName == name) return child;
-  }
-  return NullRCPtr<LControl>;
-}
+const RCPtr<LControl> &LControl::GetChild(const String &name) const { return mChildren.Find(name); }
 
 int32_t LControl::GetChildIndex(const LControl *child, int32_t order) const {
   for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
@@ -787,14 +790,19 @@ RectT<double> LControl::GetChildrenBounds() const {
 
 // ==== The child list ====
 
+bool LControl::ChildControlList::NameLess::operator()(const String &a, const String &b) const {
+  ++tChildNameComparisons;
+  return a < b;
+}
+
+uint64_t LControl::ChildControlList::GetNameComparisons() { return tChildNameComparisons; }
+
 ZRRESULT LControl::ChildControlList::Add(const RCPtr<LControl> &child) {
   if (child.IsNull()) return E_INVALIDARG;
-  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
-    const String &name = (*mChildren.GetConstPtrAt(static_cast<uint32_t>(i)))->mName;
-    if (name == child->mName) return E_FAIL;
-  }
+  if (!mByName.emplace(child->mName, child.Get()).second) return E_FAIL;
   AdjustUnclippedCounts(&mOwner, child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1));
   child->mParent = &mOwner;
+  child->mIndexInParent = mChildren.GetCount();
   mOwner.AdjustInternalRefCount(+1);
   mChildren.AddItem(child);
   ++mChangeCount;
@@ -807,20 +815,28 @@ void LControl::ChildControlList::RemoveAt(int32_t index) {
                         -(child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1)));
   mOwner.AdjustInternalRefCount(-1);
   child->mParent = nullptr;
+  child->mIndexInParent = -1;
+  mByName.erase(child->mName);
   RCPtr<LControl> removed;
   mChildren.RemoveItem(static_cast<uint32_t>(index), removed);
+  for (int32_t i = index; i < mChildren.GetCount(); ++i) {
+    (*mChildren.GetConstPtrAt(static_cast<uint32_t>(i)))->mIndexInParent = i;
+  }
   ++mChangeCount;
   mOwner.OnChildRemoved(child, index);
 }
 
 int32_t LControl::ChildControlList::Remove(const RCPtr<LControl> &child) {
-  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
-    if (mChildren.GetConstPtrAt(static_cast<uint32_t>(i))->Get() == child.Get()) {
-      RemoveAt(i);
-      return i;
-    }
-  }
-  return -1;
+  if (child.IsNull() || child->mParent.Get() != &mOwner) return -1;
+  const int32_t index = child->mIndexInParent;
+  RemoveAt(index);
+  return index;
+}
+
+const RCPtr<LControl> &LControl::ChildControlList::Find(const String &name) const {
+  const auto found = mByName.find(name);
+  if (found == mByName.end()) return NullRCPtr<LControl>;
+  return *mChildren.GetConstPtrAt(static_cast<uint32_t>(found->second->mIndexInParent));
 }
 
 ZRRESULT LControl::ChildControlList::RemoveAll() {
@@ -906,15 +922,13 @@ ZRRESULT LControl::RenameRoot(const String &name) {
 ZRRESULT LControl::ChildControlList::RenameChild(const RCPtr<LControl> &child, const String &name) {
   if (child.IsNull()) return E_INVALIDARG;
   if (child->mName == name) return S_FALSE;
-  int32_t position = -1;
-  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
-    const RCPtr<LControl> &listed = *mChildren.GetConstPtrAt(static_cast<uint32_t>(i));
-    if (listed.Get() == child.Get()) position = i;
-    if (listed->mName == name) return E_FAIL;
-  }
-  if (position < 0) return E_INVALIDARG;
+  if (mByName.find(name) != mByName.end()) return E_FAIL;
+  if (child->mParent.Get() != &mOwner) return E_INVALIDARG;
+  const int32_t position = child->mIndexInParent;
   const String oldName = child->mName;
+  mByName.erase(oldName);
   child->mName = name;
+  mByName.emplace(name, child.Get());
   for (int32_t i = position + 1; i < mChildren.GetCount(); ++i) {
     const RCPtr<LLayoutDescriptor> &layout =
         (*mChildren.GetConstPtrAt(static_cast<uint32_t>(i)))->mLayout;

@@ -18,6 +18,7 @@
 // Controls are used on the user-interface thread only and take no locks of their own.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ZRFramework/ControlBase/ControlDescriptor.h"
@@ -125,7 +126,12 @@ class LControl : public LNotificationClient,
   using ControlArray = RCPtrArray<LControl, 1, 0>;
 
   // The children of a control in the order they joined it, with the drawing order and the tab
-  // order kept as index arrays that are rebuilt on the first read after a change.
+  // order kept as index arrays that are rebuilt on the first read after a change. Siblings have
+  // different names, and are found by name through an index of the names: a skin may give a
+  // control thousands of children, and comparing each new one's name with every sibling's made
+  // adding them take time growing with the square of their number. The index is ordered, not
+  // hashed, since the names come from skin files: each lookup compares about log2 of the names,
+  // whatever they are.
   class ChildControlList {
    public:
     explicit ChildControlList(LControl &owner) : mOwner(owner) {}
@@ -146,6 +152,14 @@ class LControl : public LNotificationClient,
     // 0; 1 when the name does not change, E_FAIL when another child has it, E_INVALIDARG when
     // the control is not listed.
     ZRRESULT RenameChild(const RCPtr<LControl> &child, const String &name);
+    // The child of the name; the null reference when there is none.
+    const RCPtr<LControl> &Find(const String &name) const;
+    // The order of names that siblings are found by. Its comparisons on the calling thread are
+    // counted, for the tests: GetNameComparisons.
+    struct NameLess {
+      bool operator()(const String &a, const String &b) const;
+    };
+    static uint64_t GetNameComparisons();
 
     int32_t GetCount() const { return mChildren.GetCount(); }
     // Marks the drawing and tab orders stale.
@@ -159,6 +173,7 @@ class LControl : public LNotificationClient,
 
     LControl &mOwner;
     ControlArray mChildren;
+    std::map<String, LControl *, NameLess> mByName;  // every child, by its name
     mutable Array<uint32_t> mTabOrder;
     mutable Array<uint32_t> mDrawingOrder;
     int32_t mChangeCount = 1;
@@ -699,6 +714,7 @@ class LControl : public LNotificationClient,
   float mOpacity = 1.0f;
 
   RCPtr<LControl> mParent;
+  int32_t mIndexInParent = -1;  // the place in the parent's child list, kept by the list
   RCPtr<LRootWindow> mRootWindow;
   RCPtr<LStringTable> mStringTable;
   bool mWantsTab = false;

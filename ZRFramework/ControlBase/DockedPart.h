@@ -66,7 +66,7 @@ class LDockedPart : public virtual LRefCountedObject {
   const String &GetName() const { return String::GetEmpty(); }
   bool IsValueEqual(const LDockedPart *other) const { return IsEqual(other); }
   static bool IsSameName(const String &, const String &) { return true; }
-  static size_t HashName(const String &) { return 0; }
+  static int CompareNames(const String &, const String &) { return 0; }
 
  private:
   friend class InternedRegistryT<LDockedPart>;

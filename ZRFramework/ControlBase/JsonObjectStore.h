@@ -3,8 +3,11 @@
 // that a written document keeps the key order of the format), held in one vector of (key, value)
 // pairs and looked up by scanning (descriptor objects have a handful of members). An object with
 // many members (which a document may hold, whatever the format asks) is looked up through an
-// index of its keys instead, so that reading one is linear in its members: every member added
-// while parsing asks whether its key is there already.
+// index of its keys instead, so that reading one does not take time growing with the square of
+// its members: every member added while parsing asks whether its key is there already. The
+// index is ordered rather than hashed, since the document picks the keys: keys picked to share
+// one value of the standard library's hash, whose seed is fixed, would make each lookup walk
+// every key before it.
 //
 // It differs from the JSON library's own insertion-ordered store in one thing: the key of a pair
 // is not const. A pair with a const key cannot be moved, so each time a vector of them grew it
@@ -15,10 +18,10 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -166,7 +169,7 @@ struct JsonObjectStore
 
   // From this many members on, keys are looked up through the index.
   static constexpr size_type kIndexedFrom = 16;
-  using Index = std::unordered_map<Key, size_type>;
+  using Index = std::map<Key, size_type>;
 
   // The member just appended, which the index learns of when there is one.
   std::pair<iterator, bool> Added() {
@@ -185,7 +188,6 @@ struct JsonObjectStore
   const Index *GetIndex() const {
     if (mIndex == nullptr || mIndex->size() != this->size()) {
       auto index = std::make_unique<Index>();
-      index->reserve(this->size());
       for (size_type i = 0; i < this->size(); ++i) index->emplace(Container::operator[](i).first, i);
       if (index->size() != this->size()) return nullptr;
       mIndex = std::move(index);

@@ -27,9 +27,7 @@ inline constexpr size_t kMaxSkinTreeDescriptors = 25000;
 // the tree below it, one more. The copies of a control skin share its sub-controls, so the
 // paths of a tree can double with each level of skins holding two children of the next skin,
 // while its descriptors only add up; a tree with more paths is refused before any control is
-// made. The largest the program makes at once, the control editor's window, has 1,471; a
-// control takes its children one by one, in time growing with their number, so that the bound
-// also keeps a skin of as many children in one list to a few seconds.
+// made. The largest the program makes at once, the control editor's window, has 1,471.
 inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 
 }  // namespace ZR

@@ -24,7 +24,7 @@ int32_t NotificationIDTable::IndexOf(NotificationID id) const {
 NotificationID InternNotificationID(const wchar_t *text) {
   if (text == nullptr || text[0] == L'\0') return nullptr;
   // A poster mostly creates the same id again and again from its own literal: the last id this
-  // thread interned answers that without the lock and without hashing the text. Ids are never
+  // thread interned answers that without the lock and without looking the text up. Ids are never
   // removed, so the remembered one stays good, and equal texts always intern to one id.
   thread_local NotificationID tLastID = nullptr;
   const NotificationID last = tLastID;

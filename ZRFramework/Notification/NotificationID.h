@@ -5,6 +5,7 @@
 // stays valid for the life of the process: the table never removes an entry and never moves
 // an entry's characters. The null pointer means no id.
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -20,8 +21,11 @@ using NotificationID = const wchar_t *;
 NotificationID InternNotificationID(const wchar_t *text);
 
 // One string per interned id, in the order of first interning, with two indexes into it (by
-// id and by text) so that neither interning nor a name lookup walks the table. Guarded by the
-// framework's global mutex (GetFrameworkGlobalMutex); only InternNotificationID adds to it.
+// id and by text) so that neither interning nor a name lookup walks the table. The index by text
+// is ordered, not hashed: the texts of menu commands come from skin files, which could pick texts
+// that share one value of the standard library's hash (its seed is fixed), and each interning
+// would then walk all of them. Guarded by the framework's global mutex (GetFrameworkGlobalMutex);
+// only InternNotificationID adds to it.
 class NotificationIDTable : public StringArrayT<wchar_t, char> {
  public:
   // The index of the entry whose characters are id itself; -1 when absent. Takes the global
@@ -32,7 +36,7 @@ class NotificationIDTable : public StringArrayT<wchar_t, char> {
   friend NotificationID InternNotificationID(const wchar_t *text);
 
   std::unordered_map<NotificationID, int32_t> mIndexByID;
-  std::unordered_map<std::wstring_view, NotificationID> mIDByText;  // views of the entries
+  std::map<std::wstring_view, NotificationID> mIDByText;  // views of the entries
 };
 
 // The process's table, created on the first call (thread-safely) and never destroyed.

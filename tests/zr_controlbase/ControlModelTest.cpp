@@ -3,6 +3,9 @@
 // child list with its drawing and tab orders, names, counts of unclipped descendants and bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,37 @@ TEST_F(ControlModelTest, ReapplyingKeepsSameNamedChildrenAndCreatesTheOthers) {
   EXPECT_EQ(control->GetChild(L"b").Get(), b.Get());
   EXPECT_EQ(b->GetDescriptor().Get(), newB.Get());
   EXPECT_TRUE(d->GetParent().IsNull());
+}
+
+// Records the children handed to AddChild without a descriptor.
+class LLeftOverControl : public LTestControl {
+ public:
+  LLeftOverControl(const RCPtr<LControl> &parent, const String &name) : LTestControl(parent, name) {}
+  ZRRESULT AddChild(const RCPtr<LControl> &child, const RCPtr<LControlDescriptor> &descriptor) override {
+    if (!child.IsNull() && descriptor.IsNull()) mLeftOver.push_back(Narrow(child->GetName()));
+    return LTestControl::AddChild(child, descriptor);
+  }
+  std::vector<std::string> mLeftOver;
+};
+
+// A derived class may keep the children that a re-applied descriptor no longer names: they, and
+// only they, are handed to AddChild without a descriptor, in the order they had.
+TEST_F(ControlModelTest, ReapplyingHandsOnlyTheChildrenNotNamedAnyMoreToAddChildAlone) {
+  DescriptorSpec before{L"panel"};
+  before.children = {MakeDescriptor({L"b"}), MakeDescriptor({L"e"}), MakeDescriptor({L"d"}),
+                     MakeDescriptor({L"f"})};
+  const RCPtr<LLeftOverControl> control = CreateControl<LLeftOverControl>(MakeDescriptor(before));
+  const RCPtr<LControl> b = control->GetChild(L"b");
+  const RCPtr<LControl> f = control->GetChild(L"f");
+  DescriptorSpec after{L"panel"};
+  after.children = {MakeDescriptor({L"f"}), MakeDescriptor({L"a"}), MakeDescriptor({L"b"}),
+                    MakeDescriptor({L"b"})};
+  control->mLeftOver.clear();
+  EXPECT_EQ(control->ApplyDescriptor(MakeDescriptor(after)), S_OK);
+  EXPECT_EQ(control->mLeftOver, (std::vector<std::string>{"e", "d"}));
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"f", "a", "b"}));
+  EXPECT_EQ(control->GetChild(L"f").Get(), f.Get());
+  EXPECT_EQ(control->GetChild(L"b").Get(), b.Get());
 }
 
 TEST_F(ControlModelTest, FontSizesFollowTheParentOrTheSkin) {
@@ -357,6 +391,78 @@ TEST_F(ControlModelTest, NamesAreExactAndRenamingFollowsLaterReferences) {
   EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->positionX.name), "renamed");
   EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->sizeY.name), "renamed");
   EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->minSizeX.name), "target");
+}
+
+// A skin may give a control thousands of children. Each child's name is compared with about
+// log2 of its siblings' as it joins (its name must be free), as it is looked up (siblings placed
+// after one another look each other up at each layout), taken back by a re-applied descriptor,
+// renamed and taken out, however the names run; comparing it with every sibling made a control
+// of n children cost n*n/2 comparisons of names, each as long as the prefix they share.
+TEST_F(ControlModelTest, SiblingsCompareALogarithmicNumberOfNames) {
+  constexpr int kChildren = 2000;
+  const auto name = [](const std::wstring &prefix, int i) {
+    const std::wstring number = std::to_wstring(i);
+    return prefix + std::wstring(5 - number.size(), L'0') + number;
+  };
+  const struct {
+    const char *what;
+    std::wstring prefix;
+    bool descending;
+    bool placedAfterTheOneBefore;
+  } cases[] = {
+      {"ascending", L"c", false, false},
+      {"descending", L"c", true, false},
+      {"sharing a long prefix", std::wstring(250, L'x'), false, false},
+      {"each placed after the one before", L"c", false, true},
+  };
+  // A dozen steps for each child, each comparing its name with up to twice log2(n) others (the
+  // height of the index's tree).
+  const uint64_t bound = uint64_t{32} * kChildren * static_cast<uint64_t>(std::ceil(std::log2(kChildren)));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < kChildren; ++i) names.push_back(name(c.prefix, c.descending ? kChildren - i : i));
+    DescriptorSpec spec{L"parent"};
+    for (size_t i = 0; i < names.size(); ++i) {
+      DescriptorSpec child{names[i].c_str()};
+      if (c.placedAfterTheOneBefore && i > 0) {
+        child.layout->positionX = {kPositionSibling, String(names[i - 1].c_str()), 1.0f, 0.0};
+      }
+      spec.children.push_back(MakeDescriptor(child));
+    }
+    const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(spec);
+    std::reverse(spec.children.begin(), spec.children.end());
+    const RCPtr<LControlDescriptor> reversed = MakeDescriptor(spec);
+    const uint64_t before = LControl::ChildControlList::GetNameComparisons();
+    const RCPtr<LTestControl> parent = CreateControl(descriptor);
+    ASSERT_EQ(parent->GetChildCount(), kChildren);
+    // The descriptor with its children in the other order takes each child back by its name.
+    const RCPtr<LControl> first = parent->GetChild(names.front().c_str());
+    ASSERT_EQ(parent->ApplyDescriptor(reversed), S_OK);
+    ASSERT_EQ(parent->GetChildCount(), kChildren);
+    ASSERT_EQ(parent->GetChild(names.front().c_str()).Get(), first.Get());
+    std::reverse(names.begin(), names.end());
+    for (size_t i = 0; i < names.size(); i += 7) {
+      ASSERT_EQ(Narrow(parent->GetChild(names[i].c_str())->GetName()), Narrow(names[i].c_str()));
+    }
+    LControl::ChildControlList &list = parent->GetChildList();
+    for (size_t i = 0; i < names.size(); i += 10) {
+      const RCPtr<LControl> child = parent->GetChild(names[i].c_str());
+      ASSERT_EQ(list.RenameChild(child, String(L"renamed") + String(names[i].c_str())), S_OK);
+      ASSERT_EQ(list.RenameChild(child, names[i + 1].c_str()), E_FAIL);
+    }
+    // Taken out from the first on: each one left is still found after the others moved up.
+    for (size_t i = 0; i < names.size(); ++i) {
+      const String current = i % 10 == 0 ? String(L"renamed") + String(names[i].c_str()) : String(names[i].c_str());
+      const RCPtr<LControl> child = parent->GetChild(current);
+      ASSERT_FALSE(child.IsNull()) << i;
+      ASSERT_EQ(parent->GetChildIndex(child.Get(), kOrderInsertion), 0);
+      ASSERT_EQ(child->SetParent(nullptr), S_OK);
+      ASSERT_TRUE(parent->GetChild(current).IsNull());
+    }
+    const uint64_t comparisons = LControl::ChildControlList::GetNameComparisons() - before;
+    EXPECT_LT(comparisons, bound) << comparisons << " comparisons";
+  }
 }
 
 TEST_F(ControlModelTest, UnclippedDescendantsAreCountedUpTheTree) {

@@ -2,10 +2,11 @@
 // leaving the registry with the last outside holder, and the registry's search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cwctype>
-#include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,10 +49,18 @@ class LTestDescriptor : public virtual LRefCountedObject {
     if (mHeight != other->mHeight) return mHeight < other->mHeight;
     return mName < other->mName;
   }
+  // Every name comparison the registry makes is counted, equality and order alike.
   static bool IsSameName(const String &a, const String &b) {
     ++sNameComparisons;
     return a == b;
   }
+  static int CompareNames(const String &a, const String &b) {
+    ++sNameComparisons;
+    return a < b ? -1 : (b < a ? 1 : 0);
+  }
+  // Every name hashes alike, as names that a skin file picks to share one hash value of a fixed
+  // seed do: an index that went by a hash of the names would walk all of them at each step.
+  static size_t HashName(const String &) { return 0; }
   String ToString() const override { return String(FormatText(L"%d:%d", mWidth, mHeight).c_str()); }
   ZRRESULT ReleaseInternalReferences() override { return Registry::RemoveFromRegistry(*this); }
 
@@ -96,11 +105,7 @@ class LLooseDescriptor : public virtual LRefCountedObject {
     return mName.Compare(other->mName, false) < 0;
   }
   static bool IsSameName(const String &a, const String &b) { return a.Compare(b, false) == 0; }
-  static size_t HashName(const String &name) {
-    std::wstring folded = Testing::W(name);
-    for (wchar_t &c : folded) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return std::hash<std::wstring>{}(folded);
-  }
+  static int CompareNames(const String &a, const String &b) { return a.Compare(b, false); }
   // The detail is not part of the key.
   String ToString() const override { return String(FormatText(L"%d", mValue).c_str()); }
   ZRRESULT ReleaseInternalReferences() override { return Registry::RemoveFromRegistry(*this); }
@@ -234,26 +239,49 @@ TEST_F(InternedRegistryTest, SearchFindsTheUpperBoundInRegistriesOfEverySize) {
 }
 
 
-// Named creation asks whether the name is taken; scanning the registry for it made reading n
-// named descriptors (a skin tree's colorizers, parts, looks) cost n*n/2 name comparisons.
-TEST_F(InternedRegistryTest, NamedCreationAndLookupsCompareNamesLinearlyOften) {
+// Named creation asks whether the name is taken, and a skin tree defines thousands of names:
+// scanning the registry for the name made reading n named descriptors (a skin tree's
+// colorizers, parts, looks) cost n*n/2 name comparisons, and so did an index by a hash of the
+// names once the names shared one hash value, as every name of this kind does. Each
+// registration and lookup may compare the name with a few times log2(n) others, in whatever
+// order the names come.
+TEST_F(InternedRegistryTest, NamedCreationAndLookupsCompareNamesLogarithmicallyOften) {
   constexpr int32_t kNames = 3000;
-  const auto name = [](int32_t i) { return StringT<wchar_t, char>(FormatText(L"n%d", i).c_str()); };
-  std::vector<RCPtr<LTestDescriptor>> held;
-  LTestDescriptor::sNameComparisons = 0;
-  for (int32_t i = 0; i < kNames; ++i) held.push_back(LTestDescriptor::CreateNamed(name(i), i % 50, i / 50));
-  for (int32_t i = 0; i < kNames; ++i) {
-    ASSERT_EQ(Registry().FindByName(name(i)), held[static_cast<size_t>(i)]) << i;
+  const auto name = [](int32_t i) { return StringT<wchar_t, char>(FormatText(L"n%05d", i).c_str()); };
+  const uint64_t bound = uint64_t{6} * kNames * static_cast<uint64_t>(std::ceil(std::log2(kNames)));
+  std::vector<int32_t> ascending(kNames);
+  std::iota(ascending.begin(), ascending.end(), 0);
+  std::vector<int32_t> shuffled = ascending;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(90210));
+  const struct {
+    const char *what;
+    std::vector<int32_t> order;
+  } cases[] = {
+      {"ascending", ascending},
+      {"descending", std::vector<int32_t>(ascending.rbegin(), ascending.rend())},
+      {"shuffled", shuffled},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RCPtr<LTestDescriptor>> held;
+    LTestDescriptor::sNameComparisons = 0;
+    for (const int32_t i : c.order) held.push_back(LTestDescriptor::CreateNamed(name(i), i % 50, i / 50));
+    for (size_t k = 0; k < c.order.size(); ++k) {
+      ASSERT_EQ(Registry().FindByName(name(c.order[k])), held[k]) << c.order[k];
+    }
+    EXPECT_LT(LTestDescriptor::sNameComparisons, bound) << LTestDescriptor::sNameComparisons << " comparisons";
+    EXPECT_EQ(Registry().GetCount(), kNames);
+    EXPECT_TRUE(Registry().FindByName(L"n03000").IsNull());
+    EXPECT_TRUE(LTestDescriptor::CreateNamed(name(17), 0, 0).IsNull()) << "bound to other values";
   }
-  EXPECT_LT(LTestDescriptor::sNameComparisons, uint64_t{4} * kNames);
-  EXPECT_EQ(Registry().GetCount(), kNames);
-  EXPECT_TRUE(Registry().FindByName(L"n3000").IsNull());
-  EXPECT_TRUE(LTestDescriptor::CreateNamed(name(17), 0, 0).IsNull()) << "bound to other values";
 }
 
 // A lookup by name answers what a scan of the registry in order answers, whatever has happened
 // to the instances: anonymous instances sharing a name, named creation over an anonymous twin,
 // renames onto and away from taken names, instances leaving, names that differ only in case.
+// Each step is followed by lookups of only some of the names, so that the others meet several
+// changes before they are looked up again: the index works out which namesake comes first only
+// when it is asked, and a lookup after every step would ask before each change.
 TEST(InternedNamesTest, FindByNameGivesTheFirstInRegistryOrderThroughEveryChange) {
   using Loose = LLooseDescriptor;
   using String = Loose::String;
@@ -291,11 +319,27 @@ TEST(InternedNamesTest, FindByNameGivesTheFirstInRegistryOrderThroughEveryChange
         break;
     }
     for (const String &name : probes) {
+      if (pick(3) != 0) continue;
       ASSERT_EQ(registry.FindByName(name).Get(), scan(name)) << "step " << step << ", " << W(name);
     }
   }
   held.clear();
   EXPECT_EQ(registry.GetCount(), 0);
+}
+
+// The first of two namesakes leaves, so that the index no longer knows which one comes first,
+// and a third one joins after the one left: that one is still the first.
+TEST(InternedNamesTest, ANamesakeJoiningWhileTheFirstIsUnknownIsNotTakenForIt) {
+  using Loose = LLooseDescriptor;
+  Loose::Registry &registry = Loose::Registry::GetInstance();
+  RCPtr<Loose> first = Loose::Create(1, 0);
+  const RCPtr<Loose> second = Loose::Create(1, 2);
+  ASSERT_EQ(W(second->GetName()), L"*1");
+  ASSERT_EQ(registry.FindByName(L"*1"), first);
+  first.Reset();
+  const RCPtr<Loose> third = Loose::Create(1, 3);
+  ASSERT_EQ(W(third->GetName()), L"*1");
+  EXPECT_EQ(registry.FindByName(L"*1"), second);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-# Tests of interning and its sequences, sorted name lists, string tables and the built-in strings.
+# Tests of interning, sorted name lists, string tables and the built-in strings.
 list(APPEND ZR_TEST_SOURCES
-  BlockListTest.cpp
   FrameworkStringsTest.cpp
   InternedRegistryTest.cpp
   SortedNameListTest.cpp

@@ -1,9 +1,10 @@
-// The member store of the descriptor documents' JSON objects: an object of many members is
-// read in time linear in its members (a counting key shows how often keys are compared), and
-// keeps what a small one keeps: insertion order, one member per key, the last value of a key
-// that a document repeats.
+// The member store of the descriptor documents' JSON objects: each member added to an object of
+// many members compares its key with about log2 of the others, however the keys hash (a
+// counting key shows how often keys are compared), and a large object keeps what a small one
+// keeps: insertion order, one member per key, the last value of a key that a document repeats.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -25,14 +26,20 @@ struct JsonStoreCountedKey {
     ++comparisons;
     return text == other.text;
   }
+  bool operator<(const JsonStoreCountedKey &other) const {
+    ++comparisons;
+    return text < other.text;
+  }
 };
 
 }  // namespace ZR
 
+// Every key hashes alike, as keys that a document picks to share one value of the standard
+// library's hash (whose seed is fixed) do: an index by a hash of the keys walks all of them.
 namespace std {
 template <>
 struct hash<ZR::JsonStoreCountedKey> {
-  size_t operator()(const ZR::JsonStoreCountedKey &key) const { return hash<string>()(key.text); }
+  size_t operator()(const ZR::JsonStoreCountedKey &) const { return 0; }
 };
 }  // namespace std
 
@@ -41,14 +48,15 @@ namespace {
 
 using CountedKey = JsonStoreCountedKey;
 
-TEST(JsonObjectStoreTest, AddingManyMembersComparesKeysLinearlyOften) {
-  // A member added asks whether its key is there already; scanned, that is n*n/2 comparisons
-  // for n members.
+TEST(JsonObjectStoreTest, AddingManyMembersComparesKeysLogarithmicallyOften) {
+  // A member added asks whether its key is there already; scanned, or looked up in an index
+  // by a hash that every key shares, that is n*n/2 comparisons for n members.
   constexpr size_t kMembers = 4000;
   JsonObjectStore<CountedKey, int> store;
   CountedKey::comparisons = 0;
   for (size_t i = 0; i < kMembers; ++i) store.emplace(CountedKey("k" + std::to_string(i)), static_cast<int>(i));
-  EXPECT_LT(CountedKey::comparisons, 20 * kMembers);
+  EXPECT_LT(CountedKey::comparisons, 6 * kMembers * static_cast<size_t>(std::ceil(std::log2(kMembers))))
+      << CountedKey::comparisons << " comparisons";
   // Every member is found, in insertion order, a repeated key adds nothing, and a member erased
   // is gone while the others stay found.
   ASSERT_EQ(store.size(), kMembers);

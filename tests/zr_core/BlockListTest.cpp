@@ -1,4 +1,4 @@
-// The sequence that the registries and creation-order lists keep their objects in: order and
+// The block sequence that the interning registries keep their objects in: order and
 // lookups through insertions and removals anywhere, and how many elements each one moves.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "ZRFramework/ControlBase/InternedRegistry.h"
+#include "ZRFramework/Utilities/Storage/BlockListT.h"
 
 namespace ZR {
 namespace {
