@@ -112,6 +112,21 @@ bool LOtherProgramWindow::HasFocus() const {
   return focus == mWindow;
 }
 
+unsigned long MakeWindowThatWent() {
+  Display *display = gdk_x11_get_default_xdisplay();
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
+void MakeUnexpectedXErrorOn(unsigned long window) {
+  Display *display = gdk_x11_get_default_xdisplay();
+  XMapWindow(display, window);
+  XSync(display, False);
+}
+
 void FocusTheScreensRoot() {
   Display *display = gdk_x11_get_default_xdisplay();
   XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);

@@ -178,6 +178,13 @@ class LOtherProgramWindow {
 // Sets the display's keyboard focus on the screen's root, where no program's window has it.
 void FocusTheScreensRoot();
 
+// A window of the program's own connection (GDK's) that was made and destroyed again: every
+// request on it fails.
+unsigned long MakeWindowThatWent();
+// Makes a request of the program's own connection on the window that fails, outside any of
+// GDK's traps, and waits for its answer.
+void MakeUnexpectedXErrorOn(unsigned long window);
+
 inline std::string Join(const std::vector<std::string> &lines) {
   std::string text;
   for (const std::string &line : lines) text += line + "\n";

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@
 #include "WindowGuiSupport.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WindowReadback.h"
 #include "tests/support/WaitLimits.h"
+#include "tests/support/X11TopLevel.h"
 #include "tests/support/X11WindowFacts.h"
 
 namespace ZR::Testing {
@@ -562,6 +565,48 @@ TEST_P(WindowGui, TheBusyGuardShowsAndRestoresTheWaitCursor) {
     return out;
   });
   EXPECT_EQ(text, "pointer wait pointer");
+}
+
+// The tests' X helpers run in the processes that run the program's windows. One of them ignored
+// every X error of the process from its first use on, so an error the program made there passed
+// unseen; they catch only the errors of their own requests. GDK ends a program on an X error it
+// did not expect.
+TEST(TestHelperXErrors, AnXErrorOfTheProgramAfterAHelperLookedAtAWindowThatWentStillEndsIt) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+  const struct {
+    const char *helper;
+    bool (*lookAt)(unsigned long window);
+  } cases[] = {
+      {"window facts",
+       [](unsigned long window) {
+         RectT<int32_t> frame;
+         return LX11WindowFacts().GetFrameRect(window, frame);
+       }},
+      {"top-level watcher",
+       [](unsigned long window) {
+         int width = 0;
+         int height = 0;
+         return LX11TopLevel().GetSize(window, width, height);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.helper);
+    // What the child got to before it ended.
+    const Platform::Testing::TempFolder folder;
+    const std::string steps = folder / "steps";
+    const auto lookAt = c.lookAt;
+    const std::string text = RunWindowChild([lookAt, steps] {
+      std::ofstream out(steps);
+      const unsigned long gone = MakeWindowThatWent();
+      out << (lookAt(gone) ? "the helper found the window" : "the helper found it gone")
+          << std::endl;
+      MakeUnexpectedXErrorOn(gone);
+      out << "the program's error passed unseen" << std::endl;
+      return std::string("ended normally");
+    });
+    EXPECT_EQ(Platform::Testing::ReadText(steps), "the helper found it gone\n");
+    EXPECT_EQ(text, "\n[the child did not end normally]");
+  }
 }
 
 }  // namespace
