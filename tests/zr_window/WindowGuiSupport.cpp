@@ -1,5 +1,6 @@
 #include "WindowGuiSupport.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
@@ -127,9 +128,49 @@ void MakeUnexpectedXErrorOn(unsigned long window) {
   XSync(display, False);
 }
 
+GtkWindow *ShownMessageBox() {
+  GtkWindow *box = nullptr;
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item != nullptr && box == nullptr; item = item->next) {
+    if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+      box = GTK_WINDOW(item->data);
+    }
+  }
+  g_list_free(windows);
+  return box;
+}
+
 void FocusTheScreensRoot() {
   Display *display = gdk_x11_get_default_xdisplay();
   XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+void PutThePointerAway() {
+  Display *display = gdk_x11_get_default_xdisplay();
+  const int screen = DefaultScreen(display);
+  XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0,
+               DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1);
+  XSync(display, False);
+}
+
+void FocusTheWindowManagersCheckWindow() {
+  Display *display = gdk_x11_get_default_xdisplay();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  Window check = None;
+  if (XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+    check = static_cast<Window>(*reinterpret_cast<unsigned long *>(data));
+  }
+  if (data != nullptr) XFree(data);
+  if (check == None) return;
+  XSetInputFocus(display, check, RevertToPointerRoot, CurrentTime);
   XSync(display, False);
 }
 

@@ -175,8 +175,16 @@ class LOtherProgramWindow {
   unsigned long mWindow = 0;
 };
 
+// The toolkit's message box that shows in this process, or null.
+GtkWindow *ShownMessageBox();
+
 // Sets the display's keyboard focus on the screen's root, where no program's window has it.
 void FocusTheScreensRoot();
+// Sets it on the window that a window manager names on the root as its own (its check window),
+// where openbox leaves it when it finds no window to give it to.
+void FocusTheWindowManagersCheckWindow();
+// Moves the pointer to the screen's far corner, away from the windows the tests open.
+void PutThePointerAway();
 
 // A window of the program's own connection (GDK's) that was made and destroyed again: every
 // request on it fails.

@@ -17,6 +17,7 @@
 
 #include "WindowGuiSupport.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowReadback.h"
@@ -332,79 +333,129 @@ TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) 
   EXPECT_EQ(text, "7 insensitive shown transient then sensitive closed");
 }
 
-// A dialog that ends gives the keyboard focus back to its owner when no program's window has it:
-// a window manager that sees the dialog going as a box that had the focus goes finds no window
-// to give it to, and leaves it on a window of its own. When another program's window has the
-// focus, it stays there.
+// Where the keys are when a dialog ends.
+enum class EKeysAtTheEnd {
+  kInTheDialog,
+  kOnTheScreensRoot,
+  kOnAWindowOfTheWindowManagers,
+  kInAnotherProgramsWindow,
+};
+
+// A dialog that ends gives the keyboard focus back to its owner when it has it or no program's
+// window has it: a window manager that sees the dialog going as a box that had the focus goes
+// finds no window to give it to, and leaves it on a window of its own (openbox on the window it
+// names as its check window). When another program's window has the focus, it stays there. The
+// toolkit's boxes end by the same rule as the program's dialogs: a box handed the focus back only
+// when the toolkit had heard that the box had it, and without a window manager the focus stayed
+// on the screen's root.
 TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt) {
   const struct {
     const char *what;
-    bool otherProgram;  // the focus goes to another program's window, else to the screen's root
+    EKeysAtTheEnd keys;
     const char *expected;
   } cases[] = {
-      {"the focus on the screen's root", false, "owner active"},
-      {"the focus in another program's window", true, "other focused, owner inactive"},
+      {"the focus in the dialog", EKeysAtTheEnd::kInTheDialog, "owner active"},
+      {"the focus on the screen's root", EKeysAtTheEnd::kOnTheScreensRoot, "owner active"},
+      {"the focus on a window of the window manager's own",
+       EKeysAtTheEnd::kOnAWindowOfTheWindowManagers, "owner active"},
+      {"the focus in another program's window", EKeysAtTheEnd::kInAnotherProgramsWindow,
+       "the other program keeps the keys, owner inactive"},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    const bool otherProgram = c.otherProgram;
-    const std::string text = Child([otherProgram] {
-      CChildApp app;
-      SChildWindow main = app.Open(L"ZRFocusOwner", {0, 0, 300, 200});
-      SChildWindow dialog =
-          app.Open(L"ZRFocusDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
-      if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
-      // The other program's window opens once the dialog has the focus: a window manager gives
-      // a window that opens after another program's no focus of its own.
-      struct SState {
-        SChildWindow *dialog;
-        bool otherProgram;
-        std::unique_ptr<LOtherProgramWindow> other;
-      } state{&dialog, otherProgram, nullptr};
-      g_timeout_add(
-          20,
-          [](gpointer data) -> gboolean {
-            auto *s = static_cast<SState *>(data);
-            GtkWindow *window = GTK_WINDOW(s->dialog->Toplevel());
-            if (!gtk_window_is_active(window)) return G_SOURCE_CONTINUE;
-            if (s->otherProgram) {
-              s->other = std::make_unique<LOtherProgramWindow>();
-              s->other->TakeFocus();
-            } else {
-              FocusTheScreensRoot();
-            }
-            // The program hears that the dialog lost the focus before the dialog ends. A window
-            // manager may give the focus back to the dialog at once.
-            LX11WindowFacts facts;
-            if (facts.WindowManagerRuns()) {
-              facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
-              PumpPending();
-            } else {
-              PumpUntil([window] { return !gtk_window_is_active(window); });
-            }
-            s->dialog->window->EndModal(1);
-            return G_SOURCE_REMOVE;
-          },
-          &state);
-      if (dialog.window->RunModalLoop() != 1) return std::string("the loop did not end with 1");
-      GtkWindow *owner = GTK_WINDOW(main.Toplevel());
-      const std::unique_ptr<LOtherProgramWindow> &other = state.other;
-      if (!otherProgram) {
-        // Well within the child's own limit, so that the child still reports.
-        return std::string(PumpUntil([owner] { return gtk_window_is_active(owner) != FALSE; },
-                                     kWaitLimitMs / 2)
-                               ? "owner active"
-                               : "owner inactive");
-      }
-      gdk_display_sync(gdk_display_get_default());
-      LX11WindowFacts facts;
-      if (facts.WindowManagerRuns()) facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
-      PumpPending();
-      if (other == nullptr || !other->IsShown()) return std::string("no window of another program");
-      return std::string(other->HasFocus() ? "other focused" : "other not focused") +
-             (gtk_window_is_active(owner) ? ", owner active" : ", owner inactive");
-    });
-    EXPECT_EQ(text, c.expected);
+  const bool managed = LX11WindowFacts().WindowManagerRuns();
+  for (const bool toolkitBox : {false, true}) {
+    SCOPED_TRACE(toolkitBox ? "the toolkit's message box" : "the program's dialog");
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.what);
+      if (!managed && c.keys == EKeysAtTheEnd::kOnAWindowOfTheWindowManagers) continue;
+      const EKeysAtTheEnd keys = c.keys;
+      const std::string text = Child([keys, toolkitBox] {
+        // Where the keys would follow it into no window of the test's.
+        PutThePointerAway();
+        CChildApp app;
+        SChildWindow main = app.Open(L"ZRFocusOwner", {0, 0, 300, 200});
+        SChildWindow dialog =
+            app.Open(L"ZRFocusDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
+        if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
+        // The other program's window opens once the dialog has the focus: a window manager
+        // gives a window that opens after another program's no focus of its own.
+        struct SState {
+          SChildWindow *dialog;
+          bool toolkitBox;
+          EKeysAtTheEnd keys;
+          std::unique_ptr<LOtherProgramWindow> other;
+        } state{&dialog, toolkitBox, keys, nullptr};
+        g_timeout_add(
+            20,
+            [](gpointer data) -> gboolean {
+              auto *s = static_cast<SState *>(data);
+              GtkWindow *window = s->toolkitBox ? ShownMessageBox()
+                                                : GTK_WINDOW(s->dialog->Toplevel());
+              if (window == nullptr || !gtk_window_is_active(window)) return G_SOURCE_CONTINUE;
+              switch (s->keys) {
+                case EKeysAtTheEnd::kInTheDialog:
+                  break;
+                case EKeysAtTheEnd::kOnTheScreensRoot:
+                  FocusTheScreensRoot();
+                  break;
+                case EKeysAtTheEnd::kOnAWindowOfTheWindowManagers:
+                  FocusTheWindowManagersCheckWindow();
+                  break;
+                case EKeysAtTheEnd::kInAnotherProgramsWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>();
+                  s->other->TakeFocus();
+                  break;
+              }
+              // The program hears that the dialog lost the focus before the dialog ends. A
+              // window manager may give the focus back to the dialog at once.
+              if (s->keys != EKeysAtTheEnd::kInTheDialog) {
+                LX11WindowFacts facts;
+                if (facts.WindowManagerRuns()) {
+                  facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+                  PumpPending();
+                } else {
+                  PumpUntil([window] { return !gtk_window_is_active(window); });
+                }
+              }
+              if (s->toolkitBox) {
+                gtk_dialog_response(GTK_DIALOG(window), 1);  // OK
+              } else {
+                s->dialog->window->EndModal(1);
+              }
+              return G_SOURCE_REMOVE;
+            },
+            &state);
+        if (toolkitBox) {
+          Platform::SMessageBoxRequest box;
+          box.text = "The box";
+          box.owner = main.window->GetNativeHandle();
+          if (Platform::CreateGtkMessageBoxBackend()->RunMessageBox(box) != 1) {
+            return std::string("the box did not end with OK");
+          }
+        } else if (dialog.window->RunModalLoop() != 1) {
+          return std::string("the loop did not end with 1");
+        }
+        GtkWindow *owner = GTK_WINDOW(main.Toplevel());
+        const std::unique_ptr<LOtherProgramWindow> &other = state.other;
+        if (other == nullptr) {
+          // Well within the child's own limit, so that the child still reports.
+          return std::string(PumpUntil([owner] { return gtk_window_is_active(owner) != FALSE; },
+                                       kWaitLimitMs / 2)
+                                 ? "owner active"
+                                 : "owner inactive");
+        }
+        gdk_display_sync(gdk_display_get_default());
+        LX11WindowFacts facts;
+        if (facts.WindowManagerRuns()) {
+          facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+        }
+        PumpPending();
+        if (!other->IsShown()) return std::string("no window of another program");
+        return std::string(other->HasFocus() ? "the other program keeps the keys"
+                                            : "the other program lost the keys") +
+               (gtk_window_is_active(owner) ? ", owner active" : ", owner inactive");
+      });
+      EXPECT_EQ(text, c.expected);
+    }
   }
 }
 

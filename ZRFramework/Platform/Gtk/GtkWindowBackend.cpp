@@ -16,6 +16,7 @@
 #include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/FileUris.h"
 #include "ZRFramework/Platform/GtkStartup.h"
+#include "ZRFramework/Platform/ModalWindows.h"
 #include "ZRFramework/Platform/WindowBackend.h"
 
 namespace ZR::Platform {
@@ -113,6 +114,75 @@ bool HasPointerFocus(GtkWidget *window) {
          child == GDK_WINDOW_XID(native);
 }
 
+// The keys go back from a dialog that closes when it holds them, whether or not the toolkit has
+// heard of it yet (a box that handed the focus to the dialog as it closed set it a moment ago),
+// or when no program's window does: nowhere, on the screen's root, or on a window manager's own
+// window, where a window manager leaves it when the window that held it went and it found no
+// other.
+bool KeysGoBackFrom(GtkWindow *dialog) {
+  if (gtk_window_is_active(dialog)) return true;
+#ifdef GDK_WINDOWING_X11
+  GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(dialog));
+  if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
+    // Asked of the display itself: the toolkit learns of a focus change only from the event
+    // that follows it.
+    GdkDisplay *gdkDisplay = gdk_window_get_display(native);
+    Display *display = GDK_WINDOW_XDISPLAY(native);
+    const Window own = GDK_WINDOW_XID(native);
+    // Under a window manager the programs' windows are those it marks with their state; its
+    // frames around them and its own windows are nobody's. Without one, every window that is
+    // a child of the root is some program's.
+    const bool managed = WindowManagerRuns(GTK_WIDGET(dialog));
+    const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
+    // The windows looked at may go meanwhile (the frame of a box just closed).
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    bool nobodys = focus == None || focus == PointerRoot;
+    bool here = false;
+    // The focus may lie on a window inside a program's window; a window tree is shallow.
+    for (int depth = 0; depth < 64 && !nobodys; ++depth) {
+      if (focus == own) {
+        here = true;
+        break;
+      }
+      if (managed) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        const int read = XGetWindowProperty(display, focus, wmState, 0, 0, False, AnyPropertyType,
+                                            &type, &format, &items, &after, &data);
+        if (data != nullptr) XFree(data);
+        if (read == Success && type != None) break;  // another program's window
+      }
+      Window root = None;
+      Window parent = None;
+      Window *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
+        // The window went meanwhile, and the focus with it.
+        nobodys = true;
+        break;
+      }
+      if (children != nullptr) XFree(children);
+      if (focus == root) {
+        nobodys = true;
+      } else if (parent == root) {
+        nobodys = managed;
+        break;
+      }
+      focus = parent;
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return here || nobodys;
+  }
+#endif
+  return false;
+}
+
 // A window that was to take the keyboard focus as it showed takes it once it is on the screen.
 // Without a window manager the display refuses the focus to a window that is not viewable yet,
 // which is when GTK asks for it while showing the window; a window manager gives it itself. A
@@ -154,35 +224,48 @@ void LimitFrameFunctions(GtkWindow *window, bool minimizeBox, bool maximizeBox) 
   gdk_window_set_decorations(native, static_cast<GdkWMDecoration>(decorations));
 }
 
-// The modal windows of this process that show, each after the windows it belongs to: ordered by
-// the length of its chain of owners. The toolkit's dialogs are modal as GTK windows, the
-// program's own carry the modal hint while their loops run.
-// toolkitOnly: only the toolkit's own modal windows (message boxes, file choosers), not the
-// program's dialogs, which are modal to the desktop through their hint.
-std::vector<GtkWindow *> ShownModalWindows(bool toolkitOnly = false) {
-  std::vector<std::pair<int, GtkWindow *>> dialogs;
+// Whether a window of this process still is and shows.
+bool StillShows(void *nativeWindow) {
   GList *windows = gtk_window_list_toplevels();
-  for (GList *item = windows; item != nullptr; item = item->next) {
-    GtkWindow *window = GTK_WINDOW(item->data);
+  const bool listed = g_list_find(windows, nativeWindow) != nullptr;
+  g_list_free(windows);
+  return listed && gtk_widget_get_visible(GTK_WIDGET(nativeWindow));
+}
+
+// The windows of GetModalWindows that show, outermost first, each followed by the modal dialogs
+// the toolkit opened over it itself (a file chooser's question whether to replace a file), which
+// run in loops of the toolkit's own.
+std::vector<GtkWindow *> ModalWindowsThatShow() {
+  std::vector<GtkWindow *> shown;
+  const std::vector<void *> &running = GetModalWindows();
+  GList *windows = gtk_window_list_toplevels();
+  for (void *entry : running) {
+    // An entry may be on its way out: a dialog's window goes just before its loop ends.
+    if (g_list_find(windows, entry) == nullptr) continue;
+    auto *window = GTK_WINDOW(entry);
     if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
-    GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
-    const bool modal =
-        gtk_window_get_modal(window) ||
-        (!toolkitOnly && native != nullptr && gdk_window_get_modal_hint(native));
-    if (!modal) continue;
-    int depth = 0;
-    for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
-         owner = gtk_window_get_transient_for(owner)) {
-      ++depth;
+    shown.push_back(window);
+    for (GList *item = windows; item != nullptr; item = item->next) {
+      auto *over = GTK_WINDOW(item->data);
+      if (gtk_window_get_transient_for(over) == window && gtk_window_get_modal(over) &&
+          gtk_widget_get_visible(GTK_WIDGET(over)) &&
+          std::find(running.begin(), running.end(), item->data) == running.end()) {
+        shown.push_back(over);
+      }
     }
-    dialogs.emplace_back(depth, window);
   }
   g_list_free(windows);
-  std::stable_sort(dialogs.begin(), dialogs.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
-  std::vector<GtkWindow *> ordered;
-  for (const auto &entry : dialogs) ordered.push_back(entry.second);
-  return ordered;
+  return shown;
+}
+
+// Whether a window lies below another in a chain of owners.
+bool IsOwnedBy(GtkWindow *window, GtkWindow *owner) {
+  int depth = 0;
+  for (GtkWindow *up = gtk_window_get_transient_for(window); up != nullptr && depth < 64;
+       up = gtk_window_get_transient_for(up), ++depth) {
+    if (up == owner) return true;
+  }
+  return false;
 }
 
 void StartPowerWatch();
@@ -229,7 +312,9 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool HasFocus() override {
     return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
   }
-  bool HoldsDisplayFocusOrNobodyDoes() override;
+  void *FindFocusHeir() override {
+    return mWindow != nullptr ? Platform::FindFocusHeir(mWindow) : nullptr;
+  }
   void GrabFocus() override {
     if (mWindow == nullptr) return;
     gtk_widget_grab_focus(mArea);
@@ -255,7 +340,9 @@ class LGtkWindowBackend final : public IWindowBackend {
   void PresentWindow(void *nativeWindow) override {
     // Dated at the display's time: dated at the user's last input, which may be older than the
     // focus the display gave the window that goes, the request would be refused.
-    if (nativeWindow != nullptr) PresentNativeWindowOnRequest(nativeWindow);
+    if (nativeWindow != nullptr && StillShows(nativeWindow)) {
+      PresentNativeWindowOnRequest(nativeWindow);
+    }
   }
   void SetModalHint(bool modal) override {
     if (mWindow == nullptr) return;
@@ -263,7 +350,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   }
   void *GetInnermostModalWindow() override {
     if (!StartGtk()) return nullptr;
-    const std::vector<GtkWindow *> modal = ShownModalWindows();
+    const std::vector<GtkWindow *> modal = ModalWindowsThatShow();
     return modal.empty() ? nullptr : modal.back();
   }
 
@@ -595,70 +682,6 @@ void *LGtkWindowBackend::GetActiveNativeWindow() {
   }
   g_list_free(windows);
   return active;
-}
-
-bool LGtkWindowBackend::HoldsDisplayFocusOrNobodyDoes() {
-  if (mWindow == nullptr) return false;
-#ifdef GDK_WINDOWING_X11
-  GdkWindow *native = gtk_widget_get_window(mWindow);
-  if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
-    // Asked of the display itself: the toolkit learns of a focus change only from the event
-    // that follows it.
-    GdkDisplay *gdkDisplay = gdk_window_get_display(native);
-    Display *display = GDK_WINDOW_XDISPLAY(native);
-    const Window own = GDK_WINDOW_XID(native);
-    // Under a window manager the programs' windows are those it marks with their state; its
-    // frames around them and its own windows are nobody's. Without one, every window that is
-    // a child of the root is some program's.
-    const bool managed = WindowManagerRuns(mWindow);
-    const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
-    // The windows looked at may go meanwhile (the frame of a box just closed).
-    gdk_x11_display_error_trap_push(gdkDisplay);
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    bool nobodys = focus == None || focus == PointerRoot;
-    bool here = false;
-    // The focus may lie on a window inside a program's window; a window tree is shallow.
-    for (int depth = 0; depth < 64 && !nobodys; ++depth) {
-      if (focus == own) {
-        here = true;
-        break;
-      }
-      if (managed) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        const int read = XGetWindowProperty(display, focus, wmState, 0, 0, False, AnyPropertyType,
-                                            &type, &format, &items, &after, &data);
-        if (data != nullptr) XFree(data);
-        if (read == Success && type != None) break;  // another program's window
-      }
-      Window root = None;
-      Window parent = None;
-      Window *children = nullptr;
-      unsigned int count = 0;
-      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
-        // The window went meanwhile, and the focus with it.
-        nobodys = true;
-        break;
-      }
-      if (children != nullptr) XFree(children);
-      if (focus == root) {
-        nobodys = true;
-      } else if (parent == root) {
-        nobodys = managed;
-        break;
-      }
-      focus = parent;
-    }
-    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
-    return here || nobodys;
-  }
-#endif
-  return gtk_window_is_active(GTK_WINDOW(mWindow)) != FALSE;
 }
 
 RectT<int32_t> LGtkWindowBackend::GetMonitorRect() {
@@ -1274,10 +1297,20 @@ void PresentNativeWindowOnRequest(void *nativeWindow) {
 
 int PresentModalDialogsOnRequest() {
   if (!StartGtk()) return 0;
-  // Each after the windows it belongs to.
-  const std::vector<GtkWindow *> dialogs = ShownModalWindows(true);
-  for (GtkWindow *dialog : dialogs) PresentNativeWindowOnRequest(dialog);
-  return static_cast<int>(dialogs.size());
+  // Each after the windows it belongs to; the program's own dialogs come to the front through
+  // their windows.
+  int presented = 0;
+  for (GtkWindow *dialog : ModalWindowsThatShow()) {
+    const std::vector<LGtkWindowBackend *> &live = LiveBackends();
+    if (std::any_of(live.begin(), live.end(), [dialog](LGtkWindowBackend *backend) {
+          return backend->GetNativeHandle() == dialog;
+        })) {
+      continue;
+    }
+    PresentNativeWindowOnRequest(dialog);
+    ++presented;
+  }
+  return presented;
 }
 
 void PrepareToolkitDialog(void *dialog) {
@@ -1295,19 +1328,28 @@ void PrepareToolkitDialog(void *dialog) {
   g_signal_connect(window, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
 }
 
-void HandFocusBackFromDialog(void *dialog) {
-  if (dialog == nullptr || !StartGtk()) return;
+void *FindFocusHeir(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return nullptr;
   GtkWindow *window = GTK_WINDOW(dialog);
-  if (!gtk_window_is_active(window)) return;
+  if (!KeysGoBackFrom(window)) return nullptr;
   GtkWindow *owner = gtk_window_get_transient_for(window);
-  if (owner == nullptr || !gtk_widget_get_visible(GTK_WIDGET(owner)) ||
-      !gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
-    owner = nullptr;
-    for (GtkWindow *modal : ShownModalWindows()) {
-      if (modal != window) owner = modal;
-    }
+  if (owner != nullptr && gtk_widget_get_visible(GTK_WIDGET(owner)) &&
+      gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
+    return owner;
   }
-  if (owner != nullptr) PresentNativeWindowOnRequest(owner);
+  // The innermost modal window that stays: not the dialog, nor one that goes with it.
+  const std::vector<GtkWindow *> modal = ModalWindowsThatShow();
+  for (auto other = modal.rbegin(); other != modal.rend(); ++other) {
+    if (*other != window && !IsOwnedBy(*other, window)) return *other;
+  }
+  return nullptr;
+}
+
+void DestroyDialogHandingBackFocus(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return;
+  void *heir = FindFocusHeir(dialog);
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  if (heir != nullptr && StillShows(heir)) PresentNativeWindowOnRequest(heir);
 }
 
 }  // namespace ZR::Platform
