@@ -50,12 +50,14 @@ void PrepareToolkitDialog(void *dialog);
 // file chooser) hands the keyboard focus back. Asked just before the dialog goes, the window that
 // is to take the focus once it has gone, null when the focus stays where it is. The focus goes
 // back when the dialog holds it, as the toolkit says or as the display does (a box that closed a
-// moment ago set it on the dialog before the toolkit heard of it), and when no program's window
-// holds it (nowhere, the screen's root, a window manager's own window: a window manager leaves it
-// there when the window that held it went and it found no other). It goes to the dialog's owner,
-// or, while the owner takes no input (a modal dialog of the program blocks it), to the innermost
-// modal window that stays. A window that goes with the focus leaves it on the screen's root
-// where no window manager runs, and a window manager may hand it to a blocked owner.
+// moment ago set it on the dialog before the toolkit heard of it); when no program's window holds
+// it (nowhere, the screen's root, a window manager's own window: a window manager leaves it there
+// when the window that held it went and it found no other); and when it only follows the pointer
+// into one of the program's windows. It stays in another program's window, and with the pointer
+// over one while it follows the pointer. It goes to the dialog's owner, or, while the owner takes
+// no input (a modal dialog of the program blocks it), to the innermost modal window that stays.
+// A window that goes with the focus leaves it on the screen's root where no window manager
+// runs, and a window manager may hand it to a blocked owner.
 void *FindFocusHeir(void *dialog);
 // Closes a toolkit dialog of this process (destroys it), handing the keyboard focus back as
 // FindFocusHeir says: the heir asks for it once the dialog has gone, since a window manager

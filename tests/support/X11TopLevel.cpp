@@ -131,6 +131,12 @@ unsigned long LX11TopLevel::GetFocusTopLevel() {
   return 0;
 }
 
+void LX11TopLevel::LetTheKeysFollowThePointer() {
+  if (!IsOpen()) return;
+  const CX11ErrorTrap trap(mState->display);
+  XSetInputFocus(mState->display, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
 bool LX11TopLevel::WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) {
   if (!IsOpen()) return false;
   Display *display = mState->display;

@@ -61,21 +61,29 @@ LBoundKeysyms::~LBoundKeysyms() {
   XCloseDisplay(display);
 }
 
-LOtherProgramWindow::LOtherProgramWindow() {
+LOtherProgramWindow::LOtherProgramWindow(bool overrideRedirect) {
   Display *display = XOpenDisplay(nullptr);
   mDisplay = display;
   if (display == nullptr) return;
   const int screen = DefaultScreen(display);
-  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 400, 300, 160,
-                                            120, 0, 0, WhitePixel(display, screen));
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(display, screen);
+  attributes.override_redirect = overrideRedirect ? True : False;
+  const Window window = XCreateWindow(display, RootWindow(display, screen), 400, 300, 160, 120,
+                                      0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWBackPixel | CWOverrideRedirect, &attributes);
   XStoreName(display, window, "ZROtherProgram");
   XWMHints hints{};
   hints.flags = InputHint;
   hints.input = True;
   XSetWMHints(display, window, &hints);
+  const Window child = XCreateSimpleWindow(display, window, 20, 20, 60, 40, 0, 0,
+                                           BlackPixel(display, screen));
+  XMapWindow(display, child);
   XMapWindow(display, window);
   XSync(display, False);
   mWindow = window;
+  mChild = child;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
   while (!IsShown() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -104,6 +112,21 @@ void LOtherProgramWindow::TakeFocus() {
   XSync(display, False);
 }
 
+void LOtherProgramWindow::TakeFocusInChild() {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr || !IsShown()) return;
+  XSetInputFocus(display, mChild, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+void LOtherProgramWindow::TakeKeysByThePointer() {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr || !IsShown()) return;
+  XWarpPointer(display, None, mWindow, 0, 0, 0, 0, 120, 90);
+  XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
 bool LOtherProgramWindow::HasFocus() const {
   auto *display = static_cast<Display *>(mDisplay);
   if (display == nullptr) return false;
@@ -111,6 +134,26 @@ bool LOtherProgramWindow::HasFocus() const {
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   return focus == mWindow;
+}
+
+bool LOtherProgramWindow::HasKeys() const {
+  auto *display = static_cast<Display *>(mDisplay);
+  if (display == nullptr) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == mWindow || focus == mChild) return true;
+  if (focus != PointerRoot && focus != DefaultRootWindow(display)) return false;
+  Window root = None;
+  Window child = None;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x,
+                       &y, &buttons) != False &&
+         child == mWindow;
 }
 
 unsigned long MakeWindowThatWent() {
@@ -172,6 +215,33 @@ void FocusTheWindowManagersCheckWindow() {
   if (check == None) return;
   XSetInputFocus(display, check, RevertToPointerRoot, CurrentTime);
   XSync(display, False);
+}
+
+void PutThePointerAt(int32_t x, int32_t y, bool keysFollowIt) {
+  Display *display = gdk_x11_get_default_xdisplay();
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+  if (keysFollowIt) XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+bool HasTheKeysItself(unsigned long window) {
+  Display *display = gdk_x11_get_default_xdisplay();
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  // Up from the focus to the root: a window manager may put it on a window inside the window.
+  for (int depth = 0; depth < 64 && focus != None && focus != PointerRoot; ++depth) {
+    if (focus == window) return true;
+    Window root = None;
+    Window parent = None;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (focus == root) return false;
+    focus = parent;
+  }
+  return false;
 }
 
 }  // namespace ZR::Testing

@@ -333,21 +333,52 @@ TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) 
   EXPECT_EQ(text, "7 insensitive shown transient then sensitive closed");
 }
 
+// Without a window manager the keys follow the pointer until a program sets them. A window that
+// showed under the pointer left them so, and they went elsewhere as soon as the pointer left it;
+// it takes them for itself. The display takes them away from the pointer's window and gives them
+// back as it does, which the program does not hear of: a menu that a click had just opened
+// closed as the window lost them.
+TEST_P(WindowGui, AWindowThatShowsUnderThePointerTakesTheKeysForItselfAndHearsOfNoLoss) {
+  const std::string text = Child([] {
+    PutThePointerAt(150, 100, !LX11WindowFacts().WindowManagerRuns());
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRUnderThePointer", {0, 0, 300, 200});
+    if (w.window.IsNull()) return std::string("no window");
+    const unsigned long xid = w.Xid();
+    // Well within the child's own limit, so that the child still reports.
+    std::string out = PumpUntil([xid] { return HasTheKeysItself(xid); }, kWaitLimitMs / 2)
+                          ? "its own keys"
+                          : "the pointer's keys";
+    gdk_display_sync(gdk_display_get_default());
+    PumpPending();
+    PutThePointerAt(1000, 800, false);
+    gdk_display_sync(gdk_display_get_default());
+    PumpPending();
+    out += HasTheKeysItself(xid) ? ", kept with the pointer away\n" : ", gone with the pointer\n";
+    return out + Join(Kinds(w.root->mCalls, {"restore-focus", "reset-hover"}));
+  });
+  EXPECT_EQ(text, "its own keys, kept with the pointer away\nrestore-focus\n");
+}
+
 // Where the keys are when a dialog ends.
 enum class EKeysAtTheEnd {
   kInTheDialog,
   kOnTheScreensRoot,
   kOnAWindowOfTheWindowManagers,
   kInAnotherProgramsWindow,
+  kInAChildOfAnotherProgramsWindow,
+  kInAnotherProgramsUnmanagedWindow,
+  kFollowingThePointerOverAnotherProgramsWindow,
 };
 
 // A dialog that ends gives the keyboard focus back to its owner when it has it or no program's
 // window has it: a window manager that sees the dialog going as a box that had the focus goes
 // finds no window to give it to, and leaves it on a window of its own (openbox on the window it
-// names as its check window). When another program's window has the focus, it stays there. The
-// toolkit's boxes end by the same rule as the program's dialogs: a box handed the focus back only
-// when the toolkit had heard that the box had it, and without a window manager the focus stayed
-// on the screen's root.
+// names as its check window). Another program keeps the keys it has: in its window, in a window
+// inside it, in a window no window manager manages, and, where they follow the pointer, with the
+// pointer over its window; the owner took them from the last two. The toolkit's boxes end by the
+// same rule as the program's dialogs: a box handed the focus back only when the toolkit had heard
+// that the box had it, and without a window manager the focus stayed on the screen's root.
 TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt) {
   const struct {
     const char *what;
@@ -360,12 +391,25 @@ TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt)
        EKeysAtTheEnd::kOnAWindowOfTheWindowManagers, "owner active"},
       {"the focus in another program's window", EKeysAtTheEnd::kInAnotherProgramsWindow,
        "the other program keeps the keys, owner inactive"},
+      {"the focus in a window inside another program's window",
+       EKeysAtTheEnd::kInAChildOfAnotherProgramsWindow,
+       "the other program keeps the keys, owner inactive"},
+      {"the focus in another program's window that no window manager manages",
+       EKeysAtTheEnd::kInAnotherProgramsUnmanagedWindow,
+       "the other program keeps the keys, owner inactive"},
+      {"the keys following the pointer over another program's window",
+       EKeysAtTheEnd::kFollowingThePointerOverAnotherProgramsWindow,
+       "the other program keeps the keys, owner inactive"},
   };
   const bool managed = LX11WindowFacts().WindowManagerRuns();
   for (const bool toolkitBox : {false, true}) {
     SCOPED_TRACE(toolkitBox ? "the toolkit's message box" : "the program's dialog");
     for (const auto &c : cases) {
       SCOPED_TRACE(c.what);
+      // A window manager does not leave the keys following the pointer: it gives them a window.
+      if (managed && c.keys == EKeysAtTheEnd::kFollowingThePointerOverAnotherProgramsWindow) {
+        continue;
+      }
       if (!managed && c.keys == EKeysAtTheEnd::kOnAWindowOfTheWindowManagers) continue;
       const EKeysAtTheEnd keys = c.keys;
       const std::string text = Child([keys, toolkitBox] {
@@ -403,6 +447,18 @@ TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt)
                 case EKeysAtTheEnd::kInAnotherProgramsWindow:
                   s->other = std::make_unique<LOtherProgramWindow>();
                   s->other->TakeFocus();
+                  break;
+                case EKeysAtTheEnd::kInAChildOfAnotherProgramsWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>();
+                  s->other->TakeFocusInChild();
+                  break;
+                case EKeysAtTheEnd::kInAnotherProgramsUnmanagedWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>(true);
+                  s->other->TakeFocus();
+                  break;
+                case EKeysAtTheEnd::kFollowingThePointerOverAnotherProgramsWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>();
+                  s->other->TakeKeysByThePointer();
                   break;
               }
               // The program hears that the dialog lost the focus before the dialog ends. A
@@ -450,7 +506,7 @@ TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt)
         }
         PumpPending();
         if (!other->IsShown()) return std::string("no window of another program");
-        return std::string(other->HasFocus() ? "the other program keeps the keys"
+        return std::string(other->HasKeys() ? "the other program keeps the keys"
                                             : "the other program lost the keys") +
                (gtk_window_is_active(owner) ? ", owner active" : ", owner inactive");
       });

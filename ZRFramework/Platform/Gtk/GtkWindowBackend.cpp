@@ -3,6 +3,7 @@
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #endif
 
@@ -92,104 +93,208 @@ bool WindowManagerRuns(GtkWidget *widget) {
                                              gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 }
 
-// Whether the display's focus follows the pointer (as it does until a program sets it, and once
-// the window that held it went) and the pointer is over the window: its keys reach it already.
-bool HasPointerFocus(GtkWidget *window) {
-  GdkWindow *native = gtk_widget_get_window(window);
-  if (native == nullptr || !GDK_IS_X11_WINDOW(native)) return false;
-  Display *display = GDK_WINDOW_XDISPLAY(native);
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  if (focus != PointerRoot && focus != gdk_x11_get_default_root_xwindow()) return false;
-  Window root = None;
-  Window child = None;
-  int rootX = 0;
-  int rootY = 0;
-  int x = 0;
-  int y = 0;
-  unsigned int buttons = 0;
-  return XQueryPointer(display, gdk_x11_get_default_root_xwindow(), &root, &child, &rootX, &rootY,
-                       &x, &y, &buttons) != False &&
-         child == GDK_WINDOW_XID(native);
+// Whose window holds the display's keyboard focus, as seen from one window of this program.
+enum class EKeyWhose {
+  kNobody,        // no window: nowhere, the screen's root, a window manager's own window
+  kWindow,        // the window itself, or a window inside it
+  kProgram,       // another window of this program
+  kOtherProgram,  // another program's window, managed by a window manager or not
+};
+
+struct SKeyHolder {
+  EKeyWhose whose = EKeyWhose::kNobody;
+  // The focus follows the pointer (as it does until a program sets it, and once the window that
+  // held it went) and the holder is the window under the pointer: the keys stay there only while
+  // the pointer does.
+  bool byPointer = false;
+};
+
+#ifdef GDK_WINDOWING_X11
+bool HasWmState(Display *display, Window window, Atom wmState) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  const int read = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType,
+                                      &type, &format, &items, &after, &data);
+  if (data != nullptr) XFree(data);
+  return read == Success && type != None;
 }
 
-// The keys go back from a dialog that closes when it holds them, whether or not the toolkit has
-// heard of it yet (a box that handed the focus to the dialog as it closed set it a moment ago),
-// or when no program's window does: nowhere, on the screen's root, or on a window manager's own
-// window, where a window manager leaves it when the window that held it went and it found no
-// other.
-bool KeysGoBackFrom(GtkWindow *dialog) {
-  if (gtk_window_is_active(dialog)) return true;
+// The window a property of type WINDOW names, or None.
+Window NamedWindow(Display *display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  Window named = None;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                         &items, &after, &data) == Success &&
+      data != nullptr && type == XA_WINDOW && format == 32 && items == 1) {
+    named = static_cast<Window>(*reinterpret_cast<unsigned long *>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
+// Whether a window was made by the window manager: by the connection that made the check window
+// it names on the root (the window that names itself back). The server gives each connection a
+// range of ids of its own, the same size for all, which the connection's resource mask spans;
+// Xlib keeps that mask in the display's field private4 (resource_mask in its internal header).
+bool IsWindowManagers(Display *display, Window root, Window window) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Window named = NamedWindow(display, root, check);
+  if (named == None || NamedWindow(display, named, check) != named) return false;
+  const XID mask = reinterpret_cast<_XPrivDisplay>(display)->private4;
+  return (window & ~mask) == (named & ~mask);
+}
+
+// Whether an X window is one of this program's (GDK's, not a foreign window GDK wraps).
+bool IsProgramWindow(GdkDisplay *display, Window window) {
+  GdkWindow *known = gdk_x11_window_lookup_for_display(display, window);
+  if (known == nullptr) return false;
+  const GdkWindowType type = gdk_window_get_window_type(known);
+  return type != GDK_WINDOW_FOREIGN && type != GDK_WINDOW_ROOT;
+}
+
+// The deepest window under the pointer; the root when it is over none.
+Window WindowUnderPointer(Display *display, Window root) {
+  Window under = root;
+  for (int depth = 0; depth < 64; ++depth) {
+    Window rootReturn = None;
+    Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(display, under, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons) ==
+            False ||
+        child == None) {
+      break;
+    }
+    under = child;
+  }
+  return under;
+}
+
+// Whose window holds a window of the display, by the top-level window it lies in.
+EKeyWhose WhoseWindow(GdkDisplay *gdkDisplay, Window own, bool managed, Window window) {
+  Display *display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+  const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
+  bool program = false;
+  // A window tree is shallow.
+  for (int depth = 0; depth < 64; ++depth) {
+    if (window == own) return EKeyWhose::kWindow;
+    if (IsProgramWindow(gdkDisplay, window)) program = true;
+    // Under a window manager a program's top-level window carries the state it gives it; the
+    // windows around it are the manager's frame.
+    if (managed && HasWmState(display, window, wmState)) {
+      return program ? EKeyWhose::kProgram : EKeyWhose::kOtherProgram;
+    }
+    Window root = None;
+    Window parent = None;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    // Gone meanwhile, and the focus with it.
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+      return EKeyWhose::kNobody;
+    }
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) {
+      if (program) return EKeyWhose::kProgram;
+      // Without a window manager every child of the root is some program's. With one, a child
+      // of the root that holds no managed window is the manager's own (its frame, the window it
+      // leaves the focus on) or another program's that it does not manage (a launcher, an
+      // on-screen keyboard).
+      return managed && IsWindowManagers(display, root, window) ? EKeyWhose::kNobody
+                                                                : EKeyWhose::kOtherProgram;
+    }
+    window = parent;
+  }
+  return EKeyWhose::kOtherProgram;
+}
+#endif
+
+// Where the keys go now, asked of the display itself: the toolkit learns of a focus change only
+// from the event that follows it.
+SKeyHolder FindKeyHolder(GtkWidget *window) {
+  SKeyHolder holder;
 #ifdef GDK_WINDOWING_X11
-  GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(dialog));
+  GdkWindow *native = gtk_widget_get_window(window);
   if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
-    // Asked of the display itself: the toolkit learns of a focus change only from the event
-    // that follows it.
     GdkDisplay *gdkDisplay = gdk_window_get_display(native);
     Display *display = GDK_WINDOW_XDISPLAY(native);
-    const Window own = GDK_WINDOW_XID(native);
-    // Under a window manager the programs' windows are those it marks with their state; its
-    // frames around them and its own windows are nobody's. Without one, every window that is
-    // a child of the root is some program's.
-    const bool managed = WindowManagerRuns(GTK_WIDGET(dialog));
-    const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
+    const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(native)));
+    const bool managed = WindowManagerRuns(window);
     // The windows looked at may go meanwhile (the frame of a box just closed).
     gdk_x11_display_error_trap_push(gdkDisplay);
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    bool nobodys = focus == None || focus == PointerRoot;
-    bool here = false;
-    // The focus may lie on a window inside a program's window; a window tree is shallow.
-    for (int depth = 0; depth < 64 && !nobodys; ++depth) {
-      if (focus == own) {
-        here = true;
-        break;
-      }
-      if (managed) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        const int read = XGetWindowProperty(display, focus, wmState, 0, 0, False, AnyPropertyType,
-                                            &type, &format, &items, &after, &data);
-        if (data != nullptr) XFree(data);
-        if (read == Success && type != None) break;  // another program's window
-      }
-      Window root = None;
-      Window parent = None;
-      Window *children = nullptr;
-      unsigned int count = 0;
-      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
-        // The window went meanwhile, and the focus with it.
-        nobodys = true;
-        break;
-      }
-      if (children != nullptr) XFree(children);
-      if (focus == root) {
-        nobodys = true;
-      } else if (parent == root) {
-        nobodys = managed;
-        break;
-      }
-      focus = parent;
+    // Focus on the root is focus that follows the pointer as well.
+    if (focus == PointerRoot || focus == root) {
+      holder.byPointer = true;
+      focus = WindowUnderPointer(display, root);
+    }
+    if (focus != None && focus != root) {
+      holder.whose = WhoseWindow(gdkDisplay, GDK_WINDOW_XID(native), managed, focus);
     }
     gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
-    return here || nobodys;
+    return holder;
   }
 #endif
+  // Elsewhere only the toolkit knows, and only whether the window has them.
+  holder.whose = gtk_window_is_active(GTK_WINDOW(window)) ? EKeyWhose::kWindow
+                                                           : EKeyWhose::kOtherProgram;
+  return holder;
+}
+
+// A window of this program that shows takes the keys where no program's window has them or one
+// of the program's has them (it opened from that one); not from another program's window, nor
+// from the pointer over one. The keys that only follow the pointer into the window itself it
+// takes for itself, so that they stay when the pointer leaves.
+bool MayTakeKeysAsItShows(const SKeyHolder &holder) {
+  switch (holder.whose) {
+    case EKeyWhose::kNobody:
+    case EKeyWhose::kProgram:
+      return true;
+    case EKeyWhose::kWindow:
+      return holder.byPointer;
+    case EKeyWhose::kOtherProgram:
+      return false;
+  }
   return false;
 }
 
+// The keys go back from a dialog that closes when it holds them, when no program's window does,
+// or when they only follow the pointer into one of the program's windows; not when another
+// program's window holds them or the pointer is over one.
+bool KeysGoBackFrom(GtkWindow *dialog) {
+  const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(dialog));
+  switch (holder.whose) {
+    case EKeyWhose::kNobody:
+    case EKeyWhose::kWindow:
+      return true;
+    case EKeyWhose::kProgram:
+      return holder.byPointer;
+    case EKeyWhose::kOtherProgram:
+      return false;
+  }
+  return false;
+}
+
+// Without a window manager, a window that has the keys only by the pointer and is given them
+// hears that it lost them and got them back; it passes neither on.
+void ExpectFocusFromPointer(GtkWidget *window);
+
 // A window that was to take the keyboard focus as it showed takes it once it is on the screen.
 // Without a window manager the display refuses the focus to a window that is not viewable yet,
-// which is when GTK asks for it while showing the window; a window manager gives it itself. A
-// window that has the keys by the pointer already is left so: setting the focus would take it
-// from the window and give it back, which closes a menu that a click opened meanwhile.
+// which is when GTK asks for it while showing the window; a window manager gives it itself.
 void FocusOnceMapped(GtkWidget *window) {
-  if (!WindowManagerRuns(window) && !HasPointerFocus(window)) {
+  if (!WindowManagerRuns(window) && MayTakeKeysAsItShows(FindKeyHolder(window))) {
     PresentNativeWindowOnRequest(window);
   }
 }
@@ -385,6 +490,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   void NotifyPowerResume() {
     if (mSink != nullptr) mSink->OnPowerResume();
   }
+  void ExpectFocusFromPointer() { mFocusFromPointer = true; }
 
  private:
   int Scale() const { return mWindow != nullptr ? gtk_widget_get_scale_factor(mWindow) : 1; }
@@ -450,6 +556,11 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool mStaticGravity = false;
   // The window takes the keyboard focus once it is mapped.
   bool mFocusOnMap = false;
+  // Without a window manager the window was given the keys it had only by the pointer: the
+  // display takes them away and gives them back, and the program hears of neither (a menu that
+  // a click opened meanwhile would close as the window lost them).
+  bool mFocusFromPointer = false;
+  bool mFocusOutUnseen = false;
   // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
   // paints to nothing less than the whole area, so the backend keeps what was invalidated
   // itself. A paint that nothing invalidated (the system's) damages the whole area.
@@ -580,6 +691,8 @@ void LGtkWindowBackend::Destroy() {
   mArea = nullptr;
   mMonitor = nullptr;
   mFocusOnMap = false;
+  mFocusFromPointer = false;
+  mFocusOutUnseen = false;
   mStaticGravity = false;
   mSelfPainted = false;
   mQueuedDamage.clear();
@@ -1051,6 +1164,10 @@ void LGtkWindowBackend::OnCommit(GtkIMContext *, const gchar *text, gpointer dat
 
 gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mFocusOutUnseen) {
+    self->mFocusOutUnseen = false;
+    return FALSE;
+  }
   gtk_im_context_focus_in(self->mInputMethod);
   self->mSink->OnFocusChange(true);
   return FALSE;
@@ -1058,6 +1175,16 @@ gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer dat
 
 gboolean LGtkWindowBackend::OnFocusOut(GtkWidget *, GdkEventFocus *, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mFocusFromPointer) {
+    self->mFocusFromPointer = false;
+    // The display has given the window the keys for itself by now: this is the pointer's focus
+    // going, and the window's own comes next.
+    const SKeyHolder holder = FindKeyHolder(self->mWindow);
+    if (holder.whose == EKeyWhose::kWindow && !holder.byPointer) {
+      self->mFocusOutUnseen = true;
+      return FALSE;
+    }
+  }
   gtk_im_context_focus_out(self->mInputMethod);
   self->mKeyState = 0;
   self->mSink->OnFocusChange(false);
@@ -1258,6 +1385,12 @@ void StartPowerWatch() {
   g_bus_get(G_BUS_TYPE_SYSTEM, nullptr, &OnSystemBus, nullptr);
 }
 
+void ExpectFocusFromPointer(GtkWidget *window) {
+  for (LGtkWindowBackend *backend : LiveBackends()) {
+    if (backend->GetNativeHandle() == window) backend->ExpectFocusFromPointer();
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<IWindowBackend> CreateGtkWindowBackend() {
@@ -1289,6 +1422,12 @@ RectT<int32_t> GetVirtualScreenRect() {
 void PresentNativeWindowOnRequest(void *nativeWindow) {
   if (nativeWindow == nullptr || !StartGtk()) return;
   GtkWindow *window = GTK_WINDOW(nativeWindow);
+  if (!WindowManagerRuns(GTK_WIDGET(window))) {
+    const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(window));
+    if (holder.whose == EKeyWhose::kWindow && holder.byPointer) {
+      ExpectFocusFromPointer(GTK_WIDGET(window));
+    }
+  }
   guint32 time = GDK_CURRENT_TIME;
   GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
   if (native != nullptr && GDK_IS_X11_WINDOW(native)) time = gdk_x11_get_server_time(native);
