@@ -341,19 +341,21 @@ TEST_F(EditorFocusGuiTest, TheBoxAfterAChooserOfADialogBelongsToTheDialogAndGive
 
 // A window manager activates the window clicked; the main window behind a modal dialog takes no
 // input, and the dialog stayed on top without the keys. Without a window manager a click changes
-// no focus; a direct request for it does.
+// no focus, and the click is left out there; a direct request for the focus does, there too.
 TEST_F(EditorFocusGuiTest, AClickOnTheMainWindowBehindAModalDialogLeavesTheFocusInTheDialog) {
   StartFocused();
   const unsigned long settings = OpenFromMenu(kFileMenu, kGlobalSettingsY);
   ASSERT_NE(settings, 0u) << Describe();
   ASSERT_TRUE(WaitForFocus(settings)) << Describe();
-  // Far from the dialog, which stands over the main window's middle.
-  ASSERT_TRUE(Click(mMain, {40, 700}));
-  ASSERT_TRUE(mFacts.SyncWithWindowManager(kFocusWait)) << "the window manager did not answer";
-  EXPECT_TRUE(WaitForFocus(settings)) << Describe();
-  const std::vector<unsigned long> stacked = Windows();
-  ASSERT_FALSE(stacked.empty());
-  EXPECT_EQ(stacked.back(), settings) << Describe();
+  if (mFacts.WindowManagerRuns()) {
+    // Far from the dialog, which stands over the main window's middle.
+    ASSERT_TRUE(Click(mMain, {40, 700}));
+    ASSERT_TRUE(mFacts.SyncWithWindowManager(kFocusWait)) << "the window manager did not answer";
+    EXPECT_TRUE(WaitForFocus(settings)) << Describe();
+    const std::vector<unsigned long> stacked = Windows();
+    ASSERT_FALSE(stacked.empty());
+    EXPECT_EQ(stacked.back(), settings) << Describe();
+  }
   // Given the focus all the same (a window manager that does not keep it in the modal dialog, as
   // a direct request here does), the main window passes it on to the dialog.
   ASSERT_TRUE(Xdotool({"windowfocus", Id(mMain)}));
