@@ -36,9 +36,9 @@ bool GetDesktopUiFont(std::string &face, float &points, uint32_t &style);
 // request dated at the program's last input would be refused for the user's work in other
 // windows since.
 void PresentNativeWindowOnRequest(void *nativeWindow);
-// Does so for the toolkit's own modal dialogs that run now (message boxes, file choosers), each
-// after the window it was opened from, so that the innermost ends on top with the focus. The
-// number presented.
+// Does so for the toolkit's own modal dialogs that run now (message boxes, file choosers, and
+// the dialogs the toolkit opens over them itself), each after the window it was opened from, so
+// that the innermost ends on top with the focus. The number presented.
 int PresentModalDialogsOnRequest();
 
 // Makes a toolkit dialog of this process (a message box, a file chooser; a GtkWindow owned by
@@ -46,12 +46,23 @@ int PresentModalDialogsOnRequest();
 // where no window manager places it, with no minimise or maximise box, and taking the keyboard
 // focus once it shows, also where no window manager gives it. Call it before the dialog shows.
 void PrepareToolkitDialog(void *dialog);
-// Call it just before a dialog of this process (a GtkWindow) closes. When the dialog holds the
-// keyboard focus, its owner takes it, or, while the owner takes no input (a modal dialog of the
-// program blocks it), the innermost modal dialog that stays: a window that goes with the focus
-// leaves it on the screen's root where no window manager runs, and a window manager may hand it
-// to the blocked owner.
-void HandFocusBackFromDialog(void *dialog);
+// How a dialog of this process that closes (a GtkWindow: the program's own, a message box, a
+// file chooser) hands the keyboard focus back. Asked just before the dialog goes, the window that
+// is to take the focus once it has gone, null when the focus stays where it is. The focus goes
+// back when the dialog holds it, as the toolkit says or as the display does (a box that closed a
+// moment ago set it on the dialog before the toolkit heard of it); when no program's window holds
+// it (nowhere, the screen's root, a window manager's own window: a window manager leaves it there
+// when the window that held it went and it found no other); and when it only follows the pointer
+// into one of the program's windows. It stays in another program's window, and with the pointer
+// over one while it follows the pointer. It goes to the dialog's owner, or, while the owner takes
+// no input (a modal dialog of the program blocks it), to the innermost modal window that stays.
+// A window that goes with the focus leaves it on the screen's root where no window manager
+// runs, and a window manager may hand it to a blocked owner.
+void *FindFocusHeir(void *dialog);
+// Closes a toolkit dialog of this process (destroys it), handing the keyboard focus back as
+// FindFocusHeir says: the heir asks for it once the dialog has gone, since a window manager
+// passes the activation of a window with a modal dialog on to that dialog.
+void DestroyDialogHandingBackFocus(void *dialog);
 
 // The program's name as the desktop knows it (window class, notifications); call it before the
 // first window is made.

@@ -171,11 +171,10 @@ class IWindowBackend {
   virtual void *GetActiveNativeWindow() = 0;
   // The window has the keyboard focus.
   virtual bool HasFocus() = 0;
-  // The display's keyboard focus lies in the window now, whether or not the toolkit has heard of
-  // it yet (a box that handed the focus to the window as it closed set it a moment ago), or in
-  // no program's window: nowhere, on the screen's root, or on a window manager's own window,
-  // where a window manager leaves it when the window that held it went and it found no other.
-  virtual bool HoldsDisplayFocusOrNobodyDoes() = 0;
+  // Asked of a dialog window just before it closes: the window of this process that is to take
+  // the keyboard focus once the dialog is gone (a GtkWindow), null when the focus stays where it
+  // is. Platform::FindFocusHeir says which.
+  virtual void *FindFocusHeir() = 0;
   // Gives the window the keyboard focus: activates it when it shows; a window not shown yet
   // takes the focus when it is (it is not shown for it, so that it shows only where it was
   // placed).
@@ -189,9 +188,8 @@ class IWindowBackend {
   virtual void PresentWindow(void *nativeWindow) = 0;
   // Tells the desktop that the window is modal for its owner, or no longer is.
   virtual void SetModalHint(bool modal) = 0;
-  // The innermost modal window of this process that shows (a GtkWindow): the program's own
-  // dialog running its modal loop, or the toolkit's message box or file chooser, whichever lies
-  // furthest down a chain of owners. Null when none shows.
+  // The innermost window of Platform::GetModalWindows that shows (a GtkWindow), or a dialog the
+  // toolkit opened over it itself; null when none shows.
   virtual void *GetInnermostModalWindow() = 0;
 
   // A cursor handed out by the platform (a GdkCursor); null for the default arrow.

@@ -13,6 +13,7 @@
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Platform/GLContext.h"
 #include "ZRFramework/Platform/GtkStartup.h"
+#include "ZRFramework/Platform/ModalWindows.h"
 #include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/System/WindowAppServices.h"
 #include "ZRFramework/System/WindowNotificationNames.h"
@@ -48,8 +49,6 @@ bool IsListedNativeWindow(void *native) {
 int gBusyDepth = 0;
 // How many modal loops are running, nested. Read by posting threads.
 std::atomic<int> gModalLoops{0};
-// The windows whose modal loops run, outermost first. User-interface thread only.
-std::vector<OSWindow *> gModalWindows;
 // A notification was queued while a modal loop ran; the loop takes the mark.
 std::atomic<bool> gPostedWhileModal{false};
 // Set on the user-interface thread while a modal loop runs an idle pass: what that pass queues
@@ -429,13 +428,10 @@ int32_t OSWindow::RunModalLoop() {
   int32_t idleCount = 0;
   const CModalIdlePassScope level(false);
   ++gModalLoops;
-  gModalWindows.push_back(this);
   struct CModalCount {
-    ~CModalCount() {
-      gModalWindows.pop_back();
-      --gModalLoops;
-    }
+    ~CModalCount() { --gModalLoops; }
   } modalCount;
+  const Platform::CModalWindowScope modalWindow(mBackend->GetNativeHandle());
 
   for (;;) {
     // Idle passes while nothing waits: the window shows at the first one, and up to three
@@ -472,22 +468,14 @@ int32_t OSWindow::RunModalLoop() {
 
   mContinueModal = false;
   mModal = false;
-  bool handBack = false;
-  if (owner != nullptr && IsListedNativeWindow(owner)) {
-    mBackend->SetSensitive(owner, true);
-    // The owner takes the focus back from the dialog that goes, also when the dialog has the
-    // focus without the toolkit knowing yet: a box that closed just before the dialog ended
-    // handed it the focus, and without a window manager the focus went to the screen's root
-    // with the dialog. So it does when no program's window has the focus: a window manager
-    // that finds the dialog going as the box goes gives the focus to no window.
-    handBack = mBackend->GetActiveNativeWindow() == mBackend->GetNativeHandle() ||
-               mBackend->HoldsDisplayFocusOrNobodyDoes();
-  }
+  if (owner != nullptr && IsListedNativeWindow(owner)) mBackend->SetSensitive(owner, true);
+  // Asked once the owner takes input again, which decides whether the focus goes back to it.
+  void *heir = mBackend->FindFocusHeir();
   DeleteWindow();
   // Asked for once the dialog is gone: a window manager sends the activation of a window with
   // a modal dialog on to that dialog, and when the dialog then goes it may find no window to
   // give the focus to.
-  if (handBack && IsListedNativeWindow(owner)) mBackend->PresentWindow(owner);
+  if (heir != nullptr) mBackend->PresentWindow(heir);
   return mModalResult;
 }
 
@@ -561,8 +549,12 @@ void OSWindow::NoteActivity() {
 
 std::vector<RCPtr<OSWindow>> OSWindow::GetModalWindows() {
   std::vector<RCPtr<OSWindow>> windows;
-  for (OSWindow *window : gModalWindows) {
-    if (window->mModal && window->mBackend->Exists()) windows.emplace_back(window);
+  for (void *native : Platform::GetModalWindows()) {
+    for (const RCPtr<OSWindow> &window : LiveWindows()) {
+      if (window->mModal && window->mBackend->Exists() && window->GetNativeHandle() == native) {
+        windows.push_back(window);
+      }
+    }
   }
   return windows;
 }

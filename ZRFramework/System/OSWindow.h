@@ -128,8 +128,8 @@ class OSWindow : public virtual LRefCountedObject,
   // leaving the notification until the next input. Any thread; a mere check while no modal
   // loop runs.
   static void NotePosted();
-  // The windows whose modal loops run and have not been ended, outermost first: each above the
-  // window it was opened from.
+  // The windows of Platform::GetModalWindows that are this program's own and whose loops have
+  // not been ended, outermost first: each above the window it was opened from.
   static std::vector<RCPtr<OSWindow>> GetModalWindows();
   bool IsTimerRunning() const { return mTimerRunning; }
 

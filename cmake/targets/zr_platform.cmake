@@ -5,7 +5,8 @@
 # interface the layers above install.
 
 set(ZR_LIB_SOURCES
-  # ZRFramework/Platform: backend interfaces (dialogs, message boxes, windows, URIs), resources
+  # ZRFramework/Platform: backend interfaces (dialogs, message boxes, windows, URIs), resources,
+  # the modal windows that run
   ZRFramework/Platform/EmbeddedResources.cpp
   ZRFramework/Platform/FileDialogBackend.cpp
   ZRFramework/Platform/FileDialogFilter.cpp
@@ -13,6 +14,7 @@ set(ZR_LIB_SOURCES
   ZRFramework/Platform/FileUris.cpp
   ZRFramework/Platform/HandOverFrame.cpp
   ZRFramework/Platform/MessageBoxBackend.cpp
+  ZRFramework/Platform/ModalWindows.cpp
   ZRFramework/Platform/SystemClipboard.cpp
   ZRFramework/Platform/UriLauncher.cpp
   ZRFramework/Platform/WindowBackend.cpp

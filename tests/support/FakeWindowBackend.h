@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Platform/ModalWindows.h"
 #include "ZRFramework/Platform/WindowBackend.h"
 
 namespace ZR::Testing {
@@ -26,9 +27,9 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   Platform::SWindowState mState;
   void *mActiveWindow = nullptr;  // the process's active window
   bool mFocus = false;
-  // The display's focus is in the window, which the toolkit may not know of yet, or in no
-  // program's window.
-  bool mDisplayFocus = false;
+  // Asked as the window's modal loop ends: the window that takes the focus back from it, by
+  // what the display and the toolkit would say; none when not set.
+  std::function<void *()> mFindFocusHeir;
   std::map<void *, bool> mInsensitive;  // windows made insensitive
   PointT<int32_t> mPointer{0, 0};
   uint32_t mPointerButtons = 0;
@@ -36,7 +37,6 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   int32_t mDoubleClickDistance = 5;
   uint32_t mDpi = 96;
   void *mParent = nullptr;
-  void *mInnermostModal = nullptr;  // the process's innermost modal window that shows
   // The native handle of this fake: its own address.
   void *Handle() { return this; }
 
@@ -127,7 +127,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void SetKeepAbove(bool above) override { mKeepAbove = above; }
   void *GetActiveNativeWindow() override { return mActiveWindow; }
   bool HasFocus() override { return mFocus; }
-  bool HoldsDisplayFocusOrNobodyDoes() override { return mDisplayFocus; }
+  void *FindFocusHeir() override { return mFindFocusHeir ? mFindFocusHeir() : nullptr; }
   void GrabFocus() override { ++mGrabFocusCount; }
   bool IsSensitive(void *nativeWindow) override {
     return !mInsensitive[nativeWindow != nullptr ? nativeWindow : this];
@@ -140,7 +140,11 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
     if (!mExists) ++mPresentedOnceGone;
   }
   void SetModalHint(bool modal) override { mModalHint = modal; }
-  void *GetInnermostModalWindow() override { return mInnermostModal; }
+  // Every fake shows: the innermost window whose modal loop runs.
+  void *GetInnermostModalWindow() override {
+    const std::vector<void *> &modal = Platform::GetModalWindows();
+    return modal.empty() ? nullptr : modal.back();
+  }
   void SetCursor(void *cursor) override {
     mCursor = cursor;
     ++mCursorCalls;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "tests/support/X11ErrorTrap.h"
+
 namespace ZR::Testing {
 
 struct LX11TopLevel::SState {
@@ -17,8 +19,6 @@ struct LX11TopLevel::SState {
 };
 
 namespace {
-
-int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
 
 // The window's _NET_WM_PID, or -1.
 long WindowPid(Display *display, Window window) {
@@ -67,7 +67,6 @@ bool IsWindowViewable(Display *display, Window window) {
 }  // namespace
 
 LX11TopLevel::LX11TopLevel(const std::string &displayName) : mState(std::make_unique<SState>()) {
-  XSetErrorHandler(&IgnoreXErrors);  // windows may go away while they are looked at
   mState->display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (mState->display != nullptr) mState->root = DefaultRootWindow(mState->display);
 }
@@ -80,6 +79,7 @@ bool LX11TopLevel::IsOpen() const { return mState->display != nullptr; }
 
 void LX11TopLevel::Watch() {
   if (!IsOpen()) return;
+  const CX11ErrorTrap trap(mState->display);
   XSelectInput(mState->display, mState->root, SubstructureNotifyMask);
   XSync(mState->display, False);
 }
@@ -88,6 +88,8 @@ std::vector<unsigned long> LX11TopLevel::GetViewable(pid_t pid) {
   std::vector<unsigned long> found;
   if (!IsOpen()) return found;
   Display *display = mState->display;
+  // The windows looked at here and below may go meanwhile.
+  const CX11ErrorTrap trap(display);
   Window rootReturn = 0;
   Window parent = 0;
   Window *children = nullptr;
@@ -108,6 +110,7 @@ std::vector<unsigned long> LX11TopLevel::GetViewable(pid_t pid) {
 unsigned long LX11TopLevel::GetFocusTopLevel() {
   if (!IsOpen()) return 0;
   Display *display = mState->display;
+  const CX11ErrorTrap trap(display);
   Window window = 0;
   int revert = 0;
   XGetInputFocus(display, &window, &revert);
@@ -128,9 +131,16 @@ unsigned long LX11TopLevel::GetFocusTopLevel() {
   return 0;
 }
 
+void LX11TopLevel::LetTheKeysFollowThePointer() {
+  if (!IsOpen()) return;
+  const CX11ErrorTrap trap(mState->display);
+  XSetInputFocus(mState->display, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
 bool LX11TopLevel::WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) {
   if (!IsOpen()) return false;
   Display *display = mState->display;
+  const CX11ErrorTrap trap(display);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     // Every map or change of a top-level window wakes this loop; the windows are then looked at
@@ -165,6 +175,7 @@ unsigned long LX11TopLevel::WaitForViewable(pid_t pid, std::chrono::milliseconds
 std::string LX11TopLevel::GetTitle(unsigned long window) {
   if (!IsOpen()) return {};
   Display *display = mState->display;
+  const CX11ErrorTrap trap(display);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
   Atom type = 0;
@@ -189,8 +200,10 @@ std::string LX11TopLevel::GetTitle(unsigned long window) {
 }
 
 bool LX11TopLevel::GetSize(unsigned long window, int &width, int &height) {
+  if (!IsOpen()) return false;
+  const CX11ErrorTrap trap(mState->display);
   XWindowAttributes attributes{};
-  if (!IsOpen() || XGetWindowAttributes(mState->display, window, &attributes) == 0) return false;
+  if (XGetWindowAttributes(mState->display, window, &attributes) == 0) return false;
   width = attributes.width;
   height = attributes.height;
   return true;
@@ -199,6 +212,7 @@ bool LX11TopLevel::GetSize(unsigned long window, int &width, int &height) {
 bool LX11TopLevel::SendDeleteWindow(unsigned long window) {
   if (!IsOpen()) return false;
   Display *display = mState->display;
+  const CX11ErrorTrap trap(display);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   Atom *offered = nullptr;

@@ -34,6 +34,9 @@ class LX11TopLevel {
   // The top-level window that holds the keyboard focus or has the focused window inside it; 0
   // when the focus is on none (or on the root).
   unsigned long GetFocusTopLevel();
+  // Lets the keys follow the pointer, as they do on a display where no program has set the focus
+  // yet (a window manager sets it again at once).
+  void LetTheKeysFollowThePointer();
   // Waits until done (asked again after every change of the top-level windows, and at least
   // every 50 ms) answers true; false on time-out.
   bool WaitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout);

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "tests/support/X11ErrorTrap.h"
+
 namespace ZR::Testing {
 
 namespace {
-
-int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
 
 Display *AsDisplay(void *display) { return static_cast<Display *>(display); }
 
@@ -48,7 +48,6 @@ Window CheckWindow(Display *display, Window root) {
 }  // namespace
 
 LX11WindowFacts::LX11WindowFacts(const std::string &displayName) {
-  XSetErrorHandler(&IgnoreErrors);  // windows may go away while they are looked at
   Display *display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   mDisplay = display;
   if (display != nullptr) mRoot = DefaultRootWindow(display);
@@ -61,13 +60,18 @@ LX11WindowFacts::~LX11WindowFacts() {
 bool LX11WindowFacts::IsOpen() const { return mDisplay != nullptr; }
 
 bool LX11WindowFacts::WindowManagerRuns() {
-  return IsOpen() && CheckWindow(AsDisplay(mDisplay), mRoot) != None;
+  if (!IsOpen()) return false;
+  // The windows looked at here and below may go meanwhile (a window manager that ended, a
+  // program's window that closed).
+  const CX11ErrorTrap trap(AsDisplay(mDisplay));
+  return CheckWindow(AsDisplay(mDisplay), mRoot) != None;
 }
 
 bool LX11WindowFacts::SyncWithWindowManager(std::chrono::milliseconds timeout) {
   if (!IsOpen()) return false;
   if (!WindowManagerRuns()) return true;
   Display *display = AsDisplay(mDisplay);
+  const CX11ErrorTrap trap(display);
   // A window manager sets the frame extents a window would get when asked, in its turn with
   // every other event it has.
   const Window probe = XCreateSimpleWindow(display, mRoot, 0, 0, 1, 1, 0, 0, 0);
@@ -106,6 +110,7 @@ std::vector<std::string> LX11WindowFacts::GetAtoms(unsigned long window,
   std::vector<std::string> names;
   if (!IsOpen()) return names;
   Display *display = AsDisplay(mDisplay);
+  const CX11ErrorTrap trap(display);
   for (const unsigned long atom : ReadLongs(display, window, property.c_str(), XA_ATOM)) {
     char *name = XGetAtomName(display, atom);
     if (name == nullptr) continue;
@@ -117,13 +122,16 @@ std::vector<std::string> LX11WindowFacts::GetAtoms(unsigned long window,
 
 unsigned long LX11WindowFacts::GetTransientFor(unsigned long window) {
   Window owner = None;
-  if (!IsOpen() || XGetTransientForHint(AsDisplay(mDisplay), window, &owner) == 0) return 0;
+  if (!IsOpen()) return 0;
+  const CX11ErrorTrap trap(AsDisplay(mDisplay));
+  if (XGetTransientForHint(AsDisplay(mDisplay), window, &owner) == 0) return 0;
   return owner;
 }
 
 std::optional<unsigned long> LX11WindowFacts::GetMotifFunctions(unsigned long window) {
   if (!IsOpen()) return std::nullopt;
   Display *display = AsDisplay(mDisplay);
+  const CX11ErrorTrap trap(display);
   const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   const std::vector<unsigned long> values = ReadLongs(display, window, "_MOTIF_WM_HINTS", hints);
   // flags, functions, decorations, input mode, status; bit 1 of the flags: the functions count.
@@ -134,6 +142,7 @@ std::optional<unsigned long> LX11WindowFacts::GetMotifFunctions(unsigned long wi
 bool LX11WindowFacts::GetFrameRect(unsigned long window, RectT<int32_t> &frame) {
   if (!IsOpen()) return false;
   Display *display = AsDisplay(mDisplay);
+  const CX11ErrorTrap trap(display);
   // Up to the child of the root that holds the window: its frame, or the window itself.
   Window top = window;
   for (;;) {

@@ -1,11 +1,12 @@
 // The program itself on an X server (Xvfb), bare or with a window manager: where the keyboard
 // focus goes and what the dialog windows are. After a start the keys reach the editor without a
-// click; a dialog takes the focus when it opens and its owner takes it back when it closes, as
-// after a message box or a file chooser (one brought to the front by a later start included);
-// the error box after a file chooser belongs to the dialog that opened the chooser; a click on
-// the main window behind a modal dialog leaves the focus in the dialog; the dialogs and message
-// boxes are dialog windows of their owners, modal while they run, without minimise and maximise
-// boxes, and open centred on their owners, the first one after a start too.
+// click, also once the pointer left a main window that opened under it; a dialog takes the focus
+// when it opens and its owner takes it back when it closes, as after a message box or a file
+// chooser (one brought to the front by a later start included); the error box after a file
+// chooser belongs to the dialog that opened the chooser; a click on the main window behind a
+// modal dialog leaves the focus in the dialog; the dialogs and message boxes are dialog windows
+// of their owners, modal while they run, without minimise and maximise boxes, and open centred on
+// their owners, the first one after a start too.
 //
 // The tests drive the editor with xdotool as a user would. They need nothing of a window manager
 // but allow for one: where it decorates windows, a window's frame is its decorations' outside.
@@ -75,15 +76,9 @@ class EditorFocusGuiTest : public ::testing::Test {
   // Starts the editor and waits for its main window; 0 when it did not show. The pointer goes to
   // the screen's far corner first, away from every window of the editor: with no window
   // holding the focus, the keys go to the window under the pointer, which would hide a focus
-  // that the editor lost.
-  unsigned long Start(const std::string &log = "editor.log") {
-    std::string size;
-    if (!Xdotool({"getdisplaygeometry"}, &size)) return 0;
-    const size_t blank = size.find(' ');
-    if (blank == std::string::npos) return 0;
-    const int width = std::stoi(size.substr(0, blank));
-    const int height = std::stoi(size.substr(blank + 1));
-    if (!Xdotool({"mousemove", std::to_string(width - 1), std::to_string(height - 1)})) return 0;
+  // that the editor lost. Or it goes to the screen's middle, where the main window opens.
+  unsigned long Start(const std::string &log = "editor.log", bool pointerWhereItOpens = false) {
+    if (!(pointerWhereItOpens ? PointerToTheMiddle() : PointerAway())) return 0;
     mX11.Watch();
     mEditor = std::make_unique<CEditorProcess>(ZR_TEST_EDITOR_PROGRAM, mHome.Path(),
                                                std::vector<std::string>{}, log);
@@ -92,9 +87,35 @@ class EditorFocusGuiTest : public ::testing::Test {
   }
   // Starts the editor and waits until its main window holds the keyboard focus, as the window
   // manager gives it, or the editor itself without one.
-  void StartFocused() {
-    ASSERT_NE(Start(), 0u) << mEditor->ReadLog();
+  void StartFocused(bool pointerWhereItOpens = false) {
+    ASSERT_NE(Start("editor.log", pointerWhereItOpens), 0u) << mEditor->ReadLog();
     ASSERT_TRUE(WaitForFocus(mMain)) << Describe();
+  }
+  bool PointerAway() {
+    int width = 0;
+    int height = 0;
+    return ScreenSize(width, height) &&
+           Xdotool({"mousemove", std::to_string(width - 1), std::to_string(height - 1)});
+  }
+  // With the keys following it, as on a fresh display.
+  bool PointerToTheMiddle() {
+    int width = 0;
+    int height = 0;
+    if (!ScreenSize(width, height) ||
+        !Xdotool({"mousemove", std::to_string(width / 2), std::to_string(height / 2)})) {
+      return false;
+    }
+    if (!mFacts.WindowManagerRuns()) mX11.LetTheKeysFollowThePointer();
+    return true;
+  }
+  static bool ScreenSize(int &width, int &height) {
+    std::string size;
+    if (!Xdotool({"getdisplaygeometry"}, &size)) return false;
+    const size_t blank = size.find(' ');
+    if (blank == std::string::npos) return false;
+    width = std::stoi(size.substr(0, blank));
+    height = std::stoi(size.substr(blank + 1));
+    return true;
   }
 
   bool WaitForFocus(unsigned long window) {
@@ -199,10 +220,19 @@ class EditorFocusGuiTest : public ::testing::Test {
   unsigned long mMain = 0;
 };
 
+class EditorStartFocusTest : public EditorFocusGuiTest,
+                             public ::testing::WithParamInterface<bool> {};
+
 // The pad editor takes the focus while the main window is made, before a window manager
-// activates the window: the keys reached nothing until a click.
-TEST_F(EditorFocusGuiTest, AfterAStartTheKeysReachTheEditorWithoutAClick) {
-  StartFocused();
+// activates the window: the keys reached nothing until a click. Without a window manager a main
+// window that opened under the pointer had the keys only while the pointer stayed over it: once
+// it left, Tab and the hot keys did nothing.
+TEST_P(EditorStartFocusTest, AfterAStartTheKeysReachTheEditorWithoutAClick) {
+  const bool pointerWhereItOpens = GetParam();
+  StartFocused(pointerWhereItOpens);
+  if (pointerWhereItOpens) {
+    ASSERT_TRUE(PointerAway());
+  }
   ASSERT_TRUE(WaitForFocusFrameOn(kNoteBoxTop, kOctaveBoxTop)) << Describe();
   ASSERT_TRUE(Xdotool({"key", "Tab"}));
   EXPECT_TRUE(WaitForFocusFrameOn(kOctaveBoxTop, kNoteBoxTop)) << "Tab did not move the focus\n"
@@ -218,6 +248,11 @@ TEST_F(EditorFocusGuiTest, AfterAStartTheKeysReachTheEditorWithoutAClick) {
     EXPECT_TRUE(WaitForFocus(mMain)) << Describe();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointer, EditorStartFocusTest, ::testing::Bool(),
+                         [](const auto &info) {
+                           return std::string(info.param ? "WhereTheWindowOpens" : "Away");
+                         });
 
 // Without a window manager the dialog took no focus, and a closing box, chooser or dialog left
 // it on the screen's root.
@@ -306,19 +341,21 @@ TEST_F(EditorFocusGuiTest, TheBoxAfterAChooserOfADialogBelongsToTheDialogAndGive
 
 // A window manager activates the window clicked; the main window behind a modal dialog takes no
 // input, and the dialog stayed on top without the keys. Without a window manager a click changes
-// no focus; a direct request for it does.
+// no focus, and the click is left out there; a direct request for the focus does, there too.
 TEST_F(EditorFocusGuiTest, AClickOnTheMainWindowBehindAModalDialogLeavesTheFocusInTheDialog) {
   StartFocused();
   const unsigned long settings = OpenFromMenu(kFileMenu, kGlobalSettingsY);
   ASSERT_NE(settings, 0u) << Describe();
   ASSERT_TRUE(WaitForFocus(settings)) << Describe();
-  // Far from the dialog, which stands over the main window's middle.
-  ASSERT_TRUE(Click(mMain, {40, 700}));
-  ASSERT_TRUE(mFacts.SyncWithWindowManager(kFocusWait)) << "the window manager did not answer";
-  EXPECT_TRUE(WaitForFocus(settings)) << Describe();
-  const std::vector<unsigned long> stacked = Windows();
-  ASSERT_FALSE(stacked.empty());
-  EXPECT_EQ(stacked.back(), settings) << Describe();
+  if (mFacts.WindowManagerRuns()) {
+    // Far from the dialog, which stands over the main window's middle.
+    ASSERT_TRUE(Click(mMain, {40, 700}));
+    ASSERT_TRUE(mFacts.SyncWithWindowManager(kFocusWait)) << "the window manager did not answer";
+    EXPECT_TRUE(WaitForFocus(settings)) << Describe();
+    const std::vector<unsigned long> stacked = Windows();
+    ASSERT_FALSE(stacked.empty());
+    EXPECT_EQ(stacked.back(), settings) << Describe();
+  }
   // Given the focus all the same (a window manager that does not keep it in the modal dialog, as
   // a direct request here does), the main window passes it on to the dialog.
   ASSERT_TRUE(Xdotool({"windowfocus", Id(mMain)}));

@@ -1,12 +1,14 @@
 // Native windows among their dialogs, on fake backends: a window that a modal dialog blocks
-// passes its activation on to the innermost modal window, and a dialog tells the desktop that it
-// is modal before it shows.
+// passes its activation on to the innermost modal window, a dialog tells the desktop that it is
+// modal before it shows, and the window that takes the focus back from an ending dialog asks for
+// it once the dialog is gone.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Platform/ModalWindows.h"
 #include "ZRFramework/System/OSWindow.h"
 #include "tests/support/FakeWindowBackend.h"
 #include "tests/support/RecordingRootWindow.h"
@@ -52,19 +54,32 @@ TEST_F(OSWindowFocusTest, ABlockedWindowPassesItsActivationOnToTheInnermostModal
   CFakeWindowBackend *main = nullptr;
   CFakeWindowBackend *dialog = nullptr;
   const RCPtr<OSWindow> mainWindow = Make(main);
-  Make(dialog, main->Handle());
+  const RCPtr<OSWindow> dialogWindow = Make(dialog, main->Handle());
   // The dialog's modal loop blocks the main window; a window manager activates the main window
-  // all the same when it is clicked.
-  main->SetSensitive(nullptr, false);
-  main->mInnermostModal = dialog->Handle();
-  Root(mainWindow).mCalls.clear();
-  main->mSink->OnFocusChange(true);
-  EXPECT_EQ(main->mPresented, std::vector<void *>({dialog->Handle()}));
-  EXPECT_EQ(Root(mainWindow).mCalls, std::vector<std::string>());
+  // all the same when it is clicked, while the dialog runs and while a box of the toolkit's
+  // runs over it in a loop of its own.
+  int box = 0;
+  std::vector<std::string> calls;
+  dialog->mScript.push_back([&] {
+    main->SetSensitive(nullptr, false);
+    Root(mainWindow).mCalls.clear();
+    main->mSink->OnFocusChange(true);
+    {
+      const Platform::CModalWindowScope boxRuns(&box);
+      main->mSink->OnFocusChange(true);
+    }
+    calls = Root(mainWindow).mCalls;
+    dialogWindow->EndModal(1);
+    return true;
+  });
+  EXPECT_EQ(dialogWindow->RunModalLoop(), 1);
+  EXPECT_EQ(main->mPresented, std::vector<void *>({dialog->Handle(), &box}));
+  EXPECT_EQ(calls, std::vector<std::string>());
 
   // Taking input again, the window keeps its activation and restores its own focus.
   main->mPresented.clear();
   main->SetSensitive(nullptr, true);
+  Root(mainWindow).mCalls.clear();
   main->mSink->OnFocusChange(true);
   EXPECT_TRUE(main->mPresented.empty());
   EXPECT_EQ(Root(mainWindow).mCalls, std::vector<std::string>({"restore-focus"}));
@@ -91,24 +106,17 @@ TEST_F(OSWindowFocusTest, ADialogIsModalForTheDesktopBeforeItShows) {
   mServices.mOnIdle = nullptr;
 }
 
-// A dialog that ends hands the focus back to its owner when it held it, as the toolkit tells or
-// as the display does: a box that closed just before the dialog ended set the display's focus
-// on the dialog, and the toolkit hears of that only from an event still to come. Without a
-// window manager the focus went to the screen's root with the dialog, and no key reached the
-// program until a click. It does so too when no program's window has the focus: a window manager
-// that saw the dialog going as the box went gave it to none. The owner asks for it once the
-// dialog's window is gone: a window manager passes the activation of a window with a modal
-// dialog on to the dialog.
-TEST_F(OSWindowFocusTest, TheOwnerTakesTheFocusBackFromADialogThatHeldItAsItEnded) {
+// A dialog that ends asks which window takes the keyboard focus back from it once its owner
+// takes input again: a blocked owner would be passed over for the innermost modal window. That
+// window asks for the focus once the dialog's window is gone: a window manager passes the
+// activation of a window with a modal dialog on to the dialog.
+TEST_F(OSWindowFocusTest, TheWindowThatTakesTheFocusBackFromAnEndingDialogAsksOnceTheDialogIsGone) {
   const struct {
     const char *what;
-    bool dialogActive;  // as the toolkit says
-    bool displayFocus;  // as the display says: in the dialog or in no program's window
-    bool presented;
+    bool heir;  // the focus goes back to the owner, else it stays where it is
   } cases[] = {
-      {"active", true, false, true},
-      {"given the focus by a box just closed, or the focus nobody's", false, true, true},
-      {"the focus in another program's window", false, false, false},
+      {"the focus goes back", true},
+      {"the focus stays", false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,16 +124,21 @@ TEST_F(OSWindowFocusTest, TheOwnerTakesTheFocusBackFromADialogThatHeldItAsItEnde
     CFakeWindowBackend *dialog = nullptr;
     Make(main);
     const RCPtr<OSWindow> dialogWindow = Make(dialog, main->Handle());
+    std::vector<std::string> asked;
+    dialog->mFindFocusHeir = [&]() -> void * {
+      asked.push_back(dialog->IsSensitive(main->Handle()) ? "owner takes input"
+                                                          : "owner blocked");
+      return c.heir ? main->Handle() : nullptr;
+    };
     dialog->mScript.push_back([&] {
-      dialog->mActiveWindow = c.dialogActive ? dialog->Handle() : nullptr;
-      dialog->mDisplayFocus = c.displayFocus;
       dialogWindow->EndModal(1);
       return true;
     });
     EXPECT_EQ(dialogWindow->RunModalLoop(), 1);
-    EXPECT_EQ(dialog->mPresented, c.presented ? std::vector<void *>({main->Handle()})
-                                              : std::vector<void *>());
-    EXPECT_EQ(dialog->mPresentedOnceGone, c.presented ? 1 : 0);
+    EXPECT_EQ(asked, std::vector<std::string>({"owner takes input"}));
+    EXPECT_EQ(dialog->mPresented, c.heir ? std::vector<void *>({main->Handle()})
+                                         : std::vector<void *>());
+    EXPECT_EQ(dialog->mPresentedOnceGone, c.heir ? 1 : 0);
     TearDown();
   }
 }

@@ -799,7 +799,8 @@ TEST_F(OSWindowModalTest, AModalLoopReturnsWhatEndModalGaveAndFreesItsOwner) {
     mDialog->EndModal(7);
     return true;
   });
-  mDialogBackend->mActiveWindow = mDialogBackend->Handle();
+  // The dialog holds the focus: the owner is to take it back.
+  mDialogBackend->mFindFocusHeir = [&]() -> void * { return mBackend->Handle(); };
   EXPECT_EQ(mDialog->RunModalLoop(), 7);
   EXPECT_TRUE(ownerInsensitiveDuring);
   EXPECT_TRUE(mDialogBackend->IsSensitive(mBackend->Handle()));

@@ -157,26 +157,56 @@ class LBoundKeysyms {
 };
 
 // A window of another program: a plain window on a connection of its own, shown for as long as
-// it lives.
+// it lives at (400, 300), 160 x 120, with a child window inside it. One that overrides redirection
+// is not managed by a window manager (a launcher, an on-screen keyboard).
 class LOtherProgramWindow {
  public:
-  LOtherProgramWindow();
+  explicit LOtherProgramWindow(bool overrideRedirect = false);
   ~LOtherProgramWindow();
   LOtherProgramWindow(const LOtherProgramWindow &) = delete;
   LOtherProgramWindow &operator=(const LOtherProgramWindow &) = delete;
 
   // The window is on the screen (a window manager, when one runs, framed it).
   bool IsShown() const;
+  // Sets the display's keyboard focus on the window, or on the child inside it.
   void TakeFocus();
+  void TakeFocusInChild();
+  // Moves the pointer over the window and lets the keys follow the pointer.
+  void TakeKeysByThePointer();
   bool HasFocus() const;
+  // The keys reach the program: the focus lies on its window or inside it, or it follows the
+  // pointer, which is over the window.
+  bool HasKeys() const;
 
  private:
   void *mDisplay = nullptr;  // a Display
   unsigned long mWindow = 0;
+  unsigned long mChild = 0;
 };
+
+// The toolkit's message box that shows in this process, or null.
+GtkWindow *ShownMessageBox();
 
 // Sets the display's keyboard focus on the screen's root, where no program's window has it.
 void FocusTheScreensRoot();
+// Sets it on the window that a window manager names on the root as its own (its check window),
+// where openbox leaves it when it finds no window to give it to.
+void FocusTheWindowManagersCheckWindow();
+// Moves the pointer to the screen's far corner, away from the windows the tests open.
+void PutThePointerAway();
+// Moves the pointer to a point of the screen and, when asked, lets the keys follow it, as they do
+// on a display where no program has set the focus yet.
+void PutThePointerAt(int32_t x, int32_t y, bool keysFollowIt);
+// Whether the display's keyboard focus lies on the window or inside it, set there rather than
+// following the pointer.
+bool HasTheKeysItself(unsigned long window);
+
+// A window of the program's own connection (GDK's) that was made and destroyed again: every
+// request on it fails.
+unsigned long MakeWindowThatWent();
+// Makes a request of the program's own connection on the window that fails, outside any of
+// GDK's traps, and waits for its answer.
+void MakeUnexpectedXErrorOn(unsigned long window);
 
 inline std::string Join(const std::vector<std::string> &lines) {
   std::string text;

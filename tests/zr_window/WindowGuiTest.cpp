@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +17,12 @@
 
 #include "WindowGuiSupport.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
+#include "ZRFramework/Platform/MessageBoxBackend.h"
 #include "ZRFramework/System/AutoBusyIndicator.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WindowReadback.h"
 #include "tests/support/WaitLimits.h"
+#include "tests/support/X11TopLevel.h"
 #include "tests/support/X11WindowFacts.h"
 
 namespace ZR::Testing {
@@ -329,79 +333,185 @@ TEST_P(WindowGui, AModalLoopKeepsItsOwnerInsensitiveAndReturnsWhatEndModalGave) 
   EXPECT_EQ(text, "7 insensitive shown transient then sensitive closed");
 }
 
-// A dialog that ends gives the keyboard focus back to its owner when no program's window has it:
-// a window manager that sees the dialog going as a box that had the focus goes finds no window
-// to give it to, and leaves it on a window of its own. When another program's window has the
-// focus, it stays there.
+// Without a window manager the keys follow the pointer until a program sets them. A window that
+// showed under the pointer left them so, and they went elsewhere as soon as the pointer left it;
+// it takes them for itself. The display takes them away from the pointer's window and gives them
+// back as it does, which the program does not hear of: a menu that a click had just opened
+// closed as the window lost them.
+TEST_P(WindowGui, AWindowThatShowsUnderThePointerTakesTheKeysForItselfAndHearsOfNoLoss) {
+  const std::string text = Child([] {
+    PutThePointerAt(150, 100, !LX11WindowFacts().WindowManagerRuns());
+    CChildApp app;
+    SChildWindow w = app.Open(L"ZRUnderThePointer", {0, 0, 300, 200});
+    if (w.window.IsNull()) return std::string("no window");
+    const unsigned long xid = w.Xid();
+    // Well within the child's own limit, so that the child still reports.
+    std::string out = PumpUntil([xid] { return HasTheKeysItself(xid); }, kWaitLimitMs / 2)
+                          ? "its own keys"
+                          : "the pointer's keys";
+    gdk_display_sync(gdk_display_get_default());
+    PumpPending();
+    PutThePointerAt(1000, 800, false);
+    gdk_display_sync(gdk_display_get_default());
+    PumpPending();
+    out += HasTheKeysItself(xid) ? ", kept with the pointer away\n" : ", gone with the pointer\n";
+    return out + Join(Kinds(w.root->mCalls, {"restore-focus", "reset-hover"}));
+  });
+  EXPECT_EQ(text, "its own keys, kept with the pointer away\nrestore-focus\n");
+}
+
+// Where the keys are when a dialog ends.
+enum class EKeysAtTheEnd {
+  kInTheDialog,
+  kOnTheScreensRoot,
+  kOnAWindowOfTheWindowManagers,
+  kInAnotherProgramsWindow,
+  kInAChildOfAnotherProgramsWindow,
+  kInAnotherProgramsUnmanagedWindow,
+  kFollowingThePointerOverAnotherProgramsWindow,
+};
+
+// A dialog that ends gives the keyboard focus back to its owner when it has it or no program's
+// window has it: a window manager that sees the dialog going as a box that had the focus goes
+// finds no window to give it to, and leaves it on a window of its own (openbox on the window it
+// names as its check window). Another program keeps the keys it has: in its window, in a window
+// inside it, in a window no window manager manages, and, where they follow the pointer, with the
+// pointer over its window; the owner took them from the last two. The toolkit's boxes end by the
+// same rule as the program's dialogs: a box handed the focus back only when the toolkit had heard
+// that the box had it, and without a window manager the focus stayed on the screen's root.
 TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt) {
   const struct {
     const char *what;
-    bool otherProgram;  // the focus goes to another program's window, else to the screen's root
+    EKeysAtTheEnd keys;
     const char *expected;
   } cases[] = {
-      {"the focus on the screen's root", false, "owner active"},
-      {"the focus in another program's window", true, "other focused, owner inactive"},
+      {"the focus in the dialog", EKeysAtTheEnd::kInTheDialog, "owner active"},
+      {"the focus on the screen's root", EKeysAtTheEnd::kOnTheScreensRoot, "owner active"},
+      {"the focus on a window of the window manager's own",
+       EKeysAtTheEnd::kOnAWindowOfTheWindowManagers, "owner active"},
+      {"the focus in another program's window", EKeysAtTheEnd::kInAnotherProgramsWindow,
+       "the other program keeps the keys, owner inactive"},
+      {"the focus in a window inside another program's window",
+       EKeysAtTheEnd::kInAChildOfAnotherProgramsWindow,
+       "the other program keeps the keys, owner inactive"},
+      {"the focus in another program's window that no window manager manages",
+       EKeysAtTheEnd::kInAnotherProgramsUnmanagedWindow,
+       "the other program keeps the keys, owner inactive"},
+      {"the keys following the pointer over another program's window",
+       EKeysAtTheEnd::kFollowingThePointerOverAnotherProgramsWindow,
+       "the other program keeps the keys, owner inactive"},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    const bool otherProgram = c.otherProgram;
-    const std::string text = Child([otherProgram] {
-      CChildApp app;
-      SChildWindow main = app.Open(L"ZRFocusOwner", {0, 0, 300, 200});
-      SChildWindow dialog =
-          app.Open(L"ZRFocusDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
-      if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
-      // The other program's window opens once the dialog has the focus: a window manager gives
-      // a window that opens after another program's no focus of its own.
-      struct SState {
-        SChildWindow *dialog;
-        bool otherProgram;
-        std::unique_ptr<LOtherProgramWindow> other;
-      } state{&dialog, otherProgram, nullptr};
-      g_timeout_add(
-          20,
-          [](gpointer data) -> gboolean {
-            auto *s = static_cast<SState *>(data);
-            GtkWindow *window = GTK_WINDOW(s->dialog->Toplevel());
-            if (!gtk_window_is_active(window)) return G_SOURCE_CONTINUE;
-            if (s->otherProgram) {
-              s->other = std::make_unique<LOtherProgramWindow>();
-              s->other->TakeFocus();
-            } else {
-              FocusTheScreensRoot();
-            }
-            // The program hears that the dialog lost the focus before the dialog ends. A window
-            // manager may give the focus back to the dialog at once.
-            LX11WindowFacts facts;
-            if (facts.WindowManagerRuns()) {
-              facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
-              PumpPending();
-            } else {
-              PumpUntil([window] { return !gtk_window_is_active(window); });
-            }
-            s->dialog->window->EndModal(1);
-            return G_SOURCE_REMOVE;
-          },
-          &state);
-      if (dialog.window->RunModalLoop() != 1) return std::string("the loop did not end with 1");
-      GtkWindow *owner = GTK_WINDOW(main.Toplevel());
-      const std::unique_ptr<LOtherProgramWindow> &other = state.other;
-      if (!otherProgram) {
-        // Well within the child's own limit, so that the child still reports.
-        return std::string(PumpUntil([owner] { return gtk_window_is_active(owner) != FALSE; },
-                                     kWaitLimitMs / 2)
-                               ? "owner active"
-                               : "owner inactive");
+  const bool managed = LX11WindowFacts().WindowManagerRuns();
+  for (const bool toolkitBox : {false, true}) {
+    SCOPED_TRACE(toolkitBox ? "the toolkit's message box" : "the program's dialog");
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.what);
+      // A window manager does not leave the keys following the pointer: it gives them a window.
+      if (managed && c.keys == EKeysAtTheEnd::kFollowingThePointerOverAnotherProgramsWindow) {
+        continue;
       }
-      gdk_display_sync(gdk_display_get_default());
-      LX11WindowFacts facts;
-      if (facts.WindowManagerRuns()) facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
-      PumpPending();
-      if (other == nullptr || !other->IsShown()) return std::string("no window of another program");
-      return std::string(other->HasFocus() ? "other focused" : "other not focused") +
-             (gtk_window_is_active(owner) ? ", owner active" : ", owner inactive");
-    });
-    EXPECT_EQ(text, c.expected);
+      if (!managed && c.keys == EKeysAtTheEnd::kOnAWindowOfTheWindowManagers) continue;
+      const EKeysAtTheEnd keys = c.keys;
+      const std::string text = Child([keys, toolkitBox] {
+        // Where the keys would follow it into no window of the test's.
+        PutThePointerAway();
+        CChildApp app;
+        SChildWindow main = app.Open(L"ZRFocusOwner", {0, 0, 300, 200});
+        SChildWindow dialog =
+            app.Open(L"ZRFocusDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
+        if (main.window.IsNull() || dialog.window.IsNull()) return std::string("no window");
+        // The other program's window opens once the dialog has the focus: a window manager
+        // gives a window that opens after another program's no focus of its own.
+        struct SState {
+          SChildWindow *dialog;
+          bool toolkitBox;
+          EKeysAtTheEnd keys;
+          std::unique_ptr<LOtherProgramWindow> other;
+        } state{&dialog, toolkitBox, keys, nullptr};
+        g_timeout_add(
+            20,
+            [](gpointer data) -> gboolean {
+              auto *s = static_cast<SState *>(data);
+              GtkWindow *window = s->toolkitBox ? ShownMessageBox()
+                                                : GTK_WINDOW(s->dialog->Toplevel());
+              if (window == nullptr || !gtk_window_is_active(window)) return G_SOURCE_CONTINUE;
+              switch (s->keys) {
+                case EKeysAtTheEnd::kInTheDialog:
+                  break;
+                case EKeysAtTheEnd::kOnTheScreensRoot:
+                  FocusTheScreensRoot();
+                  break;
+                case EKeysAtTheEnd::kOnAWindowOfTheWindowManagers:
+                  FocusTheWindowManagersCheckWindow();
+                  break;
+                case EKeysAtTheEnd::kInAnotherProgramsWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>();
+                  s->other->TakeFocus();
+                  break;
+                case EKeysAtTheEnd::kInAChildOfAnotherProgramsWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>();
+                  s->other->TakeFocusInChild();
+                  break;
+                case EKeysAtTheEnd::kInAnotherProgramsUnmanagedWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>(true);
+                  s->other->TakeFocus();
+                  break;
+                case EKeysAtTheEnd::kFollowingThePointerOverAnotherProgramsWindow:
+                  s->other = std::make_unique<LOtherProgramWindow>();
+                  s->other->TakeKeysByThePointer();
+                  break;
+              }
+              // The program hears that the dialog lost the focus before the dialog ends. A
+              // window manager may give the focus back to the dialog at once.
+              if (s->keys != EKeysAtTheEnd::kInTheDialog) {
+                LX11WindowFacts facts;
+                if (facts.WindowManagerRuns()) {
+                  facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+                  PumpPending();
+                } else {
+                  PumpUntil([window] { return !gtk_window_is_active(window); });
+                }
+              }
+              if (s->toolkitBox) {
+                gtk_dialog_response(GTK_DIALOG(window), 1);  // OK
+              } else {
+                s->dialog->window->EndModal(1);
+              }
+              return G_SOURCE_REMOVE;
+            },
+            &state);
+        if (toolkitBox) {
+          Platform::SMessageBoxRequest box;
+          box.text = "The box";
+          box.owner = main.window->GetNativeHandle();
+          if (Platform::CreateGtkMessageBoxBackend()->RunMessageBox(box) != 1) {
+            return std::string("the box did not end with OK");
+          }
+        } else if (dialog.window->RunModalLoop() != 1) {
+          return std::string("the loop did not end with 1");
+        }
+        GtkWindow *owner = GTK_WINDOW(main.Toplevel());
+        const std::unique_ptr<LOtherProgramWindow> &other = state.other;
+        if (other == nullptr) {
+          // Well within the child's own limit, so that the child still reports.
+          return std::string(PumpUntil([owner] { return gtk_window_is_active(owner) != FALSE; },
+                                       kWaitLimitMs / 2)
+                                 ? "owner active"
+                                 : "owner inactive");
+        }
+        gdk_display_sync(gdk_display_get_default());
+        LX11WindowFacts facts;
+        if (facts.WindowManagerRuns()) {
+          facts.SyncWithWindowManager(std::chrono::seconds(kStepSeconds));
+        }
+        PumpPending();
+        if (!other->IsShown()) return std::string("no window of another program");
+        return std::string(other->HasKeys() ? "the other program keeps the keys"
+                                            : "the other program lost the keys") +
+               (gtk_window_is_active(owner) ? ", owner active" : ", owner inactive");
+      });
+      EXPECT_EQ(text, c.expected);
+    }
   }
 }
 
@@ -562,6 +672,48 @@ TEST_P(WindowGui, TheBusyGuardShowsAndRestoresTheWaitCursor) {
     return out;
   });
   EXPECT_EQ(text, "pointer wait pointer");
+}
+
+// The tests' X helpers run in the processes that run the program's windows. One of them ignored
+// every X error of the process from its first use on, so an error the program made there passed
+// unseen; they catch only the errors of their own requests. GDK ends a program on an X error it
+// did not expect.
+TEST(TestHelperXErrors, AnXErrorOfTheProgramAfterAHelperLookedAtAWindowThatWentStillEndsIt) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+  const struct {
+    const char *helper;
+    bool (*lookAt)(unsigned long window);
+  } cases[] = {
+      {"window facts",
+       [](unsigned long window) {
+         RectT<int32_t> frame;
+         return LX11WindowFacts().GetFrameRect(window, frame);
+       }},
+      {"top-level watcher",
+       [](unsigned long window) {
+         int width = 0;
+         int height = 0;
+         return LX11TopLevel().GetSize(window, width, height);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.helper);
+    // What the child got to before it ended.
+    const Platform::Testing::TempFolder folder;
+    const std::string steps = folder / "steps";
+    const auto lookAt = c.lookAt;
+    const std::string text = RunWindowChild([lookAt, steps] {
+      std::ofstream out(steps);
+      const unsigned long gone = MakeWindowThatWent();
+      out << (lookAt(gone) ? "the helper found the window" : "the helper found it gone")
+          << std::endl;
+      MakeUnexpectedXErrorOn(gone);
+      out << "the program's error passed unseen" << std::endl;
+      return std::string("ended normally");
+    });
+    EXPECT_EQ(Platform::Testing::ReadText(steps), "the helper found it gone\n");
+    EXPECT_EQ(text, "\n[the child did not end normally]");
+  }
 }
 
 }  // namespace

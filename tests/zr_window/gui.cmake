@@ -6,6 +6,7 @@ zr_add_test_area(zr_window_gui_tests LABELS zr_window
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/KeepDisplayOpen.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/WindowReadback.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/X11WindowFacts.cpp
   LIBS zr_window PkgConfig::GTK3 PkgConfig::X11
   GUI)

@@ -11,6 +11,7 @@
 #include "ZRFramework/Platform/FileDialogFilter.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Platform/GtkStartup.h"
+#include "ZRFramework/Platform/ModalWindows.h"
 
 namespace ZR::Platform {
 
@@ -71,9 +72,11 @@ void ShowMissingFileMessage(GtkWindow *owner, const std::string &path) {
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message),
                                            "Check the file name and try again.");
   PrepareToolkitDialog(message);
-  gtk_dialog_run(GTK_DIALOG(message));
-  HandFocusBackFromDialog(message);
-  gtk_widget_destroy(message);
+  {
+    const CModalWindowScope modal(message);
+    gtk_dialog_run(GTK_DIALOG(message));
+  }
+  DestroyDialogHandingBackFocus(message);
 }
 
 // Open: every chosen file must exist. A name typed without extension that does not exist is
@@ -192,12 +195,15 @@ FileDialogResult LGtkFileDialogBackend::RunFileDialog(const FileDialogRequest &r
   g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &run);
 
   PrepareToolkitDialog(dialog);
-  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gint response = GTK_RESPONSE_NONE;
+  {
+    const CModalWindowScope modal(dialog);
+    response = gtk_dialog_run(GTK_DIALOG(dialog));
+  }
   if (run.resubmitSource != 0) {
     g_source_remove(run.resubmitSource);
   }
-  HandFocusBackFromDialog(dialog);
-  gtk_widget_destroy(dialog);
+  DestroyDialogHandingBackFocus(dialog);
   g_object_unref(dialog);
   gdk_display_flush(gdk_display_get_default());
 

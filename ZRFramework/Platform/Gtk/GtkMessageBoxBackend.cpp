@@ -7,6 +7,7 @@
 #include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/GtkStartup.h"
 #include "ZRFramework/Platform/MessageBoxBackend.h"
+#include "ZRFramework/Platform/ModalWindows.h"
 
 namespace ZR::Platform {
 
@@ -90,13 +91,15 @@ class LGtkMessageBoxBackend : public IMessageBoxBackend {
     g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepWindow), &run);
     g_signal_connect(dialog, "destroy", G_CALLBACK(OnDestroy), &run);
     PrepareToolkitDialog(dialog);
-    gtk_window_present(GTK_WINDOW(dialog));
-    g_main_loop_run(run.loop);
+    {
+      const CModalWindowScope modal(dialog);
+      gtk_window_present(GTK_WINDOW(dialog));
+      g_main_loop_run(run.loop);
+    }
     g_signal_handlers_disconnect_by_data(dialog, &run);
     g_main_loop_unref(run.loop);
     const gint response = run.response;
-    HandFocusBackFromDialog(dialog);
-    gtk_widget_destroy(dialog);
+    DestroyDialogHandingBackFocus(dialog);
     g_object_unref(dialog);
     gdk_display_flush(gdk_display_get_default());
 

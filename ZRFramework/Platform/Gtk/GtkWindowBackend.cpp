@@ -3,6 +3,7 @@
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #endif
 
@@ -16,6 +17,7 @@
 #include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/FileUris.h"
 #include "ZRFramework/Platform/GtkStartup.h"
+#include "ZRFramework/Platform/ModalWindows.h"
 #include "ZRFramework/Platform/WindowBackend.h"
 
 namespace ZR::Platform {
@@ -91,35 +93,208 @@ bool WindowManagerRuns(GtkWidget *widget) {
                                              gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 }
 
-// Whether the display's focus follows the pointer (as it does until a program sets it, and once
-// the window that held it went) and the pointer is over the window: its keys reach it already.
-bool HasPointerFocus(GtkWidget *window) {
-  GdkWindow *native = gtk_widget_get_window(window);
-  if (native == nullptr || !GDK_IS_X11_WINDOW(native)) return false;
-  Display *display = GDK_WINDOW_XDISPLAY(native);
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  if (focus != PointerRoot && focus != gdk_x11_get_default_root_xwindow()) return false;
-  Window root = None;
-  Window child = None;
-  int rootX = 0;
-  int rootY = 0;
-  int x = 0;
-  int y = 0;
-  unsigned int buttons = 0;
-  return XQueryPointer(display, gdk_x11_get_default_root_xwindow(), &root, &child, &rootX, &rootY,
-                       &x, &y, &buttons) != False &&
-         child == GDK_WINDOW_XID(native);
+// Whose window holds the display's keyboard focus, as seen from one window of this program.
+enum class EKeyWhose {
+  kNobody,        // no window: nowhere, the screen's root, a window manager's own window
+  kWindow,        // the window itself, or a window inside it
+  kProgram,       // another window of this program
+  kOtherProgram,  // another program's window, managed by a window manager or not
+};
+
+struct SKeyHolder {
+  EKeyWhose whose = EKeyWhose::kNobody;
+  // The focus follows the pointer (as it does until a program sets it, and once the window that
+  // held it went) and the holder is the window under the pointer: the keys stay there only while
+  // the pointer does.
+  bool byPointer = false;
+};
+
+#ifdef GDK_WINDOWING_X11
+bool HasWmState(Display *display, Window window, Atom wmState) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  const int read = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType,
+                                      &type, &format, &items, &after, &data);
+  if (data != nullptr) XFree(data);
+  return read == Success && type != None;
 }
+
+// The window a property of type WINDOW names, or None.
+Window NamedWindow(Display *display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  Window named = None;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                         &items, &after, &data) == Success &&
+      data != nullptr && type == XA_WINDOW && format == 32 && items == 1) {
+    named = static_cast<Window>(*reinterpret_cast<unsigned long *>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
+// Whether a window was made by the window manager: by the connection that made the check window
+// it names on the root (the window that names itself back). The server gives each connection a
+// range of ids of its own, the same size for all, which the connection's resource mask spans;
+// Xlib keeps that mask in the display's field private4 (resource_mask in its internal header).
+bool IsWindowManagers(Display *display, Window root, Window window) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Window named = NamedWindow(display, root, check);
+  if (named == None || NamedWindow(display, named, check) != named) return false;
+  const XID mask = reinterpret_cast<_XPrivDisplay>(display)->private4;
+  return (window & ~mask) == (named & ~mask);
+}
+
+// Whether an X window is one of this program's (GDK's, not a foreign window GDK wraps).
+bool IsProgramWindow(GdkDisplay *display, Window window) {
+  GdkWindow *known = gdk_x11_window_lookup_for_display(display, window);
+  if (known == nullptr) return false;
+  const GdkWindowType type = gdk_window_get_window_type(known);
+  return type != GDK_WINDOW_FOREIGN && type != GDK_WINDOW_ROOT;
+}
+
+// The deepest window under the pointer; the root when it is over none.
+Window WindowUnderPointer(Display *display, Window root) {
+  Window under = root;
+  for (int depth = 0; depth < 64; ++depth) {
+    Window rootReturn = None;
+    Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(display, under, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons) ==
+            False ||
+        child == None) {
+      break;
+    }
+    under = child;
+  }
+  return under;
+}
+
+// Whose window holds a window of the display, by the top-level window it lies in.
+EKeyWhose WhoseWindow(GdkDisplay *gdkDisplay, Window own, bool managed, Window window) {
+  Display *display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+  const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
+  bool program = false;
+  // A window tree is shallow.
+  for (int depth = 0; depth < 64; ++depth) {
+    if (window == own) return EKeyWhose::kWindow;
+    if (IsProgramWindow(gdkDisplay, window)) program = true;
+    // Under a window manager a program's top-level window carries the state it gives it; the
+    // windows around it are the manager's frame.
+    if (managed && HasWmState(display, window, wmState)) {
+      return program ? EKeyWhose::kProgram : EKeyWhose::kOtherProgram;
+    }
+    Window root = None;
+    Window parent = None;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    // Gone meanwhile, and the focus with it.
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+      return EKeyWhose::kNobody;
+    }
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) {
+      if (program) return EKeyWhose::kProgram;
+      // Without a window manager every child of the root is some program's. With one, a child
+      // of the root that holds no managed window is the manager's own (its frame, the window it
+      // leaves the focus on) or another program's that it does not manage (a launcher, an
+      // on-screen keyboard).
+      return managed && IsWindowManagers(display, root, window) ? EKeyWhose::kNobody
+                                                                : EKeyWhose::kOtherProgram;
+    }
+    window = parent;
+  }
+  return EKeyWhose::kOtherProgram;
+}
+#endif
+
+// Where the keys go now, asked of the display itself: the toolkit learns of a focus change only
+// from the event that follows it.
+SKeyHolder FindKeyHolder(GtkWidget *window) {
+  SKeyHolder holder;
+#ifdef GDK_WINDOWING_X11
+  GdkWindow *native = gtk_widget_get_window(window);
+  if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
+    GdkDisplay *gdkDisplay = gdk_window_get_display(native);
+    Display *display = GDK_WINDOW_XDISPLAY(native);
+    const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(native)));
+    const bool managed = WindowManagerRuns(window);
+    // The windows looked at may go meanwhile (the frame of a box just closed).
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // Focus on the root is focus that follows the pointer as well.
+    if (focus == PointerRoot || focus == root) {
+      holder.byPointer = true;
+      focus = WindowUnderPointer(display, root);
+    }
+    if (focus != None && focus != root) {
+      holder.whose = WhoseWindow(gdkDisplay, GDK_WINDOW_XID(native), managed, focus);
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return holder;
+  }
+#endif
+  // Elsewhere only the toolkit knows, and only whether the window has them.
+  holder.whose = gtk_window_is_active(GTK_WINDOW(window)) ? EKeyWhose::kWindow
+                                                           : EKeyWhose::kOtherProgram;
+  return holder;
+}
+
+// A window of this program that shows takes the keys where no program's window has them or one
+// of the program's has them (it opened from that one); not from another program's window, nor
+// from the pointer over one. The keys that only follow the pointer into the window itself it
+// takes for itself, so that they stay when the pointer leaves.
+bool MayTakeKeysAsItShows(const SKeyHolder &holder) {
+  switch (holder.whose) {
+    case EKeyWhose::kNobody:
+    case EKeyWhose::kProgram:
+      return true;
+    case EKeyWhose::kWindow:
+      return holder.byPointer;
+    case EKeyWhose::kOtherProgram:
+      return false;
+  }
+  return false;
+}
+
+// The keys go back from a dialog that closes when it holds them, when no program's window does,
+// or when they only follow the pointer into one of the program's windows; not when another
+// program's window holds them or the pointer is over one.
+bool KeysGoBackFrom(GtkWindow *dialog) {
+  const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(dialog));
+  switch (holder.whose) {
+    case EKeyWhose::kNobody:
+    case EKeyWhose::kWindow:
+      return true;
+    case EKeyWhose::kProgram:
+      return holder.byPointer;
+    case EKeyWhose::kOtherProgram:
+      return false;
+  }
+  return false;
+}
+
+// Without a window manager, a window that has the keys only by the pointer and is given them
+// hears that it lost them and got them back; it passes neither on.
+void ExpectFocusFromPointer(GtkWidget *window);
 
 // A window that was to take the keyboard focus as it showed takes it once it is on the screen.
 // Without a window manager the display refuses the focus to a window that is not viewable yet,
-// which is when GTK asks for it while showing the window; a window manager gives it itself. A
-// window that has the keys by the pointer already is left so: setting the focus would take it
-// from the window and give it back, which closes a menu that a click opened meanwhile.
+// which is when GTK asks for it while showing the window; a window manager gives it itself.
 void FocusOnceMapped(GtkWidget *window) {
-  if (!WindowManagerRuns(window) && !HasPointerFocus(window)) {
+  if (!WindowManagerRuns(window) && MayTakeKeysAsItShows(FindKeyHolder(window))) {
     PresentNativeWindowOnRequest(window);
   }
 }
@@ -154,35 +329,48 @@ void LimitFrameFunctions(GtkWindow *window, bool minimizeBox, bool maximizeBox) 
   gdk_window_set_decorations(native, static_cast<GdkWMDecoration>(decorations));
 }
 
-// The modal windows of this process that show, each after the windows it belongs to: ordered by
-// the length of its chain of owners. The toolkit's dialogs are modal as GTK windows, the
-// program's own carry the modal hint while their loops run.
-// toolkitOnly: only the toolkit's own modal windows (message boxes, file choosers), not the
-// program's dialogs, which are modal to the desktop through their hint.
-std::vector<GtkWindow *> ShownModalWindows(bool toolkitOnly = false) {
-  std::vector<std::pair<int, GtkWindow *>> dialogs;
+// Whether a window of this process still is and shows.
+bool StillShows(void *nativeWindow) {
   GList *windows = gtk_window_list_toplevels();
-  for (GList *item = windows; item != nullptr; item = item->next) {
-    GtkWindow *window = GTK_WINDOW(item->data);
+  const bool listed = g_list_find(windows, nativeWindow) != nullptr;
+  g_list_free(windows);
+  return listed && gtk_widget_get_visible(GTK_WIDGET(nativeWindow));
+}
+
+// The windows of GetModalWindows that show, outermost first, each followed by the modal dialogs
+// the toolkit opened over it itself (a file chooser's question whether to replace a file), which
+// run in loops of the toolkit's own.
+std::vector<GtkWindow *> ModalWindowsThatShow() {
+  std::vector<GtkWindow *> shown;
+  const std::vector<void *> &running = GetModalWindows();
+  GList *windows = gtk_window_list_toplevels();
+  for (void *entry : running) {
+    // An entry may be on its way out: a dialog's window goes just before its loop ends.
+    if (g_list_find(windows, entry) == nullptr) continue;
+    auto *window = GTK_WINDOW(entry);
     if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
-    GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
-    const bool modal =
-        gtk_window_get_modal(window) ||
-        (!toolkitOnly && native != nullptr && gdk_window_get_modal_hint(native));
-    if (!modal) continue;
-    int depth = 0;
-    for (GtkWindow *owner = gtk_window_get_transient_for(window); owner != nullptr && depth < 64;
-         owner = gtk_window_get_transient_for(owner)) {
-      ++depth;
+    shown.push_back(window);
+    for (GList *item = windows; item != nullptr; item = item->next) {
+      auto *over = GTK_WINDOW(item->data);
+      if (gtk_window_get_transient_for(over) == window && gtk_window_get_modal(over) &&
+          gtk_widget_get_visible(GTK_WIDGET(over)) &&
+          std::find(running.begin(), running.end(), item->data) == running.end()) {
+        shown.push_back(over);
+      }
     }
-    dialogs.emplace_back(depth, window);
   }
   g_list_free(windows);
-  std::stable_sort(dialogs.begin(), dialogs.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
-  std::vector<GtkWindow *> ordered;
-  for (const auto &entry : dialogs) ordered.push_back(entry.second);
-  return ordered;
+  return shown;
+}
+
+// Whether a window lies below another in a chain of owners.
+bool IsOwnedBy(GtkWindow *window, GtkWindow *owner) {
+  int depth = 0;
+  for (GtkWindow *up = gtk_window_get_transient_for(window); up != nullptr && depth < 64;
+       up = gtk_window_get_transient_for(up), ++depth) {
+    if (up == owner) return true;
+  }
+  return false;
 }
 
 void StartPowerWatch();
@@ -229,7 +417,9 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool HasFocus() override {
     return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
   }
-  bool HoldsDisplayFocusOrNobodyDoes() override;
+  void *FindFocusHeir() override {
+    return mWindow != nullptr ? Platform::FindFocusHeir(mWindow) : nullptr;
+  }
   void GrabFocus() override {
     if (mWindow == nullptr) return;
     gtk_widget_grab_focus(mArea);
@@ -255,7 +445,9 @@ class LGtkWindowBackend final : public IWindowBackend {
   void PresentWindow(void *nativeWindow) override {
     // Dated at the display's time: dated at the user's last input, which may be older than the
     // focus the display gave the window that goes, the request would be refused.
-    if (nativeWindow != nullptr) PresentNativeWindowOnRequest(nativeWindow);
+    if (nativeWindow != nullptr && StillShows(nativeWindow)) {
+      PresentNativeWindowOnRequest(nativeWindow);
+    }
   }
   void SetModalHint(bool modal) override {
     if (mWindow == nullptr) return;
@@ -263,7 +455,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   }
   void *GetInnermostModalWindow() override {
     if (!StartGtk()) return nullptr;
-    const std::vector<GtkWindow *> modal = ShownModalWindows();
+    const std::vector<GtkWindow *> modal = ModalWindowsThatShow();
     return modal.empty() ? nullptr : modal.back();
   }
 
@@ -298,6 +490,7 @@ class LGtkWindowBackend final : public IWindowBackend {
   void NotifyPowerResume() {
     if (mSink != nullptr) mSink->OnPowerResume();
   }
+  void ExpectFocusFromPointer() { mFocusFromPointer = true; }
 
  private:
   int Scale() const { return mWindow != nullptr ? gtk_widget_get_scale_factor(mWindow) : 1; }
@@ -363,6 +556,11 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool mStaticGravity = false;
   // The window takes the keyboard focus once it is mapped.
   bool mFocusOnMap = false;
+  // Without a window manager the window was given the keys it had only by the pointer: the
+  // display takes them away and gives them back, and the program hears of neither (a menu that
+  // a click opened meanwhile would close as the window lost them).
+  bool mFocusFromPointer = false;
+  bool mFocusOutUnseen = false;
   // The area paints itself (OpenGL): GTK draws it without its double buffer and then clips its
   // paints to nothing less than the whole area, so the backend keeps what was invalidated
   // itself. A paint that nothing invalidated (the system's) damages the whole area.
@@ -493,6 +691,8 @@ void LGtkWindowBackend::Destroy() {
   mArea = nullptr;
   mMonitor = nullptr;
   mFocusOnMap = false;
+  mFocusFromPointer = false;
+  mFocusOutUnseen = false;
   mStaticGravity = false;
   mSelfPainted = false;
   mQueuedDamage.clear();
@@ -595,70 +795,6 @@ void *LGtkWindowBackend::GetActiveNativeWindow() {
   }
   g_list_free(windows);
   return active;
-}
-
-bool LGtkWindowBackend::HoldsDisplayFocusOrNobodyDoes() {
-  if (mWindow == nullptr) return false;
-#ifdef GDK_WINDOWING_X11
-  GdkWindow *native = gtk_widget_get_window(mWindow);
-  if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
-    // Asked of the display itself: the toolkit learns of a focus change only from the event
-    // that follows it.
-    GdkDisplay *gdkDisplay = gdk_window_get_display(native);
-    Display *display = GDK_WINDOW_XDISPLAY(native);
-    const Window own = GDK_WINDOW_XID(native);
-    // Under a window manager the programs' windows are those it marks with their state; its
-    // frames around them and its own windows are nobody's. Without one, every window that is
-    // a child of the root is some program's.
-    const bool managed = WindowManagerRuns(mWindow);
-    const Atom wmState = gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE");
-    // The windows looked at may go meanwhile (the frame of a box just closed).
-    gdk_x11_display_error_trap_push(gdkDisplay);
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    bool nobodys = focus == None || focus == PointerRoot;
-    bool here = false;
-    // The focus may lie on a window inside a program's window; a window tree is shallow.
-    for (int depth = 0; depth < 64 && !nobodys; ++depth) {
-      if (focus == own) {
-        here = true;
-        break;
-      }
-      if (managed) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char *data = nullptr;
-        const int read = XGetWindowProperty(display, focus, wmState, 0, 0, False, AnyPropertyType,
-                                            &type, &format, &items, &after, &data);
-        if (data != nullptr) XFree(data);
-        if (read == Success && type != None) break;  // another program's window
-      }
-      Window root = None;
-      Window parent = None;
-      Window *children = nullptr;
-      unsigned int count = 0;
-      if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
-        // The window went meanwhile, and the focus with it.
-        nobodys = true;
-        break;
-      }
-      if (children != nullptr) XFree(children);
-      if (focus == root) {
-        nobodys = true;
-      } else if (parent == root) {
-        nobodys = managed;
-        break;
-      }
-      focus = parent;
-    }
-    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
-    return here || nobodys;
-  }
-#endif
-  return gtk_window_is_active(GTK_WINDOW(mWindow)) != FALSE;
 }
 
 RectT<int32_t> LGtkWindowBackend::GetMonitorRect() {
@@ -1028,6 +1164,10 @@ void LGtkWindowBackend::OnCommit(GtkIMContext *, const gchar *text, gpointer dat
 
 gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mFocusOutUnseen) {
+    self->mFocusOutUnseen = false;
+    return FALSE;
+  }
   gtk_im_context_focus_in(self->mInputMethod);
   self->mSink->OnFocusChange(true);
   return FALSE;
@@ -1035,6 +1175,16 @@ gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer dat
 
 gboolean LGtkWindowBackend::OnFocusOut(GtkWidget *, GdkEventFocus *, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
+  if (self->mFocusFromPointer) {
+    self->mFocusFromPointer = false;
+    // The display has given the window the keys for itself by now: this is the pointer's focus
+    // going, and the window's own comes next.
+    const SKeyHolder holder = FindKeyHolder(self->mWindow);
+    if (holder.whose == EKeyWhose::kWindow && !holder.byPointer) {
+      self->mFocusOutUnseen = true;
+      return FALSE;
+    }
+  }
   gtk_im_context_focus_out(self->mInputMethod);
   self->mKeyState = 0;
   self->mSink->OnFocusChange(false);
@@ -1235,6 +1385,12 @@ void StartPowerWatch() {
   g_bus_get(G_BUS_TYPE_SYSTEM, nullptr, &OnSystemBus, nullptr);
 }
 
+void ExpectFocusFromPointer(GtkWidget *window) {
+  for (LGtkWindowBackend *backend : LiveBackends()) {
+    if (backend->GetNativeHandle() == window) backend->ExpectFocusFromPointer();
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<IWindowBackend> CreateGtkWindowBackend() {
@@ -1266,6 +1422,12 @@ RectT<int32_t> GetVirtualScreenRect() {
 void PresentNativeWindowOnRequest(void *nativeWindow) {
   if (nativeWindow == nullptr || !StartGtk()) return;
   GtkWindow *window = GTK_WINDOW(nativeWindow);
+  if (!WindowManagerRuns(GTK_WIDGET(window))) {
+    const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(window));
+    if (holder.whose == EKeyWhose::kWindow && holder.byPointer) {
+      ExpectFocusFromPointer(GTK_WIDGET(window));
+    }
+  }
   guint32 time = GDK_CURRENT_TIME;
   GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
   if (native != nullptr && GDK_IS_X11_WINDOW(native)) time = gdk_x11_get_server_time(native);
@@ -1274,10 +1436,20 @@ void PresentNativeWindowOnRequest(void *nativeWindow) {
 
 int PresentModalDialogsOnRequest() {
   if (!StartGtk()) return 0;
-  // Each after the windows it belongs to.
-  const std::vector<GtkWindow *> dialogs = ShownModalWindows(true);
-  for (GtkWindow *dialog : dialogs) PresentNativeWindowOnRequest(dialog);
-  return static_cast<int>(dialogs.size());
+  // Each after the windows it belongs to; the program's own dialogs come to the front through
+  // their windows.
+  int presented = 0;
+  for (GtkWindow *dialog : ModalWindowsThatShow()) {
+    const std::vector<LGtkWindowBackend *> &live = LiveBackends();
+    if (std::any_of(live.begin(), live.end(), [dialog](LGtkWindowBackend *backend) {
+          return backend->GetNativeHandle() == dialog;
+        })) {
+      continue;
+    }
+    PresentNativeWindowOnRequest(dialog);
+    ++presented;
+  }
+  return presented;
 }
 
 void PrepareToolkitDialog(void *dialog) {
@@ -1295,19 +1467,28 @@ void PrepareToolkitDialog(void *dialog) {
   g_signal_connect(window, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
 }
 
-void HandFocusBackFromDialog(void *dialog) {
-  if (dialog == nullptr || !StartGtk()) return;
+void *FindFocusHeir(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return nullptr;
   GtkWindow *window = GTK_WINDOW(dialog);
-  if (!gtk_window_is_active(window)) return;
+  if (!KeysGoBackFrom(window)) return nullptr;
   GtkWindow *owner = gtk_window_get_transient_for(window);
-  if (owner == nullptr || !gtk_widget_get_visible(GTK_WIDGET(owner)) ||
-      !gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
-    owner = nullptr;
-    for (GtkWindow *modal : ShownModalWindows()) {
-      if (modal != window) owner = modal;
-    }
+  if (owner != nullptr && gtk_widget_get_visible(GTK_WIDGET(owner)) &&
+      gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
+    return owner;
   }
-  if (owner != nullptr) PresentNativeWindowOnRequest(owner);
+  // The innermost modal window that stays: not the dialog, nor one that goes with it.
+  const std::vector<GtkWindow *> modal = ModalWindowsThatShow();
+  for (auto other = modal.rbegin(); other != modal.rend(); ++other) {
+    if (*other != window && !IsOwnedBy(*other, window)) return *other;
+  }
+  return nullptr;
+}
+
+void DestroyDialogHandingBackFocus(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return;
+  void *heir = FindFocusHeir(dialog);
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  if (heir != nullptr && StillShows(heir)) PresentNativeWindowOnRequest(heir);
 }
 
 }  // namespace ZR::Platform
