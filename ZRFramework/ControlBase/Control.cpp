@@ -8,13 +8,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/SubControlWalk.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -156,26 +156,25 @@ LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descript
 LControl::CreationScope::~CreationScope() { --tOpenCreations; }
 
 size_t LControl::CreationScope::CountControls(const LControlDescriptor &descriptor) {
-  constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
-  // The controls below a descriptor, by its skin's sub-control list: the copies of one control
-  // skin share the list, and it is counted once, however many paths lead to it.
-  std::unordered_map<const ControlDescriptorList *, size_t> below;
-  const auto countBelow = [&](const auto &self, const LControlDescriptor &at) -> size_t {
-    if (at.GetSkin().IsNull()) return 0;
-    const ControlDescriptorList &list = at.GetSkin()->GetSubControls();
-    // A list met again below itself would make controls without end.
-    const auto [known, first] = below.emplace(&list, kPastTheBound);
-    if (!first) return known->second;
-    size_t count = 0;
-    for (int32_t i = 0; i < list.GetCount() && count < kPastTheBound; ++i) {
-      const RCPtr<LControlDescriptor> &sub = *list.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (sub.IsNull() || IsDeferredCreate(sub)) continue;
-      count = std::min(kPastTheBound, count + 1 + self(self, *sub));
+  static constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
+  // What a list holds is the controls made below the descriptors of its skin: one for each entry
+  // that is made at once and those below it, up to one past the bound. A list met again below
+  // itself would make controls without end.
+  struct ControlsBelow {
+    static size_t Open() { return kPastTheBound; }
+    static size_t Start(size_t, const RCPtr<LControlDescriptor> &) { return 0; }
+    static SubControlStep Visit(size_t &count, const RCPtr<LControlDescriptor> &entry) {
+      if (entry.IsNull() || IsDeferredCreate(entry)) return SubControlStep::kPast;
+      ++count;
+      return count < kPastTheBound ? SubControlStep::kBelow : SubControlStep::kStop;
     }
-    below[&list] = count;
-    return count;
+    static SubControlStep Add(size_t &count, size_t below) {
+      count = std::min(kPastTheBound, count + below);
+      return count < kPastTheBound ? SubControlStep::kPast : SubControlStep::kStop;
+    }
   };
-  return std::min(kPastTheBound, 1 + countBelow(countBelow, descriptor));
+  ControlsBelow visitor;
+  return std::min(kPastTheBound, 1 + SubControlWalkT<size_t>().Below(descriptor, visitor));
 }
 
 void LControl::RunCreationSteps(const RCPtr<LControl> &control,
