@@ -40,8 +40,15 @@ constexpr int kPerformEditLine = 608;
 constexpr float kBaseFontPoints = 9.0f;
 constexpr uint32_t kSecondLanguage = kStringTableEnglish;
 
-// The creation scopes open on this thread, one inside the other.
-thread_local int tOpenCreations = 0;
+// The innermost creation scope open on this thread; each names the one it is part of.
+thread_local LControl::CreationScope *tInnermostCreation = nullptr;
+
+// The topmost ancestor of the control, the control itself without a parent.
+const LControl *TopOf(const LControl &control) {
+  const LControl *top = &control;
+  while (!top->GetParent().IsNull()) top = top->GetParent().Get();
+  return top;
+}
 
 // A create parameter's boolean: its text, lower-cased and trimmed, is "true".
 bool ParamIsTrue(const String &value) { return value.Trim().ToLower() == String(L"true"); }
@@ -141,19 +148,60 @@ String LControl::NameOf(const RCPtr<LControlDescriptor> &descriptor) {
   return descriptor.IsNull() ? String() : descriptor->GetControlName();
 }
 
-LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor) {
-  if (tOpenCreations == 0 && !descriptor.IsNull() &&
-      CountControls(*descriptor) > kMaxControlsFromOneDescriptor) {
-    ZR_RAISE(Runtime,
-             "the descriptor of " + ToUtf8(descriptor->GetClassName()) + " \"" +
-                 ToUtf8(descriptor->GetControlName()) + "\" makes more than " +
-                 std::to_string(kMaxControlsFromOneDescriptor) + " controls",
-             "ZR::LControl::Create");
-  }
-  ++tOpenCreations;
+LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
+                                       const RCPtr<LControl> &parent)
+    : mOuter(tInnermostCreation), mTop(parent.IsNull() ? nullptr : TopOf(*parent)) {
+  if (!descriptor.IsNull()) SetAside(*descriptor, mTop == nullptr ? 0 : mTop->mBranchControls);
+  tInnermostCreation = this;
 }
 
-LControl::CreationScope::~CreationScope() { --tOpenCreations; }
+LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
+                                       const LControl &control)
+    : mOuter(tInnermostCreation), mTop(TopOf(control)) {
+  // The control's children go; the descriptor's come in their place, and the control itself,
+  // which the descriptor counts too, is there already.
+  SetAside(*descriptor, mTop->mBranchControls - control.mBranchControls);
+  tInnermostCreation = this;
+  Made(control);
+}
+
+LControl::CreationScope::~CreationScope() { tInnermostCreation = mOuter; }
+
+void LControl::CreationScope::SetAside(const LControlDescriptor &descriptor, size_t present) {
+  const size_t controls = CountControls(descriptor);
+  // A child that its parent's creation makes at once was counted with it: it takes what was set
+  // aside for it. A child made on demand takes what is left, if anything.
+  size_t taken = 0;
+  if (mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop) {
+    taken = std::min(controls, mOuter->mLeft);
+  }
+  if (controls > taken) {
+    // The controls under the top-level control when every creation open there is done.
+    size_t planned = present + controls - taken;
+    if (mTop != nullptr) {
+      for (const CreationScope *open = mOuter; open != nullptr; open = open->mOuter) {
+        if (open->mTop == mTop) planned += open->mLeft;
+      }
+    }
+    if (planned > kMaxControlsFromOneDescriptor) {
+      ZR_RAISE(Runtime,
+               "the descriptor of " + ToUtf8(descriptor.GetClassName()) + " \"" +
+                   ToUtf8(descriptor.GetControlName()) + "\" makes more than " +
+                   std::to_string(kMaxControlsFromOneDescriptor) + " controls" +
+                   (controls > kMaxControlsFromOneDescriptor
+                        ? ""
+                        : " with those under its top-level control"),
+               "ZR::LControl::Create");
+    }
+  }
+  if (taken > 0) mOuter->mLeft -= taken;
+  mLeft = controls;
+}
+
+void LControl::CreationScope::Made(const LControl &control) {
+  mTop = TopOf(control);
+  if (mLeft > 0) --mLeft;
+}
 
 size_t LControl::CreationScope::CountControls(const LControlDescriptor &descriptor) {
   static constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
@@ -200,9 +248,9 @@ void LControl::SetStringTableFromDescriptor(const RCPtr<LControlDescriptor> &des
 ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
   if (descriptor.IsNull()) return E_INVALIDARG;
   const bool reapply = mCreated;
-  // A created control makes the children the descriptor names anew: as many as a creation.
+  // A created control makes the children the descriptor names anew, in place of its own.
   std::optional<CreationScope> creation;
-  if (reapply) creation.emplace(descriptor);
+  if (reapply) creation.emplace(descriptor, *this);
   bool oldVisible = true;
   bool oldEnabled = true;
   if (reapply && !mLayout.IsNull()) {
@@ -793,6 +841,9 @@ ZRRESULT LControl::ChildControlList::Add(const RCPtr<LControl> &child) {
     if (name == child->mName) return E_FAIL;
   }
   AdjustUnclippedCounts(&mOwner, child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1));
+  for (LControl *above = &mOwner; above != nullptr; above = above->mParent.Get()) {
+    above->mBranchControls += child->mBranchControls;
+  }
   child->mParent = &mOwner;
   mOwner.AdjustInternalRefCount(+1);
   mChildren.AddItem(child);
@@ -804,6 +855,9 @@ void LControl::ChildControlList::RemoveAt(int32_t index) {
   RCPtr<LControl> child = *mChildren.GetConstPtrAt(static_cast<uint32_t>(index));
   AdjustUnclippedCounts(&mOwner,
                         -(child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1)));
+  for (LControl *above = &mOwner; above != nullptr; above = above->mParent.Get()) {
+    above->mBranchControls -= child->mBranchControls;
+  }
   mOwner.AdjustInternalRefCount(-1);
   child->mParent = nullptr;
   RCPtr<LControl> removed;

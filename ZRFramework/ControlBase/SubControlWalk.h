@@ -55,13 +55,14 @@ class SubControlWalkT {
   SubControlWalkT &operator=(const SubControlWalkT &) = delete;
 
   // Walks the list of the top's skin, from start; returns what it learnt of it (start for a top
-  // without a skin). A walk that looks at each list once keeps the top: it remembers lists by
-  // their address, and a tree let go meanwhile could leave a new list where one it knows was.
-  // The trees must not change while the walk lives.
+  // without a skin or sub-controls). A walk that looks at each list once keeps the top: it
+  // remembers lists by their address, and a tree let go meanwhile could leave a new list where
+  // one it knows was. The trees must not change while the walk lives.
   template <class Visitor>
   Result Below(const LControlDescriptor &top, Visitor &visitor, Result start = Result()) {
     const ControlDescriptorList *list = SubControlListOf(top);
-    if (list == nullptr) return start;
+    // Nothing to learn and nothing to remember: the most common top, a control without children.
+    if (list == nullptr || list->GetCount() == 0) return start;
     if (mLists == Lists::kEachOnce) {
       mTrees.emplace_back(&top);
       const auto [known, first] = mKnown.emplace(list, visitor.Open());
@@ -125,7 +126,9 @@ struct SubControlEntryVisitor {
   static NothingLearnt Start(const NothingLearnt &, const RCPtr<LControlDescriptor> &) {
     return {};
   }
-  static SubControlStep Add(NothingLearnt &, const NothingLearnt &) { return SubControlStep::kPast; }
+  static SubControlStep Add(NothingLearnt &, const NothingLearnt &) {
+    return SubControlStep::kPast;
+  }
 };
 
 }  // namespace ZR
