@@ -56,6 +56,12 @@ const ControlDescriptorList *SubControlListOf(const LControlDescriptor &descript
   return descriptor.GetSkin().IsNull() ? nullptr : &descriptor.GetSkin()->GetSubControls();
 }
 
+CHeldTrees::CHeldTrees() = default;
+
+CHeldTrees::~CHeldTrees() = default;
+
+void CHeldTrees::Hold(const LControlDescriptor &top) { mTrees.emplace_back(&top); }
+
 // ---- Construction ----
 
 LControlDescriptor::LControlDescriptor(const String &className, const String &controlName,

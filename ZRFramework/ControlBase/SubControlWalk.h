@@ -25,6 +25,20 @@ class LControlDescriptor;
 // The sub-control list of the descriptor's skin; null without a skin.
 const ControlDescriptorList *SubControlListOf(const LControlDescriptor &descriptor);
 
+// The trees a walk keeps while it lives.
+class CHeldTrees {
+ public:
+  CHeldTrees();
+  ~CHeldTrees();
+  CHeldTrees(const CHeldTrees &) = delete;
+  CHeldTrees &operator=(const CHeldTrees &) = delete;
+
+  void Hold(const LControlDescriptor &top);
+
+ private:
+  std::vector<ConstRCPtr<LControlDescriptor>> mTrees;
+};
+
 // What the walk does once a visitor has seen an entry, or what was found below one.
 enum class SubControlStep {
   kBelow,  // walks the list of the entry's skin next (after an entry only)
@@ -64,7 +78,7 @@ class SubControlWalkT {
     // Nothing to learn and nothing to remember: the most common top, a control without children.
     if (list == nullptr || list->GetCount() == 0) return start;
     if (mLists == Lists::kEachOnce) {
-      mTrees.emplace_back(&top);
+      mTrees.Hold(top);
       const auto [known, first] = mKnown.emplace(list, visitor.Open());
       if (!first) {
         visitor.Add(start, known->second);
@@ -114,7 +128,7 @@ class SubControlWalkT {
   // Every list met, with what was learnt of it (while the walk is inside it: what Open gave).
   std::unordered_map<const ControlDescriptorList *, Result> mKnown;
   // The trees walked, which keep those lists where they are.
-  std::vector<ConstRCPtr<LControlDescriptor>> mTrees;
+  CHeldTrees mTrees;
 };
 
 // What a walk learns of a list when its visitor only looks at the entries.
