@@ -9,7 +9,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
@@ -17,6 +16,7 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/SubControlWalk.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -42,8 +42,15 @@ constexpr int kPerformEditLine = 608;
 constexpr float kBaseFontPoints = 9.0f;
 constexpr uint32_t kSecondLanguage = kStringTableEnglish;
 
-// The creation scopes open on this thread, one inside the other.
-thread_local int tOpenCreations = 0;
+// The innermost creation scope open on this thread; each names the one it is part of.
+thread_local LControl::CreationScope *tInnermostCreation = nullptr;
+
+// The topmost ancestor of the control, the control itself without a parent.
+const LControl *TopOf(const LControl &control) {
+  const LControl *top = &control;
+  while (!top->GetParent().IsNull()) top = top->GetParent().Get();
+  return top;
+}
 
 // The name comparisons of the child lists' indexes on this thread.
 thread_local uint64_t tChildNameComparisons = 0;
@@ -146,41 +153,81 @@ String LControl::NameOf(const RCPtr<LControlDescriptor> &descriptor) {
   return descriptor.IsNull() ? String() : descriptor->GetControlName();
 }
 
-LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor) {
-  if (tOpenCreations == 0 && !descriptor.IsNull() &&
-      CountControls(*descriptor) > kMaxControlsFromOneDescriptor) {
-    ZR_RAISE(Runtime,
-             "the descriptor of " + ToUtf8(descriptor->GetClassName()) + " \"" +
-                 ToUtf8(descriptor->GetControlName()) + "\" makes more than " +
-                 std::to_string(kMaxControlsFromOneDescriptor) + " controls",
-             "ZR::LControl::Create");
-  }
-  ++tOpenCreations;
+LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
+                                       const RCPtr<LControl> &parent)
+    : mOuter(tInnermostCreation), mTop(parent.IsNull() ? nullptr : TopOf(*parent)) {
+  if (!descriptor.IsNull()) SetAside(*descriptor, mTop == nullptr ? 0 : mTop->mBranchControls);
+  tInnermostCreation = this;
 }
 
-LControl::CreationScope::~CreationScope() { --tOpenCreations; }
+LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
+                                       const LControl &control)
+    : mOuter(tInnermostCreation), mTop(TopOf(control)) {
+  // The control's children go; the descriptor's come in their place, and the control itself,
+  // which the descriptor counts too, is there already.
+  SetAside(*descriptor, mTop->mBranchControls - control.mBranchControls);
+  tInnermostCreation = this;
+  Made(control);
+}
+
+LControl::CreationScope::~CreationScope() { tInnermostCreation = mOuter; }
+
+void LControl::CreationScope::SetAside(const LControlDescriptor &descriptor, size_t present) {
+  const size_t controls = CountControls(descriptor);
+  // A child that its parent's creation makes at once was counted with it: it takes what was set
+  // aside for it. A child made on demand takes what is left, if anything.
+  size_t taken = 0;
+  if (mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop) {
+    taken = std::min(controls, mOuter->mLeft);
+  }
+  if (controls > taken) {
+    // The controls under the top-level control when every creation open there is done.
+    size_t planned = present + controls - taken;
+    if (mTop != nullptr) {
+      for (const CreationScope *open = mOuter; open != nullptr; open = open->mOuter) {
+        if (open->mTop == mTop) planned += open->mLeft;
+      }
+    }
+    if (planned > kMaxControlsFromOneDescriptor) {
+      ZR_RAISE(Runtime,
+               "the descriptor of " + ToUtf8(descriptor.GetClassName()) + " \"" +
+                   ToUtf8(descriptor.GetControlName()) + "\" makes more than " +
+                   std::to_string(kMaxControlsFromOneDescriptor) + " controls" +
+                   (controls > kMaxControlsFromOneDescriptor
+                        ? ""
+                        : " with those under its top-level control"),
+               "ZR::LControl::Create");
+    }
+  }
+  if (taken > 0) mOuter->mLeft -= taken;
+  mLeft = controls;
+}
+
+void LControl::CreationScope::Made(const LControl &control) {
+  mTop = TopOf(control);
+  if (mLeft > 0) --mLeft;
+}
 
 size_t LControl::CreationScope::CountControls(const LControlDescriptor &descriptor) {
-  constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
-  // The controls below a descriptor, by its skin's sub-control list: the copies of one control
-  // skin share the list, and it is counted once, however many paths lead to it.
-  std::unordered_map<const ControlDescriptorList *, size_t> below;
-  const auto countBelow = [&](const auto &self, const LControlDescriptor &at) -> size_t {
-    if (at.GetSkin().IsNull()) return 0;
-    const ControlDescriptorList &list = at.GetSkin()->GetSubControls();
-    // A list met again below itself would make controls without end.
-    const auto [known, first] = below.emplace(&list, kPastTheBound);
-    if (!first) return known->second;
-    size_t count = 0;
-    for (int32_t i = 0; i < list.GetCount() && count < kPastTheBound; ++i) {
-      const RCPtr<LControlDescriptor> &sub = *list.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (sub.IsNull() || IsDeferredCreate(sub)) continue;
-      count = std::min(kPastTheBound, count + 1 + self(self, *sub));
+  static constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
+  // What a list holds is the controls made below the descriptors of its skin: one for each entry
+  // that is made at once and those below it, up to one past the bound. A list met again below
+  // itself would make controls without end.
+  struct ControlsBelow {
+    static size_t Open() { return kPastTheBound; }
+    static size_t Start(size_t, const RCPtr<LControlDescriptor> &) { return 0; }
+    static SubControlStep Visit(size_t &count, const RCPtr<LControlDescriptor> &entry) {
+      if (entry.IsNull() || IsDeferredCreate(entry)) return SubControlStep::kPast;
+      ++count;
+      return count < kPastTheBound ? SubControlStep::kBelow : SubControlStep::kStop;
     }
-    below[&list] = count;
-    return count;
+    static SubControlStep Add(size_t &count, size_t below) {
+      count = std::min(kPastTheBound, count + below);
+      return count < kPastTheBound ? SubControlStep::kPast : SubControlStep::kStop;
+    }
   };
-  return std::min(kPastTheBound, 1 + countBelow(countBelow, descriptor));
+  ControlsBelow visitor;
+  return std::min(kPastTheBound, 1 + SubControlWalkT<size_t>().Below(descriptor, visitor));
 }
 
 void LControl::RunCreationSteps(const RCPtr<LControl> &control,
@@ -206,9 +253,9 @@ void LControl::SetStringTableFromDescriptor(const RCPtr<LControlDescriptor> &des
 ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) {
   if (descriptor.IsNull()) return E_INVALIDARG;
   const bool reapply = mCreated;
-  // A created control makes the children the descriptor names anew: as many as a creation.
+  // A created control makes the children the descriptor names anew, in place of its own.
   std::optional<CreationScope> creation;
-  if (reapply) creation.emplace(descriptor);
+  if (reapply) creation.emplace(descriptor, *this);
   bool oldVisible = true;
   bool oldEnabled = true;
   if (reapply && !mLayout.IsNull()) {
@@ -801,6 +848,9 @@ ZRRESULT LControl::ChildControlList::Add(const RCPtr<LControl> &child) {
   if (child.IsNull()) return E_INVALIDARG;
   if (!mByName.emplace(child->mName, child.Get()).second) return E_FAIL;
   AdjustUnclippedCounts(&mOwner, child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1));
+  for (LControl *above = &mOwner; above != nullptr; above = above->mParent.Get()) {
+    above->mBranchControls += child->mBranchControls;
+  }
   child->mParent = &mOwner;
   child->mIndexInParent = mChildren.GetCount();
   mOwner.AdjustInternalRefCount(+1);
@@ -813,6 +863,9 @@ void LControl::ChildControlList::RemoveAt(int32_t index) {
   RCPtr<LControl> child = *mChildren.GetConstPtrAt(static_cast<uint32_t>(index));
   AdjustUnclippedCounts(&mOwner,
                         -(child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1)));
+  for (LControl *above = &mOwner; above != nullptr; above = above->mParent.Get()) {
+    above->mBranchControls -= child->mBranchControls;
+  }
   mOwner.AdjustInternalRefCount(-1);
   child->mParent = nullptr;
   child->mIndexInParent = -1;

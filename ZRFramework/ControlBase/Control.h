@@ -185,33 +185,62 @@ class LControl : public LNotificationClient,
   LControl(const LControl &) = delete;
   LControl &operator=(const LControl &) = delete;
 
-  // One creation of controls from a descriptor (or one re-application of a descriptor to a
-  // created control), which the creations of their children are part of. A control is made for
+  // One creation of a control from a descriptor (or one re-application of a descriptor to a
+  // created control), which the creations of its children are part of. A control is made for
   // each path through the descriptor's tree, and the copies of a control skin share its
-  // sub-controls, so a tree of few descriptors can have more paths than memory holds: the
-  // outermost scope counts them and refuses a descriptor past kMaxControlsFromOneDescriptor
-  // (SkinTreeLimits.h) with "Runtime Error", before any control is made.
+  // sub-controls, so a tree of few descriptors can have more paths than memory holds. The
+  // controls under one top-level control stay within kMaxControlsFromOneDescriptor
+  // (SkinTreeLimits.h) however they are made: with it, as children made on demand later or
+  // while another control is being made, or by a descriptor applied again. A scope counts what
+  // its descriptor makes at once, takes what it can of it from the controls the creation around
+  // it set aside for it, and checks the rest against the controls under the top-level control
+  // and those the creations open there are still to make; past the bound it raises "Runtime
+  // Error", before any control is made.
   class CreationScope {
    public:
-    explicit CreationScope(const RCPtr<LControlDescriptor> &descriptor);
+    // The creation of a control from the descriptor as a child of parent (null: a control of no
+    // parent); Made follows once the control is there.
+    CreationScope(const RCPtr<LControlDescriptor> &descriptor, const RCPtr<LControl> &parent);
+    // The re-application of the descriptor to the created control: its children go, and the
+    // descriptor's are made (or come back) in their place.
+    CreationScope(const RCPtr<LControlDescriptor> &descriptor, const LControl &control);
     ~CreationScope();
     CreationScope(const CreationScope &) = delete;
     CreationScope &operator=(const CreationScope &) = delete;
 
+    // The control of the creation is made, in the tree it joined (its own when its parent
+    // refused it).
+    void Made(const LControl &control);
+
     // The controls a creation from the descriptor makes: it and one for each path below it,
     // leaving out children made later (DEFER_CREATE); at most the bound and one.
     static size_t CountControls(const LControlDescriptor &descriptor);
+
+   private:
+    // Counts the controls the descriptor makes against those of the top-level control, of which
+    // `present` stay: raises past the bound, else sets them aside.
+    void SetAside(const LControlDescriptor &descriptor, size_t present);
+
+    // The creation this one is part of, on this thread; null for the outermost.
+    CreationScope *mOuter;
+    // The top-level control the controls are made under; null until a control of no parent is
+    // made.
+    const LControl *mTop = nullptr;
+    // The controls set aside for this creation that are not made yet.
+    size_t mLeft = 0;
   };
 
   // The create function of a control class: construction, root window, string table,
   // descriptor, children, Initialize, PostInitialize, then the created flag. A descriptor that
-  // would make more controls than one creation may raises "Runtime Error" first (CreationScope).
+  // would take the controls under the top-level control past the bound raises "Runtime Error"
+  // first (CreationScope).
   template <class T>
   static RCPtr<LControl> &Create(RCPtr<LControl> &out, const RCPtr<LControl> &parent,
                                  const RCPtr<LControlDescriptor> &descriptor,
                                  const RCPtr<LRootWindow> &rootWindow) {
-    const CreationScope creation(descriptor);
+    CreationScope creation(descriptor, parent);
     out = RCPtr<LControl>(new T(parent, NameOf(descriptor)));
+    creation.Made(*out);
     RunCreationSteps(out, descriptor, rootWindow);
     return out;
   }
@@ -753,6 +782,9 @@ class LControl : public LNotificationClient,
   RCPtr<LMenuItemUpdater> mMenuItemUpdater;
   NotificationCenterRCPtr mApplicationCenter;
   ChildControlList mChildren;
+  // The control and the controls below it: at a top-level control, what the bound of creations
+  // counts.
+  size_t mBranchControls = 1;
 
   // Drawing state.
   bool mTextScrolls = false;

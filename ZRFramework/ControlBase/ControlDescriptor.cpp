@@ -1,7 +1,6 @@
 #include "ZRFramework/ControlBase/ControlDescriptor.h"
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
@@ -34,41 +33,34 @@ void GetRootWindowDpi(IRootWindow &rootWindow, uint32_t &dpiX, uint32_t &dpiY) {
   dpiY = kDefaultDpi;
 }
 
-const ControlDescriptorList *SubControlsOf(const RCPtr<LSkinDescriptor> &skin) {
-  return skin.IsNull() ? nullptr : &skin->GetSubControls();
-}
-
-// Calls visit for the descriptor, then for each descriptor below it, depth first in list order.
-// The copies of one control skin share its sub-control list: each list is walked once, the
-// first time it is met, so that a tree whose skins hold several children of the same skin is
-// walked in the time of its distinct skins, not of its paths (which double with each level).
-// The walk keeps its own stack: it does not recurse.
-template <class Visit>
-void ForEachDescriptorOnce(LControlDescriptor &top, Visit &&visit) {
-  struct Position {
-    const ControlDescriptorList *list;
-    int32_t next;
-  };
-  std::set<const ControlDescriptorList *> walked;
-  std::vector<Position> stack;
-  const auto enter = [&](LControlDescriptor &descriptor) {
-    visit(descriptor);
-    const ControlDescriptorList *children = SubControlsOf(descriptor.GetSkin());
-    if (children != nullptr && walked.insert(children).second) stack.push_back({children, 0});
-  };
-  enter(top);
-  while (!stack.empty()) {
-    Position &position = stack.back();
-    if (position.next >= position.list->GetCount()) {
-      stack.pop_back();
-      continue;
+// Calls visit for the descriptor, then for each descriptor below it, depth first in list order,
+// going below each sub-control list once (a list met again was visited already).
+template <class Function>
+void ForEachDescriptorOnce(LControlDescriptor &top, Function &&visit) {
+  struct EachOnce : SubControlEntryVisitor {
+    Function &visit;
+    SubControlStep Visit(NothingLearnt &, const RCPtr<LControlDescriptor> &entry) {
+      if (entry.IsNull()) return SubControlStep::kPast;
+      visit(*entry);
+      return SubControlStep::kBelow;
     }
-    const RCPtr<LControlDescriptor> &child = *position.list->GetConstPtrAt(static_cast<uint32_t>(position.next++));
-    if (!child.IsNull()) enter(*child);
-  }
+  };
+  visit(top);
+  EachOnce visitor{{}, visit};
+  SubControlWalkT<NothingLearnt>().Below(top, visitor);
 }
 
 }  // namespace
+
+const ControlDescriptorList *SubControlListOf(const LControlDescriptor &descriptor) {
+  return descriptor.GetSkin().IsNull() ? nullptr : &descriptor.GetSkin()->GetSubControls();
+}
+
+CHeldTrees::CHeldTrees() = default;
+
+CHeldTrees::~CHeldTrees() = default;
+
+void CHeldTrees::Hold(const LControlDescriptor &top) { mTrees.emplace_back(&top); }
 
 // ---- Construction ----
 
@@ -465,50 +457,29 @@ void LControlDescriptor::CollectStringTables(ControlStringTableMap &tables, int3
 // ---- Searching descriptor trees ----
 
 RCPtr<LControlDescriptor> LDescriptorTreeSearch::FindIn(LControlDescriptor &top) {
-  mTrees.emplace_back(&top);
   if (mTest(top)) return RCPtr<LControlDescriptor>(&top);
-  const ControlDescriptorList *children = SubControlsOf(top.GetSkin());
-  return children == nullptr ? nullptr : RCPtr<LControlDescriptor>(FindBelow(*children));
-}
-
-LControlDescriptor *LDescriptorTreeSearch::FindBelow(const ControlDescriptorList &list) {
-  const auto [known, first] = mFirstBelow.emplace(&list, nullptr);
-  if (!first) return known->second;
-  // The lists being looked through, outermost first, with the next entry of each. A list met
-  // again below itself (a tree that holds itself) counts as holding nothing more.
-  struct Position {
-    const ControlDescriptorList *list;
-    int32_t next;
+  // What a list holds is the first descriptor the test accepts in it or below it; the walk stops
+  // at the first, and every list still open holds it first too, as nothing before it passed.
+  struct FirstAccepted {
+    const Test &test;
+    static LControlDescriptor *Open() { return nullptr; }
+    static LControlDescriptor *Start(LControlDescriptor *, const RCPtr<LControlDescriptor> &) {
+      return nullptr;
+    }
+    SubControlStep Visit(LControlDescriptor *&found, const RCPtr<LControlDescriptor> &entry) const {
+      if (entry.IsNull()) return SubControlStep::kPast;
+      if (!test(*entry)) return SubControlStep::kBelow;
+      found = entry.Get();
+      return SubControlStep::kStop;
+    }
+    static SubControlStep Add(LControlDescriptor *&found, LControlDescriptor *below) {
+      if (below == nullptr) return SubControlStep::kPast;
+      found = below;
+      return SubControlStep::kStop;
+    }
   };
-  std::vector<Position> open{{&list, 0}};
-  LControlDescriptor *found = nullptr;
-  while (!open.empty() && found == nullptr) {
-    Position &position = open.back();
-    if (position.next >= position.list->GetCount()) {
-      // Looked through to its end: nothing below it passes, as its entry says already.
-      open.pop_back();
-      continue;
-    }
-    const RCPtr<LControlDescriptor> &child =
-        *position.list->GetConstPtrAt(static_cast<uint32_t>(position.next++));
-    if (child.IsNull()) continue;
-    if (mTest(*child)) {
-      found = child.Get();
-      break;
-    }
-    const ControlDescriptorList *below = SubControlsOf(child->GetSkin());
-    if (below == nullptr) continue;
-    const auto [entry, firstTime] = mFirstBelow.emplace(below, nullptr);
-    if (firstTime) {
-      open.push_back({below, 0});
-    } else {
-      found = entry->second;
-    }
-  }
-  // Everything before the found descriptor in the lists still open passed nothing: it is the
-  // first below each of them.
-  for (const Position &position : open) mFirstBelow[position.list] = found;
-  return found;
+  FirstAccepted visitor{mTest};
+  return RCPtr<LControlDescriptor>(mWalk.Below(top, visitor));
 }
 
 }  // namespace ZR

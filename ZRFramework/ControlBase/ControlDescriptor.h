@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
 #include "ZRFramework/ControlBase/SkinIdentifier.h"
 #include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/ControlBase/SubControlWalk.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/Renderer/Font.h"
@@ -204,13 +204,10 @@ class LControlDescriptor : public virtual LRefCountedObject {
 };
 
 // Finds in descriptor trees the first descriptor, depth first in list order, that a test
-// accepts. The copies of one control skin share its sub-control list, so one list lies on many
-// paths of a tree (their number doubles with each level of skins holding two children of the
-// next skin): the search looks through each list once, and remembers for the trees it is given
-// next what it found below each. The answer is the one a walk along every path would give.
-// The trees must not change while the search is in use. It holds each tree it is given: it
-// remembers lists by their address, and a tree let go meanwhile could leave a new list at the
-// address of one it remembers.
+// accepts. The search looks through each sub-control list once (SubControlWalkT), and remembers
+// for the trees it is given next what it found below each. The answer is the one a walk along
+// every path would give. The trees must not change while the search is in use; it holds each
+// tree it is given.
 class LDescriptorTreeSearch {
  public:
   using Test = std::function<bool(const LControlDescriptor &)>;
@@ -222,13 +219,9 @@ class LDescriptorTreeSearch {
   RCPtr<LControlDescriptor> FindIn(LControlDescriptor &top);
 
  private:
-  LControlDescriptor *FindBelow(const ControlDescriptorList &list);
-
   Test mTest;
-  // Every list met, with the first descriptor below it that the test accepts (null: none).
-  std::unordered_map<const ControlDescriptorList *, LControlDescriptor *> mFirstBelow;
-  // The trees given, which keep those lists where they are.
-  std::vector<RCPtr<LControlDescriptor>> mTrees;
+  // What the search found below each list it met (null: nothing the test accepts).
+  SubControlWalkT<LControlDescriptor *> mWalk;
 };
 
 }  // namespace ZR

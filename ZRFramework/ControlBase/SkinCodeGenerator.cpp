@@ -13,6 +13,7 @@
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
+#include "ZRFramework/ControlBase/SubControlWalk.h"
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -500,24 +501,24 @@ std::string MakeAppControlsHeaderText(const ControlClassList &list,
 
 void CollectDescriptorsOfClass(const RCPtr<LControlDescriptor> &descriptor, const String &className,
                                DescriptorList &found) {
-  // The copies of a control skin share its sub-control list: each list is searched the first
-  // time it is met only, so that a tree whose skins hold several children of the same skin is
-  // searched in the time of its lists, not of its paths (which double with each such level).
-  std::set<const ControlDescriptorList *> searched;
-  const auto collect = [&](const auto &self, const RCPtr<LControlDescriptor> &at) -> void {
-    if (at.IsNull()) return;
-    if (at->GetClassName() == className) {
-      found.AddItem(at);
-      return;
-    }
-    if (at->GetSkin().IsNull()) return;
-    const ControlDescriptorList &children = at->GetSkin()->GetSubControls();
-    if (!searched.insert(&children).second) return;
-    for (int32_t i = 0; i < children.GetCount(); ++i) {
-      self(self, *children.GetConstPtrAt(static_cast<uint32_t>(i)));
+  if (descriptor.IsNull()) return;
+  if (descriptor->GetClassName() == className) {
+    found.AddItem(descriptor);
+    return;
+  }
+  // Below a descriptor of the class nothing more is looked for; a list met again was searched.
+  struct OfClass : SubControlEntryVisitor {
+    const String &className;
+    DescriptorList &found;
+    SubControlStep Visit(NothingLearnt &, const RCPtr<LControlDescriptor> &entry) {
+      if (entry.IsNull()) return SubControlStep::kPast;
+      if (!(entry->GetClassName() == className)) return SubControlStep::kBelow;
+      found.AddItem(entry);
+      return SubControlStep::kPast;
     }
   };
-  collect(collect, descriptor);
+  OfClass visitor{{}, className, found};
+  SubControlWalkT<NothingLearnt>().Below(*descriptor, visitor);
 }
 
 ZRRESULT WriteSkeletonSources(const RCPtr<LApplicationDescriptor> &descriptor,

@@ -23,11 +23,14 @@ inline constexpr size_t kMaxSkinTreeLookEntries = 250000;
 // make and to release all the same.
 inline constexpr size_t kMaxSkinTreeDescriptors = 25000;
 
-// The controls made from one descriptor at one time: the control and, for each path through
-// the tree below it, one more. The copies of a control skin share its sub-controls, so the
-// paths of a tree can double with each level of skins holding two children of the next skin,
-// while its descriptors only add up; a tree with more paths is refused before any control is
-// made. The largest the program makes at once, the control editor's window, has 1,471.
+// The controls under one top-level control, however they are made: with it, as children made on
+// demand (DEFER_CREATE) later or while another control is being made, or by a descriptor applied
+// again; the controls that leave it no longer count. A control is made for each path through a
+// descriptor's tree, and the copies of a control skin share its sub-controls, so the paths of a
+// tree can double with each level of skins holding two children of the next skin, while its
+// descriptors only add up; a creation that would pass the bound is refused before any of its
+// controls is made. The largest tree the program makes, the control editor's window, has 1,471
+// controls when it opens and under 1,700 with the pages it makes on demand.
 inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 
 }  // namespace ZR

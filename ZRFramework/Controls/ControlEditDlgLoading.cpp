@@ -8,6 +8,7 @@
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/SubControlWalk.h"
 #include "ZRFramework/Controls/AppEditDlg.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/ControlEditDlg.h"
@@ -370,24 +371,33 @@ void LControlEditDlg::AddChildMenuItems(const RCPtr<LMenuDescriptor> &menu,
   // control skin share its sub-controls, so a tree of a few skins can have more paths than
   // memory holds. The menu stops at as many items as one creation may make controls, depth
   // first; a control left out is still reached through the editor of its parent.
-  size_t left = kMaxControlsFromOneDescriptor;
-  const auto add = [&left](const auto &self, const RCPtr<LMenuDescriptor> &into,
-                           const RCPtr<LControlDescriptor> &of) -> void {
-    if (into.IsNull() || of.IsNull() || of->GetSkin().IsNull()) return;
-    const ControlDescriptorList &subControls = of->GetSkin()->GetSubControls();
-    for (int32_t i = 0; i < subControls.GetCount() && left > 0; ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      const int32_t index = into->InsertItem(into->GetItemCount(), NameOfSubControl(sub),
-                                             String(kNidMenuGotoChild), true, false);
-      if (index < 0) continue;
-      --left;
-      if (sub.IsNull() || sub->GetSkin().IsNull()) continue;
-      if (sub->GetSkin()->GetSubControls().GetCount() > 0) {
-        self(self, RCPtr<LMenuDescriptor>(into->GetItem(index).Get()), sub);
-      }
+  if (menu.IsNull() || descriptor.IsNull()) return;
+  // What a list holds is the menu its items go into: the item of the sub-control whose list it
+  // is.
+  struct ItemPerPath {
+    size_t left = kMaxControlsFromOneDescriptor;
+    int32_t added = -1;
+    static RCPtr<LMenuDescriptor> Open() { return nullptr; }
+    RCPtr<LMenuDescriptor> Start(const RCPtr<LMenuDescriptor> &into,
+                                 const RCPtr<LControlDescriptor> &) const {
+      return RCPtr<LMenuDescriptor>(into->GetItem(added).Get());
+    }
+    SubControlStep Visit(RCPtr<LMenuDescriptor> &into, const RCPtr<LControlDescriptor> &sub) {
+      if (into.IsNull()) return SubControlStep::kPast;
+      added = into->InsertItem(into->GetItemCount(), NameOfSubControl(sub),
+                               String(kNidMenuGotoChild), true, false);
+      if (added < 0) return SubControlStep::kPast;
+      if (--left == 0) return SubControlStep::kStop;
+      return sub.IsNull() || sub->GetSkin().IsNull() ? SubControlStep::kPast
+                                                      : SubControlStep::kBelow;
+    }
+    static SubControlStep Add(RCPtr<LMenuDescriptor> &, const RCPtr<LMenuDescriptor> &) {
+      return SubControlStep::kPast;
     }
   };
-  add(add, menu, descriptor);
+  using MenuWalk = SubControlWalkT<RCPtr<LMenuDescriptor>>;
+  ItemPerPath visitor;
+  MenuWalk(MenuWalk::Lists::kEachPath).Below(*descriptor, visitor, menu);
 }
 
 void LControlEditDlg::BuildControlPath(const RCPtr<LControl> &control, StringArray &path) {

@@ -31,5 +31,6 @@ set(ZR_LIB_SOURCES
 set(ZR_LIB_HEADERS
   ZRFramework/ControlBase/CreationOrderList.h
   ZRFramework/ControlBase/PrivateList.h
+  ZRFramework/ControlBase/SubControlWalk.h
 )
 set(ZR_LIB_DEPS zr_window zr_render zr_platform zr_skinbase zr_core)

@@ -5,6 +5,7 @@
 // window over a fake native window drawing into a recording renderer.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -254,6 +255,34 @@ inline RCPtr<LControlDescriptor> MakeDescriptor(const DescriptorSpec &spec) {
   descriptor->SetFontInheritsFromParent(spec.fontInheritsFromParent);
   descriptor->SetCreateFunction(spec.createFunction);
   return descriptor;
+}
+
+// A descriptor of `levels` levels: each one's skin holds `children` sub-controls "c0", "c1", ...
+// that are copies of the descriptor of the level below, sharing its skin's list. It makes
+// (children^levels - 1) / (children - 1) controls.
+inline RCPtr<LControlDescriptor> SharedChain(size_t levels, size_t children) {
+  RCPtr<LControlDescriptor> below;
+  for (size_t level = 0; level < levels; ++level) {
+    DescriptorSpec spec{L"n"};
+    spec.layout = FixedLayout(0, 0, 10, 10);
+    for (size_t child = 0; !below.IsNull() && child < children; ++child) {
+      const std::wstring name = L"c" + std::to_wstring(child);
+      spec.children.push_back(below->CreateSubControlDescriptor(name.c_str()));
+    }
+    below = MakeDescriptor(spec);
+  }
+  return below;
+}
+
+// A copy of the descriptor under the name, whose control its parent makes only when asked for
+// (GetOrCreateChild).
+inline RCPtr<LControlDescriptor> MadeOnDemand(const RCPtr<LControlDescriptor> &descriptor,
+                                              const wchar_t *name) {
+  RCPtr<LControlDescriptor> copy = descriptor->CreateSubControlDescriptor(name);
+  RCPtr<LCreateParamTable> params = LCreateParamTable::Create(LCreateParamTable::EntryMap());
+  params->SetParam(L"DEFER_CREATE", L"true", 3);
+  copy->SetCreateParams(params);
+  return copy;
 }
 
 // A control created from the descriptor the way the factory creates children.

@@ -1,7 +1,8 @@
 // Controls made from descriptor trees whose skins share their sub-controls: a control is made for
 // each path through the tree, and a chain of skins each holding two children of the next has
 // twice as many paths at each level. A creation (or the re-application of a descriptor) that
-// would make more controls than the bound is refused before any control is made.
+// would take the controls under one top-level control past the bound is refused before any of
+// its controls is made, also when it comes after the top-level control's own creation.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -15,28 +16,45 @@
 namespace ZR::Testing {
 namespace {
 
-// A descriptor of `levels` levels: each one's skin holds `children` sub-controls "c0", "c1", ...
-// that are copies of the descriptor of the level below, sharing its skin's list.
-RCPtr<LControlDescriptor> SharedChain(size_t levels, size_t children) {
-  RCPtr<LControlDescriptor> below;
-  for (size_t level = 0; level < levels; ++level) {
-    DescriptorSpec spec{L"n"};
-    spec.layout = FixedLayout(0, 0, 10, 10);
-    for (size_t child = 0; !below.IsNull() && child < children; ++child) {
-      const std::wstring name = L"c" + std::to_wstring(child);
-      spec.children.push_back(below->CreateSubControlDescriptor(name.c_str()));
-    }
-    below = MakeDescriptor(spec);
-  }
-  return below;
-}
-
 // The error's text, up to the source file and line it names.
 bool IsTooManyControlsError(const std::runtime_error &error) {
   return std::string(error.what()).starts_with(
       "Runtime Error : the descriptor of Test.Control \"n\" makes more than " +
       std::to_string(kMaxControlsFromOneDescriptor) + " controls : ZR::LControl::Create : ");
 }
+
+// The error naming the descriptor "name" of a creation that alone stays within the bound.
+bool IsPastTheTopLevelBoundError(const std::runtime_error &error, const std::string &name) {
+  return std::string(error.what())
+      .starts_with("Runtime Error : the descriptor of Test.Control \"" + name +
+                   "\" makes more than " + std::to_string(kMaxControlsFromOneDescriptor) +
+                   " controls with those under its top-level control : ZR::LControl::Create : ");
+}
+
+// Four pages "p0" to "p3" made only when asked for, each a chain of eight levels of three (3,280
+// controls): three of them and the controls above them fit under one top-level control, four do
+// not.
+std::vector<RCPtr<LControlDescriptor>> FourPages() {
+  const RCPtr<LControlDescriptor> chain = SharedChain(8, 3);
+  return {MadeOnDemand(chain, L"p0"), MadeOnDemand(chain, L"p1"), MadeOnDemand(chain, L"p2"),
+          MadeOnDemand(chain, L"p3")};
+}
+
+// A control that makes the children of its skin made only on demand while it is made itself,
+// as a tab control makes its pages.
+class LEagerControl : public LTestControl {
+ public:
+  using LTestControl::LTestControl;
+  ZRRESULT Initialize() override {
+    const ZRRESULT result = LTestControl::Initialize();
+    const ControlDescriptorList &subControls = GetDescriptor()->GetSkin()->GetSubControls();
+    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (IsDeferredCreate(sub)) GetOrCreateChild(sub->GetControlName());
+    }
+    return result;
+  }
+};
 
 class SharedTreeCreationTest : public ControlBaseTest {};
 
@@ -127,6 +145,100 @@ TEST_F(SharedTreeCreationTest, ReapplyingADescriptorPastTheBoundChangesNothing) 
   }
   EXPECT_EQ(control->GetDescriptor(), applied);
   EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(LTestControl::Live(), live);
+}
+
+TEST_F(SharedTreeCreationTest, ChildrenMadeOnDemandShareTheBoundOfTheirTopLevelControl) {
+  // The pages asked for in order, from the top-level control or from a child made with it; the
+  // fourth is refused and makes no control.
+  const struct {
+    const char *name;
+    bool belowAChild;
+  } cases[] = {{"pages of the top-level control", false}, {"pages of a child", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    DescriptorSpec holder{L"holder"};
+    holder.children = FourPages();
+    DescriptorSpec top{L"top"};
+    top.children = c.belowAChild ? std::vector{MakeDescriptor(holder)} : FourPages();
+    const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(top));
+    const RCPtr<LControl> asked = c.belowAChild ? control->GetChild(L"holder") : control;
+    for (const wchar_t *page : {L"p0", L"p1", L"p2"}) {
+      EXPECT_FALSE(asked->GetOrCreateChild(page).IsNull());
+    }
+    const int live = LTestControl::Live();
+    try {
+      asked->GetOrCreateChild(L"p3");
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &error) {
+      EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "p3")) << error.what();
+    }
+    EXPECT_EQ(LTestControl::Live(), live);
+    EXPECT_EQ(ChildNames(*asked), (std::vector<std::string>{"p0", "p1", "p2"}));
+  }
+}
+
+TEST_F(SharedTreeCreationTest, ChildrenMadeOnDemandDuringTheCreationShareItsBound) {
+  DescriptorSpec top{L"top"};
+  top.children = FourPages();
+  const int live = LTestControl::Live();
+  try {
+    CreateControl<LEagerControl>(MakeDescriptor(top));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "p3")) << error.what();
+  }
+  EXPECT_EQ(LTestControl::Live(), live);
+}
+
+TEST_F(SharedTreeCreationTest, ControlsThatLeftATopLevelControlNoLongerCount) {
+  DescriptorSpec top{L"top"};
+  top.children = FourPages();
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(top));
+  for (const wchar_t *page : {L"p0", L"p1", L"p2"}) control->GetOrCreateChild(page);
+  control->GetChild(L"p0")->Close();
+  EXPECT_FALSE(control->GetOrCreateChild(L"p3").IsNull());
+  EXPECT_THROW(control->GetOrCreateChild(L"p0"), std::runtime_error);
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"p1", "p2", "p3"}));
+}
+
+TEST_F(SharedTreeCreationTest, ADescriptorAppliedAgainIsCountedWithTheRestOfItsTopLevelControl) {
+  // Three chains of eight levels of three, "a" to "c": 9,841 controls with the top.
+  const RCPtr<LControlDescriptor> chain = SharedChain(8, 3);
+  DescriptorSpec top{L"top"};
+  for (const wchar_t *name : {L"a", L"b", L"c"}) {
+    top.children.push_back(chain->CreateSubControlDescriptor(name));
+  }
+  const RCPtr<LControlDescriptor> full = MakeDescriptor(top);
+  const RCPtr<LTestControl> control = CreateControl(full);
+  const int live = LTestControl::Live();
+  // The children it had go: applied again and again, it stays within the bound.
+  for (int again = 0; again < 2; ++again) control->ApplyDescriptor(full);
+  EXPECT_EQ(LTestControl::Live(), live);
+
+  // A child given a descriptor of twice its controls is refused and keeps what it had.
+  const RCPtr<LControl> child = control->GetChild(L"c");
+  const RCPtr<LControlDescriptor> childBefore = child->GetDescriptor();
+  DescriptorSpec doubled{L"c"};
+  doubled.children = {chain->CreateSubControlDescriptor(L"x"),
+                      chain->CreateSubControlDescriptor(L"y")};
+  try {
+    child->ApplyDescriptor(MakeDescriptor(doubled));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "c")) << error.what();
+  }
+  EXPECT_EQ(child->GetDescriptor(), childBefore);
+  EXPECT_EQ(LTestControl::Live(), live);
+
+  // Applied again, the top makes the child it names that is made only on demand at once.
+  top.children.push_back(MadeOnDemand(chain, L"d"));
+  try {
+    control->ApplyDescriptor(MakeDescriptor(top));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "d")) << error.what();
+  }
   EXPECT_EQ(LTestControl::Live(), live);
 }
 

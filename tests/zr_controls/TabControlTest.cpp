@@ -1,11 +1,16 @@
 // The tab control from fixtures/tabControl: tabs a, b, c with pages of the same names; the
 // order of what a click does (notifications, pages hidden and shown, the focus); clients that
 // keep, redirect or refuse a change of tab; lookups; a tab without a page; missing holders.
+// Pages made only on demand, which the tab control makes as it is made, within the bound of the
+// controls under one top-level control.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/Controls/Button.h"
 #include "ZRFramework/Controls/TabControl.h"
 #include "tests/zr_controls/ControlsTestSupport.h"
@@ -213,6 +218,36 @@ TEST_F(TabControlTest, ShownAgainTheSelectedPageTakesTheFocus) {
   mTabs->SetVisible(false);
   mTabs->SetVisible(true);
   EXPECT_TRUE(Page(L"b")->HasOrContainsFocus());
+}
+
+using TabControlPagesTest = ControlsTest;
+
+TEST_F(TabControlPagesTest, PagesMadeOnDemandPastTheBoundOfTheTopLevelControlAreRefused) {
+  // Four tabs whose pages are chains of eight levels of three (3,280 controls each): making the
+  // first tab selected, the tab control makes every page, and the fourth does not fit.
+  const RCPtr<LControlDescriptor> chain = SharedChain(8, 3);
+  DescriptorSpec buttons{L"buttonHolder"};
+  DescriptorSpec pages{L"pageHolder"};
+  for (const wchar_t *name : {L"p0", L"p1", L"p2", L"p3"}) {
+    DescriptorSpec button{name};
+    button.createFunction = reinterpret_cast<uintptr_t>(&LControl::Create<LButton>);
+    buttons.children.push_back(MakeDescriptor(button));
+    pages.children.push_back(MadeOnDemand(chain, name));
+  }
+  DescriptorSpec tabs{L"tabs"};
+  tabs.children = {MakeDescriptor(buttons), MakeDescriptor(pages)};
+  const int live = LTestControl::Live();
+  try {
+    CreateControl<LTabControl>(MakeDescriptor(tabs));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_THAT(error.what(),
+                testing::ContainsRegex("^Runtime Error : the descriptor of Test.Control \"p[0-3]\" "
+                                       "makes more than " +
+                                       std::to_string(kMaxControlsFromOneDescriptor) +
+                                       " controls with those under its top-level control : "));
+  }
+  EXPECT_EQ(LTestControl::Live(), live);
 }
 
 }  // namespace

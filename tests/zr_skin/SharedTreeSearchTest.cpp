@@ -46,6 +46,17 @@ RCPtr<LAppSkin> MainSkin(const RCPtr<LSkinDescriptor> &skin) {
   return LAppSkin::Create({L"Main", {}}, nullptr, nullptr, tops);
 }
 
+// A descriptor that counts the descriptors of its kind destroyed.
+class CountedDescriptor : public LControlDescriptor {
+ public:
+  using LControlDescriptor::LControlDescriptor;
+  ~CountedDescriptor() override { ++Destroyed(); }
+  static int &Destroyed() {
+    static int destroyed = 0;
+    return destroyed;
+  }
+};
+
 // The control skins "Chain.S0" to "Chain.S(levels-1)": each holds the sub-controls "c0", "c1",
 // ... of the next one; the last holds none. The application descriptor installed has the one
 // application skin "Main" whose "root" is of "Chain.S0".
@@ -163,6 +174,24 @@ TEST(DescriptorTreeSearchTest, EachTreeGetsItsOwnFirstMatchInListOrder) {
       EXPECT_EQ(found, children[static_cast<size_t>(tree.match)]);
     }
   }
+}
+
+TEST(DescriptorTreeSearchTest, ATreeSearchedLivesAsLongAsTheSearch) {
+  // The search knows the tree's lists by their address: were the tree let go, a later tree could
+  // have a list where one of its lists was, and get its answer.
+  const int destroyedBefore = CountedDescriptor::Destroyed();
+  {
+    LDescriptorTreeSearch search([](const LControlDescriptor &) { return false; });
+    {
+      const RCPtr<LControlDescriptor> top(
+          new CountedDescriptor(L"T.Outer", L"top", L"T.Top", L"Default"));
+      const RCPtr<LSkinDescriptor> leaf = ControlSkin(L"T.Leaf", {});
+      top->CopyFrom(ControlSkin(L"T.Outer", {SubControl(L"T.Outer", L"x", leaf)}));
+      EXPECT_TRUE(search.FindIn(*top).IsNull());
+    }
+    EXPECT_EQ(CountedDescriptor::Destroyed(), destroyedBefore);
+  }
+  EXPECT_EQ(CountedDescriptor::Destroyed(), destroyedBefore + 1);
 }
 
 }  // namespace

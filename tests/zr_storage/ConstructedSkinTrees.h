@@ -85,6 +85,24 @@ inline std::string ConstructedSkinReferences(const std::vector<std::string> &nam
   return text + "]}";
 }
 
+// A descriptor whose only top-level control, "root", is of the control skin "Deep.Pages", which
+// holds `pages` sub-controls "p0", "p1", ... of "Deep.C0" that are made only when asked for
+// ("DEFER_CREATE"); "Deep.C0" is the top of the chain above.
+inline std::string ConstructedDeferredPages(size_t pages, size_t levels, size_t children) {
+  std::string members = ConstructedChainMembers(levels, children, 1, false);
+  members.pop_back();  // the end of "controls"
+  members += R"(, {"class": "Deep.Pages", "skin": "Default", "lookList": ["Plain"], "subControls": [)";
+  for (size_t page = 0; page < pages; ++page) {
+    std::string entry = ConstructedSubControl("p" + std::to_string(page), ConstructedClass(0));
+    entry.pop_back();
+    members += (page == 0 ? "" : ", ") + entry +
+               R"(, "createParams": [{"id": "DEFER_CREATE", "type": "bool", "value": "true"}]})";
+  }
+  return R"({"version": 2, "name": "Constructed", )" + members +
+         R"(]}], "skins": [{"name": "Default", "subControls": [)" +
+         ConstructedSubControl("root", "Deep.Pages") + "]}]}";
+}
+
 // An XML skins document whose one skin nests `depth` "SubControl" elements in one another.
 inline std::string ConstructedXmlNesting(size_t depth) {
   std::string text = "<Skins><Skin Name='Default'>";
