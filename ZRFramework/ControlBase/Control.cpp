@@ -156,7 +156,7 @@ String LControl::NameOf(const RCPtr<LControlDescriptor> &descriptor) {
 LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
                                        const RCPtr<LControl> &parent)
     : mOuter(tInnermostCreation), mTop(parent.IsNull() ? nullptr : TopOf(*parent)) {
-  if (!descriptor.IsNull()) SetAside(*descriptor, mTop == nullptr ? 0 : mTop->mBranchControls);
+  if (!descriptor.IsNull()) SetAside(descriptor, mTop == nullptr ? 0 : mTop->mBranchControls);
   tInnermostCreation = this;
 }
 
@@ -165,19 +165,22 @@ LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descript
     : mOuter(tInnermostCreation), mTop(TopOf(control)) {
   // The control's children go; the descriptor's come in their place, and the control itself,
   // which the descriptor counts too, is there already.
-  SetAside(*descriptor, mTop->mBranchControls - control.mBranchControls);
+  SetAside(descriptor, mTop->mBranchControls - control.mBranchControls);
   tInnermostCreation = this;
   Made(control);
 }
 
 LControl::CreationScope::~CreationScope() { tInnermostCreation = mOuter; }
 
-void LControl::CreationScope::SetAside(const LControlDescriptor &descriptor, size_t present) {
-  const size_t controls = CountControls(descriptor);
+void LControl::CreationScope::SetAside(const RCPtr<LControlDescriptor> &descriptor,
+                                       size_t present) {
+  const size_t controls = CountControls(*descriptor);
   // A child that its parent's creation makes at once was counted with it: it takes what was set
-  // aside for it. A child made on demand takes what is left, if anything.
+  // aside for it. A child made on demand was not, also when its parent's creation or
+  // re-application makes it: what was set aside there is for the others.
   size_t taken = 0;
-  if (mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop) {
+  if (mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop &&
+      !IsDeferredCreate(descriptor)) {
     taken = std::min(controls, mOuter->mLeft);
   }
   if (controls > taken) {
@@ -190,8 +193,8 @@ void LControl::CreationScope::SetAside(const LControlDescriptor &descriptor, siz
     }
     if (planned > kMaxControlsFromOneDescriptor) {
       ZR_RAISE(Runtime,
-               "the descriptor of " + ToUtf8(descriptor.GetClassName()) + " \"" +
-                   ToUtf8(descriptor.GetControlName()) + "\" makes more than " +
+               "the descriptor of " + ToUtf8(descriptor->GetClassName()) + " \"" +
+                   ToUtf8(descriptor->GetControlName()) + "\" makes more than " +
                    std::to_string(kMaxControlsFromOneDescriptor) + " controls" +
                    (controls > kMaxControlsFromOneDescriptor
                         ? ""
@@ -389,33 +392,45 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
   const bool wasRelaying = mRelayingChildren;
   mRelayingChildren = true;
   std::vector<bool> takenBack(static_cast<size_t>(previous.GetCount()), false);
-  if (!skin.IsNull()) {
-    // The children that left, by name, each until a sub-control of its name takes it back: a
-    // control may have thousands, which a search of the list for each sub-control went through
-    // in time growing with the square of their number when their order had changed.
-    std::map<String, int32_t, ChildControlList::NameLess> leaving;
+  // The children not taken back join again behind the new ones, also when making a new child
+  // fails half-way (a child made on demand past the bound of controls): none is lost, and the
+  // layout relays the children again.
+  const auto takeBackTheRest = [&] {
     for (int32_t j = 0; j < previous.GetCount(); ++j) {
-      leaving.emplace((*previous.GetConstPtrAt(static_cast<uint32_t>(j)))->mName, j);
+      if (takenBack[static_cast<size_t>(j)]) continue;
+      takenBack[static_cast<size_t>(j)] = true;
+      AddChild(*previous.GetConstPtrAt(static_cast<uint32_t>(j)), nullptr);
     }
-    const ControlDescriptorList &subControls = skin->GetSubControls();
-    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      RCPtr<LControl> match;
-      const auto found = leaving.find(NameOf(sub));
-      if (found != leaving.end()) {
-        match = *previous.GetConstPtrAt(static_cast<uint32_t>(found->second));
-        takenBack[static_cast<size_t>(found->second)] = true;
-        leaving.erase(found);
+    previous.RemoveAll();
+    mRelayingChildren = wasRelaying;
+  };
+  try {
+    if (!skin.IsNull()) {
+      // The children that left, by name, each until a sub-control of its name takes it back: a
+      // control may have thousands, which a search of the list for each sub-control went through
+      // in time growing with the square of their number when their order had changed.
+      std::map<String, int32_t, ChildControlList::NameLess> leaving;
+      for (int32_t j = 0; j < previous.GetCount(); ++j) {
+        leaving.emplace((*previous.GetConstPtrAt(static_cast<uint32_t>(j)))->mName, j);
       }
-      AddChild(match, sub);
+      const ControlDescriptorList &subControls = skin->GetSubControls();
+      for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+        const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+        RCPtr<LControl> match;
+        const auto found = leaving.find(NameOf(sub));
+        if (found != leaving.end()) {
+          match = *previous.GetConstPtrAt(static_cast<uint32_t>(found->second));
+          takenBack[static_cast<size_t>(found->second)] = true;
+          leaving.erase(found);
+        }
+        AddChild(match, sub);
+      }
     }
+  } catch (...) {
+    takeBackTheRest();
+    throw;
   }
-  for (int32_t j = 0; j < previous.GetCount(); ++j) {
-    if (takenBack[static_cast<size_t>(j)]) continue;
-    AddChild(*previous.GetConstPtrAt(static_cast<uint32_t>(j)), nullptr);
-  }
-  previous.RemoveAll();
-  mRelayingChildren = wasRelaying;
+  takeBackTheRest();
   if (mChildren.GetCount() > 0) UpdateLayout();
   UpdateConditions();
 

@@ -219,7 +219,7 @@ class LControl : public LNotificationClient,
    private:
     // Counts the controls the descriptor makes against those of the top-level control, of which
     // `present` stay: raises past the bound, else sets them aside.
-    void SetAside(const LControlDescriptor &descriptor, size_t present);
+    void SetAside(const RCPtr<LControlDescriptor> &descriptor, size_t present);
 
     // The creation this one is part of, on this thread; null for the outermost.
     CreationScope *mOuter;

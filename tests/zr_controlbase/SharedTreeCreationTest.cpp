@@ -56,6 +56,18 @@ class LEagerControl : public LTestControl {
   }
 };
 
+// A control that keeps the children a descriptor applied again no longer names, as a slider
+// keeps its thumb.
+class LKeepingControl : public LTestControl {
+ public:
+  using LTestControl::LTestControl;
+  ZRRESULT AddChild(const RCPtr<LControl> &child,
+                    const RCPtr<LControlDescriptor> &descriptor) override {
+    if (!child.IsNull() && descriptor.IsNull()) return child->SetParent(RCPtr<LControl>(this));
+    return LTestControl::AddChild(child, descriptor);
+  }
+};
+
 class SharedTreeCreationTest : public ControlBaseTest {};
 
 TEST_F(SharedTreeCreationTest, TheControlsOfADescriptorAreCountedOncePerPath) {
@@ -240,6 +252,39 @@ TEST_F(SharedTreeCreationTest, ADescriptorAppliedAgainIsCountedWithTheRestOfItsT
     EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "d")) << error.what();
   }
   EXPECT_EQ(LTestControl::Live(), live);
+}
+
+TEST_F(SharedTreeCreationTest, ARefusalHalfWayThroughAReapplicationLosesNoChildAndKeepsTheLayout) {
+  // The top holds three chains of eight levels of three and a child that fills it; applied
+  // again with a child made on demand first, which the bound refuses, the children not taken
+  // back yet go where the children the descriptor no longer names go, and the top still lays
+  // its children out as its size changes.
+  const RCPtr<LControlDescriptor> chain = SharedChain(8, 3);
+  DescriptorSpec fill{L"fill"};
+  fill.layout = FixedLayout(0, 0, 0, 0);
+  fill.layout->sizeX = {kSizeClient, L"", 1.0f, 0.0};
+  fill.layout->sizeY = {kSizeClient, L"", 1.0f, 0.0};
+  DescriptorSpec top{L"top"};
+  for (const wchar_t *name : {L"a", L"b", L"c"}) {
+    top.children.push_back(chain->CreateSubControlDescriptor(name));
+  }
+  top.children.push_back(MakeDescriptor(fill));
+  const RCPtr<LKeepingControl> control = CreateControl<LKeepingControl>(MakeDescriptor(top));
+  ASSERT_EQ(ChildNames(*control), (std::vector<std::string>{"a", "b", "c", "fill"}));
+
+  top.children.insert(top.children.begin(), MadeOnDemand(chain, L"d"));
+  try {
+    control->ApplyDescriptor(MakeDescriptor(top));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "d")) << error.what();
+  }
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"a", "b", "c", "fill"}));
+
+  EXPECT_EQ(control->SetBounds({0, 0}, {240, 120}), S_OK);
+  const RectT<double> &filled = control->GetChild(L"fill")->GetRect();
+  EXPECT_EQ(filled.width, 240);
+  EXPECT_EQ(filled.height, 120);
 }
 
 }  // namespace
