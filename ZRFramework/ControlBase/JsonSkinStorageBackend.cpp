@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
+#include "ZRFramework/ControlBase/JsonSkinTreeParser.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
+#include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -34,6 +38,8 @@ bool IsComponentName(const String &name) { return IsContainedName(name) && name.
 
 // The shared part of the three loads: the cache entry while the file exists, else the result of
 // reading, parsing and converting the file, cached; null without a file or when anything failed.
+// A component is read on its own, not in a load of the tree: its document is parsed within the
+// bounds of one load by itself, and one past them is reported.
 template <class Pointer, class Record, class Read, class Convert>
 Pointer LoadComponent(std::map<String, Pointer> &cache, const String &name, const String &path,
                       Read read, Convert convert) {
@@ -41,13 +47,21 @@ Pointer LoadComponent(std::map<String, Pointer> &cache, const String &name, cons
   const auto cached = cache.find(name);
   if (cached != cache.end()) return cached->second;
   try {
-    const Json document = ParseJsonDocument(ReadFile(path));
+    // The bytes go once they are parsed.
+    const Json document = [&] {
+      const std::vector<uint8_t> bytes = ReadFile(path);
+      CSkinTreeBudget budget;
+      return ParseSkinTreeDocument(bytes.data(), bytes.size(), SkinTreeDocument::kComponent, budget, ToUtf8(path));
+    }();
     Record record;
     read(document, record);
     record.name = name;
     Pointer result = convert(record);
     cache.emplace(name, result);
     return result;
+  } catch (const CSkinTreeRefusedError &error) {
+    GetDebugOutput().GetStream() << "JSON component: " << ToUtf8(name) << ": " << error.what() << std::endl;
+    return Pointer();
   } catch (const std::exception &) {
     return Pointer();
   }

@@ -2,10 +2,12 @@
 // Parses the documents of a skin tree while applying the tree's bounds. A document is read into
 // memory as a whole before any of it is read into descriptors, and its JSON values take many
 // times its size there: a document far past the bounds would cost gigabytes and seconds before
-// the reading refused it. The parse counts what the reading will make of the document at least
-// (a descriptor for each control skin and each sub-control, a look entry for each entry of a
-// look list) on top of what the load has made already, and refuses the document at the element
-// that would pass a bound, with the reading's own error, before the rest of it is built.
+// the reading refused it. The parse counts every value and every byte of text of the document
+// against the load's bounds, and what the reading will make of the document at least (a
+// descriptor for each control skin and each sub-control, a look entry for each entry of a look
+// list) on top of what the load has made already; it refuses the document at the value, or the
+// string, number or word, that would pass a bound, with the reading's own error, before the rest
+// of it is built.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,13 +20,15 @@ namespace ZR {
 // What a document of a skin tree holds, and so which of its arrays the reading makes descriptors
 // and look entries of: the application document its control skins and the sub-controls of its
 // application skins; an application skin document its control skins and its own sub-controls; a
-// control document those, and its own look list.
-enum class SkinTreeDocument { kApplication, kAppSkin, kControl };
+// control document those, and its own look list; a component document (a part, a look or a
+// non-client list of the shared components) none.
+enum class SkinTreeDocument { kApplication, kAppSkin, kControl, kComponent };
 
 // The document, parsed as ParseJsonDocument does. Raises CSkinTreeRefusedError naming the
-// document when what it holds, added to what spent counts, passes a bound; spent is not changed
-// (the reading counts the document again as it reads it).
-Json ParseSkinTreeDocument(const uint8_t *data, size_t size, SkinTreeDocument kind,
-                           const CSkinTreeBudget &spent, const std::string &documentName);
+// document when what it holds, added to what budget counts, passes a bound. Its values and its
+// text are spent on budget, as far as the parse got; the descriptors and look entries are not
+// (the reading counts them as it makes them).
+Json ParseSkinTreeDocument(const uint8_t *data, size_t size, SkinTreeDocument kind, CSkinTreeBudget &budget,
+                           const std::string &documentName);
 
 }  // namespace ZR

@@ -1,7 +1,5 @@
 #include "ZRFramework/ControlBase/SkinTreeBudget.h"
 
-#include "ZRFramework/ControlBase/SkinTreeLimits.h"
-
 namespace ZR {
 
 void CSkinTreeBudget::CountDescriptors(size_t count, const std::string &documentName) {
@@ -18,6 +16,20 @@ void CSkinTreeBudget::CountLookEntries(size_t count, const std::string &document
     throw CSkinTreeRefusedError("the skin tree expands to more than " +
                                 std::to_string(kMaxSkinTreeLookEntries) + " look entries: " + documentName);
   }
+}
+
+void CSkinTreeBudget::RaiseTooManyValues(const std::string &documentName) {
+  throw CSkinTreeRefusedError("the skin tree holds more than " + std::to_string(kMaxSkinTreeValues) +
+                              " values: " + documentName);
+}
+
+std::string CSkinTreeBudget::DescribeTooMuchText(const std::string &documentName) {
+  return "the skin tree holds more than " + std::to_string(kMaxSkinTreeTextBytes) + " bytes of text: " +
+         documentName;
+}
+
+void CSkinTreeBudget::RaiseTooMuchText(const std::string &documentName) {
+  throw CSkinTreeRefusedError(DescribeTooMuchText(documentName));
 }
 
 }  // namespace ZR

@@ -1,10 +1,13 @@
 #pragma once
 // What one load of a skin tree has made against the bounds of SkinTreeLimits.h. The JSON and the
-// XML readers count each descriptor and each look-list entry they make here, so that both refuse
-// a tree at the same point and with the same words: the bound, and the document it was passed in.
+// XML readers count each descriptor and each look-list entry they make here, and their parsers
+// each value and each byte of text they parse, so that both refuse a tree at the same point and
+// with the same words: the bound, and the document it was passed in.
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 
 namespace ZR {
 
@@ -22,15 +25,41 @@ class CSkinTreeBudget {
   // CSkinTreeRefusedError, and the count stays spent.
   void CountDescriptors(size_t count, const std::string &documentName);
   void CountLookEntries(size_t count, const std::string &documentName);
+  // Called for every value and every piece of text a parser reads: cheap while the bound is not
+  // passed.
+  void CountValues(size_t count, const std::string &documentName) {
+    mValues += count;
+    if (mValues > kMaxSkinTreeValues) RaiseTooManyValues(documentName);
+  }
+  void CountTextBytes(size_t count, const std::string &documentName) {
+    mTextBytes += count;
+    if (mTextBytes > kMaxSkinTreeTextBytes) RaiseTooMuchText(documentName);
+  }
+
+  // The refusal of a document past the bound of text, for a parser that stops rather than
+  // throws.
+  static std::string DescribeTooMuchText(const std::string &documentName);
 
   size_t GetDescriptors() const { return mDescriptors; }
   size_t GetLookEntries() const { return mLookEntries; }
+  size_t GetValues() const { return mValues; }
+  size_t GetTextBytes() const { return mTextBytes; }
+  // The bytes of text the load may still parse.
+  size_t GetTextBytesLeft() const {
+    return mTextBytes < kMaxSkinTreeTextBytes ? kMaxSkinTreeTextBytes - mTextBytes : 0;
+  }
 
  private:
+  [[noreturn]] static void RaiseTooManyValues(const std::string &documentName);
+  [[noreturn]] static void RaiseTooMuchText(const std::string &documentName);
+
   // Control and skin descriptors made.
   size_t mDescriptors = 0;
   // Look-list entries made: those read, and the copies each sub-control's skin takes.
   size_t mLookEntries = 0;
+  // Values and bytes of text parsed.
+  size_t mValues = 0;
+  size_t mTextBytes = 0;
 };
 
 }  // namespace ZR

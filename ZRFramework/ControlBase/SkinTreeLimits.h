@@ -1,10 +1,11 @@
 #pragma once
 // How far a skin tree read from a skin folder may reach. A skin folder is outside input: a tree
-// nested deeper than the program's recursive walks can follow, or one whose control skins expand
-// to more look entries or descriptors than memory holds, is refused with an error naming its
-// document, instead of ending the program. The bounds lie far above any real skin: the built-in
-// descriptor nests its control skins 9 deep, the editors' skin 20; each expands to under 15,000
-// look entries; the built-in descriptor makes 651 descriptors, the editors' skin 826.
+// nested deeper than the program's recursive walks can follow, one whose control skins expand to
+// more look entries or descriptors than memory holds, or one whose documents hold more than their
+// parse can keep, is refused with an error naming its document, instead of ending the program.
+// The bounds lie far above any real skin: the built-in descriptor nests its control skins 9
+// deep, the editors' skin 20; each expands to under 15,000 look entries; the built-in descriptor
+// makes 651 descriptors, the editors' skin 826.
 //
 // Each bound counts one load: the application document with every application skin document
 // and control document it names, the editors' skin among them.
@@ -22,6 +23,24 @@ inline constexpr size_t kMaxSkinTreeLookEntries = 250000;
 // no looks costs nothing against the look entries, but its descriptors take memory and time to
 // make and to release all the same.
 inline constexpr size_t kMaxSkinTreeDescriptors = 25000;
+
+// What parsing the documents of one load may hold, whatever they hold it in: string tables,
+// colorizers, parts, create parameters and members the reading passes over cost memory and time
+// as descriptors do, and each document is parsed whole before it is read. A value is each JSON
+// array, object, member name, string, number, true, false and null, or each XML element and
+// attribute. The text is every byte of the JSON documents' strings, member names, numbers and
+// words as written (escapes included; not the quotes, the punctuation between values or white
+// space), or of the XML documents' names, attribute values and character data; a string or a
+// tag past the bound is refused before the parser has read it whole.
+//
+// The heaviest load a tree makes within the bounds above, a 9.5 MB descriptor of 25,000
+// descriptors and 237,519 look entries, holds 1.19 million values and 5.7 MB of text; the
+// built-in descriptor holds 46,000 values and 0.26 MB of text, the editors' skin as much again.
+// A value costs up to 100 bytes while its document is parsed (an empty object in an array, the
+// most), so 4 million cost about 400 MB at most; the text costs its bytes there and four bytes a
+// character in the wide texts read from it, so 24 MB cost about 100 MB.
+inline constexpr size_t kMaxSkinTreeValues = 4000000;
+inline constexpr size_t kMaxSkinTreeTextBytes = 24000000;
 
 // The controls under one top-level control, however they are made: with it, as children made on
 // demand (DEFER_CREATE) later or while another control is being made, or by a descriptor applied

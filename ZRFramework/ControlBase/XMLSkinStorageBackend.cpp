@@ -95,7 +95,7 @@ ColorRGBA ParseHexColor(const String &text) {
 }  // namespace
 
 XmlSkinStorageBackend::XmlSkinStorageBackend(const String &applicationName)
-    : mApplicationName(applicationName) {}
+    : mDocumentText(GetDocumentText()), mApplicationName(applicationName) {}
 
 XmlSkinStorageBackend::~XmlSkinStorageBackend() { EndLookConstruction(); }
 
@@ -167,8 +167,12 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
 ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mSkipRoot = true;
   mBudget = CSkinTreeBudget();
+  mDocumentText = GetDocumentText();
   const size_t size = length == 0 ? std::strlen(bytes) : length;
   CHardenedXmlParser parser(*this);
+  // A tag (or any other token) longer than the text a load may hold is text past the bound,
+  // refused before Expat has gathered it whole.
+  parser.LimitHeldBytes(kMaxSkinTreeTextBytes, CSkinTreeBudget::DescribeTooMuchText(mDocumentText));
   mParser = &parser;
   const bool good = parser.Parse(std::string_view(bytes, size));
   mParser = nullptr;
@@ -181,6 +185,15 @@ ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
 // ---- Parser events ----
 
 void XmlSkinStorageBackend::OnXmlStartElement(const char *name, const char **attributes) {
+  // Counted before any of it is made a wide text, at four bytes a character.
+  size_t values = 1;
+  size_t textBytes = std::strlen(name);
+  for (const char **attribute = attributes; attribute[0] != nullptr; attribute += 2) {
+    ++values;
+    textBytes += std::strlen(attribute[0]) + std::strlen(attribute[1]);
+  }
+  mBudget.CountValues(values, mDocumentText);
+  mBudget.CountTextBytes(textBytes, mDocumentText);
   Attributes map;
   for (const char **attribute = attributes; attribute[0] != nullptr; attribute += 2) {
     // Where a name repeats, its first value counts.
@@ -192,6 +205,7 @@ void XmlSkinStorageBackend::OnXmlStartElement(const char *name, const char **att
 void XmlSkinStorageBackend::OnXmlEndElement(const char *name) { XMLEndElement(FromUtf8(name)); }
 
 void XmlSkinStorageBackend::OnXmlCharacterData(const char *text, int length) {
+  mBudget.CountTextBytes(static_cast<size_t>(length), mDocumentText);
   const String chunk = FromUtf8(std::string_view(text, static_cast<size_t>(length)));
   if (mStringTableMode && mCollectingText) {
     if (mCurrentTable.IsNull()) return;
@@ -355,16 +369,16 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
   }
 }
 
-void XmlSkinStorageBackend::CountLookEntries(size_t count) { mBudget.CountLookEntries(count, GetDocumentText()); }
+void XmlSkinStorageBackend::CountLookEntries(size_t count) { mBudget.CountLookEntries(count, mDocumentText); }
 
-void XmlSkinStorageBackend::CountDescriptors(size_t count) { mBudget.CountDescriptors(count, GetDocumentText()); }
+void XmlSkinStorageBackend::CountDescriptors(size_t count) { mBudget.CountDescriptors(count, mDocumentText); }
 
 std::string XmlSkinStorageBackend::GetDocumentText() const {
   return mDocumentName.IsEmpty() ? std::string("the skins document") : ToUtf8(mDocumentName);
 }
 
 void XmlSkinStorageBackend::RaiseTooLarge(const std::string &what) const {
-  throw CSkinTreeRefusedError(what + ": " + GetDocumentText());
+  throw CSkinTreeRefusedError(what + ": " + mDocumentText);
 }
 
 void XmlSkinStorageBackend::StartSubControl(const Attributes &attributes) {

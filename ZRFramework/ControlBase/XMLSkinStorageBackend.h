@@ -136,8 +136,9 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
 
   std::vector<RCPtr<LControlDescriptor>> mParentStack;
   String mFolder;
-  // The document being parsed, which errors name.
+  // The document being parsed, which errors name, and its name as they give it.
   String mDocumentName;
+  std::string mDocumentText;
   // What the document has made against the bounds.
   CSkinTreeBudget mBudget;
   String mApplicationName;

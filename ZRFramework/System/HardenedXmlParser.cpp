@@ -25,6 +25,7 @@ struct CHardenedXmlParser::Callbacks {
   static void Guarded(void *self, F &&work) {
     auto &parser = *static_cast<CHardenedXmlParser *>(self);
     if (parser.mStopped) return;
+    parser.NoteHandedOn();
     try {
       work(parser.mHandler);
     } catch (const std::bad_alloc &) {
@@ -58,6 +59,18 @@ CHardenedXmlParser::CHardenedXmlParser(IXmlEventHandler &handler, const char *en
 
 CHardenedXmlParser::~CHardenedXmlParser() = default;
 
+void CHardenedXmlParser::LimitHeldBytes(size_t limit, const std::string &reason) {
+  mHeldLimit = limit;
+  mHeldLimitReason = reason;
+}
+
+void CHardenedXmlParser::NoteHandedOn() {
+  const auto parser = static_cast<XML_Parser>(mParser);
+  const XML_Index start = XML_GetCurrentByteIndex(parser);
+  // An event of an internal entity's text has no place in the document.
+  if (start >= 0) mHandedOn = static_cast<size_t>(start) + static_cast<size_t>(XML_GetCurrentByteCount(parser));
+}
+
 bool CHardenedXmlParser::Parse(std::string_view text) {
   mErrorText.clear();
   std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(
@@ -79,14 +92,21 @@ bool CHardenedXmlParser::Parse(std::string_view text) {
   // after its first lines. Each piece is as long as all before it: Expat scans a token that is
   // not complete at a piece's end again from its start with the next piece, and pieces that grow
   // so keep that to twice the text at most, however long a token is.
+  // With a limit on what Expat may hold, no piece is longer than the limit either: a token that
+  // is longer than twice the limit holds more than the limit at the end of some piece.
   XML_Status status = XML_STATUS_OK;
   size_t offset = 0;
+  mHandedOn = 0;
+  const size_t longestPiece = std::max(mHeldLimit, kFirstPieceSize);
   do {
-    const size_t piece =
-        std::min({text.size() - offset, std::max(offset, kFirstPieceSize), static_cast<size_t>(INT_MAX)});
+    const size_t piece = std::min({text.size() - offset, std::max(offset, kFirstPieceSize), longestPiece,
+                                   static_cast<size_t>(INT_MAX)});
     const bool last = offset + piece == text.size();
     status = XML_Parse(parser.get(), text.data() + offset, static_cast<int>(piece), last ? XML_TRUE : XML_FALSE);
     offset += piece;
+    if (status == XML_STATUS_OK && !mStopped && offset - std::min(mHandedOn, offset) > mHeldLimit) {
+      Stop(mHeldLimitReason);
+    }
   } while (status == XML_STATUS_OK && !mStopped && offset < text.size());
   mLine = XML_GetCurrentLineNumber(parser.get());
   const bool good = status == XML_STATUS_OK && !mStopped;

@@ -6,6 +6,7 @@
 //
 // The handler's callbacks run inside the parse. Expat is C, so nothing may be thrown through
 // it: an exception from a callback stops the parse and its text becomes the parse's error.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,13 @@ class CHardenedXmlParser {
   bool Parse(std::string_view text);
   // Ends the parse from inside a callback; the first reason given is kept.
   void Stop(const std::string &reason);
+  // Expat gathers a tag with all its attributes, a comment or a processing instruction whole
+  // before it hands any of it on. With a limit, the document goes to Expat in pieces no longer
+  // than the limit (or a megabyte), and the parse stops with the reason when, after a piece,
+  // Expat holds more than limit bytes that no event has handed on: a token longer than twice the
+  // limit always stops it, and a document of one token of hundreds of megabytes costs no more
+  // than about twice the limit. Set before Parse; no limit by default.
+  void LimitHeldBytes(size_t limit, const std::string &reason);
 
   // Why the parse failed: the reason it was stopped for, else the parser's own error text;
   // empty after a good parse.
@@ -48,6 +56,9 @@ class CHardenedXmlParser {
  private:
   struct Callbacks;
 
+  // Notes where the event that the parser hands on now ends in the document.
+  void NoteHandedOn();
+
   IXmlEventHandler &mHandler;
   std::string mEncoding;
   bool mHasEncoding;
@@ -55,6 +66,10 @@ class CHardenedXmlParser {
   bool mStopped = false;
   std::string mErrorText;
   unsigned long mLine = 0;
+  size_t mHeldLimit = SIZE_MAX;
+  std::string mHeldLimitReason;
+  // The bytes of the document that the events so far have handed on.
+  size_t mHandedOn = 0;
 };
 
 }  // namespace ZR

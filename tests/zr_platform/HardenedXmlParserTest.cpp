@@ -65,5 +65,24 @@ TEST(HardenedXmlParserTest, ADocumentOfManyMegabytesIsReadWholeWithoutACopyOfItF
   EXPECT_EQ(truncated.GetErrorText(), "unclosed token");
 }
 
+TEST(HardenedXmlParserTest, ATokenLongerThanTheLimitOfWhatTheParserHoldsStopsTheParse) {
+  // A tag within the limit across the end of the first piece, then one long enough that the
+  // parser holds more than the limit of it when a piece ends (twice the limit: no piece is longer
+  // than the limit), and many after.
+  constexpr size_t kLimit = 2 * 1024 * 1024;
+  const std::string within(kLimit * 3 / 4, 'x');
+  std::string text = "<r><e a='" + within + "'/><e a='" + std::string(2 * kLimit + 1, 'x') + "'/>";
+  for (size_t i = 0; i < 200000; ++i) text += "<e/>";
+  text += "</r>";
+
+  CCountingHandler handler;
+  CHardenedXmlParser parser(handler);
+  parser.LimitHeldBytes(kLimit, "a token of more than 2 MB");
+  EXPECT_FALSE(parser.Parse(text));
+  EXPECT_EQ(parser.GetErrorText(), "a token of more than 2 MB");
+  EXPECT_EQ(handler.elements, 2u);
+  EXPECT_EQ(handler.attributeBytes, within.size());
+}
+
 }  // namespace
 }  // namespace ZR

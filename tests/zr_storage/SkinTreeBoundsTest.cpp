@@ -17,6 +17,7 @@
 #include "StorageTestSupport.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
+#include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 
@@ -417,6 +418,154 @@ TEST(XmlSkinTreeBoundsTest, EachSubControlsCopyOfALookListCountsTowardsTheBound)
   const XmlLoad past = LoadXmlSkins(skins);
   EXPECT_EQ(past.result, E_FAIL);
   EXPECT_EQ(past.error, "the skin tree expands to more than 250000 look entries: " + past.document);
+}
+
+// ---- What parsing the documents of a load may hold, whatever they hold it in ----
+
+// A document whose bulk is nothing the other bounds count: members the reading passes over, or
+// elements it does not know, that hold just past the values or the text one load may parse. Each
+// is cut short after its bulk, which a parse to the end would report instead. The values are
+// counted by the one parse of every JSON document, the text on its way there; how a document past
+// a bound is refused depends on the document.
+enum class Holder { kApplicationDocument, kAppSkinDocument, kControlDocument, kComponentDocument, kXmlSkins };
+
+const std::string kCutShort = ", ...";
+const std::string kValueBound = "the skin tree holds more than 4000000 values: ";
+const std::string kTextBound = "the skin tree holds more than 24000000 bytes of text: ";
+
+// Members of one name, so that the object holds one member only and the parse little memory.
+std::string SameNamedMembers(size_t members) {
+  std::string text = "{";
+  for (size_t i = 0; i < members; ++i) text += i == 0 ? R"("": 0)" : R"(, "": 0)";
+  return text + "}";
+}
+
+std::string ValuesPastTheBound() { return SameNamedMembers(kMaxSkinTreeValues / 2); }
+std::string TextPastTheBound() { return "\"" + std::string(kMaxSkinTreeTextBytes, 'x') + "\""; }
+std::string XmlElementsPastTheBound() {
+  std::string elements;
+  for (size_t i = 0; i < kMaxSkinTreeValues; ++i) elements += "<e/>";
+  return elements;
+}
+// Two elements, each within the bound alone.
+std::string XmlAttributesPastTheBound() {
+  const std::string element = "<e a='" + std::string(kMaxSkinTreeTextBytes / 2, 'x') + "'/>";
+  return element + element;
+}
+std::string XmlCharacterDataPastTheBound() { return std::string(kMaxSkinTreeTextBytes, 'x'); }
+// One tag twice as long as the bound, in a document that ends before the tag does: no element
+// is ever handed on, and the parser stops holding the tag well before the document ends.
+std::string XmlTagPastTheBound() { return "<e a='" + std::string(2 * kMaxSkinTreeTextBytes, 'x'); }
+
+struct BulkCase {
+  const char *name;
+  Holder holder;
+  std::string (*bulk)();
+  const std::string &bound;
+};
+
+void PrintTo(const BulkCase &c, std::ostream *out) { *out << c.name; }
+
+class BulkTest : public ::testing::TestWithParam<BulkCase> {};
+
+TEST_P(BulkTest, ADocumentPastTheValuesOrTheTextOfALoadIsRefusedNamingIt) {
+  const BulkCase &c = GetParam();
+  const std::string bulkMember = R"("bulk": )" + c.bulk() + kCutShort;
+  switch (c.holder) {
+    case Holder::kApplicationDocument: {
+      const TreeLoad load = LoadTree("{" + bulkMember);
+      EXPECT_EQ(load.result, E_FAIL);
+      EXPECT_EQ(load.error, c.bound + "Application.dsc");
+      break;
+    }
+    case Holder::kAppSkinDocument: {
+      // Left out, as an application skin document that cannot be loaded is.
+      const TreeLoad load = LoadTree(ConstructedSkinReferences({"Tested"}),
+                                     {{"AppSkins/Tested.appskin", R"({"subControls": [], )" + bulkMember}});
+      ASSERT_EQ(load.result, 0) << load.error;
+      EXPECT_EQ(SkinNames(load), std::vector<std::string>{});
+      EXPECT_NE(load.log.find("Tested.appskin: " + c.bound + "Tested.appskin"), std::string::npos) << load.log;
+      break;
+    }
+    case Holder::kControlDocument: {
+      const std::string external = R"({"name": "root", "class": "Ext", "skin": "Default", "storage": "external", )"
+                                   R"("layout": )" + Testing::ConstructedLayout() + "}";
+      const TreeLoad load = LoadTree(R"({"skins": [{"name": "Default", "subControls": [)" + external + "]}]}",
+                                     {{"AppSkins/Ext/Default.skn", R"({"lookList": [], )" + bulkMember}});
+      EXPECT_EQ(load.result, E_FAIL);
+      EXPECT_TRUE(load.error.starts_with(c.bound) && load.error.ends_with("/AppSkins/Ext/Default.skn"))
+          << load.error.substr(0, 200);
+      break;
+    }
+    case Holder::kComponentDocument: {
+      // Read by name, outside any load: the document is refused within bounds of its own.
+      CTempSkinFolder root;
+      root.Write("SharedComponents/Parts/Bulky.vpt", R"({"width": 1, )" + bulkMember);
+      JsonSkinStorageBackend backend;
+      backend.SetFolder(root.Folder());
+      ::testing::internal::CaptureStderr();
+      EXPECT_TRUE(backend.LoadPart(L"Bulky").IsNull());
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(log.find("Bulky: " + c.bound + (root / "SharedComponents/Parts/Bulky.vpt")), std::string::npos)
+          << log.substr(0, 200);
+      break;
+    }
+    case Holder::kXmlSkins: {
+      const XmlLoad load = LoadXmlSkins("<Skins>" + c.bulk());
+      EXPECT_EQ(load.result, E_FAIL);
+      EXPECT_EQ(load.error.substr(0, 200), c.bound + load.document);
+      break;
+    }
+  }
+}
+
+const BulkCase kBulkCases[] = {
+    {"ValuesOfTheApplicationDocument", Holder::kApplicationDocument, ValuesPastTheBound, kValueBound},
+    {"TextOfTheApplicationDocument", Holder::kApplicationDocument, TextPastTheBound, kTextBound},
+    {"TextOfAnApplicationSkinDocument", Holder::kAppSkinDocument, TextPastTheBound, kTextBound},
+    {"TextOfAControlDocument", Holder::kControlDocument, TextPastTheBound, kTextBound},
+    {"TextOfAComponentDocument", Holder::kComponentDocument, TextPastTheBound, kTextBound},
+    {"ElementsOfAnXmlSkinsDocument", Holder::kXmlSkins, XmlElementsPastTheBound, kValueBound},
+    {"AttributesOfAnXmlSkinsDocument", Holder::kXmlSkins, XmlAttributesPastTheBound, kTextBound},
+    {"CharacterDataOfAnXmlSkinsDocument", Holder::kXmlSkins, XmlCharacterDataPastTheBound, kTextBound},
+    {"ATagOfAnXmlSkinsDocument", Holder::kXmlSkins, XmlTagPastTheBound, kTextBound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, BulkTest, ::testing::ValuesIn(kBulkCases),
+                         [](const ::testing::TestParamInfo<BulkCase> &info) { return info.param.name; });
+
+TEST(SkinTreeBoundsTest, ADocumentAtTheValueOrTheTextBoundLoadsAndOneMoreIsRefused) {
+  // Text is counted as written: an escape is two bytes, a number its digits, a word its letters,
+  // a member name as much as a string. Before the bulk come 13 bytes of text ("k", "123",
+  // "true", "a\"b", "s") and 8 values (the document, "k", the array and its three elements, "s",
+  // the bulk); one more element of the array is one more value and one more byte.
+  const auto document = [](bool oneMore, const std::string &bulk) {
+    return std::string(oneMore ? R"({"k": [123, true, "a\"b", 0], "s": )" : R"({"k": [123, true, "a\"b"], "s": )") +
+           bulk + "}";
+  };
+  static_assert(kMaxSkinTreeValues % 2 == 0);
+  const std::pair<std::string, std::string> bulks[] = {
+      {SameNamedMembers((kMaxSkinTreeValues - 8) / 2), kValueBound},
+      {"\"" + std::string(kMaxSkinTreeTextBytes - 13, 'x') + "\"", kTextBound},
+  };
+  for (const auto &[bulk, bound] : bulks) {
+    const TreeLoad atBound = LoadTree(document(false, bulk));
+    EXPECT_EQ(atBound.result, 0) << bound << atBound.error;
+    const TreeLoad past = LoadTree(document(true, bulk));
+    EXPECT_EQ(past.result, E_FAIL);
+    EXPECT_EQ(past.error, bound + "Application.dsc");
+  }
+}
+
+// The documents of one load share the bounds: an application skin document whose text would be
+// within them alone is left out after an application document that holds half of it.
+TEST(SkinTreeBoundsTest, TheTextOfTheDocumentsOfALoadCountsTogether) {
+  const std::string half = "\"" + std::string(kMaxSkinTreeTextBytes / 2, 'x') + "\"";
+  const TreeLoad load = LoadTree(R"({"bulk": )" + half + R"(, "skins": [{"name": "Tested"}]})",
+                                 {{"AppSkins/Tested.appskin", R"({"subControls": [], "bulk": )" + half + "}"}});
+  ASSERT_EQ(load.result, 0) << load.error;
+  EXPECT_EQ(SkinNames(load), std::vector<std::string>{});
+  EXPECT_NE(load.log.find("Tested.appskin: " + kTextBound + "Tested.appskin"), std::string::npos) << load.log;
 }
 
 }  // namespace
