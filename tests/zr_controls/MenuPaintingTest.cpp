@@ -44,22 +44,29 @@ class MenuPaintingTest : public TPaintingTest<MenusTest> {
     return PixelHex(pixels, x, y);
   }
 
+  // Checks Send Project and opens the File menu by a click on its title; null when it did not
+  // open.
+  RCPtr<LPopupMenu> OpenFileMenuWithACheckedItem(RCPtr<LComboMenu> &file) {
+    const RCPtr<LMainMenu> bar(dynamic_cast<LMainMenu *>(mRoot->GetChild(L"mainMenu").Get()));
+    if (bar.IsNull()) return RCPtr<LPopupMenu>();
+    file = bar->GetComboMenuAt(0);
+    if (file.IsNull()) return RCPtr<LPopupMenu>();
+    const RCPtr<LMenuDescriptor> items = bar->GetMenuDescriptor(0)->Clone();
+    items->GetItem(0)->SetChecked(true);
+    if (bar->SetMenuDescriptor(0, items) != S_OK) return RCPtr<LPopupMenu>();
+    Click(CentreOf(*file));
+    Window().ProcessLayoutQueue(INT32_MAX);
+    const RCPtr<LPopupMenu> popup = file->GetPopupMenu();
+    return popup->IsShown(false) ? popup : RCPtr<LPopupMenu>();
+  }
+
   RCPtr<LControl> mRoot;
 };
 
 TEST_F(MenuPaintingTest, TheOpenFileMenuShowsItsCheckMarkAndSeparator) {
-  const RCPtr<LMainMenu> bar(dynamic_cast<LMainMenu *>(mRoot->GetChild(L"mainMenu").Get()));
-  ASSERT_FALSE(bar.IsNull());
-  const RCPtr<LComboMenu> file = bar->GetComboMenuAt(0);
-  ASSERT_FALSE(file.IsNull());
-  // Send Project checked.
-  const RCPtr<LMenuDescriptor> items = bar->GetMenuDescriptor(0)->Clone();
-  items->GetItem(0)->SetChecked(true);
-  ASSERT_EQ(bar->SetMenuDescriptor(0, items), S_OK);
-  Click(CentreOf(*file));
-  Window().ProcessLayoutQueue(INT32_MAX);
-  const RCPtr<LPopupMenu> popup = file->GetPopupMenu();
-  ASSERT_TRUE(popup->IsShown(false));
+  RCPtr<LComboMenu> file;
+  const RCPtr<LPopupMenu> popup = OpenFileMenuWithACheckedItem(file);
+  ASSERT_FALSE(popup.IsNull());
 
   const RCPtr<LPixelBuffer<int32_t>> pixels = PaintToPng("menu-file-open");
   const PointT<double> origin = popup->GetRootPosition();
@@ -82,16 +89,9 @@ TEST_F(MenuPaintingTest, TheOpenFileMenuShowsItsCheckMarkAndSeparator) {
 // The pointer on the checked row, then Down: the lit row moves on with its check mark's lit look,
 // and the row under the pointer is drawn as a plain row with a plain check mark.
 TEST_F(MenuPaintingTest, TheKeysTakeTheLitRowAndItsCheckMarkFromTheRowUnderThePointer) {
-  const RCPtr<LMainMenu> bar(dynamic_cast<LMainMenu *>(mRoot->GetChild(L"mainMenu").Get()));
-  ASSERT_FALSE(bar.IsNull());
-  const RCPtr<LComboMenu> file = bar->GetComboMenuAt(0);
-  const RCPtr<LMenuDescriptor> items = bar->GetMenuDescriptor(0)->Clone();
-  items->GetItem(0)->SetChecked(true);
-  ASSERT_EQ(bar->SetMenuDescriptor(0, items), S_OK);
-  Click(CentreOf(*file));
-  Window().ProcessLayoutQueue(INT32_MAX);
-  const RCPtr<LPopupMenu> popup = file->GetPopupMenu();
-  ASSERT_TRUE(popup->IsShown(false));
+  RCPtr<LComboMenu> file;
+  const RCPtr<LPopupMenu> popup = OpenFileMenuWithACheckedItem(file);
+  ASSERT_FALSE(popup.IsNull());
   const PointT<double> origin = popup->GetRootPosition();
   const double rowHeight = popup->GetRowHeight();
   ASSERT_GT(rowHeight, 0);
