@@ -28,7 +28,7 @@ const wchar_t *const kXmlResourceType = L"ZRXML";
 // A look list longer than this is not a list a skin can mean; its element is ignored.
 constexpr int32_t kMaxLooksInList = 4096;
 
-bool Is(const String &name, const wchar_t *expected) { return name == String(expected); }
+bool Is(const String &name, const wchar_t *expected) { return name.IsEqual(expected); }
 
 uint32_t HexValue(wchar_t c) {
   if (c >= L'0' && c <= L'9') return static_cast<uint32_t>(c - L'0');
