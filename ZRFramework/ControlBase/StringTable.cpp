@@ -94,6 +94,13 @@ ZRRESULT LStringTable::SetEntry(const String &id, const NamedMap &entry) {
   return 0;
 }
 
+NamedMap *LStringTable::FindOrAddEntry(const String &id) {
+  if (id.IsEmpty()) return nullptr;
+  const auto [position, added] = mEntries.try_emplace(id);
+  if (added) KnownStringIDs().Add(id);
+  return &position->second;
+}
+
 ZRRESULT LStringTable::RemoveEntry(const String &id, NamedMap &entry) {
   if (id.IsEmpty()) return E_INVALIDARG;
   const auto found = mEntries.find(id);

@@ -54,6 +54,9 @@ class LStringTable : public virtual LRefCountedObject {
   // Replaces an entry's help text and all its translations (1) or inserts a new entry and adds
   // its id to the known string ids (0). E_INVALIDARG for an empty id.
   ZRRESULT SetEntry(const String &id, const NamedMap &entry);
+  // The entry of the id, for filling in place: added empty, with its id among the known string
+  // ids, when absent; null for an empty id.
+  NamedMap *FindOrAddEntry(const String &id);
   // Copies the entry out and removes it (0); E_INVALIDARG for an empty or absent id. The id stays
   // among the known string ids.
   ZRRESULT RemoveEntry(const String &id, NamedMap &entry);

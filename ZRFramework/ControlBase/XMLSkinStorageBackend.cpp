@@ -176,10 +176,21 @@ ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mParser = &parser;
   const bool good = parser.Parse(std::string_view(bytes, size));
   mParser = nullptr;
+  AddGatheredTexts();
   // A look left open by a broken document is not kept under construction.
   EndLookConstruction();
   mLastError = parser.GetErrorText();
   return good ? S_OK : E_FAIL;
+}
+
+void XmlSkinStorageBackend::AddGatheredTexts() {
+  for (const auto &[where, text] : mGatheredTexts) {
+    const auto &[table, id, language] = where;
+    NamedMap *entry = table->FindOrAddEntry(id);
+    if (entry != nullptr) entry->translations[language] += String(text.c_str());
+  }
+  mGatheredTexts.clear();
+  mGatheringText = nullptr;
 }
 
 // ---- Parser events ----
@@ -208,11 +219,13 @@ void XmlSkinStorageBackend::OnXmlCharacterData(const char *text, int length) {
   mBudget.CountTextBytes(static_cast<size_t>(length), mDocumentText);
   const String chunk = FromUtf8(std::string_view(text, static_cast<size_t>(length)));
   if (mStringTableMode && mCollectingText) {
-    if (mCurrentTable.IsNull()) return;
-    NamedMap entry;
-    mCurrentTable->GetEntry(mCurrentId, entry);
-    entry.translations[static_cast<uint32_t>(mCurrentLanguage)] += chunk;
-    mCurrentTable->SetEntry(mCurrentId, entry);
+    // A table keeps no entry without an id.
+    if (mCurrentTable.IsNull() || mCurrentId.IsEmpty()) return;
+    if (mGatheringText == nullptr) {
+      mGatheringText =
+          &mGatheredTexts[{mCurrentTable.Get(), mCurrentId, static_cast<uint32_t>(mCurrentLanguage)}];
+    }
+    mGatheringText->append(chunk.GetData(), static_cast<size_t>(chunk.GetLength()));
     return;
   }
   if (mCollectingParameterValue && !mCurrentParameters.IsNull()) {
@@ -236,6 +249,7 @@ void XmlSkinStorageBackend::XMLStartElement(const String &name, const Attributes
     return;
   }
   if (mStringTableMode) {
+    mGatheringText = nullptr;
     StartStringTableElement(name, attributes);
   } else {
     StartSkinElement(name, attributes);
@@ -268,10 +282,8 @@ void XmlSkinStorageBackend::StartStringTableElement(const String &name, const At
     mCurrentLanguage = static_cast<int32_t>(ParseLanguageId(lcid));
     if (mCurrentTable.IsNull()) return;
     mCollectingText = true;
-    NamedMap entry;
-    mCurrentTable->GetEntry(mCurrentId, entry);
-    entry.translations.emplace(static_cast<uint32_t>(mCurrentLanguage), String());
-    mCurrentTable->SetEntry(mCurrentId, entry);
+    NamedMap *entry = mCurrentTable->FindOrAddEntry(mCurrentId);
+    if (entry != nullptr) entry->translations.emplace(static_cast<uint32_t>(mCurrentLanguage), String());
   }
 }
 
@@ -664,6 +676,7 @@ void XmlSkinStorageBackend::StartColorizer(const Attributes &attributes) {
 void XmlSkinStorageBackend::XMLEndElement(const String &name) {
   if (mStringTableMode) {
     mCollectingText = false;
+    mGatheringText = nullptr;
     return;
   }
   if (Is(name, L"SubControl")) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,8 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   std::string GetDocumentText() const;
   // Ends the parse with the reason and the document's name.
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
+  // Adds the texts gathered while parsing to their string tables.
+  void AddGatheredTexts();
 
   std::vector<RCPtr<LControlDescriptor>> mParentStack;
   String mFolder;
@@ -152,6 +155,12 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   RCPtr<LStringTable> mCurrentTable;
   String mCurrentId;
   bool mCollectingText = false;
+  // The texts of the string tables as the parser hands them on, a piece at a time (each line,
+  // each reference), gathered whole by table, id and language, and added to the tables once the
+  // document is parsed: added piece by piece, each piece copied all that came before it.
+  std::map<std::tuple<LStringTable *, String, uint32_t>, std::wstring> mGatheredTexts;
+  // Where the pieces go until an element starts or ends.
+  std::wstring *mGatheringText = nullptr;
   String mCurrentParameterType;
   RCPtr<LControlDescriptor> mCurrentControl;
   LookUnderConstruction mCurrentLook;

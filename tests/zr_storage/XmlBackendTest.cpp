@@ -105,6 +105,30 @@ class XmlBackendTest : public ::testing::Test {
   XmlSkinStorageBackend mBackend{L"Constructed"};
 };
 
+// The parser hands a text on in pieces (a line, a reference, the text between them); the pieces of
+// one language join whole, and a later element of the same id and language goes on from them.
+TEST(XmlStringTableTextTest, TheTextsOfALanguageAreJoinedWholeFromTheirPieces) {
+  CTempSkinFolder folder(false);
+  folder.Write("S.xml", "<D><StringTable ID='T'><String ID='A'><Locale LCID='9'>one &amp; two\nthree&#x263A;"
+                        "</Locale><Locale LCID='7'>eins</Locale></String><String ID='B'><Locale LCID='9'>b"
+                        "</Locale></String><String ID='A'><Locale LCID='9'> four</Locale></String>"
+                        "<String ID=''><Locale LCID='9'>none</Locale></String></StringTable></D>");
+  folder.Write("F.xml", "<D><StringTable ID='T'><String ID='A'><Locale LCID='9'> five</Locale></String>"
+                        "</StringTable></D>");
+  XmlSkinStorageBackend backend(L"X");
+  backend.SetFolder(folder.Folder());
+  ASSERT_EQ(backend.LoadStringTables(JoinPath(folder.Folder(), L"S.xml"), JoinPath(folder.Folder(), L"F.xml")), 0)
+      << backend.GetLastError();
+  const RCPtr<LStringTable> table = backend.GetStringTables().at(L"T").second;
+  NamedMap entry;
+  ASSERT_TRUE(table->GetEntry(L"A", entry));
+  EXPECT_EQ(W(entry.translations.at(9)), L"one & two\nthree\u263A four five");
+  EXPECT_EQ(W(entry.translations.at(7)), L"eins");
+  ASSERT_TRUE(table->GetEntry(L"B", entry));
+  EXPECT_EQ(W(entry.translations.at(9)), L"b");
+  EXPECT_FALSE(table->GetEntry(L"", entry));
+}
+
 TEST_F(XmlBackendTest, StringTablesJoinTheTextsOfALanguage) {
   ASSERT_EQ(LoadAll(), 0) << mBackend.GetLastError();
   EXPECT_EQ(W(mBackend.GetApplicationName()), L"Xml App");
