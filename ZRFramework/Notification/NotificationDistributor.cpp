@@ -1,5 +1,6 @@
 #include "ZRFramework/Notification/NotificationDistributor.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -8,15 +9,19 @@ namespace ZR {
 namespace {
 
 // The distributors that hold at least one registration, each entry one internal reference on
-// its distributor. The lock is innermost: taken under a distributor's lock, never the other
-// way. Both are never destroyed, so that distributors released at exit still find them.
+// its distributor, ordered by address: every control is a distributor, so a window of
+// thousands of controls enters and leaves here thousands of times. The lock is innermost: taken
+// under a distributor's lock, never the other way. Both are never destroyed, so that
+// distributors released at exit still find them.
 Mutex &RegisteredDistributorsLock() {
   static Mutex *const lock = new Mutex();
   return *lock;
 }
 
-RCPtrArray<LNotificationDistributor, 1, 0> &RegisteredDistributors() {
-  static auto *const list = new RCPtrArray<LNotificationDistributor, 1, 0>();
+using RegisteredDistributorMap =
+    std::map<const LNotificationDistributor *, RCPtr<LNotificationDistributor>>;
+RegisteredDistributorMap &RegisteredDistributors() {
+  static auto *const list = new RegisteredDistributorMap();
   return *list;
 }
 
@@ -57,7 +62,7 @@ ZRRESULT LNotificationDistributor::RegisterClient(const NotificationClientRCPtr 
     AdjustInternalRefCount(+1);
     if (mRegistrationCount++ == 0) {
       MutexLock listLock(RegisteredDistributorsLock());
-      RegisteredDistributors().AddItem(RCPtr<LNotificationDistributor>(this));
+      RegisteredDistributors().emplace(this, RCPtr<LNotificationDistributor>(this));
       AdjustInternalRefCount(+1);
     }
   }
@@ -85,10 +90,11 @@ ZRRESULT LNotificationDistributor::UnregisterClient(const NotificationClientRCPt
     if (pool.IsNull() || !pool->RemoveClient(client.Get(), removed)) return S_FALSE;
     if (--mRegistrationCount == 0) {
       MutexLock listLock(RegisteredDistributorsLock());
-      RCPtrArray<LNotificationDistributor, 1, 0> &list = RegisteredDistributors();
-      const int32_t index = list.IndexOf(this);
-      if (index >= 0) {
-        list.RemoveItem(static_cast<uint32_t>(index), listEntry);
+      RegisteredDistributorMap &list = RegisteredDistributors();
+      const auto entry = list.find(this);
+      if (entry != list.end()) {
+        listEntry = std::move(entry->second);
+        list.erase(entry);
         AdjustInternalRefCount(-1);
       }
     }
@@ -190,12 +196,12 @@ int32_t LNotificationDistributor::GetRegistrationCount() const {
 
 int32_t LNotificationDistributor::GetRegisteredDistributorCount() {
   MutexLock lock(RegisteredDistributorsLock());
-  return RegisteredDistributors().GetCount();
+  return static_cast<int32_t>(RegisteredDistributors().size());
 }
 
 bool LNotificationDistributor::IsRegisteredDistributor(const LNotificationDistributor *distributor) {
   MutexLock lock(RegisteredDistributorsLock());
-  return RegisteredDistributors().IndexOf(distributor) >= 0;
+  return RegisteredDistributors().count(distributor) != 0;
 }
 
 // ---- LNotificationClientPool ----

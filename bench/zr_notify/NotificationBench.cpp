@@ -1,7 +1,7 @@
 // Throughput of the notification system: posting to one centre and draining it, the same
 // through GLib's idle sources (g_idle_add, how the program's main loop would carry them without
-// the centres: the floor) and through a plain mutex-and-deque queue, and direct distribution to
-// 1, 10 and 100 clients.
+// the centres: the floor) and through a plain mutex-and-deque queue, direct distribution to
+// 1, 10 and 100 clients, and registrations with many distributors.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
@@ -171,6 +171,29 @@ void BM_DistributeDirect(benchmark::State &state) {
   for (const RCPtr<LCountingClient> &client : registered) client->UnregisterAll();
 }
 BENCHMARK(BM_DistributeDirect)->Arg(1)->Arg(10)->Arg(100);
+
+// n distributors, each given a client's registration and then relieved of it in the order they
+// were made, as a window's controls are made and closed; items are distributors. A distributor's
+// first registration enters it in the process-wide list and its last takes it out, so the cost
+// per distributor must not grow with how many others are listed: 10,000 may take at most one and
+// a half times as long per distributor as 100.
+void BM_RegisterManyDistributors(benchmark::State &state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<NotificationDistributorRCPtr> distributors;
+  std::vector<RCPtr<LCountingClient>> clients;
+  for (int i = 0; i < count; ++i) {
+    distributors.emplace_back(new LPlainDistributor());
+    clients.emplace_back(new LCountingClient());
+  }
+  const NotificationID id = InternNotificationID(L"NID_BENCH_VALUE");
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) clients[i]->RegisterNotification(distributors[i], id);
+    for (int i = 0; i < count; ++i) clients[i]->RemoveRegistration(distributors[i], id);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RegisterManyDistributors)->Arg(100)->Arg(10000);
+ZR_BENCHMARK_FLOOR("BM_RegisterManyDistributors/10000", "BM_RegisterManyDistributors/100", 150.0);
 
 }  // namespace
 }  // namespace ZR
