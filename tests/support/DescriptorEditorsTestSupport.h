@@ -12,8 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,7 +60,10 @@ inline const char *const kEditorsSkinFile = "SkinTree/SharedComponents/Skins/Fra
 inline std::string ReadSourceFile(const std::string &relative) {
   std::ifstream in(SourceFile(relative), std::ios::binary);
   if (!in) ADD_FAILURE() << "cannot read " << relative;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Whole, not character by character: the tests read two documents of 600 KB for each tree.
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // A skin tree: the application descriptor as "AppSkins/Application.dsc", the editors' skin as

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,9 @@ class CTempSkinFolder {
   }
   std::string Read(const std::string &relative) const {
     std::ifstream in(*this / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   bool Exists(const std::string &relative) const { return std::filesystem::exists(*this / relative); }
 
