@@ -2,7 +2,8 @@
 # checks that it compiles with the project's compiler (COMPILER, of COMPILER_ID) against the
 # framework headers: "ControlClassRegistrations.h" after "AppControls_pch.h", and every skeleton
 # source on its own. Every one of them begins with "AppControls_pch.h", which holds every
-# skeleton's header and the framework's; it is precompiled once, as an application's build does.
+# skeleton's header and the framework's; with clang it is precompiled once, as an application's
+# build does.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(tree ${WORK_DIR}/tree)
