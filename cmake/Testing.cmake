@@ -9,9 +9,11 @@ set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable 
 # templates, which halves the time the tests take to build. The price: names in the anonymous
 # namespace of a test source must be unique in its area (shared helpers go to a support header).
 # An area whose sources cannot yet share a batch sets ZR_TEST_UNITY to OFF in its first fragment;
-# its executables are then compiled file by file.
-option(ZR_UNITY_TESTS "Compile the sources of each test executable in batches" ON)
-set(ZR_UNITY_TEST_BATCH 16 CACHE STRING "Test sources per batch")
+# its executables are then compiled file by file. A source with compile definitions of its own
+# is compiled apart from the batches, so a fragment defines its macros for its whole folder
+# (add_compile_definitions).
+option(ZR_UNITY_TESTS "Compile the sources of each test and benchmark executable in batches" ON)
+set(ZR_UNITY_TEST_BATCH 32 CACHE STRING "Test sources per batch")
 
 # The tests' own sources are compiled without optimisation in every configuration; the code they
 # test keeps its configuration's level (and the benchmarks theirs). GoogleTest's macros expand to
@@ -130,6 +132,11 @@ function(zr_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/BenchMain.cpp)
   target_link_libraries(${name} PRIVATE zr_options ${ARG_LIBS} benchmark::benchmark)
+  # A program's sources are compiled as one: they parse much the same headers, and the five of
+  # trx88_ui_bench took 60 s of CPU on their own against 19 s together.
+  if(ZR_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
 endfunction()
 
 # Collects tests/<area>/*.cmake, which append to ZR_TEST_SOURCES and ZR_TEST_LIBS (and may set

@@ -1,7 +1,8 @@
 # The program's artwork: the embedded images against the table they are drawn from
 # (tools/artwork/Artwork.json), the rules the screens rely on, and the drawing from table texts.
-set_source_files_properties(ArtworkTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZR_ARTWORK_TABLE_PATH=\"${ZR_ARTWORK_TABLE}\"")
+add_compile_definitions(
+  "ZR_ARTWORK_TABLE_PATH=\"${ZR_ARTWORK_TABLE}\""
+)
 list(APPEND ZR_TEST_SOURCES
   ArtworkTest.cpp
 )

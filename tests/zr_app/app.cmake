@@ -1,7 +1,9 @@
 # The application object's framework layers, the application's own classes and the host, over
 # descriptors written into temporary folders, fake windows and scripted message boxes.
-set_source_files_properties(FrameworkAppTest.cpp HostTest.cpp SkinImageStartTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZR_TEST_PROGRAM_DESCRIPTOR=\"${CMAKE_SOURCE_DIR}/Resources/ZRJSON/Application.dsc\";ZR_TEST_SAMPLE_IMAGE=\"${CMAKE_SOURCE_DIR}/tests/support/SampleDescriptor/GDIPLUS/sample.png\"")
+add_compile_definitions(
+  "ZR_TEST_PROGRAM_DESCRIPTOR=\"${CMAKE_SOURCE_DIR}/Resources/ZRJSON/Application.dsc\""
+  "ZR_TEST_SAMPLE_IMAGE=\"${CMAKE_SOURCE_DIR}/tests/support/SampleDescriptor/GDIPLUS/sample.png\""
+)
 list(APPEND ZR_TEST_SOURCES
   FrameworkAppTest.cpp
   HostTest.cpp

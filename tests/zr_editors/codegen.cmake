@@ -7,8 +7,10 @@ list(APPEND ZR_TEST_SOURCES
   StringTableSpreadsheetTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_editors)
-set_source_files_properties(SkinCodeGeneratorTest.cpp StringTableSpreadsheetTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZR_CODEGEN_FIXTURE=\"${CMAKE_CURRENT_SOURCE_DIR}/fixtures/codegen\";ZR_SKELETON_TEMPLATES=\"${CMAKE_SOURCE_DIR}/SkinTree/SharedComponents/SkeletonTemplates\"")
+add_compile_definitions(
+  "ZR_CODEGEN_FIXTURE=\"${CMAKE_CURRENT_SOURCE_DIR}/fixtures/codegen\""
+  "ZR_SKELETON_TEMPLATES=\"${CMAKE_SOURCE_DIR}/SkinTree/SharedComponents/SkeletonTemplates\""
+)
 
 zr_add_fuzz_target(class_list SOURCE ${CMAKE_SOURCE_DIR}/fuzz/class_list.cpp
   LIBS zr_editors LABELS zr_editors)

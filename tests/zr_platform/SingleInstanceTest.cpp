@@ -47,7 +47,8 @@ using Testing::WriteText;
 
 constexpr const char *kBase = "TestEditorPrevent";
 
-mode_t ModeOf(const std::string &path) {
+// The permission bits of the entry itself (a link is not followed); 0 when there is none.
+mode_t EntryModeOf(const std::string &path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
@@ -147,7 +148,7 @@ TEST_P(SingleInstanceFallbackTest, UsesOnlyAFolderOfTheUserThatNobodyElseCanEnte
   umask(oldMask);
   if (c.used) {
     EXPECT_EQ(folder, expected);
-    EXPECT_EQ(ModeOf(expected), 0700u);
+    EXPECT_EQ(EntryModeOf(expected), 0700u);
   } else {
     EXPECT_EQ(folder, "");
   }
@@ -240,7 +241,7 @@ TEST(SingleInstanceLockTest, OneHolderAtATimeUntilItEnds) {
   auto first = std::make_unique<LSingleInstanceLock>();
   EXPECT_EQ(first->Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Held);
   EXPECT_EQ(first->Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Held);
-  EXPECT_EQ(ModeOf(folder / "TestEditorPrevent.lock"), 0600u);
+  EXPECT_EQ(EntryModeOf(folder / "TestEditorPrevent.lock"), 0600u);
 
   LSingleInstanceLock second;
   EXPECT_EQ(second.Acquire(folder.Path(), kBase), LSingleInstanceLock::Result::Busy);
@@ -354,7 +355,7 @@ TEST_F(SingleInstanceTest, WithoutAFolderEveryStartRunsAlone) {
 
 TEST_F(SingleInstanceTest, ASecondStartHandsItsCommandLineOverAndEnds) {
   Listen();
-  EXPECT_EQ(ModeOf(SocketPath()), 0600u);
+  EXPECT_EQ(EntryModeOf(SocketPath()), 0600u);
   EXPECT_EQ(SecondStart("trx88-editor /home/u/song.TRX88"), StartRole::HandedOver);
   EXPECT_FALSE(mSecondLock.IsHeld());
   ASSERT_EQ(mReceived.size(), 1u);

@@ -7,8 +7,9 @@ zr_embed_resources(zr_platform_test_resources ${CMAKE_CURRENT_SOURCE_DIR}/resour
   FUNCTION RegisterPlatformTestResources)
 
 # The generator's own tests run the built tool.
-set_source_files_properties(EmbeddedResourcesTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZR_EMBED_RESOURCES_TOOL=\"$<TARGET_FILE:zr_embed_resources_tool>\"")
+add_compile_definitions(
+  "ZR_EMBED_RESOURCES_TOOL=\"$<TARGET_FILE:zr_embed_resources_tool>\""
+)
 
 list(APPEND ZR_TEST_SOURCES
   AtomicFileTest.cpp
