@@ -2,6 +2,9 @@
 
 if(ZR_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The checks written in Python (Python comes with the GLib development tools), found once for
+  # every test folder: each search runs the interpreter several times.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
 set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable is split into")
 # The sources of a test executable are compiled in batches, several to one compiler run: they

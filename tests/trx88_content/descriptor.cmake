@@ -1,7 +1,6 @@
 # The committed application descriptor is the generator's output: the generator writes it into
 # the build folder and the test fails when the committed file differs (edited by hand, or a
 # generator change committed without its output).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME trx88_content.descriptor_generated
   COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/descriptor/generate.py
           --compare ${CMAKE_SOURCE_DIR}/Resources/ZRJSON/Application.dsc

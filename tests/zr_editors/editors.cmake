@@ -33,7 +33,6 @@ add_compile_definitions(
 
 # The committed editors' skin is the generator's output: the generator writes it into the build
 # folder and the test fails when the committed file differs.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 if(NOT ZR_SANITIZER STREQUAL "thread")
   add_test(NAME zr_editors.skin_generated
     COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/descriptor/editors_skin.py
