@@ -63,6 +63,9 @@ bool WaitForWindowPixels(unsigned long window, const std::vector<PointT<int32_t>
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
+      // A damage event that came in with the pixels' replies is already in Xlib's queue, and
+      // the connection has nothing more to read: waiting on it would miss that paint.
+      if (XEventsQueued(display, QueuedAlready) > 0) continue;
       pollfd entry{ConnectionNumber(display), POLLIN, 0};
       const int ready = poll(&entry, 1, static_cast<int>(left.count()));
       if (ready < 0 && errno != EINTR) break;
