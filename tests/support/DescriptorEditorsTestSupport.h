@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/DescriptorEditorHooks.h"
 #include "tests/support/AutoEditorHooks.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TempSkinFolder.h"
 
 #if !defined(ZR_TEST_SOURCE_DIR) || !defined(ZR_TEST_ARTWORK_DIR)
@@ -58,12 +58,9 @@ inline const char *const kProgramDescriptorFile = "Resources/ZRJSON/Application.
 inline const char *const kEditorsSkinFile = "SkinTree/SharedComponents/Skins/Framework.Skinning.appskin";
 
 inline std::string ReadSourceFile(const std::string &relative) {
-  std::ifstream in(SourceFile(relative), std::ios::binary);
-  if (!in) ADD_FAILURE() << "cannot read " << relative;
-  // Whole, not character by character: the tests read two documents of 600 KB for each tree.
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const std::string path = SourceFile(relative);
+  if (!std::ifstream(path, std::ios::binary)) ADD_FAILURE() << "cannot read " << relative;
+  return Platform::Testing::ReadText(path);
 }
 
 // A skin tree: the application descriptor as "AppSkins/Application.dsc", the editors' skin as

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,13 @@ inline void WriteText(const std::string &path, const std::string &text) {
   out << text;
 }
 
+// The file's bytes, read whole rather than character by character (the skin trees' tests read
+// documents of 600 KB); empty when it cannot be read.
 inline std::string ReadText(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
 }
 
 

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ZRFramework/ControlBase/JsonSupport.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
+#include "tests/support/TempFolder.h"
 
 namespace ZR::Testing {
 
@@ -52,10 +52,7 @@ class CTempSkinFolder {
     Write(relative, document.dump(1, '\t'));
   }
   std::string Read(const std::string &relative) const {
-    std::ifstream in(*this / relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Platform::Testing::ReadText(*this / relative);
   }
   bool Exists(const std::string &relative) const { return std::filesystem::exists(*this / relative); }
 
