@@ -78,7 +78,7 @@ endfunction()
 # libraries' compile time. A source whose file-local names clash with its neighbours' is listed in
 # ZR_LIB_SOURCES_APART by its library's file and compiled on its own.
 option(ZR_UNITY_LIBRARIES "Compile the sources of each library in batches" ON)
-set(ZR_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library sources per batch")
+set(ZR_UNITY_LIBRARY_BATCH 32 CACHE STRING "Library sources per batch")
 
 # Builds the library that cmake/targets/<name>.cmake describes: it sets ZR_LIB_SOURCES,
 # ZR_LIB_SOURCES_APART, ZR_LIB_DEPS and, for the layering check alone, ZR_LIB_HEADERS and

@@ -38,12 +38,6 @@ constexpr const char *kPadsInitialize = "ZR::LCustomPadsPanel::Initialize";
 constexpr int kPadNotButtonLine = 52;
 constexpr int kRegistrationFailedLine = 61;
 
-// The arrow keys as virtual keys.
-constexpr uint32_t kVirtualKeyLeft = 0x25;
-constexpr uint32_t kVirtualKeyUp = 0x26;
-constexpr uint32_t kVirtualKeyRight = 0x27;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 constexpr uint32_t kLastCell = kPadsPerRow - 1;
 
 // How far above the pointer the target pad is looked for, before DPI scaling.

@@ -15,7 +15,7 @@ using String = StringT<wchar_t, char>;
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct AppFoldersErrorLines {
   static constexpr int kUnknownPathId = 582;
 };
 
@@ -57,7 +57,7 @@ String GetHostFolder(int32_t id, const String &company, const String &product) {
     default:
       ZR_RAISE_AT_LINE(OutOfRange, "Unknown Path ID.",
                        "ZR::MFCFrameworkApp<class LApplication>::GetFolder",
-                       ErrorLines::kUnknownPathId);
+                       AppFoldersErrorLines::kUnknownPathId);
   }
 }
 

@@ -28,11 +28,6 @@ constexpr const wchar_t *kStartupErrorText =
     L"The application encountered problems during startup and will now close.";
 constexpr const wchar_t *kStartupErrorCaption = L"Error";
 
-// Virtual keys of the mouse buttons and the bits they stand for.
-constexpr uint32_t kVirtualKeyLeftButton = 0x01;
-constexpr uint32_t kVirtualKeyRightButton = 0x02;
-constexpr uint32_t kVirtualKeyMiddleButton = 0x04;
-
 // What the exception being handled says, for the log.
 std::string DescribeCurrentException() {
   try {

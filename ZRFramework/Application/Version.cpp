@@ -14,7 +14,7 @@ namespace {
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct VersionErrorLines {
   static constexpr int kNoTranslation = 128;
 };
 constexpr int32_t kErrorNoTranslation = 900;
@@ -65,7 +65,7 @@ Version::Version()
 Version::Version(const SVersionBlock &block, uint16_t userLanguage, uint16_t systemLanguage) {
   if (block.translations.empty()) {
     ZR_RAISE_AT_LINE(Runtime, ToUtf8(GetErrorText(kErrorNoTranslation, nullptr)),
-                     "ZR::Version::Version", ErrorLines::kNoTranslation);
+                     "ZR::Version::Version", VersionErrorLines::kNoTranslation);
   }
   mTranslation = FindByPrimaryLanguage(block, userLanguage);
   if (mTranslation == nullptr) mTranslation = FindByPrimaryLanguage(block, systemLanguage);

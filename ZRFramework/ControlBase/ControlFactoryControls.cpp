@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/ControlBase/ControlBaseInternals.h"
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
@@ -12,13 +13,8 @@ namespace ZR {
 
 namespace {
 
-constexpr double kLargestCoordinate = 4503599627370496.0;  // 2^52
-
-double Clamp52(double value) { return std::clamp(value, -kLargestCoordinate, kLargestCoordinate); }
-
-LRootWindow *AsRootWindow(const RCPtr<IRootWindow> &window) {
-  return dynamic_cast<LRootWindow *>(window.Get());
-}
+using detail::AsRootWindow;
+using detail::Clamp52;
 
 }  // namespace
 

@@ -15,8 +15,6 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
-constexpr uint32_t kVirtualKeyTab = 0x09;
-
 // The control's own part is asked first: a walk through its descendants only when it cannot
 // take the focus itself. Asking CanTakeFocus here would walk them twice on every level, and so
 // as often as two to the power of the tree's depth.

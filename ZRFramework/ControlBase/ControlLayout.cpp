@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/ControlBase/ControlBaseInternals.h"
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/Renderer/RendererServices.h"
@@ -16,12 +17,12 @@ namespace ZR {
 namespace {
 
 using String = StringT<wchar_t, char>;
+using detail::AsRootWindow;
+using detail::Clamp52;
+using detail::kLargestCoordinate;
 
 constexpr double kSizeChangeTolerance = 2.220446049250313e-15;
-constexpr double kLargestCoordinate = 4503599627370496.0;  // 2^52
-constexpr float kLargestFloatCoordinate = 8388608.0f;      // 2^23
-
-double Clamp52(double value) { return std::clamp(value, -kLargestCoordinate, kLargestCoordinate); }
+constexpr float kLargestFloatCoordinate = 8388608.0f;  // 2^23
 
 float ClampFloat(double value) {
   return static_cast<float>(std::clamp(value, -static_cast<double>(kLargestFloatCoordinate),
@@ -61,10 +62,6 @@ bool SiblingOnAxis(const LControl &parent, const String &name, int32_t axis, dou
     origin -= AxisOf(parent.GetScrollOffset(), axis);
   }
   return true;
-}
-
-LRootWindow *AsRootWindow(const RCPtr<IRootWindow> &window) {
-  return dynamic_cast<LRootWindow *>(window.Get());
 }
 
 PointT<double> WindowClientOrigin(LRootWindow &rootWindow) {

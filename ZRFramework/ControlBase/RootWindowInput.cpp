@@ -10,10 +10,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyShift = 0x10;
-constexpr uint32_t kVirtualKeyControl = 0x11;
-constexpr uint32_t kVirtualKeyMenu = 0x12;
-
 bool IsButton(uint32_t button) {
   return button == kButtonLeft || button == kButtonMiddle || button == kButtonRight;
 }

@@ -14,9 +14,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyReturn = 0x0D;
-constexpr uint32_t kVirtualKeyEscape = 0x1B;
-constexpr uint32_t kVirtualKeyDown = 0x28;
 // What the list keeps free between itself and the window's top or bottom edge.
 constexpr double kWindowMargin = 5;
 

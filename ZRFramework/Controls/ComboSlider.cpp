@@ -16,10 +16,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyReturn = 0x0D;
-constexpr uint32_t kVirtualKeyEscape = 0x1B;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 // The key is the press of the virtual key without modifiers.
 bool IsPlainPress(const RCPtr<LKeyParam> &key, uint32_t virtualKey) {
   return !key.IsNull() && key->GetKey().code == KeyCode::FromVirtualKey(virtualKey, 0).code;

@@ -43,10 +43,6 @@ void ShowComboRows(const RCPtr<LComboBox> &combo, const StringArray &rows) {
   combo->SetItemsFromArray(RCPtr<LComboBox::DataArray>(MakeTaggableStringArray(rows).Get()));
 }
 
-int32_t SelectedRow(const RCPtr<LComboBox> &combo) {
-  return combo.IsNull() ? -1 : combo->GetSelectedIndex();
-}
-
 // A dialog's modal loop runs the other editors; when an edit there took the skin the dialog was
 // about from this editor's working copy, nothing is changed and the user is told.
 void ReportSkinChangedMeanwhile(const String &skinName, const wchar_t *caption) {

@@ -95,10 +95,6 @@ void SelectRow(const RCPtr<LComboBox> &combo, int32_t row) {
   if (!combo.IsNull()) combo->SetSelectedIndex(row);
 }
 
-int32_t SelectedRow(const RCPtr<LComboBox> &combo) {
-  return combo.IsNull() ? -1 : combo->GetSelectedIndex();
-}
-
 void FillRows(const RCPtr<LComboBox> &combo, const StringArrayT<wchar_t, char> &rows) {
   if (combo.IsNull()) return;
   combo->SetItemCount(rows.GetCount());

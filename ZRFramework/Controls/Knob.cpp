@@ -16,12 +16,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyControl = 0x11;
-constexpr uint32_t kVirtualKeyLeft = 0x25;
-constexpr uint32_t kVirtualKeyUp = 0x26;
-constexpr uint32_t kVirtualKeyRight = 0x27;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 constexpr double kPi = 3.14159265358979323846;
 // The pointer travel of a whole sweep when the frames give none: about one pixel per value step.
 constexpr int32_t kDefaultLinearFullRange = 128;

@@ -26,16 +26,6 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
-constexpr uint32_t kVirtualKeyReturn = 0x0D;
-constexpr uint32_t kVirtualKeyPageUp = 0x21;
-constexpr uint32_t kVirtualKeyPageDown = 0x22;
-constexpr uint32_t kVirtualKeyEnd = 0x23;
-constexpr uint32_t kVirtualKeyHome = 0x24;
-constexpr uint32_t kVirtualKeyLeft = 0x25;
-constexpr uint32_t kVirtualKeyUp = 0x26;
-constexpr uint32_t kVirtualKeyRight = 0x27;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 // CaretTargetForKey's answer for a key that does not move the caret.
 constexpr int32_t kNotACaretKey = -2;
 

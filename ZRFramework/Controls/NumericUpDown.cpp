@@ -12,9 +12,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyUp = 0x26;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 // The validation parameter a notification carries; null for any other payload.
 LTextValidationParams *ValidationParamsOf(const ConstNotificationRCPtr &notification) {
   if (notification.IsNull()) return nullptr;

@@ -8,8 +8,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyTab = 0x09;
-
 bool IsBackward(const KeyCode &key) { return (key.code & kKeyCodeShift) != 0; }
 bool HasCtrl(const KeyCode &key) { return (key.code & kKeyCodeCtrl) != 0; }
 

@@ -20,10 +20,6 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
-constexpr uint32_t kVirtualKeyEscape = 0x1B;
-constexpr uint32_t kVirtualKeyLeft = 0x25;
-constexpr uint32_t kVirtualKeyRight = 0x27;
-
 // A pressed virtual key, whatever modifiers are held.
 bool IsKeyDown(const KeyCode &key, uint32_t virtualKey) {
   return (key.code & kKeyCodePressed) != 0 && key.GetVirtualKey() == virtualKey;

@@ -13,15 +13,6 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyPageUp = 0x21;
-constexpr uint32_t kVirtualKeyPageDown = 0x22;
-constexpr uint32_t kVirtualKeyEnd = 0x23;
-constexpr uint32_t kVirtualKeyHome = 0x24;
-constexpr uint32_t kVirtualKeyLeft = 0x25;
-constexpr uint32_t kVirtualKeyUp = 0x26;
-constexpr uint32_t kVirtualKeyRight = 0x27;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 // The look of a channel while a press pages through it (its normal look is look 0).
 constexpr int32_t kChannelPressedLook = 1;
 

@@ -22,17 +22,12 @@ namespace ZR {
 
 namespace {
 
-constexpr uint32_t kVirtualKeyLeft = 0x25;
-constexpr uint32_t kVirtualKeyUp = 0x26;
-constexpr uint32_t kVirtualKeyRight = 0x27;
-constexpr uint32_t kVirtualKeyDown = 0x28;
-
 // Seconds from a track press to its first step, and between steps.
 constexpr double kTrackFirstDelay = 0.3;
 constexpr double kTrackRepeatDelay = 0.1;
 // The clock ticks in milliseconds, but times are summed in seconds as doubles: a step due within
 // half a tick is due now, so that rounding never holds it back for another idle pass.
-constexpr double kTimerTolerance = 0.0005;
+constexpr double kTrackTimerTolerance = 0.0005;
 
 // The focus is on the slider or inside it (a slider without thumb holds it itself).
 constexpr uint32_t kFocusWithin = kConditionHasFocus | kConditionContainsFocus;
@@ -381,7 +376,7 @@ void LSlider::OnIdle() {
   const double now = Now();
   mTrackRemaining -= now - mTrackLastTime;
   mTrackLastTime = now;
-  if (mTrackRemaining > kTimerTolerance) return;
+  if (mTrackRemaining > kTrackTimerTolerance) return;
   mTrackRemaining = kTrackRepeatDelay;
   LRootWindow *rootWindow = FindRootWindow();
   if (rootWindow == nullptr) return;

@@ -10,7 +10,7 @@ namespace {
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct RefCountedObjectErrorLines {
   static constexpr int kSetUnshareable = 31;
 };
 
@@ -60,7 +60,7 @@ ZRRESULT LRefCountedObject::ReleaseInternalReferences() {
 void LRefCountedObject::SetUnshareable(bool unshareable) {
   if (unshareable && mRefCount.load() > 1) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LRefCountedObject::SetUnshareable",
-                     ErrorLines::kSetUnshareable);
+                     RefCountedObjectErrorLines::kSetUnshareable);
   }
   mShareable = !unshareable;
 }

@@ -12,7 +12,7 @@ namespace {
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct RendererErrorLines {
   static constexpr int kCreateUnknownType = 129;
   static constexpr int kRenderStartNoContext = 232;
   static constexpr int kRenderStartReentered = 238;
@@ -35,7 +35,7 @@ bool IsKnownType(RendererType type) {
 RCPtr<LRenderer> LRenderer::Create(RendererType type, const RectT<int32_t> &clientRect,
                                    RenderWindowHandle window) {
   if (!IsKnownType(type)) {
-    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LRenderer::Create", ErrorLines::kCreateUnknownType);
+    ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LRenderer::Create", RendererErrorLines::kCreateUnknownType);
   }
   const Factory factory = gFactories[type];
   if (factory == nullptr) {
@@ -69,12 +69,12 @@ LRenderContextInfo &LRenderer::GetCurrentContext() const {
 ZRRESULT LRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
   if (context.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, "Render context is NULL", "ZR::LRenderer::RenderStart",
-                     ErrorLines::kRenderStartNoContext);
+                     RendererErrorLines::kRenderStartNoContext);
   }
   for (const RCPtr<LRenderContextInfo> &entry : mContexts) {
     if (entry == context) {
       ZR_RAISE_AT_LINE(Runtime, "Render context reentered.", "ZR::LRenderer::RenderStart",
-                       ErrorLines::kRenderStartReentered);
+                       RendererErrorLines::kRenderStartReentered);
     }
   }
   mContexts.push_back(context);
@@ -84,7 +84,7 @@ ZRRESULT LRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
 ZRRESULT LRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
   if (mContexts.empty() || !(mContexts.back() == context)) {
     ZR_RAISE_AT_LINE(Runtime, "RenderFinish context does not match RenderStart context",
-                     "ZR::LRenderer::RenderFinish", ErrorLines::kRenderFinishMismatch);
+                     "ZR::LRenderer::RenderFinish", RendererErrorLines::kRenderFinishMismatch);
   }
   mContexts.pop_back();
   return S_OK;
@@ -219,7 +219,7 @@ void Push(LRenderer &renderer, const ClipRequest &request) {
       return;
     default:
       ZR_RAISE_AT_LINE(Runtime, "Unknown PushClip flavor", "ZR::CAutoClip::CAutoClip",
-                       ErrorLines::kAutoClipFlavor);
+                       RendererErrorLines::kAutoClipFlavor);
   }
 }
 

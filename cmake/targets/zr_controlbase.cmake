@@ -28,6 +28,7 @@ set(ZR_LIB_SOURCES_APART
 )
 # Header-only parts of the control base in a folder that other libraries share.
 set(ZR_LIB_HEADERS
+  ZRFramework/ControlBase/ControlBaseInternals.h
   ZRFramework/ControlBase/ControlNotificationNames.h
   ZRFramework/ControlBase/DialogInterface.h
   ZRFramework/ControlBase/PopupMenuInterface.h

@@ -21,7 +21,7 @@ namespace {
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct GdiRendererErrorLines {
   static constexpr int kDrawBitmapResizeType = 558;
   static constexpr int kDrawBitmapFailed = 567;
 };
@@ -541,7 +541,7 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
   const bool sameSize = source.width == width && source.height == height;
   if (!sameSize && !IsValidResizeType(resizeType)) {
     ZR_RAISE_AT_LINE(InvalidArgument, "Invalid ResizeType passed to DrawBitmap.",
-                     "ZR::LGDIRenderer::DrawBitmap", ErrorLines::kDrawBitmapResizeType);
+                     "ZR::LGDIRenderer::DrawBitmap", GdiRendererErrorLines::kDrawBitmapResizeType);
   }
   if (image.IsNull() || source.width <= 0 || source.height <= 0) return nullptr;
   if (int64_t{width} * height > kLargestPreparedBitmap ||
@@ -636,7 +636,7 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
                               ResizeType resizeType) {
   if (mCurrentContext == nullptr) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LGDIRenderer::DrawBitmap",
-                     ErrorLines::kDrawBitmapFailed);
+                     GdiRendererErrorLines::kDrawBitmapFailed);
   }
   if (bitmap.IsNull() || destination.width <= 0 || destination.height <= 0) return;
   // The way of fitting is part of the key: the same bitmap at the same size, tiled and

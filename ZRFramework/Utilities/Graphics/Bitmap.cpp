@@ -17,7 +17,7 @@ namespace {
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct BitmapErrorLines {
   static constexpr int kBitmapInMemoryWriterSize = 190;
   static constexpr int kGetWriteableUnlocked = 409;
   static constexpr int kCreateColorizedBitmap = 456;
@@ -221,7 +221,7 @@ ConstRCPtr<LBitmap> LBitmap::GetWriteable() const {
   const LBitmapData view(ConstRCPtr<LBitmap>(this), LBitmapData::kLockRead, nullptr);
   if (!view.IsLocked()) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::GetWriteable",
-                     ErrorLines::kGetWriteableUnlocked);
+                     BitmapErrorLines::kGetWriteableUnlocked);
   }
   const ConstRCPtr<LBitmapData> data = LBitmapData::CreateWithBuffer(mWidth, mHeight, 0);
   LPixelBuffer<int32_t> *target = data->GetWritableBuffer();
@@ -236,7 +236,7 @@ ConstRCPtr<LBitmap> LBitmap::GetWriteable() const {
 
 ConstRCPtr<LBitmap> LBitmap::CreateFilledBitmap(const SizeT<int32_t> &size,
                                                 const ColorRGBA &color) {
-  RequirePositiveSize(size, "ZR::LBitmap::CreateFilledBitmap", ErrorLines::kCreateFilledBitmapSize);
+  RequirePositiveSize(size, "ZR::LBitmap::CreateFilledBitmap", BitmapErrorLines::kCreateFilledBitmapSize);
   const ConstRCPtr<LBitmapData> data = LBitmapData::CreateWithBuffer(size.width, size.height, 0);
   LPixelBuffer<int32_t> *pixels = data->GetWritableBuffer();
   const uint32_t argb = color.ToARGB();
@@ -254,7 +254,7 @@ ConstRCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(const SizeT<int32_t> &si
                                                         const PointT<int32_t> &end, bool radial) {
   if (radial) {
     ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::CreateGradientFilledBitmap",
-                     ErrorLines::kCreateGradientFilledBitmap);
+                     BitmapErrorLines::kCreateGradientFilledBitmap);
   }
   RCPtr<LColorizer> solid;
   LColorizer::Create(solid, first, LColorizer::kSolid, ColorRGBA(), 0.0f, 0.0f, 0.0f, 0.0f);
@@ -281,7 +281,7 @@ ConstRCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ConstRCPtr<LColorizer> 
                                                    float amount, const SizeT<int32_t> &size) {
   if (size.width <= 0 || size.height <= 0 || colorizer.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::CreateColorizedBitmap",
-                     ErrorLines::kCreateColorizedBitmap);
+                     BitmapErrorLines::kCreateColorizedBitmap);
   }
   ColorRGBA first = colorizer->GetColor();
   first.alpha *= amount;
@@ -308,7 +308,7 @@ void LBitmap::Tint(const ConstRCPtr<LColorizer> &colorizer, float amount) {
   mColorizer = colorizer;
   if (mPixelData.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer",
-                     ErrorLines::kApplyColorizerNoPixels);
+                     BitmapErrorLines::kApplyColorizerNoPixels);
   }
   LPixelBuffer<int32_t> *pixels = mPixelData->GetWritableBuffer();
   if (colorizer->HasSingleColor()) {
@@ -349,17 +349,17 @@ ConstRCPtr<LBitmap> LBitmap::ApplyColorizer(const ConstRCPtr<LColorizer> &colori
     if (image.IsNull()) return CreateColorizedBitmap(colorizer, amount, size);
     if (colorizer.IsNull()) {
       ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer",
-                       ErrorLines::kApplyColorizerMissing);
+                       BitmapErrorLines::kApplyColorizerMissing);
     }
   } else {
     if (!image.IsNull()) {
       ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmap::ApplyColorizer",
-                       ErrorLines::kApplyColorizerMaskWithImage);
+                       BitmapErrorLines::kApplyColorizerMaskWithImage);
     }
     writable = mask->GetWriteable();
     if (writable.IsNull() || colorizer.IsNull()) {
       ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LBitmap::ApplyColorizer",
-                       ErrorLines::kApplyColorizerMissing);
+                       BitmapErrorLines::kApplyColorizerMissing);
     }
   }
   writable.GetRaw()->Tint(colorizer, amount);
@@ -373,7 +373,7 @@ LBitmapData::LBitmapData(const ConstRCPtr<LBitmap> &bitmap, int32_t lockMode,
     : mLockedBitmap(bitmap), mLockMode(lockMode) {
   if (!pixelBuffer.IsNull()) {
     ZR_RAISE_AT_LINE(Domain, nullptr, "ZR::LBitmapData::LBitmapData",
-                     ErrorLines::kBitmapDataFromBitmap);
+                     BitmapErrorLines::kBitmapDataFromBitmap);
   }
   if (bitmap.IsNull()) return;
   // The view succeeds only for a non-empty rectangle that lies inside the image.
@@ -423,7 +423,7 @@ uint8_t *LBitmapData::GetPixelAddress(int32_t x, int32_t y) { return AddressOf(x
 BitmapInMemoryWriter::BitmapInMemoryWriter(const SizeT<int32_t> &size) {
   if (size.width <= 0 || size.height <= 0) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::BitmapInMemoryWriter::BitmapInMemoryWriter",
-                     ErrorLines::kBitmapInMemoryWriterSize);
+                     BitmapErrorLines::kBitmapInMemoryWriterSize);
   }
   mPixelData = LBitmapData::CreateWithBuffer(size.width, size.height, 0);
 }

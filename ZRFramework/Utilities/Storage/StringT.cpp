@@ -1,4 +1,5 @@
 #include "ZRFramework/Utilities/Storage/StringT.h"
+#include "ZRFramework/Utilities/Storage/StringTView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,10 +32,7 @@ auto Unsigned(C c) {
   return static_cast<std::make_unsigned_t<C>>(c);
 }
 
-template <class C, class O>
-std::basic_string_view<C> View(const StringT<C, O> &s) {
-  return {s.GetData(), static_cast<size_t>(s.GetLength())};
-}
+using detail::View;
 
 }  // namespace
 

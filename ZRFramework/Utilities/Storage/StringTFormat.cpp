@@ -7,6 +7,7 @@
 
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
+#include "ZRFramework/Utilities/Storage/StringTView.h"
 #include "ZRFramework/Utilities/Storage/TextFormat.h"
 
 namespace ZR {
@@ -19,10 +20,7 @@ constexpr char kBase64Alphabet[] =
 
 constexpr std::wstring_view kBlanks = L" \t\r\n";
 
-template <class C, class O>
-std::basic_string_view<C> View(const StringT<C, O> &s) {
-  return {s.GetData(), static_cast<size_t>(s.GetLength())};
-}
+using detail::View;
 
 // A text the formatter or an encoder put together becomes a string: up to its first zero
 // character, in an exact buffer, or the shared empty buffer when nothing is left.

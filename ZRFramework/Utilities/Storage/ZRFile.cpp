@@ -20,7 +20,7 @@ namespace {
 
 // The line numbers that the error texts raised in this file carry. They are part of the texts
 // (what callers and logs compare), so they stay as they are wherever the raising code moves.
-struct ErrorLines {
+struct ZRFileErrorLines {
   static constexpr int kGetLength = 145;
   static constexpr int kTruncReadOnly = 175;
   static constexpr int kTruncFailed = 300;
@@ -68,7 +68,7 @@ int32_t File::Open(const String &folderOrPath, const String &fileName, uint32_t 
     path = folderOrPath + String(L"/") + fileName;
   } else {
     if (folderOrPath.IsEmpty()) {
-      ZR_RAISE_AT_LINE(Runtime, "invalid pathname", "ZR::File::Open", ErrorLines::kOpenInvalidPath);
+      ZR_RAISE_AT_LINE(Runtime, "invalid pathname", "ZR::File::Open", ZRFileErrorLines::kOpenInvalidPath);
     }
     path = folderOrPath;
   }
@@ -94,25 +94,25 @@ int32_t File::Close() {
 int32_t File::Read(void *buffer, uint32_t size, int64_t offset) {
   if (!IsOpen()) return -1;
   if (offset != -1 && !Platform::SeekFile(Descriptor(), offset, Platform::kSeekFromStart)) {
-    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Read", ErrorLines::kReadSeek);
+    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Read", ZRFileErrorLines::kReadSeek);
   }
   const Platform::SysResultT<size_t> got =
       Platform::ReadFile(Descriptor(), buffer, std::min(size, kMaxTransfer));
-  if (!got) ZR_RAISE_AT_LINE(Runtime, "read", "ZR::File::Read", ErrorLines::kRead);
+  if (!got) ZR_RAISE_AT_LINE(Runtime, "read", "ZR::File::Read", ZRFileErrorLines::kRead);
   return static_cast<int32_t>(got.value);
 }
 
 int32_t File::Write(const void *data, uint32_t size, int64_t offset) {
   if (!IsOpen()) return -1;
   if ((mFlags & kWrite) == 0) {
-    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Write", ErrorLines::kWriteReadOnly);
+    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Write", ZRFileErrorLines::kWriteReadOnly);
   }
   if (offset != -1 && !Platform::SeekFile(Descriptor(), offset, Platform::kSeekFromStart)) {
-    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Write", ErrorLines::kWriteSeek);
+    ZR_RAISE_AT_LINE(Runtime, "lseek", "ZR::File::Write", ZRFileErrorLines::kWriteSeek);
   }
   const Platform::SysResultT<size_t> put =
       Platform::WriteFile(Descriptor(), data, std::min(size, kMaxTransfer));
-  if (!put) ZR_RAISE_AT_LINE(Runtime, "write", "ZR::File::Write", ErrorLines::kWrite);
+  if (!put) ZR_RAISE_AT_LINE(Runtime, "write", "ZR::File::Write", ZRFileErrorLines::kWrite);
   return static_cast<int32_t>(put.value);
 }
 
@@ -125,17 +125,17 @@ int64_t File::Seek(int64_t offset, int32_t origin) {
 int64_t File::GetLength() {
   if (!IsOpen()) return 0;
   const Platform::SysResultT<int64_t> length = Platform::GetFileLength(Descriptor());
-  if (!length) ZR_RAISE_AT_LINE(Runtime, "fstat", "ZR::File::GetLength", ErrorLines::kGetLength);
+  if (!length) ZR_RAISE_AT_LINE(Runtime, "fstat", "ZR::File::GetLength", ZRFileErrorLines::kGetLength);
   return length.value;
 }
 
 int32_t File::Trunc(int64_t size) {
   if ((mFlags & kWrite) == 0) {
-    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Trunc", ErrorLines::kTruncReadOnly);
+    ZR_RAISE_AT_LINE(Runtime, "file is read only", "ZR::File::Trunc", ZRFileErrorLines::kTruncReadOnly);
   }
   if (!IsOpen()) return E_FAIL;
   if (Platform::TruncateFile(Descriptor(), size) != 0) {
-    ZR_RAISE_AT_LINE(Runtime, "ftruncate", "ZR::File::Trunc", ErrorLines::kTruncFailed);
+    ZR_RAISE_AT_LINE(Runtime, "ftruncate", "ZR::File::Trunc", ZRFileErrorLines::kTruncFailed);
   }
   return 0;
 }
