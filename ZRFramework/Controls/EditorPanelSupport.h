@@ -67,12 +67,12 @@ void OpenEditorSection(const RCPtr<T> &section, bool open, int32_t axis = 1) {
   }
 }
 
-// A switch is on at 0.5 or more; a missing one is off.
 // The combo box's selected row; -1 for a missing box.
 inline int32_t SelectedRow(const RCPtr<LComboBox> &combo) {
   return combo.IsNull() ? -1 : combo->GetSelectedIndex();
 }
 
+// A switch is on at 0.5 or more; a missing one is off.
 inline bool IsEditorSwitchOn(const RCPtr<LButton> &button) {
   return !button.IsNull() && button->GetValue() >= 0.5;
 }
