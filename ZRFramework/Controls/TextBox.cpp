@@ -21,18 +21,6 @@ namespace {
 
 using String = StringT<wchar_t, char>;
 
-// Virtual keys the text box acts on.
-constexpr uint32_t kVkBack = 0x08;
-constexpr uint32_t kVkReturn = 0x0D;
-constexpr uint32_t kVkSpace = 0x20;
-constexpr uint32_t kVkEnd = 0x23;
-constexpr uint32_t kVkHome = 0x24;
-constexpr uint32_t kVkLeft = 0x25;
-constexpr uint32_t kVkUp = 0x26;
-constexpr uint32_t kVkRight = 0x27;
-constexpr uint32_t kVkDown = 0x28;
-constexpr uint32_t kVkDelete = 0x2E;
-
 constexpr uint32_t kCtrl = kKeyCodeCtrl;
 constexpr uint32_t kShift = kKeyCodeShift;
 
@@ -323,59 +311,59 @@ ZRRESULT LTextBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
     SetSelection(0, length);
     return S_FALSE;
   }
-  if (code == Down(kVkLeft)) {
+  if (code == Down(kVirtualKeyLeft)) {
     ClearSelection();
     if (caret > 0) SetCaretPos(caret - 1, false);
     return S_OK;
   }
-  if (code == Down(kVkRight)) {
+  if (code == Down(kVirtualKeyRight)) {
     ClearSelection();
     if (caret < length) SetCaretPos(caret + 1, false);
     return S_OK;
   }
   for (const uint32_t modifiers : {0u, kShift, kCtrl, kCtrl | kShift}) {
-    if (code == Down(kVkUp, modifiers) || code == Down(kVkDown, modifiers)) {
+    if (code == Down(kVirtualKeyUp, modifiers) || code == Down(kVirtualKeyDown, modifiers)) {
       return multiLine ? S_OK : S_FALSE;
     }
   }
 
-  if (Matches(code, Down(kVkLeft, kShift))) {
+  if (Matches(code, Down(kVirtualKeyLeft, kShift))) {
     ExtendSelectionByOne(true);
     return S_OK;
   }
-  if (Matches(code, Down(kVkRight, kShift))) {
+  if (Matches(code, Down(kVirtualKeyRight, kShift))) {
     ExtendSelectionByOne(false);
     return S_OK;
   }
-  if (Matches(code, Down(kVkLeft, kCtrl))) {
+  if (Matches(code, Down(kVirtualKeyLeft, kCtrl))) {
     ClearSelection();
     SetCaretPos(PrevWordPos(), false);
     return S_OK;
   }
-  if (Matches(code, Down(kVkRight, kCtrl))) {
+  if (Matches(code, Down(kVirtualKeyRight, kCtrl))) {
     ClearSelection();
     SetCaretPos(NextWordPos(), false);
     return S_OK;
   }
-  if (Matches(code, Down(kVkLeft, kCtrl | kShift))) {
+  if (Matches(code, Down(kVirtualKeyLeft, kCtrl | kShift))) {
     ExtendSelectionTo(PrevWordPos());
     return S_OK;
   }
-  if (Matches(code, Down(kVkRight, kCtrl | kShift))) {
+  if (Matches(code, Down(kVirtualKeyRight, kCtrl | kShift))) {
     ExtendSelectionTo(NextWordPos());
     return S_OK;
   }
-  if (Matches(code, Down(kVkHome))) {
+  if (Matches(code, Down(kVirtualKeyHome))) {
     ClearSelection();
     SetCaretPos(0, false);
     return S_OK;
   }
-  if (Matches(code, Down(kVkEnd))) {
+  if (Matches(code, Down(kVirtualKeyEnd))) {
     ClearSelection();
     SetCaretPos(length, false);
     return S_OK;
   }
-  if (Matches(code, Down(kVkHome, kShift))) {
+  if (Matches(code, Down(kVirtualKeyHome, kShift))) {
     if (caret > 0) {
       const int32_t a = anchor;
       if (a > 0) {
@@ -388,7 +376,7 @@ ZRRESULT LTextBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
     }
     return S_OK;
   }
-  if (Matches(code, Down(kVkEnd, kShift))) {
+  if (Matches(code, Down(kVirtualKeyEnd, kShift))) {
     if (caret < length) {
       const int32_t a = anchor;
       if (length - a > 0) {
@@ -401,7 +389,7 @@ ZRRESULT LTextBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
     }
     return S_OK;
   }
-  if (Matches(code, Down(kVkBack)) || Matches(code, Down(kVkDelete, kShift))) {
+  if (Matches(code, Down(kVirtualKeyBack)) || Matches(code, Down(kVirtualKeyDelete, kShift))) {
     if (selectionLength > 0) {
       DeleteRange(selectionStart, selectionLength);
     } else if (caret > 0) {
@@ -409,7 +397,7 @@ ZRRESULT LTextBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
     }
     return S_OK;
   }
-  if (Matches(code, Down(kVkDelete))) {
+  if (Matches(code, Down(kVirtualKeyDelete))) {
     if (selectionLength > 0) {
       DeleteRange(selectionStart, selectionLength);
     } else if (caret < length) {
@@ -417,7 +405,7 @@ ZRRESULT LTextBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
     }
     return S_OK;
   }
-  if (Matches(code, Down(kVkDelete, kCtrl))) {
+  if (Matches(code, Down(kVirtualKeyDelete, kCtrl))) {
     if (selectionLength > 0) {
       DeleteRange(selectionStart, selectionLength);
     } else {
@@ -425,12 +413,12 @@ ZRRESULT LTextBox::OnKeyDown(const RCPtr<LKeyParam> &key) {
     }
     return S_OK;
   }
-  if (Matches(code, Down(kVkReturn))) return Validate()->accept ? S_FALSE : S_OK;
+  if (Matches(code, Down(kVirtualKeyReturn))) return Validate()->accept ? S_FALSE : S_OK;
 
   const uint32_t virtualKey = key->GetKey().GetVirtualKey();
   if (virtualKey != 0) {
     // Keys whose character follows as a character event count as handled here.
-    const bool typing = virtualKey == kVkSpace || (virtualKey >= '0' && virtualKey <= '9') ||
+    const bool typing = virtualKey == kVirtualKeySpace || (virtualKey >= '0' && virtualKey <= '9') ||
                         (virtualKey >= 'A' && virtualKey <= 'Z');
     const bool command = (code & (kKeyCodeCtrl | kKeyCodeAlt | kKeyCodeWin)) != 0;
     return typing && !command ? S_OK : S_FALSE;

@@ -15,12 +15,14 @@ namespace ZR {
 inline constexpr uint32_t kVirtualKeyLeftButton = 0x01;
 inline constexpr uint32_t kVirtualKeyRightButton = 0x02;
 inline constexpr uint32_t kVirtualKeyMiddleButton = 0x04;
+inline constexpr uint32_t kVirtualKeyBack = 0x08;
 inline constexpr uint32_t kVirtualKeyTab = 0x09;
 inline constexpr uint32_t kVirtualKeyReturn = 0x0D;
 inline constexpr uint32_t kVirtualKeyShift = 0x10;
 inline constexpr uint32_t kVirtualKeyControl = 0x11;
 inline constexpr uint32_t kVirtualKeyMenu = 0x12;
 inline constexpr uint32_t kVirtualKeyEscape = 0x1B;
+inline constexpr uint32_t kVirtualKeySpace = 0x20;
 inline constexpr uint32_t kVirtualKeyPageUp = 0x21;
 inline constexpr uint32_t kVirtualKeyPageDown = 0x22;
 inline constexpr uint32_t kVirtualKeyEnd = 0x23;
@@ -29,6 +31,7 @@ inline constexpr uint32_t kVirtualKeyLeft = 0x25;
 inline constexpr uint32_t kVirtualKeyUp = 0x26;
 inline constexpr uint32_t kVirtualKeyRight = 0x27;
 inline constexpr uint32_t kVirtualKeyDown = 0x28;
+inline constexpr uint32_t kVirtualKeyDelete = 0x2E;
 
 // Modifier flags of input events (the side flags come only with their general flag). 0x1000 is a
 // further modifier that nothing here produces; it has a bit in the code word but no text form.
