@@ -34,7 +34,6 @@ constexpr int32_t kFaderDoubleCCValue = 2;
 // A fader plays 12 x octave row + note row - 1, at most 127: octave "8" reaches "G" only.
 constexpr int32_t kFaderTopOctaveHighestNoteRow = 8;
 constexpr int32_t kFaderHighestController = 127;
-constexpr uint32_t kFaderRoutingBits = 0x7;
 
 // The named child as the class, or a raised "Child Control Not Found" at the line.
 template <class T>
@@ -249,18 +248,11 @@ int32_t LFaderEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor, c
     case kFaderParamTipColor:
       mTipColorPanel->SetRealValue(VariantToColor(value));
       break;
-    case kFaderParamRouting: {
-      const uint32_t bits = static_cast<uint32_t>(value.GetInt32()) & kFaderRoutingBits;
-      // The CV output always follows the fader: the bit goes back on whenever it comes off.
-      if (const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine(); !engine.IsNull()) {
-        engine->SetParamValue(ParamDescriptor(descriptor.id),
-                              Variant::FromByte(static_cast<uint8_t>(bits | kPadRouteCv)));
-      }
-      mSendToCVButton->SetChecked(true);
-      mSendToMidiButton->SetChecked((bits & kPadRouteMidi) != 0);
-      mSendToUSBButton->SetChecked((bits & kPadRouteUsb) != 0);
+    case kFaderParamRouting:
+      // The buttons show the stored bits, CV too: a project from a file or the controller may
+      // hold a fader with CV off, and showing it must not change it.
+      ShowRouting(static_cast<uint32_t>(value.GetInt32()));
       break;
-    }
     case kFaderParamStyle:
       ShowFaderRow(*mFaderStyleComboBox, FaderRowOf(value, 0, kFaderStyleRows));
       break;
@@ -268,6 +260,12 @@ int32_t LFaderEditPanel::SetParamValueLocal(const ParamDescriptor &descriptor, c
       break;
   }
   return S_OK;
+}
+
+void LFaderEditPanel::ShowRouting(uint32_t bits) {
+  mSendToCVButton->SetChecked((bits & kPadRouteCv) != 0);
+  mSendToMidiButton->SetChecked((bits & kPadRouteMidi) != 0);
+  mSendToUSBButton->SetChecked((bits & kPadRouteUsb) != 0);
 }
 
 void LFaderEditPanel::ShowControllerNumber(LNumberBoxTextSelector &selector,
@@ -335,11 +333,15 @@ NHRESULT LFaderEditPanel::OnOctaveChanged(const NotificationDistributorRCPtr &,
 NHRESULT LFaderEditPanel::OnRoutingChanged(const NotificationDistributorRCPtr &,
                                            const ConstNotificationRCPtr &) {
   const RCPtr<LControl> self(this);
-  uint8_t bits = 0;
+  if (mShowingValue) return 1;
+  // The CV output follows the fader whenever the user sets its routing: an edit writes the bit
+  // on, also when it was the CV button that went off, and the button shows it on again.
+  uint8_t bits = kPadRouteCv;
   if (IsFaderButtonOn(*mSendToUSBButton)) bits |= kPadRouteUsb;
   if (IsFaderButtonOn(*mSendToMidiButton)) bits |= kPadRouteMidi;
-  if (IsFaderButtonOn(*mSendToCVButton)) bits |= kPadRouteCv;
   WriteParam(kFaderParamRouting, Variant::FromByte(bits));
+  const CGroupUpdatingScope showing(mShowingValue);
+  ShowRouting(bits);
   return 1;
 }
 

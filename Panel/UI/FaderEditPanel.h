@@ -6,9 +6,9 @@
 // every edit goes back as a write through the root main control, which drops a write made while
 // it is passing the same id down. The panel keeps no copy of the values.
 //
-// Two values are repaired rather than shown, written straight to the engine: a channel of 0
-// becomes channel 1, and the routing always gets its CV bit (a fader always drives its CV
-// output).
+// Showing a value never writes it back, with one repair: a channel of 0, which no row can show,
+// becomes channel 1, written straight to the engine. The routing is shown as stored; a user's
+// edit of it writes the CV bit on (a fader the user routes always drives its CV output).
 //
 // User-interface thread only.
 #include <cstdint>
@@ -84,6 +84,8 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
   void WriteColor(const LColorSelectionPanel &picker, uint32_t offset);
   // Shows a stored controller number; one above 127 shows none.
   static void ShowControllerNumber(LNumberBoxTextSelector &selector, const Variant &value);
+  // The three Send buttons, each lit when its routing bit is set.
+  void ShowRouting(uint32_t bits);
 
   RCPtr<LNotificationHandler<LFaderEditPanel>> mHandlerTable;
   RCPtr<LLabel> mFaderNameLabel;
@@ -105,7 +107,7 @@ class LFaderEditPanel : public LPanel, public ICustomFader {
   RCPtr<LButton> mSendToCVButton;
   RCPtr<LColorSelectionPanel> mTipColorPanel;
   RCPtr<LColorSelectionPanel> mFaderColorPanel;
-  // While a stored value is being shown.
+  // While a stored value is being shown, or the routing shown again after an edit of it.
   bool mShowingValue = false;
 };
 

@@ -1,7 +1,8 @@
 // The fader editor in the program's main view with the real engine behind it: a click in the
 // fader strip binds it to the fader, it shows the fader's stored values (controller numbers with
-// their names, and no row or number for a value none stands for), every edit reaches the
-// engine, the channel and the CV routing are repaired, and a picked note stays at most 127.
+// their names, and no row or number for a value none stands for) without writing them back,
+// every edit reaches the engine (a routing edit with CV on), a channel of 0 is repaired, and a
+// picked note stays at most 127.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -284,38 +285,53 @@ TEST_F(FaderEditorTest, AChannelOfZeroIsRepairedToChannel1) {
   EXPECT_EQ(Narrow(channel->GetText()), "Channel 1");
 }
 
-TEST_F(FaderEditorTest, TheCVRoutingIsAlwaysKeptOn) {
+TEST_F(FaderEditorTest, TheRoutingIsShownAsStoredAndAnEditOfItTurnsCVOn) {
   const RCPtr<LButton> usb = FaderChild<LButton>(L"sendToUSBButton");
   const RCPtr<LButton> midi = FaderChild<LButton>(L"sendToMidiButton");
   const RCPtr<LButton> cv = FaderChild<LButton>(L"sendToCVButton");
+  // Shown from every other value, so that each button changes on the way in.
   const struct {
     uint8_t stored;
-    int32_t repaired;
     bool usbOn;
     bool midiOn;
+    bool cvOn;
   } cases[] = {
-      {3, 7, true, true}, {0, 4, false, false}, {6, 6, false, true}, {0xF9, 5, true, false},
+      {3, true, true, false}, {4, false, false, true}, {0, false, false, false},
+      {7, true, true, true},  {6, false, true, true},  {0xF9, true, false, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(int{c.stored});
     StoreByte(kFaderParamRouting, c.stored);
     Idle();
-    EXPECT_EQ(StoredByte(kFaderParamRouting), c.repaired);
-    // The repaired value comes back once, is shown and not written again.
-    Idle();
+    EXPECT_EQ(StoredByte(kFaderParamRouting), c.stored);
     EXPECT_EQ(GetApplicationNotificationCenter()->GetQueuedCount(), 0);
-    EXPECT_TRUE(cv->IsOn());
     EXPECT_EQ(usb->IsOn(), c.usbOn);
     EXPECT_EQ(midi->IsOn(), c.midiOn);
+    EXPECT_EQ(cv->IsOn(), c.cvOn);
   }
-  // Switching CV off is written, then undone when the change comes back.
-  StoreByte(kFaderParamRouting, 7);
-  Idle();
-  Click(*cv);
-  EXPECT_EQ(StoredByte(kFaderParamRouting), 3);
-  Idle();
-  EXPECT_EQ(StoredByte(kFaderParamRouting), 7);
-  EXPECT_TRUE(cv->IsOn());
+
+  // The user's edits write the CV bit on, whichever button they press.
+  const struct {
+    const char *what;
+    uint8_t stored;
+    const RCPtr<LButton> &button;
+    int32_t written;
+  } edits[] = {
+      {"USB on from MIDI only", 2, usb, 7},
+      {"MIDI off from USB and MIDI", 3, midi, 5},
+      {"CV off from all three", 7, cv, 7},
+      {"CV on from USB only", 1, cv, 5},
+  };
+  for (const auto &e : edits) {
+    SCOPED_TRACE(e.what);
+    StoreByte(kFaderParamRouting, e.stored);
+    Idle();
+    Click(*e.button);
+    EXPECT_EQ(StoredByte(kFaderParamRouting), e.written);
+    Idle();
+    EXPECT_EQ(StoredByte(kFaderParamRouting), e.written);
+    EXPECT_TRUE(cv->IsOn());
+  }
 }
 
 // The fader plays 12 x octave row + note row - 1 (note rows "Off", "C" .. "B"; octave rows "-2"

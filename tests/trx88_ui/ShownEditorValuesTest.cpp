@@ -408,6 +408,37 @@ class ShownEditorValuesTest : public GroupEditorsTest {
     return held;
   }
 
+  // The project, written to a file of the name, opened through File > Open Project.
+  void OpenProject(const Project &project, const char *name) {
+    const fs::path path = fs::path(mFolder.Path()) / name;
+    const std::vector<uint8_t> bytes = ProjectFileBytes(project);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    mFileDialogs->QueueChosen({path.string()});
+    ChooseMenu(kFileMenu, kOpenProjectRow);
+    ASSERT_EQ(EngineProject(), project);
+  }
+  // The project, fetched from the controller's slot through File > Get Project.
+  void GetProject(const Project &project) {
+    Emulator().SetSlot(kFetchedSlot, project);
+    mDialogScript = [this](LDialog &dialog) {
+      ChooseSlot(dialog, kFetchedSlot);
+      ClickIn(dialog, L"getButton");
+    };
+    ChooseMenu(kFileMenu, kGetProjectRow);
+    mDialogScript = nullptr;
+    ASSERT_EQ(EngineProject(), project);
+  }
+  // The bytes of the file File > Save Project writes.
+  std::vector<uint8_t> SaveProject(const char *name) {
+    const fs::path saved = fs::path(mFolder.Path()) / name;
+    mFileDialogs->QueueChosen({saved.string()});
+    ChooseMenu(kFileMenu, kSaveProjectRow);
+    std::ifstream in(saved, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+
   Platform::LScriptedFileDialogBackend *mFileDialogs = nullptr;
   Platform::Testing::TempFolder mFolder;
   std::function<void(LDialog &)> mDialogScript;
@@ -444,27 +475,12 @@ TEST_F(ShownEditorValuesTest, AShownEditorShowsTheEnginesValuesAfterEveryKindOfC
 
       const char *scale = first.scale;
       switch (source.source) {
-        case ESource::kFile: {
-          const fs::path path = fs::path(mFolder.Path()) / "Second.TRX88";
-          const std::vector<uint8_t> bytes = ProjectFileBytes(second.bytes);
-          std::ofstream(path, std::ios::binary)
-              .write(reinterpret_cast<const char *>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size()));
-          mFileDialogs->QueueChosen({path.string()});
-          ChooseMenu(kFileMenu, kOpenProjectRow);
-          ASSERT_EQ(EngineProject(), second.bytes);
+        case ESource::kFile:
+          ASSERT_NO_FATAL_FAILURE(OpenProject(second.bytes, "Second.TRX88"));
           scale = second.scale;
           break;
-        }
         case ESource::kGet:
-          Emulator().SetSlot(kFetchedSlot, second.bytes);
-          mDialogScript = [this](LDialog &dialog) {
-            ChooseSlot(dialog, kFetchedSlot);
-            ClickIn(dialog, L"getButton");
-          };
-          ChooseMenu(kFileMenu, kGetProjectRow);
-          mDialogScript = nullptr;
-          ASSERT_EQ(EngineProject(), second.bytes);
+          ASSERT_NO_FATAL_FAILURE(GetProject(second.bytes));
           scale = second.scale;
           break;
         case ESource::kOneValue: {
@@ -503,8 +519,6 @@ TEST_F(ShownEditorValuesTest, ANoteAboveG8IsShownAsStoredAndSavedUnchanged) {
     if (shown == EShown::kFader) {
       SetByte(project, FaderId(3), kB + 1);  // the fader's list starts with "Off"
       SetByte(project, FaderId(5), kOctave8);
-      // With its CV bit, which the fader editor would write back otherwise.
-      SetByte(project, FaderId(8), ByteOf(project, FaderId(8)) | kPadRouteCv);
     } else {
       const SGroupOfEditor *group = GroupOf(shown);
       const int32_t pad = group != nullptr ? group->anchor : kPadShown;
@@ -513,14 +527,7 @@ TEST_F(ShownEditorValuesTest, ANoteAboveG8IsShownAsStoredAndSavedUnchanged) {
     }
     ASSERT_NO_FATAL_FAILURE(SetEngineProject(Trx88Wire::MakeDefaultProject()));
     Settle();
-    const fs::path opened = fs::path(mFolder.Path()) / "B8.TRX88";
-    const std::vector<uint8_t> bytes = ProjectFileBytes(project);
-    std::ofstream(opened, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    mFileDialogs->QueueChosen({opened.string()});
-    ChooseMenu(kFileMenu, kOpenProjectRow);
-    ASSERT_EQ(EngineProject(), project);
+    ASSERT_NO_FATAL_FAILURE(OpenProject(project, "B8.TRX88"));
     ASSERT_NO_FATAL_FAILURE(OpenEditor(shown));
 
     const RCPtr<LComboBox> octave = ChildOf<LComboBox>(shown, L"octaveComboBox");
@@ -531,11 +538,44 @@ TEST_F(ShownEditorValuesTest, ANoteAboveG8IsShownAsStoredAndSavedUnchanged) {
     EXPECT_EQ(Disagreements(shown, nullptr), std::vector<std::string>{});
     EXPECT_EQ(EngineProject(), project);
 
-    const fs::path saved = fs::path(mFolder.Path()) / "Saved.TRX88";
-    mFileDialogs->QueueChosen({saved.string()});
-    ChooseMenu(kFileMenu, kSaveProjectRow);
-    std::ifstream in(saved, std::ios::binary);
-    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_EQ(SaveProject("Saved.TRX88"), ProjectFileBytes(project));
+  }
+}
+
+// Showing values writes none of them back. A project whose fader routes to USB and MIDI with CV
+// off (which the fader editor turned on when it showed it), with a message type of 0 (whose row
+// reads back as 1), and a pad routed to CV alone after one routed to USB and MIDI: opened or
+// fetched, shown in the fader and pad editors, opened or fetched again behind the hidden fader
+// editor, and saved, it is saved as it came.
+TEST_F(ShownEditorValuesTest, AProjectShownInTheEditorsIsSavedAsItCame) {
+  for (const bool fetched : {false, true}) {
+    SCOPED_TRACE(fetched ? "fetched from the controller" : "opened from a file");
+    Project project = MakeCaseProject(fetched ? 120 : 110, EShown::kFader, false).bytes;
+    SetByte(project, FaderId(0), 0);
+    SetByte(project, FaderId(8), kPadRouteUsb | kPadRouteMidi);
+    SetByte(project, PadParamId(kPadShown - 1, kPadParamRouting), kPadRouteUsb | kPadRouteMidi);
+    SetByte(project, PadParamId(kPadShown, kPadParamRouting), kPadRouteCv);
+    const auto bring = [&] {
+      if (fetched) {
+        GetProject(project);
+      } else {
+        OpenProject(project, "Routed.TRX88");
+      }
+    };
+    ASSERT_NO_FATAL_FAILURE(SetEngineProject(Trx88Wire::MakeDefaultProject()));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(bring());
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(EShown::kFader));
+    EXPECT_EQ(Disagreements(EShown::kFader, nullptr), std::vector<std::string>{});
+    Click(View()->GetChild(L"customPadsPanel")->GetChild(String::Format(L"pad%d", kPadShown)));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(EShown::kPad));
+    EXPECT_EQ(Disagreements(EShown::kPad, nullptr), std::vector<std::string>{});
+    EXPECT_EQ(EngineProject(), project);
+    ASSERT_NO_FATAL_FAILURE(bring());
+    Settle();
+    EXPECT_EQ(EngineProject(), project);
+    EXPECT_EQ(SaveProject("Saved.TRX88"), ProjectFileBytes(project));
   }
 }
 
@@ -553,14 +593,7 @@ TEST_F(ShownEditorValuesTest, AGroupEditorWhoseGroupIsGoneGivesWayToThePadEditor
 
     // A project without groups: the group editor would go on writing to pads of no group.
     const Project without = MakeCaseProject(seed + 1, EShown::kPad, true).bytes;
-    const fs::path path = fs::path(mFolder.Path()) / "Without.TRX88";
-    const std::vector<uint8_t> bytes = ProjectFileBytes(without);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    mFileDialogs->QueueChosen({path.string()});
-    ChooseMenu(kFileMenu, kOpenProjectRow);
-    ASSERT_EQ(EngineProject(), without);
+    ASSERT_NO_FATAL_FAILURE(OpenProject(without, "Without.TRX88"));
 
     EXPECT_FALSE(ShownPanel(shown)->IsShown(true));
     const RCPtr<LControl> pad = EditView()->GetChild(L"padPanel");
