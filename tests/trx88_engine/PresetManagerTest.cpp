@@ -3,6 +3,7 @@
 // and their notifications, loads that change nothing, saves that fail without harming the old
 // file, and the message boxes and the remembered folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,9 @@ TEST_F(PresetManagerTest, RangesChooseWhatALoadChanges) {
   EXPECT_TRUE(SameValues(AllValues(), before));
 }
 
+// Every refused file leaves the values as they were, is announced with its result, and writes
+// why it was refused, with the offset of what is wrong, to standard error (the box the user
+// sees names no reason).
 TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues) {
   const fs::path good = folder / "Good.TRX88";
   SetProject(Wire::MakePatternProject(8));
@@ -230,53 +234,92 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
   };
   // Damage far into the file: the records before it are sound, and still nothing may change.
   const size_t lateRecord = sound.size() - 25;
+  const std::string late = "the record at offset " + std::to_string(lateRecord);
+  const int32_t lateId = static_cast<int32_t>(sound[lateRecord + 8] | sound[lateRecord + 9] << 8);
   Bytes newerForAnotherDevice = withWord(0, 3);
   newerForAnotherDevice[8] = 1;
+  const std::string text = "Not a project file at all";
+  enum class EPlace { kFile, kNothing, kPipe, kFolder, kUnreadable };
   const struct {
     const char *name;
-    Bytes file;  // empty: no file at all (or the pipe)
+    Bytes file;
     int32_t result;
-    bool pipe = false;  // a named pipe in the file's place
+    std::string reason;
+    EPlace place = EPlace::kFile;
   } cases[] = {
-      {"older", withWord(0, 1), -1},
-      {"newer", withWord(0, 3), -2},
-      {"wrong device", withWord(4, 1), -4},
-      {"wrong device before newer", newerForAnotherDevice, -4},
-      {"reserved word set late", withWord(lateRecord + 4, 1), -3},
-      {"length word 15 late", withWord(lateRecord, 15), -3},
-      {"cut short", Bytes(sound.begin(), sound.end() - 1), -3},
-      {"shorter than a header", Bytes(sound.begin(), sound.begin() + 11), -3},
+      {"older", withWord(0, 1), -1, "format version 1 at offset 0 where 2 is expected"},
+      {"newer", withWord(0, 3), -2, "format version 3 at offset 0 where 2 is expected"},
+      {"wrong device", withWord(4, 1), -4,
+       "device ids 1, 0 at offset 4 where 0, 0 are expected"},
+      {"wrong device before newer", newerForAnotherDevice, -4,
+       "device ids 0, 1 at offset 4 where 0, 0 are expected"},
+      {"reserved word set late", withWord(lateRecord + 4, 1), -3,
+       late + " has the reserved word 1, not 0"},
+      {"length word 15 late", withWord(lateRecord, 15), -3,
+       late + " has the length 15, below 16"},
+      {"a value of another format late", withWord(lateRecord + 16, 9), -3,
+       late + " (parameter " + std::to_string(lateId) + ") holds no well-formed value"},
+      {"cut short", Bytes(sound.begin(), sound.end() - 1), -3,
+       late + " has the length 25 where 24 bytes remain"},
+      {"cut inside a length word", Bytes(sound.begin(), sound.begin() + 14), -3,
+       "the record at offset 12 is cut short: 2 bytes remain"},
+      {"shorter than a header", Bytes(sound.begin(), sound.begin() + 11), -3,
+       "11 bytes, shorter than the header of 12"},
+      {"empty", Bytes(), -3, "0 bytes, shorter than the header of 12"},
+      {"text", Bytes(text.begin(), text.end()), -4,
+       "device ids 1919950945, 1667590767 at offset 4 where 0, 0 are expected"},
       // Sound, but cut right after its header: no value of the project.
-      {"header only", Bytes(sound.begin(), sound.begin() + 12), -3},
-      {"missing", Bytes(), -3},
-      {"a named pipe", Bytes(), -3, true},
+      {"header only", Bytes(sound.begin(), sound.begin() + 12), -3,
+       "no value of the kind asked for in 12 bytes"},
+      {"missing", Bytes(), -3, "No such file or directory", EPlace::kNothing},
+      {"a folder", Bytes(), -3, "Is a directory", EPlace::kFolder},
+      {"not to be read by the user", sound, -3, "Permission denied", EPlace::kUnreadable},
+      {"a named pipe", Bytes(), -3, "Invalid argument", EPlace::kPipe},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
+    // Root reads whatever the permissions say.
+    if (c.place == EPlace::kUnreadable && geteuid() == 0) continue;
     const fs::path path = folder / "Case.TRX88";
-    fs::remove(path);
-    if (!c.file.empty()) WriteFile(path, c.file);
+    fs::remove_all(path);
     std::unique_ptr<ZR::Platform::Testing::CNamedPipe> pipe;
-    if (c.pipe) pipe = std::make_unique<ZR::Platform::Testing::CNamedPipe>(path.string());
+    switch (c.place) {
+      case EPlace::kFile: WriteFile(path, c.file); break;
+      case EPlace::kNothing: break;
+      case EPlace::kPipe:
+        pipe = std::make_unique<ZR::Platform::Testing::CNamedPipe>(path.string());
+        break;
+      case EPlace::kFolder: fs::create_directory(path); break;
+      case EPlace::kUnreadable:
+        WriteFile(path, c.file);
+        fs::permissions(path, fs::perms::none);
+        break;
+    }
     listener->events.clear();
     listener->results.clear();
     const Array<ParamValue> before = AllValues();
     int32_t result = 0;
     const auto load = [&] { result = Load(path, kProject); };
+    ::testing::internal::CaptureStderr();
     if (pipe) {
       EXPECT_TRUE(pipe->FinishesWithin(ZR::Platform::Testing::kNamedPipeLimit, load));
     } else {
       load();
     }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, c.result);
     EXPECT_TRUE(SameValues(AllValues(), before)) << "values changed";
     EXPECT_EQ(listener->events,
               (std::vector<std::wstring>{ZR::kNidPresetFilePreLoad, ZR::kNidPresetFilePostLoad}));
     EXPECT_EQ(listener->results, std::vector<int32_t>{c.result});
+    EXPECT_EQ(logged, "LoadPresetFile: " + path.string() + " not loaded: " + c.reason + "\n");
   }
+  fs::remove_all(folder / "Case.TRX88");
 
-  // The sound file itself.
+  // The sound file itself, without a word.
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Load(good, kProject), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ExpectProject(Wire::MakePatternProject(8));
 }
 

@@ -1,6 +1,8 @@
 #include "Panel/UI/DriverCommon/PresetFileFormat.h"
 
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "ZRFramework/ObjectBase/Variant.h"
 #include "ZRFramework/ObjectBase/VariantSerialization.h"
@@ -119,16 +121,33 @@ bool WritePresetFile(const IArray<ParamValue> &values, const PresetFileDeviceIds
 }
 
 int32_t ReadPresetFile(std::span<const uint8_t> bytes, const PresetFileDeviceIds &expected,
-                       const IArray<ParamRange> &ranges, IArray<ParamValue> &accepted) {
+                       const IArray<ParamRange> &ranges, IArray<ParamValue> &accepted,
+                       std::string *reason) {
   accepted.SetCount(0);
-  if (bytes.size() < kPresetFileHeaderSize) return kPresetFileCorrupt;
+  const auto refuse = [reason](int32_t result, std::string why) {
+    if (reason != nullptr) *reason = std::move(why);
+    return result;
+  };
+  if (bytes.size() < kPresetFileHeaderSize) {
+    return refuse(kPresetFileCorrupt, std::to_string(bytes.size()) +
+                                          " bytes, shorter than the header of " +
+                                          std::to_string(kPresetFileHeaderSize));
+  }
   const uint8_t *data = bytes.data();
   const uint32_t version = ReadValueRecordWord(data);
-  if (ReadValueRecordWord(data + 4) != expected.a || ReadValueRecordWord(data + 8) != expected.b) {
-    return kPresetFileWrongDevice;
+  const uint32_t deviceA = ReadValueRecordWord(data + 4);
+  const uint32_t deviceB = ReadValueRecordWord(data + 8);
+  if (deviceA != expected.a || deviceB != expected.b) {
+    return refuse(kPresetFileWrongDevice,
+                  "device ids " + std::to_string(deviceA) + ", " + std::to_string(deviceB) +
+                      " at offset 4 where " + std::to_string(expected.a) + ", " +
+                      std::to_string(expected.b) + " are expected");
   }
-  if (version > kPresetFileVersion) return kPresetFileNewer;
-  if (version < kPresetFileVersion) return kPresetFileOlder;
+  if (version != kPresetFileVersion) {
+    return refuse(version > kPresetFileVersion ? kPresetFileNewer : kPresetFileOlder,
+                  "format version " + std::to_string(version) + " at offset 0 where " +
+                      std::to_string(kPresetFileVersion) + " is expected");
+  }
 
   // Everything is read into a list of its own first: the caller's list gets the values only
   // once the whole file has proved sound.
@@ -136,18 +155,35 @@ int32_t ReadPresetFile(std::span<const uint8_t> bytes, const PresetFileDeviceIds
   size_t offset = kPresetFileHeaderSize;
   constexpr size_t kMinimumRecord = kPresetFileRecordHeaderSize + 4;
   while (offset < bytes.size()) {
+    const std::string at = "the record at offset " + std::to_string(offset);
     const size_t remaining = bytes.size() - offset;
-    if (remaining < 4) return kPresetFileCorrupt;
+    if (remaining < 4) {
+      return refuse(kPresetFileCorrupt,
+                    at + " is cut short: " + std::to_string(remaining) + " bytes remain");
+    }
     const uint8_t *record = data + offset;
     const uint32_t length = ReadValueRecordWord(record);
-    if (length < kMinimumRecord || length > remaining) return kPresetFileCorrupt;
-    if (ReadValueRecordWord(record + 4) != 0) return kPresetFileCorrupt;
+    if (length < kMinimumRecord) {
+      return refuse(kPresetFileCorrupt, at + " has the length " + std::to_string(length) +
+                                            ", below " + std::to_string(kMinimumRecord));
+    }
+    if (length > remaining) {
+      return refuse(kPresetFileCorrupt, at + " has the length " + std::to_string(length) +
+                                            " where " + std::to_string(remaining) +
+                                            " bytes remain");
+    }
+    const uint32_t reserved = ReadValueRecordWord(record + 4);
+    if (reserved != 0) {
+      return refuse(kPresetFileCorrupt,
+                    at + " has the reserved word " + std::to_string(reserved) + ", not 0");
+    }
     const auto id = static_cast<int32_t>(ReadValueRecordWord(record + 8));
     // Every record is checked, also those the caller does not want.
     ParamValue value(id);
     if (!ReadValue(record + kPresetFileRecordHeaderSize, length - kPresetFileRecordHeaderSize,
                    value.value)) {
-      return kPresetFileCorrupt;
+      return refuse(kPresetFileCorrupt,
+                    at + " (parameter " + std::to_string(id) + ") holds no well-formed value");
     }
     if (IsInParamRanges(id, ranges)) values.AddItem(value);
     offset += length;

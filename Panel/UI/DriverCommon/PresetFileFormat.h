@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "DeviceControl/GeneratedCode/Engine/Inc/ParamValues.h"
@@ -70,8 +71,10 @@ bool WritePresetFile(const IArray<ParamValue> &values, const PresetFileDeviceIds
 //   below 16 or past the end, a reserved word other than 0, or a value that is not one
 //   well-formed value record (nested records included, at most kMaxValueDepth levels deep).
 // A file that ends right after its header is sound and accepts nothing (the manager refuses to
-// load a file that gives it nothing).
+// load a file that gives it nothing). On a result other than 0, reason (when given) says what
+// is wrong and at which offset.
 int32_t ReadPresetFile(std::span<const uint8_t> bytes, const PresetFileDeviceIds &expected,
-                       const IArray<ParamRange> &ranges, IArray<ParamValue> &accepted);
+                       const IArray<ParamRange> &ranges, IArray<ParamValue> &accepted,
+                       std::string *reason = nullptr);
 
 }  // namespace ZR

@@ -72,19 +72,30 @@ int32_t LPresetManager::LoadPresetFile(const String &path, const IArray<ParamRan
 int32_t LPresetManager::ReadIntoEngine(const String &path) {
   const RCPtr<LPresetEditorAppEngine> engine = GetAppEngine();
   if (engine.IsNull()) return E_FAIL;
-  if (path.IsEmpty()) return kPresetFileCorrupt;
-  const auto file = Platform::ReadWholeFile(ToUtf8(path), kMaxPresetFileSize);
-  if (!file.Ok()) return kPresetFileCorrupt;
+  const std::string target = ToUtf8(path);
+  // The box names no reason; the log says what the file holds wrong, as a failed save does.
+  const auto refuse = [&target](int32_t result, const std::string &reason) {
+    GetDebugOutput().GetStream() << "LoadPresetFile: " << target << " not loaded: " << reason
+                                 << std::endl;
+    return result;
+  };
+  if (path.IsEmpty()) return refuse(kPresetFileCorrupt, "no file named");
+  const auto file = Platform::ReadWholeFile(target, kMaxPresetFileSize);
+  if (!file.Ok()) return refuse(kPresetFileCorrupt, std::strerror(file.error));
 
   Array<ParamValue> values;
-  const int32_t result =
-      ReadPresetFile(file.value, GetPresetFileDeviceIds(mDeviceIndex), mLoadRanges, values);
-  if (result != kPresetFileLoaded) return result;
+  std::string reason;
+  const int32_t result = ReadPresetFile(file.value, GetPresetFileDeviceIds(mDeviceIndex),
+                                        mLoadRanges, values, &reason);
+  if (result != kPresetFileLoaded) return refuse(result, reason);
   // A sound file with nothing in the ranges is not a file of the kind asked for: one cut right
   // after its header, or the other kind of file (settings opened as a project, or the reverse).
   // The program never writes such a file, so it is refused as a damaged one is; loading it
   // would change nothing and say nothing, and the user would take the old values for the file's.
-  if (values.GetCount() == 0) return kPresetFileCorrupt;
+  if (values.GetCount() == 0) {
+    return refuse(kPresetFileCorrupt, "no value of the kind asked for in " +
+                                          std::to_string(file.value.size()) + " bytes");
+  }
   // The whole file is sound: only now does anything change.
   const ParamValue *entries = values.GetConstData();
   for (int32_t i = 0; i < values.GetCount(); ++i) {
