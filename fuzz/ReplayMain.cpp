@@ -7,12 +7,12 @@
 #include <iterator>
 #include <vector>
 
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int main(int argc, char **argv) {
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {

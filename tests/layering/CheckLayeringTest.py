@@ -69,6 +69,9 @@ set(ZR_LIB_DEPS middle)
     'Lib/Top/App.cpp': '# include "Lib/Middle/Widget.h"\n#include <Lib/Base/Object.h>\n',
     'tests/base/ObjectTest.cpp': '#include "Lib/Top/App.h"\n#include "tests/support/Double.h"\n',
     'tests/support/Double.h': '#pragma once\n',
+    # a tool over the libraries, with support of the tools' own
+    'tools/lint/main.cpp': '#include "Lib/Base/Object.h"\n#include "tools/support/Printer.h"\n',
+    'tools/support/Printer.h': '#pragma once\n',
 }
 
 
@@ -153,6 +156,12 @@ class CheckLayeringTest(unittest.TestCase):
             ('an include of test support',
              append('Lib/Middle/Widget.h', '#include "tests/support/Double.h"\n'),
              'Lib/Middle/Widget.h:3: middle includes tests/support/Double.h: test code'),
+            ('an include of test support in a tool',
+             append('tools/lint/main.cpp', '#include "tests/support/Double.h"\n'),
+             'tools/lint/main.cpp:3: the tool includes tests/support/Double.h: test code'),
+            ('an include of test support in a tool\'s header, relative to its folder',
+             {'tools/support/Printer.h': '#pragma once\n#include "../../tests/support/Double.h"\n'},
+             'tools/support/Printer.h:2: the tool includes tests/support/Double.h: test code'),
             ('a dependency on a library above',
              append('cmake/targets/base.cmake', 'list(APPEND ZR_LIB_DEPS side)\n'),
              'cmake/targets/base.cmake:8: base depends on side, which is not below it'),

@@ -2,10 +2,10 @@
 // installed, so that a test that crashes leaves its stack in the test log.
 #include <gtest/gtest.h>
 
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 
 int main(int argc, char **argv) {
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,3 +1,3 @@
-# The stack that a test program prints when a fatal signal ends it (tests/support/FatalSignalStack).
+# The stack that a test program prints when a fatal signal ends it (tools/support/FatalSignalStack).
 list(APPEND ZR_TEST_SOURCES FatalSignalStackTest.cpp)
 list(APPEND ZR_TEST_LIBS zr_core)

@@ -7,7 +7,7 @@
 #include "Panel/Main/ProgramMain.h"
 #include "ZRFramework/Controls/DescriptorEditorHooks.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class LRequestingApplication : public LApplication {
 }  // namespace
 
 int main(int argc, char **argv) {
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   ::RegisterEmbeddedResources_trx88_editor();
   ::RegisterEmbeddedResources_trx88_editor_artwork();
   ZR::InstallDescriptorEditors();

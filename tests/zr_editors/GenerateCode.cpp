@@ -15,7 +15,7 @@
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Report(const char *step, ZRRESULT result, const std::string &reason) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   using namespace ZR;
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <templates folder> <skin tree folder>\n", argv[0]);

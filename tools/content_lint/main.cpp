@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ZRFramework/Platform/EmbeddedResources.h"
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 #include "tools/content_lint/ContentLint.h"
 
 // Generated with the program's resource tables.
@@ -16,7 +16,7 @@ void RegisterContentLintResources();
 
 int main(int argc, char **argv) {
   // The tests run it: a crash leaves its stack in their log.
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   if (argc > 2) {
     std::cerr << "usage: content_lint [DOCUMENT]\n";
     return 2;

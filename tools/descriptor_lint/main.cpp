@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 #include "tools/descriptor_lint/DescriptorLint.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool ReadWhole(const char *path, std::string &text) {
 
 int main(int argc, char **argv) {
   // The tests run it: a crash leaves its stack in their log.
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   if (argc != 3) {
     std::cerr << "usage: descriptor_lint DOCUMENT EXPECTATIONS\n";
     return 2;

@@ -6,7 +6,9 @@ zr_add_program_library), the libraries' sources, headers and dependencies from t
 cmake/targets/<library>.cmake. cmake/targets/README.md says how a header is assigned to a
 library. A file of a library may include headers of its own library and of the libraries it
 depends on, directly or through them; never one of a library later in the order, one of a
-library it does not depend on, or anything under tests/.
+library it does not depend on, or anything under tests/. The tools' own files (under tools/), which
+no library owns, may include the libraries' headers and each other, but nothing under tests/
+either.
 
 Usage: check_layering.py [--root FOLDER] [--owners | --check-map FILE]. Prints one line per
 problem and exits with 1 when there is any, with 0 (and a one-line summary) when there is none.
@@ -29,6 +31,7 @@ HEADER_SUFFIXES = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp')
 PROJECT_LIBRARY = re.compile(r'^(zr|trx88)_\w+$')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 TESTS_FOLDER = 'tests'
+TOOLS_FOLDER = 'tools'
 ADD_LIBRARY = 'zr_add_program_library'
 LIBRARY_FILES = os.path.join('cmake', 'targets')
 LIST_VARIABLES = ('ZR_LIB_SOURCES', 'ZR_LIB_HEADERS', 'ZR_LIB_HEADER_FOLDERS', 'ZR_LIB_DEPS')
@@ -358,7 +361,22 @@ def check(root):
             elif theirs not in closure[mine]:
                 problems.append(f'{path}:{line}: {mine} includes {target} of {theirs}, which {mine} '
                                 f'does not depend on')
+    for path in tool_files(root):
+        for line, target in included_files(root, path):
+            if target.split(os.sep)[0] == TESTS_FOLDER:
+                problems.append(f'{path}:{line}: the tool includes {target}: test code belongs to '
+                                f'the tests only')
     return problems, owner, order
+
+
+def tool_files(root):
+    """The sources and headers under tools/, from the top folder, sorted."""
+    paths = []
+    for folder, _, files in os.walk(os.path.join(root, TOOLS_FOLDER)):
+        for base in files:
+            if base.endswith(SOURCE_SUFFIXES + HEADER_SUFFIXES):
+                paths.append(os.path.relpath(os.path.join(folder, base), root))
+    return sorted(paths)
 
 
 # ---- The map ----

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 #include "tests/support/trx88_emulator/EmulatorControlText.h"
 #include "tests/support/trx88_emulator/ReplyQueue.h"
 #include "tests/support/trx88_emulator/Trx88Emulator.h"
@@ -220,7 +220,7 @@ class CommandReader {
 }  // namespace
 
 int main(int argc, char **argv) {
-  ZR::Testing::InstallFatalSignalStack();
+  ZR::Tools::InstallFatalSignalStack();
   ZR::Trx88PeerOptions options;
   std::string error;
   if (!ZR::ParseTrx88PeerOptions(argc, argv, options, error)) {

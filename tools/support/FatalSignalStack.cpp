@@ -2,7 +2,7 @@
 // open, read, sigaction, _Fork, execve, waitpid, raise), besides backtrace() and
 // backtrace_symbols_fd(), whose unwinder is loaded at installation rather than in the handler.
 // Its buffers are static: the thread whose stack ran over has only the alternate stack left.
-#include "tests/support/FatalSignalStack.h"
+#include "tools/support/FatalSignalStack.h"
 
 #include <elf.h>
 #include <execinfo.h>
@@ -32,7 +32,7 @@
 
 extern char **environ;
 
-namespace ZR::Testing {
+namespace ZR::Tools {
 
 namespace {
 
@@ -376,4 +376,4 @@ void InstallFatalSignalStack() {
 #endif
 }
 
-}  // namespace ZR::Testing
+}  // namespace ZR::Tools

@@ -7,7 +7,7 @@
 // The stack comes twice: first as the C library prints it (object and offset of each frame,
 // which needs nothing but the process itself), then with function, file and line of each frame,
 // read from the program's debug information by addr2line in a child process.
-namespace ZR::Testing {
+namespace ZR::Tools {
 
 // Installs the printer for each fatal signal whose action is still the default one: a
 // sanitizer that handles a signal itself has installed its handler before main and keeps it,
@@ -16,4 +16,4 @@ namespace ZR::Testing {
 // their faults print, the overflow of their stack does not). Later calls do nothing.
 void InstallFatalSignalStack();
 
-}  // namespace ZR::Testing
+}  // namespace ZR::Tools
