@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/support/FatalSignalStack.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZR_STACK_TEST_SANITIZER 1
 #elif defined(__has_feature)
@@ -93,6 +95,20 @@ TEST_P(FatalSignalStackDeathTest, PrintsTheFaultingFrameAndDiesOfTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FatalSignalStackDeathTest, ::testing::ValuesIn(kFaultCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The thread that prints the stack aborts while it prints: the abort unblocks its signal and
+// reaches the handler again on that thread, which ends the process with it at once (it waited
+// for the printing to end, which it never did).
+TEST(FatalSignalStackBoundsDeathTest, AnAbortOnThePrintingThreadEndsTheProcessWithIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Tools::SetFatalSignalPrintingHook([] { std::abort(); });
+        // Left to the printer by the sanitizers too.
+        raise(SIGILL);
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+}
 
 }  // namespace
 }  // namespace ZR::Testing

@@ -1,6 +1,7 @@
 // The fatal-signal stack printer. The handler calls only what a signal handler may call (write,
-// open, read, sigaction, _Fork, execve, waitpid, raise), besides backtrace() and
-// backtrace_symbols_fd(), whose unwinder is loaded at installation rather than in the handler.
+// open, read, sigaction, sigprocmask, alarm, _Fork, execve, waitpid, raise), besides backtrace()
+// and backtrace_symbols_fd(), whose unwinder is loaded at installation rather than in the
+// handler.
 // Its buffers are static: the thread whose stack ran over has only the alternate stack left.
 #include "tools/support/FatalSignalStack.h"
 
@@ -44,6 +45,9 @@ constexpr size_t kMaxPath = 1024;
 constexpr size_t kAlternateStackSize = 256 * 1024;
 // A symbolizer that has not ended by then is ended: a dying process must not hang its test run.
 constexpr unsigned kSymbolizerSeconds = 60;
+// The whole handler's bound (up to kMaxModules symbolizers run one after the other): past it the
+// process dies of its signal with what has been printed.
+constexpr unsigned kHandlerSeconds = 120;
 
 struct SModule {
   char path[kMaxPath];
@@ -58,6 +62,11 @@ alignas(16) char gAlternateStack[kAlternateStackSize];
 char gSymbolizer[kMaxPath];
 // The first thread in the handler prints; any other one waits for the process to end.
 std::atomic<bool> gHandling{false};
+// The printing thread and the signal it prints for, set before anything is printed.
+std::atomic<pid_t> gPrintingThread{0};
+std::atomic<int> gFatalSignal{0};
+// Called on the printing thread before it prints (tests only).
+std::atomic<void (*)()> gPrintingHook{nullptr};
 // A sanitizer that ends the process after its report aborts: its report has the stack already.
 std::atomic<bool> gSanitizerReported{false};
 
@@ -303,12 +312,42 @@ void PrintStack(int signal, const siginfo_t *info, uintptr_t interrupted) {
   WriteText("*** End of the stack\n");
 }
 
+// Ends the process at once with the signal's default action, from within a handler that blocks
+// it.
+[[noreturn]] void DieOf(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, signal);
+  sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+  raise(signal);
+  // A signal whose default action does not end the process (none of ours) ends it here.
+  _exit(128 + signal);
+}
+
+// The handler's time ran out: the process dies of the signal it was printing for.
+void OnHandlerTimeout(int) { DieOf(gFatalSignal.load()); }
+
 void OnFatalSignal(int signal, siginfo_t *info, void *context) {
   const int savedErrno = errno;
   if (gHandling.exchange(true)) {
+    // The printing thread itself failed while it printed (an abort, which unblocks its signal):
+    // it would wait for itself.
+    if (gPrintingThread.load() == gettid()) DieOf(signal);
     // Another thread is printing its stack, and ends the process once it is done.
     for (;;) pause();
   }
+  gFatalSignal.store(signal);
+  gPrintingThread.store(gettid());
+  struct sigaction timeout {};
+  timeout.sa_handler = &OnHandlerTimeout;
+  sigemptyset(&timeout.sa_mask);
+  sigaction(SIGALRM, &timeout, nullptr);
+  alarm(kHandlerSeconds);
+  if (void (*hook)() = gPrintingHook.load()) hook();
   if (signal != SIGABRT || !gSanitizerReported.load()) {
     PrintStack(signal, info, GetInterruptedAddress(context));
   }
@@ -343,6 +382,8 @@ void FindSymbolizer() {
 }
 
 }  // namespace
+
+void SetFatalSignalPrintingHook(void (*hook)()) { gPrintingHook.store(hook); }
 
 void InstallFatalSignalStack() {
   if (gInstalled) return;

@@ -16,4 +16,12 @@ namespace ZR::Tools {
 // their faults print, the overflow of their stack does not). Later calls do nothing.
 void InstallFatalSignalStack();
 
+// The handler is bounded: the thread that prints dies at once of a second fatal signal raised on
+// it while it prints (another thread's waits for the process to end), and past a time limit
+// the process dies of its signal with what has been printed.
+//
+// Test seam: a function the handler calls on the printing thread before it prints, as if the
+// printing itself failed there. Null: none.
+void SetFatalSignalPrintingHook(void (*hook)());
+
 }  // namespace ZR::Tools
