@@ -4,6 +4,7 @@
 // name and its window icons. Without a display every query answers as for an empty desktop.
 // User-interface thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ZRFramework/Utilities/Graphics/PointT.h"
@@ -58,7 +59,30 @@ void PrepareToolkitDialog(void *dialog);
 // no input (a modal dialog of the program blocks it), to the innermost modal window that stays.
 // A window that goes with the focus leaves it on the screen's root where no window manager
 // runs, and a window manager may hand it to a blocked owner.
-void *FindFocusHeir(void *dialog);
+struct SFocusHeir {
+  void *window = nullptr;  // a GtkWindow; null when the focus stays where it is
+  // The display's time just before the focus was looked for, at which the heir asks for it:
+  // the display refuses the request when another program set the focus after that.
+  uint32_t time = 0;
+};
+SFocusHeir FindFocusHeir(void *dialog);
+// Activates a window of this process and hands it the keyboard focus dated at the time (0: the
+// display's present time).
+void PresentNativeWindowAt(void *nativeWindow, uint32_t time);
+
+// Test seam: while an object of it lives, the function runs each time the program has asked
+// the display who holds the keyboard focus, before it acts on the answer, as another program's
+// focus change may come in at any time. User-interface thread only.
+class ScopedKeyHolderObserver {
+ public:
+  explicit ScopedKeyHolderObserver(std::function<void()> observer);
+  ~ScopedKeyHolderObserver();
+  ScopedKeyHolderObserver(const ScopedKeyHolderObserver &) = delete;
+  ScopedKeyHolderObserver &operator=(const ScopedKeyHolderObserver &) = delete;
+
+ private:
+  std::function<void()> mPrevious;
+};
 // Closes a toolkit dialog of this process (destroys it), handing the keyboard focus back as
 // FindFocusHeir says: the heir asks for it once the dialog has gone, since a window manager
 // passes the activation of a window with a modal dialog on to that dialog.

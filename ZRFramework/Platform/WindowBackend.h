@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ZRFramework/Platform/Desktop.h"
 #include "ZRFramework/Platform/KeyTranslation.h"
 #include "ZRFramework/Utilities/Graphics/PointT.h"
 #include "ZRFramework/Utilities/Graphics/RectT.h"
@@ -173,8 +174,8 @@ class IWindowBackend {
   virtual bool HasFocus() = 0;
   // Asked of a dialog window just before it closes: the window of this process that is to take
   // the keyboard focus once the dialog is gone (a GtkWindow), null when the focus stays where it
-  // is. Platform::FindFocusHeir says which.
-  virtual void *FindFocusHeir() = 0;
+  // is, and the display's time at which that was decided. Platform::FindFocusHeir says which.
+  virtual SFocusHeir FindFocusHeir() = 0;
   // Gives the window the keyboard focus: activates it when it shows; a window not shown yet
   // takes the focus when it is (it is not shown for it, so that it shows only where it was
   // placed).
@@ -183,9 +184,10 @@ class IWindowBackend {
   virtual bool IsSensitive(void *nativeWindow) = 0;
   virtual void SetSensitive(void *nativeWindow, bool sensitive) = 0;
   // Activates another window of this process and hands it the keyboard focus, dated at the
-  // display's present time: the program passes its own focus on (a dialog closing, a blocked
-  // window activated), which no input of the user's came before.
-  virtual void PresentWindow(void *nativeWindow) = 0;
+  // display's time given (0: its present time) rather than at the user's last input: the
+  // program passes its own focus on (a dialog closing, a blocked window activated), which no
+  // input of the user's came before.
+  virtual void PresentWindow(void *nativeWindow, uint32_t time) = 0;
   // Tells the desktop that the window is modal for its owner, or no longer is.
   virtual void SetModalHint(bool modal) = 0;
   // The innermost window of Platform::GetModalWindows that shows (a GtkWindow), or a dialog the

@@ -470,12 +470,12 @@ int32_t OSWindow::RunModalLoop() {
   mModal = false;
   if (owner != nullptr && IsListedNativeWindow(owner)) mBackend->SetSensitive(owner, true);
   // Asked once the owner takes input again, which decides whether the focus goes back to it.
-  void *heir = mBackend->FindFocusHeir();
+  const Platform::SFocusHeir heir = mBackend->FindFocusHeir();
   DeleteWindow();
   // Asked for once the dialog is gone: a window manager sends the activation of a window with
   // a modal dialog on to that dialog, and when the dialog then goes it may find no window to
   // give the focus to.
-  if (heir != nullptr) mBackend->PresentWindow(heir);
+  if (heir.window != nullptr) mBackend->PresentWindow(heir.window, heir.time);
   return mModalResult;
 }
 
@@ -754,7 +754,9 @@ void OSWindow::OnFocusChange(bool focused) {
       // dialog, which would otherwise stay on top without the keys.
       if (!mBackend->IsSensitive(nullptr)) {
         void *modal = mBackend->GetInnermostModalWindow();
-        if (modal != nullptr && modal != mBackend->GetNativeHandle()) mBackend->PresentWindow(modal);
+        if (modal != nullptr && modal != mBackend->GetNativeHandle()) {
+          mBackend->PresentWindow(modal, 0);
+        }
         return;
       }
       if (!mRootWindow.IsNull()) mRootWindow->RestoreFocus();

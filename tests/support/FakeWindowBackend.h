@@ -30,6 +30,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   // Asked as the window's modal loop ends: the window that takes the focus back from it, by
   // what the display and the toolkit would say; none when not set.
   std::function<void *()> mFindFocusHeir;
+  uint32_t mFocusHeirTime = 0;  // the display's time the heir was found at
   std::map<void *, bool> mInsensitive;  // windows made insensitive
   PointT<int32_t> mPointer{0, 0};
   uint32_t mPointerButtons = 0;
@@ -58,6 +59,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   uint32_t mTimerPeriod = 0;  // 0 while the timer is stopped
   int mTimerStarts = 0;
   std::vector<void *> mPresented;
+  std::vector<uint32_t> mPresentedTimes;  // the display's time of each PresentWindow
   int mPresentedOnceGone = 0;  // windows presented by this one after its own window went
   std::vector<std::function<void()>> mDeferred;
 
@@ -127,7 +129,9 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void SetKeepAbove(bool above) override { mKeepAbove = above; }
   void *GetActiveNativeWindow() override { return mActiveWindow; }
   bool HasFocus() override { return mFocus; }
-  void *FindFocusHeir() override { return mFindFocusHeir ? mFindFocusHeir() : nullptr; }
+  Platform::SFocusHeir FindFocusHeir() override {
+    return {mFindFocusHeir ? mFindFocusHeir() : nullptr, mFocusHeirTime};
+  }
   void GrabFocus() override { ++mGrabFocusCount; }
   bool IsSensitive(void *nativeWindow) override {
     return !mInsensitive[nativeWindow != nullptr ? nativeWindow : this];
@@ -135,8 +139,9 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void SetSensitive(void *nativeWindow, bool sensitive) override {
     mInsensitive[nativeWindow != nullptr ? nativeWindow : this] = !sensitive;
   }
-  void PresentWindow(void *nativeWindow) override {
+  void PresentWindow(void *nativeWindow, uint32_t time) override {
     mPresented.push_back(nativeWindow);
+    mPresentedTimes.push_back(time);
     if (!mExists) ++mPresentedOnceGone;
   }
   void SetModalHint(bool modal) override { mModalHint = modal; }

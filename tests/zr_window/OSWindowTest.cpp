@@ -799,8 +799,9 @@ TEST_F(OSWindowModalTest, AModalLoopReturnsWhatEndModalGaveAndFreesItsOwner) {
     mDialog->EndModal(7);
     return true;
   });
-  // The dialog holds the focus: the owner is to take it back.
+  // The dialog holds the focus: the owner is to take it back, dated when that was found.
   mDialogBackend->mFindFocusHeir = [&]() -> void * { return mBackend->Handle(); };
+  mDialogBackend->mFocusHeirTime = 4711;
   EXPECT_EQ(mDialog->RunModalLoop(), 7);
   EXPECT_TRUE(ownerInsensitiveDuring);
   EXPECT_TRUE(mDialogBackend->IsSensitive(mBackend->Handle()));
@@ -808,6 +809,9 @@ TEST_F(OSWindowModalTest, AModalLoopReturnsWhatEndModalGaveAndFreesItsOwner) {
   // The loop destroyed and deleted the dialog, and gave the activation back to its owner.
   EXPECT_FALSE(mDialogBackend->Exists());
   EXPECT_EQ(mDialogBackend->mPresented, std::vector<void *>({mBackend->Handle()}));
+  // Dated at the time the heir was found, not later: a focus change of another program in
+  // between wins.
+  EXPECT_EQ(mDialogBackend->mPresentedTimes, std::vector<uint32_t>{4711});
   EXPECT_EQ(OSWindow::GetLiveWindowCount(), 1U);
 }
 

@@ -515,6 +515,70 @@ TEST_P(WindowGui, ADialogThatEndsGivesItsOwnerTheFocusUnlessAnotherProgramHasIt)
   }
 }
 
+// The program asks the display who holds the keys before a window of it takes them; another
+// program that sets the focus after the answer came keeps it: the program's request is dated
+// before that change, and the display refuses it. Asked as a window shows (where no window
+// manager gives it the keys) and as a dialog ends, which hands them back to its owner.
+TEST_P(WindowGui, AFocusChangeOfAnotherProgramAfterTheProgramAskedWins) {
+  for (const bool dialogEnds : {false, true}) {
+    SCOPED_TRACE(dialogEnds ? "a dialog that ends" : "a window that shows");
+    // A window manager gives a window that shows the keys itself, and decides by its own rules
+    // whether another request for them passes.
+    if (LX11WindowFacts().WindowManagerRuns()) GTEST_SKIP() << "without a window manager only";
+    const std::string text = Child([dialogEnds] {
+      PutThePointerAway();
+      CChildApp app;
+      std::unique_ptr<LOtherProgramWindow> other;
+      // Another program's window opens and takes the focus the first time the program has
+      // asked who holds it.
+      const auto takeFocusAfterTheAnswer = [&other] {
+        if (other != nullptr) return;
+        other = std::make_unique<LOtherProgramWindow>();
+        other->TakeFocus();
+      };
+      std::optional<Platform::ScopedKeyHolderObserver> observer;
+      if (!dialogEnds) observer.emplace(takeFocusAfterTheAnswer);
+      SChildWindow main = app.Open(L"ZRAskedOwner", {0, 0, 300, 200});
+      if (main.window.IsNull()) return std::string("no window");
+      GtkWindow *owner = GTK_WINDOW(main.Toplevel());
+      if (dialogEnds) {
+        SChildWindow dialog =
+            app.Open(L"ZRAskedDialog", {50, 50, 200, 100}, main.window->GetNativeHandle(), false);
+        if (dialog.window.IsNull()) return std::string("no dialog");
+        struct SState {
+          SChildWindow *dialog;
+          std::function<void()> observe;
+          std::optional<Platform::ScopedKeyHolderObserver> *observer;
+        } state{&dialog, takeFocusAfterTheAnswer, &observer};
+        g_timeout_add(
+            20,
+            [](gpointer data) -> gboolean {
+              auto *s = static_cast<SState *>(data);
+              if (!gtk_window_is_active(GTK_WINDOW(s->dialog->Toplevel()))) {
+                return G_SOURCE_CONTINUE;
+              }
+              s->observer->emplace(s->observe);
+              s->dialog->window->EndModal(1);
+              return G_SOURCE_REMOVE;
+            },
+            &state);
+        if (dialog.window->RunModalLoop() != 1) return std::string("the loop did not end");
+      }
+      gdk_display_sync(gdk_display_get_default());
+      PumpPending();
+      observer.reset();
+      if (other == nullptr) return std::string("the program never asked");
+      if (!other->IsShown()) return std::string("no window of another program");
+      // The display has served every request the program made by now (the sync above).
+      return std::string(other->HasKeys() ? "the other program keeps the keys"
+                                          : "the other program lost the keys") +
+             (gtk_window_is_active(owner) ? ", the program's window active"
+                                          : ", the program's window inactive");
+    });
+    EXPECT_EQ(text, "the other program keeps the keys, the program's window inactive");
+  }
+}
+
 TEST_P(WindowGui, ANotificationPostedFromAnotherThreadReachesTheIdlePassOfAWaitingModalLoop) {
   // Nothing but the post happens while the dialog waits: no input, no timer of its own. The idle
   // pass that the post wakes ends the loop; a late one (the next input, here a timeout that

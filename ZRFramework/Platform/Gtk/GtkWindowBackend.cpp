@@ -107,7 +107,25 @@ struct SKeyHolder {
   // held it went) and the holder is the window under the pointer: the keys stay there only while
   // the pointer does.
   bool byPointer = false;
+  // The display's time just before it was asked (GDK_CURRENT_TIME where there is no such time).
+  // A request for the focus that acts on the answer is dated then: the display refuses it when
+  // another program set the focus after the answer was given, which the answer cannot know of.
+  guint32 time = GDK_CURRENT_TIME;
 };
+
+std::function<void()> &KeyHolderObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+// The display's present time as one window of this program sees it.
+guint32 DisplayTime(GtkWidget *window) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow *native = gtk_widget_get_window(window);
+  if (native != nullptr && GDK_IS_X11_WINDOW(native)) return gdk_x11_get_server_time(native);
+#endif
+  return GDK_CURRENT_TIME;
+}
 
 #ifdef GDK_WINDOWING_X11
 bool HasWmState(Display *display, Window window, Atom wmState) {
@@ -222,6 +240,12 @@ EKeyWhose WhoseWindow(GdkDisplay *gdkDisplay, Window own, bool managed, Window w
 // from the event that follows it.
 SKeyHolder FindKeyHolder(GtkWidget *window) {
   SKeyHolder holder;
+  holder.time = DisplayTime(window);
+  // Whatever the display says is true no earlier than the time taken above.
+  const auto found = [](const SKeyHolder &answer) {
+    if (const std::function<void()> &observer = KeyHolderObserver()) observer();
+    return answer;
+  };
 #ifdef GDK_WINDOWING_X11
   GdkWindow *native = gtk_widget_get_window(window);
   if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
@@ -243,13 +267,13 @@ SKeyHolder FindKeyHolder(GtkWidget *window) {
       holder.whose = WhoseWindow(gdkDisplay, GDK_WINDOW_XID(native), managed, focus);
     }
     gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
-    return holder;
+    return found(holder);
   }
 #endif
   // Elsewhere only the toolkit knows, and only whether the window has them.
   holder.whose = gtk_window_is_active(GTK_WINDOW(window)) ? EKeyWhose::kWindow
                                                            : EKeyWhose::kOtherProgram;
-  return holder;
+  return found(holder);
 }
 
 // A window of this program that shows takes the keys where no program's window has them or one
@@ -272,8 +296,7 @@ bool MayTakeKeysAsItShows(const SKeyHolder &holder) {
 // The keys go back from a dialog that closes when it holds them, when no program's window does,
 // or when they only follow the pointer into one of the program's windows; not when another
 // program's window holds them or the pointer is over one.
-bool KeysGoBackFrom(GtkWindow *dialog) {
-  const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(dialog));
+bool KeysGoBackFrom(const SKeyHolder &holder) {
   switch (holder.whose) {
     case EKeyWhose::kNobody:
     case EKeyWhose::kWindow:
@@ -290,13 +313,22 @@ bool KeysGoBackFrom(GtkWindow *dialog) {
 // hears that it lost them and got them back; it passes neither on.
 void ExpectFocusFromPointer(GtkWidget *window);
 
+// Activates the window and asks for the keys dated at the holder's time.
+void PresentWithKeyHolder(GtkWindow *window, const SKeyHolder &holder) {
+  if (!WindowManagerRuns(GTK_WIDGET(window)) && holder.whose == EKeyWhose::kWindow &&
+      holder.byPointer) {
+    ExpectFocusFromPointer(GTK_WIDGET(window));
+  }
+  gtk_window_present_with_time(window, holder.time);
+}
+
 // A window that was to take the keyboard focus as it showed takes it once it is on the screen.
 // Without a window manager the display refuses the focus to a window that is not viewable yet,
 // which is when GTK asks for it while showing the window; a window manager gives it itself.
 void FocusOnceMapped(GtkWidget *window) {
-  if (!WindowManagerRuns(window) && MayTakeKeysAsItShows(FindKeyHolder(window))) {
-    PresentNativeWindowOnRequest(window);
-  }
+  if (WindowManagerRuns(window)) return;
+  const SKeyHolder holder = FindKeyHolder(window);
+  if (MayTakeKeysAsItShows(holder)) PresentWithKeyHolder(GTK_WINDOW(window), holder);
 }
 
 gboolean OnToolkitDialogMapped(GtkWidget *window, GdkEvent *, gpointer) {
@@ -417,8 +449,8 @@ class LGtkWindowBackend final : public IWindowBackend {
   bool HasFocus() override {
     return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
   }
-  void *FindFocusHeir() override {
-    return mWindow != nullptr ? Platform::FindFocusHeir(mWindow) : nullptr;
+  SFocusHeir FindFocusHeir() override {
+    return mWindow != nullptr ? Platform::FindFocusHeir(mWindow) : SFocusHeir();
   }
   void GrabFocus() override {
     if (mWindow == nullptr) return;
@@ -442,11 +474,11 @@ class LGtkWindowBackend final : public IWindowBackend {
     GtkWidget *widget = nativeWindow != nullptr ? GTK_WIDGET(nativeWindow) : mWindow;
     if (widget != nullptr) gtk_widget_set_sensitive(widget, sensitive);
   }
-  void PresentWindow(void *nativeWindow) override {
+  void PresentWindow(void *nativeWindow, uint32_t time) override {
     // Dated at the display's time: dated at the user's last input, which may be older than the
     // focus the display gave the window that goes, the request would be refused.
     if (nativeWindow != nullptr && StillShows(nativeWindow)) {
-      PresentNativeWindowOnRequest(nativeWindow);
+      PresentNativeWindowAt(nativeWindow, time);
     }
   }
   void SetModalHint(bool modal) override {
@@ -1419,19 +1451,20 @@ RectT<int32_t> GetVirtualScreenRect() {
 
 // ---- Windows brought to the front at a request from outside (Desktop.h) ----
 
-void PresentNativeWindowOnRequest(void *nativeWindow) {
+void PresentNativeWindowOnRequest(void *nativeWindow) { PresentNativeWindowAt(nativeWindow, 0); }
+
+void PresentNativeWindowAt(void *nativeWindow, uint32_t time) {
   if (nativeWindow == nullptr || !StartGtk()) return;
   GtkWindow *window = GTK_WINDOW(nativeWindow);
+  SKeyHolder holder;
   if (!WindowManagerRuns(GTK_WIDGET(window))) {
-    const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(window));
-    if (holder.whose == EKeyWhose::kWindow && holder.byPointer) {
-      ExpectFocusFromPointer(GTK_WIDGET(window));
-    }
+    holder = FindKeyHolder(GTK_WIDGET(window));
+  } else if (time == 0) {
+    holder.time = DisplayTime(GTK_WIDGET(window));
   }
-  guint32 time = GDK_CURRENT_TIME;
-  GdkWindow *native = gtk_widget_get_window(GTK_WIDGET(window));
-  if (native != nullptr && GDK_IS_X11_WINDOW(native)) time = gdk_x11_get_server_time(native);
-  gtk_window_present_with_time(window, time);
+  // A request decided earlier keeps the time it was decided at.
+  if (time != 0) holder.time = time;
+  PresentWithKeyHolder(window, holder);
 }
 
 int PresentModalDialogsOnRequest() {
@@ -1467,28 +1500,36 @@ void PrepareToolkitDialog(void *dialog) {
   g_signal_connect(window, "map-event", G_CALLBACK(OnToolkitDialogMapped), nullptr);
 }
 
-void *FindFocusHeir(void *dialog) {
-  if (dialog == nullptr || !StartGtk()) return nullptr;
+ScopedKeyHolderObserver::ScopedKeyHolderObserver(std::function<void()> observer)
+    : mPrevious(std::exchange(KeyHolderObserver(), std::move(observer))) {}
+
+ScopedKeyHolderObserver::~ScopedKeyHolderObserver() { KeyHolderObserver() = std::move(mPrevious); }
+
+SFocusHeir FindFocusHeir(void *dialog) {
+  if (dialog == nullptr || !StartGtk()) return {};
   GtkWindow *window = GTK_WINDOW(dialog);
-  if (!KeysGoBackFrom(window)) return nullptr;
+  const SKeyHolder holder = FindKeyHolder(GTK_WIDGET(window));
+  if (!KeysGoBackFrom(holder)) return {};
   GtkWindow *owner = gtk_window_get_transient_for(window);
   if (owner != nullptr && gtk_widget_get_visible(GTK_WIDGET(owner)) &&
       gtk_widget_get_sensitive(GTK_WIDGET(owner))) {
-    return owner;
+    return {owner, holder.time};
   }
   // The innermost modal window that stays: not the dialog, nor one that goes with it.
   const std::vector<GtkWindow *> modal = ModalWindowsThatShow();
   for (auto other = modal.rbegin(); other != modal.rend(); ++other) {
-    if (*other != window && !IsOwnedBy(*other, window)) return *other;
+    if (*other != window && !IsOwnedBy(*other, window)) return {*other, holder.time};
   }
-  return nullptr;
+  return {};
 }
 
 void DestroyDialogHandingBackFocus(void *dialog) {
   if (dialog == nullptr || !StartGtk()) return;
-  void *heir = FindFocusHeir(dialog);
+  const SFocusHeir heir = FindFocusHeir(dialog);
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  if (heir != nullptr && StillShows(heir)) PresentNativeWindowOnRequest(heir);
+  if (heir.window != nullptr && StillShows(heir.window)) {
+    PresentNativeWindowAt(heir.window, heir.time);
+  }
 }
 
 }  // namespace ZR::Platform
