@@ -70,10 +70,8 @@ ZRRESULT LLook::SetDescriptor(const ConstRCPtr<LLookDescriptor> &entry, bool wra
   const ConstRCPtr<LDockedPart> client = entry.IsNull() ? nullptr : entry->GetClientPart();
   mClientPart = client.IsNull() || client->GetPart().IsNull() ? nullptr
                                                               : client->GetPart()->GetVisualPart();
-  const ConstRCPtr<LNonClientList> list = entry.IsNull() ? nullptr : entry->GetNonClientList();
-  const size_t count = list.IsNull() ? 0 : static_cast<size_t>(list->GetParts().GetCount());
-  mNonClientRects.assign(count, RectT<int32_t>());
-  mNonClientParts.assign(count, RCPtr<LVisualPart>());
+  mNonClientList = entry.IsNull() ? nullptr : entry->GetNonClientList();
+  mPlaced = false;
   const int32_t width = mWidth;
   const int32_t height = mHeight;
   mWidth = 0;
@@ -101,29 +99,10 @@ ZRRESULT LLook::SetSize(int32_t width, int32_t height) {
   mClientRect = {left, top, Limit(scaled(inset.offsetRight) + width - left, width - left),
                  Limit(scaled(inset.offsetBottom) + height - top, height - top)};
 
-  const ConstRCPtr<LNonClientList> list =
-      mDescriptor.IsNull() ? nullptr : mDescriptor->GetNonClientList();
-  const int32_t count = list.IsNull() ? 0 : list->GetParts().GetCount();
-  mNonClientRects.assign(static_cast<size_t>(count), RectT<int32_t>());
-  mNonClientParts.assign(static_cast<size_t>(count), RCPtr<LVisualPart>());
-  for (int32_t i = 0; i < count; ++i) {
-    const LDockedPart &docked = **list->GetParts().GetConstPtrAt(static_cast<uint32_t>(i));
-    const DockingInfo &docking = docked.GetDocking();
-    const ConstRCPtr<LVisualPartDescriptor> &part = docked.GetPart();
-    const int32_t partWidth = docking.hasWidth ? docking.width : (part.IsNull() ? 0 : part->GetWidth());
-    const int32_t partHeight =
-        docking.hasHeight ? docking.height : (part.IsNull() ? 0 : part->GetHeight());
-    int32_t x0 = 0;
-    int32_t x1 = 0;
-    int32_t y0 = 0;
-    int32_t y1 = 0;
-    PlaceOnAxis((docking.dockedEdges & kDockLeft) != 0, (docking.dockedEdges & kDockRight) != 0,
-                docking.offsetLeft, docking.offsetRight, scaled(partWidth), width, scale, x0, x1);
-    PlaceOnAxis((docking.dockedEdges & kDockTop) != 0, (docking.dockedEdges & kDockBottom) != 0,
-                docking.offsetTop, docking.offsetBottom, scaled(partHeight), height, scale, y0, y1);
-    mNonClientRects[static_cast<size_t>(i)] = {x0, y0, x1 - x0, y1 - y0};
-    mNonClientParts[static_cast<size_t>(i)] = part.IsNull() ? nullptr : part->GetVisualPart();
-  }
+  // The non-client parts are placed where they are drawn or hit, at this size and scale.
+  mNonClientList = mDescriptor.IsNull() ? nullptr : mDescriptor->GetNonClientList();
+  mPlaced = true;
+  mPlacedScale = scale;
 
   const ConstRCPtr<LLookTextDescriptor> text =
       mDescriptor.IsNull() ? nullptr : mDescriptor->GetText();
@@ -183,6 +162,45 @@ ZRRESULT LLook::SetFont(const ConstRCPtr<LFont> &font) {
   return S_FALSE;
 }
 
+RectT<int32_t> LLook::PlaceNonClientPart(const LDockedPart &docked) const {
+  const float scale = mPlacedScale;
+  const auto scaled = [scale](int32_t value) {
+    return Truncate(static_cast<float>(value) * scale);
+  };
+  const DockingInfo &docking = docked.GetDocking();
+  const ConstRCPtr<LVisualPartDescriptor> &part = docked.GetPart();
+  const int32_t partWidth = docking.hasWidth ? docking.width : (part.IsNull() ? 0 : part->GetWidth());
+  const int32_t partHeight =
+      docking.hasHeight ? docking.height : (part.IsNull() ? 0 : part->GetHeight());
+  int32_t x0 = 0;
+  int32_t x1 = 0;
+  int32_t y0 = 0;
+  int32_t y1 = 0;
+  PlaceOnAxis((docking.dockedEdges & kDockLeft) != 0, (docking.dockedEdges & kDockRight) != 0,
+              docking.offsetLeft, docking.offsetRight, scaled(partWidth), mWidth, scale, x0, x1);
+  PlaceOnAxis((docking.dockedEdges & kDockTop) != 0, (docking.dockedEdges & kDockBottom) != 0,
+              docking.offsetTop, docking.offsetBottom, scaled(partHeight), mHeight, scale, y0, y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+RCPtr<LVisualPart> LLook::GetNonClientPart(uint32_t index) const {
+  if (!mPlaced) return nullptr;
+  const ConstRCPtr<LVisualPartDescriptor> &part =
+      (*mNonClientList->GetParts().GetConstPtrAt(index))->GetPart();
+  return part.IsNull() ? nullptr : part->GetVisualPart();
+}
+
+std::vector<RectT<int32_t>> LLook::GetNonClientRects() const {
+  const int32_t count = mNonClientList.IsNull() ? 0 : mNonClientList->GetParts().GetCount();
+  std::vector<RectT<int32_t>> rects(static_cast<size_t>(count));
+  if (!mPlaced) return rects;
+  for (int32_t i = 0; i < count; ++i) {
+    rects[static_cast<size_t>(i)] =
+        PlaceNonClientPart(**mNonClientList->GetParts().GetConstPtrAt(static_cast<uint32_t>(i)));
+  }
+  return rects;
+}
+
 template <class Draw>
 void LLook::WalkUpdateRegion(const RCPtr<LRenderer> &renderer, const RectRegion &update,
                              const RectT<double> &target, const RectT<double> &clipArea, Draw draw) {
@@ -230,10 +248,12 @@ void LLook::WalkUpdateRegion(const RCPtr<LRenderer> &renderer, const RectRegion 
 
 ZRRESULT LLook::DrawNonClientParts(const RCPtr<LRenderer> &renderer, const RectRegion &update) {
   ZRRESULT result = S_OK;
-  for (size_t i = 0; i < mNonClientParts.size(); ++i) {
-    const RCPtr<LVisualPart> &part = mNonClientParts[i];
+  const int32_t count = mNonClientList.IsNull() ? 0 : mNonClientList->GetParts().GetCount();
+  for (int32_t i = 0; mPlaced && i < count; ++i) {
+    const RCPtr<LVisualPart> part = GetNonClientPart(static_cast<uint32_t>(i));
     if (part.IsNull()) continue;
-    const RectT<double> target = RectT<double>::FromLong(mNonClientRects[i]);
+    const RectT<double> target = RectT<double>::FromLong(
+        PlaceNonClientPart(**mNonClientList->GetParts().GetConstPtrAt(static_cast<uint32_t>(i))));
     WalkUpdateRegion(renderer, update, target, target, [&]() {
       const SizeT<float> size{static_cast<float>(target.width), static_cast<float>(target.height)};
       if (part->Draw(renderer, size) != S_OK) result = S_FALSE;
@@ -319,10 +339,12 @@ void LLook::DrawLabelLines(const RCPtr<LRenderer> &renderer, const PointT<double
 
 uint32_t LLook::GetColorAtPoint(const PointT<int32_t> &point) const {
   uint32_t color = 0x00FFFFFF;
-  for (size_t i = 0; i < mNonClientParts.size() && (color >> 24) == 0; ++i) {
-    const RCPtr<LVisualPart> &part = mNonClientParts[i];
+  const int32_t count = mNonClientList.IsNull() ? 0 : mNonClientList->GetParts().GetCount();
+  for (int32_t i = 0; mPlaced && i < count && (color >> 24) == 0; ++i) {
+    const RCPtr<LVisualPart> part = GetNonClientPart(static_cast<uint32_t>(i));
     if (part.IsNull()) continue;
-    const RectT<int32_t> &rect = mNonClientRects[i];
+    const RectT<int32_t> rect =
+        PlaceNonClientPart(**mNonClientList->GetParts().GetConstPtrAt(static_cast<uint32_t>(i)));
     color = part->GetColorAtPoint(
         PointT<float>{static_cast<float>(point.x - rect.x), static_cast<float>(point.y - rect.y)},
         SizeT<float>{static_cast<float>(rect.width), static_cast<float>(rect.height)});

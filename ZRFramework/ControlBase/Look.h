@@ -3,7 +3,8 @@
 // non-client parts and text, places them for the control's size and scale, and draws them in the
 // three passes of a control's paint (non-client parts, client part, label text). It also answers
 // hit tests (the colour at a point) and the text rectangle by which a control sizes itself to
-// its text.
+// its text. A look holds the entry's non-client list, shared, and places a part where it is
+// drawn or hit, so its size does not grow with the list.
 #include <cstdint>
 #include <vector>
 
@@ -83,7 +84,11 @@ class LLook : public virtual LRefCountedObject {
   SizeT<int32_t> GetSize() const { return {mWidth, mHeight}; }
   float GetScale() const { return mScale; }
   const RectT<int32_t> &GetClientRect() const { return mClientRect; }
-  const std::vector<RectT<int32_t>> &GetNonClientRects() const { return mNonClientRects; }
+  // Where each part of the non-client list is placed, in list order; all empty while the look
+  // has not been placed since it was bound to its entry.
+  std::vector<RectT<int32_t>> GetNonClientRects() const;
+  // The non-client list the look draws (the entry's when it was bound or last placed).
+  const ConstRCPtr<LNonClientList> &GetNonClientList() const { return mNonClientList; }
   PointT<int32_t> GetTextOrigin() const { return mTextOrigin; }
 
  private:
@@ -95,14 +100,20 @@ class LLook : public virtual LRefCountedObject {
   void WalkUpdateRegion(const RCPtr<LRenderer> &renderer, const RectRegion &update,
                         const RectT<double> &target, const RectT<double> &clipArea, Draw draw);
   void DrawLabelLines(const RCPtr<LRenderer> &renderer, const PointT<double> &textOffset);
+  // The rectangle of a docked part of the list at the placed size and scale.
+  RectT<int32_t> PlaceNonClientPart(const LDockedPart &docked) const;
+  // The part of the list at the index, null while not placed.
+  RCPtr<LVisualPart> GetNonClientPart(uint32_t index) const;
 
   ConstRCPtr<LLookDescriptor> mDescriptor;
   RCPtr<LVisualPart> mTextPart;
   int32_t mWidth = 0;
   int32_t mHeight = 0;
   RectT<int32_t> mClientRect;
-  std::vector<RectT<int32_t>> mNonClientRects;
-  std::vector<RCPtr<LVisualPart>> mNonClientParts;
+  ConstRCPtr<LNonClientList> mNonClientList;
+  // Whether the parts are placed (at mWidth by mHeight and mPlacedScale).
+  bool mPlaced = false;
+  float mPlacedScale = 1.0f;
   RCPtr<LVisualPart> mClientPart;
   RCPtr<LFontText> mLabel;
   PointT<int32_t> mTextOrigin;

@@ -16,6 +16,11 @@ const CSortedNameList &GetKnownStringIDs() { return KnownStringIDs(); }
 LStringTable::LStringTable(const LStringTable &other)
     : LRefCountedObject(), mEntries(other.mEntries) {}
 
+LStringTable::EntryMap &LStringTable::OwnEntries() {
+  if (mEntries.use_count() > 1) mEntries = std::make_shared<EntryMap>(*mEntries);
+  return *mEntries;
+}
+
 void LStringTable::Create(RCPtr<LStringTable> &out, const EntryMap &entries) {
   out = new LStringTable(entries);
   for (const auto &entry : entries) KnownStringIDs().Add(entry.first);
@@ -29,7 +34,7 @@ RCPtr<LStringTable> LStringTable::Clone() const {
 }
 
 bool LStringTable::SelectTranslation(Position position, String &text) const {
-  if (position == mEntries.end()) return false;
+  if (position == mEntries->end()) return false;
   const auto &translations = position->second.translations;
   const auto pick = [&translations, &text](uint32_t language) {
     const auto found = translations.find(language);
@@ -48,19 +53,19 @@ bool LStringTable::SelectTranslation(Position position, String &text) const {
 }
 
 bool LStringTable::GetString(const String &id, String &text) const {
-  return SelectTranslation(mEntries.find(id), text);
+  return SelectTranslation(mEntries->find(id), text);
 }
 
 bool LStringTable::GetEntry(const String &id, NamedMap &entry) const {
-  const auto found = mEntries.find(id);
-  if (found == mEntries.end()) return false;
+  const auto found = mEntries->find(id);
+  if (found == mEntries->end()) return false;
   entry = found->second;
   return true;
 }
 
 bool LStringTable::GetHelpText(const String &id, String &helpText) const {
-  const auto found = mEntries.find(id);
-  if (found == mEntries.end()) return false;
+  const auto found = mEntries->find(id);
+  if (found == mEntries->end()) return false;
   helpText = found->second.helpText;
   return true;
 }
@@ -71,10 +76,10 @@ ZRRESULT LStringTable::GetAllStrings(StringPairs &pairs) const {
 
 ZRRESULT LStringTable::GetStringsWithPrefix(const String &prefix, StringPairs &pairs) const {
   // The map's order is the id order, which is already the order of (id, text) pairs: ids are
-  // unique.
+  // unique. In code-unit order the ids with a prefix follow one another from the prefix on.
   pairs.RemoveAll();
-  for (auto position = mEntries.begin(); position != mEntries.end(); ++position) {
-    if (!position->first.StartsWith(prefix)) continue;
+  for (auto position = mEntries->lower_bound(prefix); position != mEntries->end(); ++position) {
+    if (!position->first.StartsWith(prefix)) break;
     Pair<String, String> pair(position->first, String());
     SelectTranslation(position, pair.second);
     pairs.AddItem(pair);
@@ -84,37 +89,39 @@ ZRRESULT LStringTable::GetStringsWithPrefix(const String &prefix, StringPairs &p
 
 ZRRESULT LStringTable::SetEntry(const String &id, const NamedMap &entry) {
   if (id.IsEmpty()) return E_INVALIDARG;
-  const auto found = mEntries.find(id);
-  if (found != mEntries.end()) {
+  EntryMap &entries = OwnEntries();
+  const auto found = entries.find(id);
+  if (found != entries.end()) {
     found->second = entry;
     return 1;
   }
-  mEntries.emplace(id, entry);
+  entries.emplace(id, entry);
   KnownStringIDs().Add(id);
   return 0;
 }
 
 NamedMap *LStringTable::FindOrAddEntry(const String &id) {
   if (id.IsEmpty()) return nullptr;
-  const auto [position, added] = mEntries.try_emplace(id);
+  const auto [position, added] = OwnEntries().try_emplace(id);
   if (added) KnownStringIDs().Add(id);
   return &position->second;
 }
 
 ZRRESULT LStringTable::RemoveEntry(const String &id, NamedMap &entry) {
-  if (id.IsEmpty()) return E_INVALIDARG;
-  const auto found = mEntries.find(id);
-  if (found == mEntries.end()) return E_INVALIDARG;
+  if (id.IsEmpty() || mEntries->find(id) == mEntries->end()) return E_INVALIDARG;
+  EntryMap &entries = OwnEntries();
+  const auto found = entries.find(id);
   entry = found->second;
-  mEntries.erase(found);
+  entries.erase(found);
   return 0;
 }
 
 int32_t LStringTable::Compare(const LStringTable *other) const {
   if (other == nullptr) return 1;
-  if (mEntries.size() != other->mEntries.size()) return -1;
-  auto theirs = other->mEntries.begin();
-  for (const auto &[id, entry] : mEntries) {
+  if (mEntries == other->mEntries) return 0;
+  if (mEntries->size() != other->mEntries->size()) return -1;
+  auto theirs = other->mEntries->begin();
+  for (const auto &[id, entry] : *mEntries) {
     if (!(id == theirs->first) || !entry.IsEqual(theirs->second)) return -1;
     ++theirs;
   }

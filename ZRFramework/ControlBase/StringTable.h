@@ -2,10 +2,13 @@
 // String tables: every text the user sees is looked up by id. A table maps ids to entries (a help
 // text and a text per language); a lookup takes the text of the table's current language, else
 // of its second language, else the English one. The owner of a table sets the two languages right
-// after making it (the control factory: the user's language and English). No lock:
+// after making it (the control factory: the user's language and English). Copies share the
+// entries until one of them changes an entry, which then takes its own copy first: each control
+// made from a descriptor holds a table of its own at the cost of its two languages. No lock:
 // user-interface thread only.
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "ZRFramework/ControlBase/NamedMap.h"
 #include "ZRFramework/ControlBase/SortedNameList.h"
@@ -29,7 +32,7 @@ class LStringTable : public virtual LRefCountedObject {
 
   // An empty table; both languages 0 (none).
   LStringTable() = default;
-  // The other table's entries; both languages 0.
+  // The other table's entries (shared until either changes one); both languages 0.
   LStringTable(const LStringTable &other);
   LStringTable &operator=(const LStringTable &) = delete;
 
@@ -49,13 +52,14 @@ class LStringTable : public virtual LRefCountedObject {
   // Every entry as (id, selected text), in id order; the array is emptied first. Returns 0.
   ZRRESULT GetAllStrings(StringPairs &pairs) const;
   // The same for the ids that begin with the prefix (case-sensitive; an empty prefix takes all),
-  // each with its whole id. Returns 0.
+  // each with its whole id; only those ids are visited. Returns 0.
   ZRRESULT GetStringsWithPrefix(const String &prefix, StringPairs &pairs) const;
   // Replaces an entry's help text and all its translations (1) or inserts a new entry and adds
   // its id to the known string ids (0). E_INVALIDARG for an empty id.
   ZRRESULT SetEntry(const String &id, const NamedMap &entry);
   // The entry of the id, for filling in place: added empty, with its id among the known string
-  // ids, when absent; null for an empty id.
+  // ids, when absent; null for an empty id. The pointer is good until the table is next copied
+  // or changed.
   NamedMap *FindOrAddEntry(const String &id);
   // Copies the entry out and removes it (0); E_INVALIDARG for an empty or absent id. The id stays
   // among the known string ids.
@@ -71,16 +75,19 @@ class LStringTable : public virtual LRefCountedObject {
   // The languages do not count.
   int32_t Compare(const LStringTable *other) const;
 
-  const EntryMap &GetEntries() const { return mEntries; }
+  const EntryMap &GetEntries() const { return *mEntries; }
   uint32_t GetCurrentLanguage() const { return mCurrentLanguage; }
   void SetCurrentLanguage(uint32_t language) { mCurrentLanguage = language; }
   uint32_t GetSecondLanguage() const { return mSecondLanguage; }
   void SetSecondLanguage(uint32_t language) { mSecondLanguage = language; }
 
  private:
-  explicit LStringTable(const EntryMap &entries) : mEntries(entries) {}
+  explicit LStringTable(const EntryMap &entries) : mEntries(std::make_shared<EntryMap>(entries)) {}
 
-  EntryMap mEntries;
+  // The entries for a change: copied first while another table shares them.
+  EntryMap &OwnEntries();
+
+  std::shared_ptr<EntryMap> mEntries = std::make_shared<EntryMap>();
   uint32_t mCurrentLanguage = 0;
   uint32_t mSecondLanguage = 0;
 };

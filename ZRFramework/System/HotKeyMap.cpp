@@ -48,10 +48,9 @@ ZRRESULT HotKeyMap::LoadFromStringTable(const LStringTable *table, const String 
   if (table == nullptr) return E_INVALIDARG;
   const String prefix = scope + String(L".");
   LStringTable::StringPairs pairs;
-  table->GetAllStrings(pairs);
+  table->GetStringsWithPrefix(prefix, pairs);
   for (int32_t i = 0; i < pairs.GetCount(); ++i) {
     const Pair<String, String> &pair = *pairs.GetConstPtrAt(static_cast<uint32_t>(i));
-    if (!pair.first.StartsWith(prefix)) continue;
     const std::wstring_view id(pair.first.GetData(), static_cast<size_t>(pair.first.GetLength()));
     const String command(std::wstring(id.substr(id.rfind(L'.') + 1)).c_str());
     const KeyCode key = ParseKeyCode(pair.second);

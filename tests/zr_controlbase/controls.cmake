@@ -11,6 +11,7 @@ list(APPEND ZR_TEST_SOURCES
   LayoutTest.cpp
   MenuDescriptorTest.cpp
   RootWindowTest.cpp
+  SharedDescriptorDataTest.cpp
   SharedTreeCreationTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controlbase)
