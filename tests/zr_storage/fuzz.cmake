@@ -5,3 +5,6 @@ zr_add_fuzz_target(skin_descriptor SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_descript
                    LIBS zr_storage LABELS zr_storage)
 zr_add_fuzz_target(skin_components SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_components.cpp
                    LIBS zr_storage LABELS zr_storage)
+# What a whole skin tree costs to load and to make with the standard controls, against its bytes.
+zr_add_fuzz_target(skin_tree_cost SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_tree_cost.cpp
+                   LIBS zr_controls LABELS zr_storage)

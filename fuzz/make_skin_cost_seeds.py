@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""Writes the inputs of the skin_tree_cost fuzz target: skin trees whose cost to load and to make
+grows faster than their bytes where the framework walks or copies a part once for each control,
+document name or element that reaches it, beside normal trees.
+
+    make_skin_cost_seeds.py [--full] FOLDER
+
+Without --full, each tree is scaled down to a seed (under 100 KB) that still shows the growth;
+with --full, each is written at the size the figures of the load were measured at (up to about
+10 MB). An input is the target's framing: documents, each after a line "=== <path>" naming its
+file in the tree; text before the first such line is AppSkins/Application.dsc. Run the target's
+replay program on one file to load and make it:
+
+    ZR_SKIN_COST_REPORT=1 ZR_SKIN_COST_NO_LIMIT=1 /usr/bin/time -v replay_skin_tree_cost FILE
+"""
+import json
+import os
+import sys
+
+PANEL = "Framework.Panel"
+
+
+def placement(size):
+    return {
+        "position": {"reference": "client", "relOffset": 0, "absOffset": 0, "anchor": 0, "docked": False},
+        "size": {"reference": "self", "relOffset": 0, "absOffset": size},
+        "minSize": {"reference": "self", "relOffset": 0, "absOffset": 0},
+        "maxSize": {"reference": "self", "relOffset": 0, "absOffset": 0},
+    }
+
+
+LAYOUT = {"clip": True, "zOrder": 0, "lOrder": 0, "tabStop": 0, "visible": True,
+          "xPlacement": placement(20), "yPlacement": placement(10)}
+
+
+def sub(name, skin, cls=PANEL, deferred=False, strings=None, storage=None):
+    entry = {"name": name, "class": cls, "skin": skin, "layout": LAYOUT}
+    if deferred:
+        entry["createParams"] = [{"id": "DEFER_CREATE", "type": "bool", "value": "true"}]
+    if strings:
+        entry["stringTable"] = strings
+    if storage:
+        entry["storage"] = storage
+    return entry
+
+
+def string_table(count):
+    return [{"id": "S%d" % i, "strings": [{"lcid": 9, "text": "t"}]} for i in range(count)]
+
+
+# The shared components every tree below names: a part, a look and a list of non-client parts.
+def components(non_client_parts=1, extra_lists=None):
+    lists = [{"name": "Edge", "parts": [{"name": "Fill"}] * non_client_parts}]
+    lists += extra_lists or []
+    looks = [{"name": "Plain", "clientPart": {"name": "Fill", "offsetLeft": 0, "offsetTop": 0,
+                                              "offsetRight": 0, "offsetBottom": 0}},
+             {"name": "Framed", "clientPart": {"name": "Fill", "offsetLeft": 0, "offsetTop": 0,
+                                               "offsetRight": 0, "offsetBottom": 0},
+              "nonClientList": "Edge"}]
+    return {
+        "colorizers": [{"name": "Red", "type": "solid", "color": "#FF0000FF"}],
+        "parts": [{"name": "Fill", "width": 4, "height": 4, "resize": "stretch", "colorizer": "Red"}],
+        "nonClientLists": lists,
+        "looks": looks,
+    }
+
+
+def application(controls, top, non_client_parts=1, skins=None):
+    document = {"version": 2, "name": "Cost", "locales": [9]}
+    document.update(components(non_client_parts))
+    document["controls"] = controls
+    document["skins"] = skins if skins is not None else [{"name": "Default", "subControls": top}]
+    return dump(document)
+
+
+def dump(value):
+    return json.dumps(value, separators=(",", ":"))
+
+
+def control(skin, looks, subs=None, cls=PANEL):
+    element = {"class": cls, "skin": skin, "lookList": looks}
+    if subs:
+        element["subControls"] = subs
+    return element
+
+
+def tree3x9(deepest_looks, deepest_subs=None, deepest_strings=None):
+    """Skins L0..L8, each of three children of the next: 6,561 of its 9,841 controls are L8's."""
+    controls = []
+    for level in range(8):
+        strings = string_table(deepest_strings) if deepest_strings and level == 7 else None
+        controls.append(control("L%d" % level, ["Plain"],
+                                [sub("c%d" % i, "L%d" % (level + 1), strings=strings) for i in range(3)]))
+    controls.append(control("L8", deepest_looks, deepest_subs))
+    return controls, [sub("main", "L0")]
+
+
+def shape_deep_looks(n):
+    controls, top = tree3x9(["Plain"] * n)
+    return application(controls, top)
+
+
+def shape_deep_non_client(n):
+    controls, top = tree3x9(["Framed"] * 10)
+    return application(controls, top, non_client_parts=n)
+
+
+def shape_deep_one_look_parts(n):
+    controls, top = tree3x9(["Framed"])
+    return application(controls, top, non_client_parts=n)
+
+
+def shape_deep_strings(n):
+    controls, top = tree3x9(["Plain"], deepest_strings=n)
+    return application(controls, top)
+
+
+def shape_plain_children(children, parts):
+    controls = [control("Many", ["Plain"], [sub("c%d" % i, "Leaf") for i in range(children)]),
+                control("Leaf", ["Framed"])]
+    return application(controls, [sub("main", "Many")], non_client_parts=parts)
+
+
+def shape_deferred_never_made(n):
+    controls, top = tree3x9(["Plain"], deepest_subs=[sub("d%d" % i, "Leaf", deferred=True) for i in range(n)])
+    controls.append(control("Leaf", ["Plain"]))
+    return application(controls, top)
+
+
+def shape_same_name_pages(pages, page_width):
+    """A tab control whose deferred pages all have one name: the first a single control, the
+    others a panel of page_width x page_width controls."""
+    controls = [
+        control("Tabs", ["Plain"], [sub("buttonHolder", "Buttons"), sub("pageHolder", "Pages")],
+                cls="Framework.TabControl"),
+        control("Buttons", ["Plain"], [sub("page", "Tab", cls="Framework.Button")]),
+        control("Tab", ["Plain"], cls="Framework.Button"),
+        control("Pages", ["Plain"], [sub("page", "Single" if i == 0 else "Big", deferred=True)
+                                     for i in range(pages)]),
+        control("Single", ["Plain"]),
+        control("Big", ["Plain"], [sub("r%d" % i, "Row") for i in range(page_width)]),
+        control("Row", ["Plain"], [sub("c%d" % i, "Single") for i in range(page_width)]),
+    ]
+    return application(controls, [sub("main", "Tabs", cls="Framework.TabControl")])
+
+
+def app_skin_document(controls_count):
+    """An application skin document of one window of that many plain children."""
+    document = components()
+    document["controls"] = [control("Wide", ["Plain"], [sub("c%d" % i, "Leaf") for i in range(controls_count)]),
+                            control("Leaf", ["Plain"])]
+    document["subControls"] = [sub("main", "Wide")]
+    return dump(document)
+
+
+def shape_app_skin_named_often(document_controls, names):
+    skins = [{"name": "Shared"} for _ in range(names)]
+    return frame([("AppSkins/Application.dsc", application([], [], skins=skins)),
+                  ("AppSkins/Shared.appskin", app_skin_document(document_controls))])
+
+
+def failing_control_document(children):
+    """A control document that fails at its end, after many children were read."""
+    document = components()
+    document["lookList"] = ["Plain"]
+    document["subControls"] = [sub("c%d" % i, "Missing") for i in range(children)]
+    return dump(document)
+
+
+def shape_failing_document_named_often(children, names):
+    controls = [control("Outer", ["Plain"], [sub("e%d" % i, "Broken", storage="external")
+                                             for i in range(names)]),
+                control("Broken", ["Plain"])]
+    return frame([("AppSkins/Application.dsc", application(controls, [sub("main", "Outer")])),
+                  ("AppSkins/%s/Broken.skn" % PANEL, failing_control_document(children))])
+
+
+def shape_aliases(document_controls, names):
+    """One document named in many spellings: "./Shared", ".//Shared", "././Shared", ..."""
+    skins = []
+    for i in range(names):
+        bits = bin(i + 1)[3:]
+        skins.append({"name": "./" + "".join("./" if bit == "0" else ".//" for bit in bits) + "Shared"})
+    return frame([("AppSkins/Application.dsc", application([], [], skins=skins)),
+                  ("AppSkins/Shared.appskin", app_skin_document(document_controls))])
+
+
+def shape_white_space(spaces, names):
+    skins = [{"name": "Blank"} for _ in range(names)]
+    return frame([("AppSkins/Application.dsc", application([], [], skins=skins)),
+                  ("AppSkins/Blank.appskin", " " * spaces + "{}")])
+
+
+def shape_huge_token(token, names):
+    """A control document that fails on its look list, a single string, named by many external
+    sub-controls."""
+    controls = [control("Outer", ["Plain"], [sub("e%d" % i, "Broken", storage="external")
+                                             for i in range(names)]),
+                control("Broken", ["Plain"])]
+    return frame([("AppSkins/Application.dsc", application(controls, [sub("main", "Outer")])),
+                  ("AppSkins/%s/Broken.skn" % PANEL, "{\"lookList\":\"" + "x" * token + "\"}")])
+
+
+def shape_xml_attlist_defaults(attributes, elements):
+    names = " ".join("a%d CDATA \"%s\"" % (i, "v" * 16) for i in range(attributes))
+    doctype = "<!DOCTYPE Skins [<!ATTLIST Part %s>]>\n" % names
+    parts = "<Part Name='P' Width='1' Height='1' ResizeType='Stretch'/>" * elements
+    skins = doctype + "<Skins><Parts>" + parts + "</Parts></Skins>"
+    return frame([("Skins.xml", skins)])
+
+
+def shape_xml_string_table(entries, children):
+    strings = "".join("<String ID='S%d'><Locale LCID='9'>t</Locale></String>" % i for i in range(entries))
+    tables = ("<Document><Application Name='Cost'/><StringTable ID='%s|item'>%s</StringTable></Document>"
+              % (PANEL, strings))
+    subs = "".join("<SubControl Class='%s' Name='item'><Skin Name='Default'/></SubControl>" % PANEL
+                   for _ in range(children))
+    skins = ("<Skins><Skin Name='Default'><SubControl Class='%s' Name='main'><Skin Name='Default'/>%s"
+             "</SubControl></Skin></Skins>" % (PANEL, subs))
+    return frame([("StringTables.xml", tables), ("FrameworkStrings.xml", "<Root/>"), ("Skins.xml", skins)])
+
+
+def frame(documents):
+    return "\n".join("=== %s\n%s" % (path, text) for path, text in documents)
+
+
+# Normal trees: their cost follows their bytes.
+def normal_trees():
+    controls, _ = tree3x9(["Plain"])
+    return {
+        "normal_3x9_tree.dsc": application(controls, [sub("main", "L0")]),
+        "normal_wide_window.dsc": shape_plain_children(120, 2),
+        "normal_pages.dsc": shape_same_name_pages(1, 4),
+        "normal_app_skin.txt": shape_app_skin_named_often(50, 1),
+        "normal_strings.dsc": application([control("Leaf", ["Plain", "Framed"])],
+                                          [sub("c%d" % i, "Leaf", strings=string_table(20)) for i in range(40)]),
+        "normal_xml_strings.txt": shape_xml_string_table(50, 1),
+    }
+
+
+# Each shape: its seed's arguments, then its full size's.
+SHAPES = [
+    ("deep_looks", shape_deep_looks, (150,), [(1000,)]),
+    ("deep_non_client", shape_deep_non_client, (40,), [(1000,)]),
+    ("deep_one_look_parts", shape_deep_one_look_parts, (400,), [(10000,)]),
+    ("deep_strings", shape_deep_strings, (100,), [(1000,)]),
+    ("plain_children", shape_plain_children, (80, 2500), [(9999, 5000)]),
+    ("deferred_never_made", shape_deferred_never_made, (60,), [(1000,), (4000,), (12000,)]),
+    ("same_name_pages", shape_same_name_pages, (64, 20), [(64, 40), (512, 40)]),
+    ("app_skin_named_often", shape_app_skin_named_often, (60, 1000), [(11000, 100)]),
+    ("failing_document_named_often", shape_failing_document_named_often, (40, 80), [(2000, 1000)]),
+    ("aliases", shape_aliases, (60, 400), [(11000, 100)]),
+    ("white_space", shape_white_space, (30000, 3000), [(8000000, 100)]),
+    ("huge_token", shape_huge_token, (40000, 60), [(8000000, 100)]),
+    ("xml_attlist_defaults", shape_xml_attlist_defaults, (200, 1500), [(2000, 50000)]),
+    ("xml_string_table", shape_xml_string_table, (300, 150), [(24000, 200)]),
+]
+
+
+def main():
+    args = sys.argv[1:]
+    full = "--full" in args
+    args = [a for a in args if a != "--full"]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    folder = args[0]
+    os.makedirs(folder, exist_ok=True)
+    written = {}
+    if not full:
+        written.update(normal_trees())
+    for name, make, seed, sizes in SHAPES:
+        if full:
+            for arguments in sizes:
+                written["%s_%s.txt" % (name, "_".join(str(a) for a in arguments))] = make(*arguments)
+        else:
+            written["%s.txt" % name] = make(*seed)
+    for file_name, text in written.items():
+        with open(os.path.join(folder, file_name), "w", encoding="utf-8") as out:
+            out.write(text)
+        print("%9d %s" % (len(text.encode("utf-8")), file_name))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,534 @@
+// Fuzz target of what a skin tree costs to load and to make: the input is a whole skin tree,
+// which the control factory loads as the program does; every control of every top-level
+// descriptor of every application skin is then made with the standard classes, with every child
+// made on demand (DEFER_CREATE) below it. Whatever the tree holds, the load and each window
+// cost at most a fixed multiple of the input's bytes and a constant: the controls made, the
+// entries of the skin model they walk, the heap they allocate and hold. A tree past them ends
+// the run (a message on standard error, then abort); a tree the framework refuses with an error
+// passes.
+//
+// The input: documents, each after a line "=== <path>" naming its file in the tree (a relative
+// path, "/" between folders; ".." and absolute paths are skipped); text before the first such
+// line is "AppSkins/Application.dsc". The tree holds "Images/sample.png" (4 x 4 pixels) too.
+// fuzz/make_skin_cost_seeds.py writes the seeds, and trees of full size to measure.
+//
+// ZR_SKIN_COST_REPORT=1 prints the figures of each phase on standard error; with
+// ZR_SKIN_COST_NO_LIMIT=1 a tree past the bounds is reported and not aborted on.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZRFramework/ControlBase/ApplicationDescriptor.h"
+#include "ZRFramework/ControlBase/Control.h"
+#include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/ControlBase/Look.h"
+#include "ZRFramework/ControlBase/LookDescriptor.h"
+#include "ZRFramework/ControlBase/NonClientList.h"
+#include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/SkinUtils.h"
+#include "ZRFramework/ControlBase/StringTable.h"
+#include "ZRFramework/Controls/Panel.h"
+#include "ZRFramework/Controls/StandardControlClasses.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
+
+// ---- The heap: every allocation of the program through operator new, counted ----
+//
+// Calls, bytes allocated in all, and bytes held now and at most since the last mark. The sizes
+// are the allocator's usable sizes, so a delete knows what it gives back.
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+std::atomic<uint64_t> gAllocatedBytes{0};
+std::atomic<int64_t> gHeldBytes{0};
+std::atomic<int64_t> gPeakHeldBytes{0};
+
+void *CountedAllocate(size_t size, size_t alignment) {
+  void *block = alignment <= alignof(std::max_align_t)
+                    ? std::malloc(size == 0 ? 1 : size)
+                    : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+  if (block == nullptr) return nullptr;
+  const size_t usable = malloc_usable_size(block);
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  gAllocatedBytes.fetch_add(usable, std::memory_order_relaxed);
+  const int64_t held = gHeldBytes.fetch_add(static_cast<int64_t>(usable), std::memory_order_relaxed) +
+                       static_cast<int64_t>(usable);
+  int64_t peak = gPeakHeldBytes.load(std::memory_order_relaxed);
+  while (held > peak && !gPeakHeldBytes.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
+  }
+  return block;
+}
+
+void *CountedAllocateOrThrow(size_t size, size_t alignment) {
+  void *block = CountedAllocate(size, alignment);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void CountedRelease(void *block) {
+  if (block == nullptr) return;
+  gHeldBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+  std::free(block);
+}
+
+}  // namespace
+
+void *operator new(size_t size) { return CountedAllocateOrThrow(size, 0); }
+void *operator new[](size_t size) { return CountedAllocateOrThrow(size, 0); }
+void *operator new(size_t size, const std::nothrow_t &) noexcept { return CountedAllocate(size, 0); }
+void *operator new[](size_t size, const std::nothrow_t &) noexcept { return CountedAllocate(size, 0); }
+void *operator new(size_t size, std::align_val_t alignment) {
+  return CountedAllocateOrThrow(size, static_cast<size_t>(alignment));
+}
+void *operator new[](size_t size, std::align_val_t alignment) {
+  return CountedAllocateOrThrow(size, static_cast<size_t>(alignment));
+}
+void *operator new(size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
+  return CountedAllocate(size, static_cast<size_t>(alignment));
+}
+void *operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
+  return CountedAllocate(size, static_cast<size_t>(alignment));
+}
+void operator delete(void *block) noexcept { CountedRelease(block); }
+void operator delete[](void *block) noexcept { CountedRelease(block); }
+void operator delete(void *block, size_t) noexcept { CountedRelease(block); }
+void operator delete[](void *block, size_t) noexcept { CountedRelease(block); }
+void operator delete(void *block, const std::nothrow_t &) noexcept { CountedRelease(block); }
+void operator delete[](void *block, const std::nothrow_t &) noexcept { CountedRelease(block); }
+void operator delete(void *block, std::align_val_t) noexcept { CountedRelease(block); }
+void operator delete[](void *block, std::align_val_t) noexcept { CountedRelease(block); }
+void operator delete(void *block, size_t, std::align_val_t) noexcept { CountedRelease(block); }
+void operator delete[](void *block, size_t, std::align_val_t) noexcept { CountedRelease(block); }
+void operator delete(void *block, std::align_val_t, const std::nothrow_t &) noexcept { CountedRelease(block); }
+void operator delete[](void *block, std::align_val_t, const std::nothrow_t &) noexcept { CountedRelease(block); }
+
+namespace {
+
+using namespace ZR;
+using String = StringT<wchar_t, char>;
+
+// ---- The bounds ----
+//
+// Each bound is a multiple of the input's bytes plus a constant of its own. A window's constant
+// holds a window of as many controls as one top-level control may make
+// (kMaxControlsFromOneDescriptor): a tree whose skins each hold two children of the next skin
+// doubles its controls with each level while its bytes only add up, so what a window's controls
+// make and hold is bounded by that count, not by the bytes; each control is allowed 4 entries, 200
+// allocations, 20 KB allocated and 10 KB held. The multiples hold what a tree costs for each of
+// its bytes. Measured on the built-in descriptor with the editors' skin (1.2 MB) and on the normal
+// seeds: a load makes 0.1 to 0.3 allocations a byte, allocates 11 bytes and holds 4 for each;
+// a window's control makes about 20 (a panel) to 75 (the editors' controls on average)
+// allocations, allocates 9 KB and holds 6.4 KB, and walks one or two entries of its own; a
+// sub-control entry takes 600 bytes of JSON (its layout is required), 60 of XML (a control for
+// each 32 bytes is allowed); the shortest entry of a look list or a non-client list takes 8
+// bytes, and a control holds its own copy of its descriptor's at most (an entry for each 2 bytes
+// is allowed). A tree whose
+// cost grows with the product of two of its parts (a look of many parts on a skin that many
+// controls reach, a document read again for each of many names) passes a bound at a few dozen
+// kilobytes.
+struct SBound {
+  const char *what;
+  double perByte;
+  uint64_t constant;
+};
+
+constexpr uint64_t kWindowControlsAllowed = kMaxControlsFromOneDescriptor + 1;
+// The load of the tree: the application document with every document it names.
+constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000};
+constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000};
+constexpr SBound kLoadHeldBytes{"peak heap of the load", 16, 4000000};
+// One window: a top-level control with its children, those made on demand among them.
+constexpr SBound kWindowControls{"controls made", 1.0 / 32, kWindowControlsAllowed};
+constexpr SBound kWindowEntries{"entries walked", 0.5, 4 * kWindowControlsAllowed};
+constexpr SBound kWindowAllocations{"allocations of the window", 4, 200 * kWindowControlsAllowed};
+constexpr SBound kWindowAllocatedBytes{"bytes allocated by the window", 64, 20000 * kWindowControlsAllowed};
+constexpr SBound kWindowHeldBytes{"peak heap of the window", 32, 10000 * kWindowControlsAllowed};
+
+bool EnvironmentSet(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
+
+class CCostCheck {
+ public:
+  explicit CCostCheck(size_t inputBytes)
+      : mInputBytes(inputBytes),
+        mReport(EnvironmentSet("ZR_SKIN_COST_REPORT")),
+        mNoLimit(EnvironmentSet("ZR_SKIN_COST_NO_LIMIT")) {}
+
+  void Check(const std::string &phase, const SBound &bound, uint64_t value) const {
+    const uint64_t limit = static_cast<uint64_t>(bound.perByte * static_cast<double>(mInputBytes)) + bound.constant;
+    if (mReport) {
+      std::fprintf(stderr, "skin_tree_cost: %s: %s %llu (bound %llu)\n", phase.c_str(), bound.what,
+                   static_cast<unsigned long long>(value), static_cast<unsigned long long>(limit));
+    }
+    if (value <= limit) return;
+    std::fprintf(stderr,
+                 "skin_tree_cost: %s: %s %llu past the bound %llu (%g x %zu input bytes + %llu)\n",
+                 phase.c_str(), bound.what, static_cast<unsigned long long>(value),
+                 static_cast<unsigned long long>(limit), bound.perByte, mInputBytes,
+                 static_cast<unsigned long long>(bound.constant));
+    if (!mNoLimit) std::abort();
+  }
+
+  bool Reporting() const { return mReport; }
+
+ private:
+  size_t mInputBytes;
+  bool mReport;
+  bool mNoLimit;
+};
+
+// What the heap did since the mark.
+class CHeapMark {
+ public:
+  CHeapMark()
+      : mAllocations(gAllocations.load()),
+        mAllocatedBytes(gAllocatedBytes.load()),
+        mHeldBytes(gHeldBytes.load()) {
+    gPeakHeldBytes.store(mHeldBytes);
+  }
+  uint64_t Allocations() const { return gAllocations.load() - mAllocations; }
+  uint64_t AllocatedBytes() const { return gAllocatedBytes.load() - mAllocatedBytes; }
+  uint64_t PeakHeldBytes() const {
+    const int64_t peak = gPeakHeldBytes.load() - mHeldBytes;
+    return peak > 0 ? static_cast<uint64_t>(peak) : 0;
+  }
+
+ private:
+  uint64_t mAllocations;
+  uint64_t mAllocatedBytes;
+  int64_t mHeldBytes;
+};
+
+// ---- The tree on disk ----
+
+struct SDocument {
+  std::string path;
+  std::string text;
+};
+
+// A path inside the tree: relative, no "..", no empty name but a leading "./".
+bool IsContainedPath(const std::string &path) {
+  if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(start, end - start);
+    if (name == ".." || (name.empty() && end != path.size())) return false;
+    if (name.empty() && end == path.size()) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::vector<SDocument> SplitDocuments(const uint8_t *data, size_t size) {
+  static constexpr size_t kMaxDocuments = 64;
+  const std::string input(reinterpret_cast<const char *>(data), size);
+  const std::string marker = "=== ";
+  std::vector<SDocument> documents;
+  SDocument current{"AppSkins/Application.dsc", std::string()};
+  bool named = false;
+  size_t position = 0;
+  const auto flush = [&] {
+    if ((named || !current.text.empty()) && IsContainedPath(current.path) && documents.size() < kMaxDocuments) {
+      documents.push_back(current);
+    }
+  };
+  while (position <= input.size()) {
+    size_t lineEnd = input.find('\n', position);
+    const bool last = lineEnd == std::string::npos;
+    if (last) lineEnd = input.size();
+    if (input.compare(position, marker.size(), marker) == 0) {
+      // The newline before a header line belongs to it.
+      if (!current.text.empty() && current.text.back() == '\n') current.text.pop_back();
+      flush();
+      current = {input.substr(position + marker.size(), lineEnd - position - marker.size()), std::string()};
+      if (!current.path.empty() && current.path.back() == '\r') current.path.pop_back();
+      named = true;
+    } else {
+      current.text.append(input, position, lineEnd - position);
+      if (!last) current.text.push_back('\n');
+    }
+    if (last) break;
+    position = lineEnd + 1;
+  }
+  flush();
+  return documents;
+}
+
+// The folder each input's tree is written into: a fresh one for each input, so that no cache
+// keyed by a file's path hands out what an earlier input wrote there; the folders go at the end
+// of the process.
+class CTreeFolders {
+ public:
+  static CTreeFolders &Get() {
+    static CTreeFolders folders;
+    return folders;
+  }
+  ~CTreeFolders() {
+    std::error_code ignored;
+    std::filesystem::remove_all(mBase, ignored);
+  }
+  CTreeFolders(const CTreeFolders &) = delete;
+  CTreeFolders &operator=(const CTreeFolders &) = delete;
+
+  std::string Next() {
+    std::error_code ignored;
+    if (!mCurrent.empty()) std::filesystem::remove_all(mCurrent, ignored);
+    mCurrent = mBase + "/tree" + std::to_string(mCount++);
+    std::filesystem::create_directories(mCurrent);
+    return mCurrent;
+  }
+
+ private:
+  CTreeFolders() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zr_fuzz_cost_XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    mBase = buffer.data();
+  }
+
+  std::string mBase;
+  std::string mCurrent;
+  size_t mCount = 0;
+};
+
+void WriteFile(const std::filesystem::path &path, const std::string &text) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void WriteTree(const std::string &folder, const std::vector<SDocument> &documents) {
+  static const uint8_t kSamplePng[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+      0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9,
+      0xf1, 0x9e, 0x7e, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x38,
+      0xa1, 0xa1, 0xf1, 0x1f, 0x19, 0x33, 0x90, 0x2e, 0x00, 0x00, 0x6c, 0x38, 0x21, 0x71, 0xb1,
+      0x2c, 0x05, 0xe0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  WriteFile(std::filesystem::path(folder) / "Images/sample.png",
+            std::string(reinterpret_cast<const char *>(kSamplePng), sizeof kSamplePng));
+  for (const SDocument &document : documents) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::path(folder) / document.path;
+    // A path that names a folder already written, or below a file, is left out.
+    if (std::filesystem::is_directory(path, error)) continue;
+    WriteFile(path, document.text);
+  }
+}
+
+// ---- Making the controls, and what they walk ----
+
+// Every control made is counted, those that their parent refuses and that go at once among them:
+// each class is registered with a create function that counts, then calls the class's own.
+std::atomic<uint64_t> gControlsMade{0};
+constexpr size_t kCountedClasses = 128;
+ControlCreateFunction gCreateFunctions[kCountedClasses] = {};
+
+template <size_t Index>
+RCPtr<LControl> &CountedCreate(RCPtr<LControl> &out, const RCPtr<LControl> &parent,
+                               const RCPtr<LControlDescriptor> &descriptor,
+                               const RCPtr<LRootWindow> &rootWindow) {
+  gControlsMade.fetch_add(1, std::memory_order_relaxed);
+  return gCreateFunctions[Index](out, parent, descriptor, rootWindow);
+}
+
+template <size_t... Index>
+constexpr std::array<ControlCreateFunction, sizeof...(Index)> MakeCountedCreates(std::index_sequence<Index...>) {
+  return {&CountedCreate<Index>...};
+}
+
+constexpr std::array<ControlCreateFunction, kCountedClasses> kCountedCreates =
+    MakeCountedCreates(std::make_index_sequence<kCountedClasses>());
+
+// The standard classes, and a panel for any other class the tree names (the program's own); the
+// last counted function is the panel's.
+void RegisterCountedClasses(LControlFactory &factory) {
+  const std::vector<SControlClass> &classes = GetStandardControlClasses();
+  if (classes.size() + 1 > kCountedClasses) {
+    std::fprintf(stderr, "skin_tree_cost: more standard classes than counted create functions\n");
+    std::abort();
+  }
+  for (size_t i = 0; i < classes.size(); ++i) {
+    gCreateFunctions[i] = classes[i].create;
+    factory.RegisterControlClass(classes[i].skinClassName, kCountedCreates[i]);
+  }
+  gCreateFunctions[kCountedClasses - 1] = &LControl::Create<LPanel>;
+}
+
+void ResolveTree(LControlFactory &factory, const RCPtr<LControlDescriptor> &descriptor,
+                 std::set<const void *> &resolved) {
+  if (descriptor.IsNull() || !resolved.insert(descriptor.Get()).second) return;
+  // A class the standard ones do not hold (the program's own) is made as a panel.
+  try {
+    factory.ResolveCreateFunction(descriptor);
+  } catch (const std::exception &) {
+    factory.RegisterControlClass(descriptor->GetClassName(), kCountedCreates[kCountedClasses - 1]);
+    factory.ResolveCreateFunction(descriptor);
+  }
+  const RCPtr<LSkinDescriptor> &skin = descriptor->GetSkin();
+  if (skin.IsNull()) return;
+  const ControlDescriptorList &subControls = skin->GetSubControls();
+  for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+    ResolveTree(factory, *subControls.GetConstPtrAt(static_cast<uint32_t>(i)), resolved);
+  }
+}
+
+void CreateDeferredChildren(const RCPtr<LControl> &control) {
+  const RCPtr<LControlDescriptor> &descriptor = control->GetDescriptor();
+  const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
+  if (!skin.IsNull()) {
+    const ControlDescriptorList &subControls = skin->GetSubControls();
+    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (LControl::IsDeferredCreate(sub)) control->GetOrCreateChild(sub->GetControlName());
+    }
+  }
+  for (int32_t i = 0; i < control->GetChildCount(); ++i) {
+    CreateDeferredChildren(control->GetChildAt(static_cast<uint32_t>(i)));
+  }
+}
+
+// The controls of a window and the entries of the skin model they walk: for each control, the
+// sub-control entries of its descriptor's skin, the entries of its look list with the parts of
+// their non-client lists, its descriptor's string-table entries, and what the control holds of
+// its own (its looks with their non-client parts, its string table). Each object counts once
+// however many controls hold it: what controls share is walked once.
+class CWindowTally {
+ public:
+  void Add(const LControl &control) {
+    ++mControls;
+    const RCPtr<LControlDescriptor> &descriptor = control.GetDescriptor();
+    if (!descriptor.IsNull()) {
+      const RCPtr<LSkinDescriptor> &skin = descriptor->GetSkin();
+      if (!skin.IsNull()) {
+        const RCPtr<ControlDescriptorList> &subControls = skin->GetSubControlList();
+        if (!subControls.IsNull() && First(subControls.Get())) mEntries += Count(subControls->GetCount());
+        const RCPtr<LookList> &looks = skin->GetLookList();
+        if (!looks.IsNull() && First(looks.Get())) {
+          mEntries += Count(looks->GetCount());
+          for (int32_t i = 0; i < looks->GetCount(); ++i) {
+            const RCPtr<LLookDescriptor> &entry = *looks->GetConstPtrAt(static_cast<uint32_t>(i));
+            if (entry.IsNull()) continue;
+            const ConstRCPtr<LNonClientList> list = entry->GetNonClientList();
+            if (!list.IsNull() && First(list.Get())) mEntries += Count(list->GetParts().GetCount());
+          }
+        }
+      }
+      AddStringTable(descriptor->GetStringTable().Get());
+    }
+    for (int32_t i = 0; i < control.GetLookCount(); ++i) {
+      const RCPtr<LLook> &look = control.GetLook(i);
+      if (!look.IsNull() && First(look.Get())) mEntries += 1 + look->GetNonClientRects().size();
+    }
+    AddStringTable(control.GetStringTable().Get());
+    for (int32_t i = 0; i < control.GetChildCount(); ++i) {
+      const RCPtr<LControl> &child = const_cast<LControl &>(control).GetChildAt(static_cast<uint32_t>(i));
+      if (!child.IsNull()) Add(*child);
+    }
+  }
+
+  uint64_t Controls() const { return mControls; }
+  uint64_t Entries() const { return mEntries; }
+
+ private:
+  bool First(const void *object) { return mSeen.insert(object).second; }
+  static uint64_t Count(int32_t count) { return count > 0 ? static_cast<uint64_t>(count) : 0; }
+  void AddStringTable(const LStringTable *table) {
+    if (table != nullptr && First(table)) mEntries += table->GetEntries().size();
+  }
+
+  std::set<const void *> mSeen;
+  uint64_t mControls = 0;
+  uint64_t mEntries = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const CCostCheck check(size);
+  const std::string folder = CTreeFolders::Get().Next();
+  WriteTree(folder, SplitDocuments(data, size));
+  SkinUtils::SetSkinRootFolder(FromUtf8(folder));
+
+  ControlFactoryRCPtr factory;
+  RCPtr<LApplicationDescriptor> application;
+  {
+    const CHeapMark mark;
+    LControlFactory::Create(factory, String(L"SkinTreeCost"));
+    RegisterCountedClasses(*factory);
+    if (factory->LoadApplicationDescriptor(FromUtf8(folder), kStringTableEnglish) >= 0) {
+      factory->GetApplicationDescriptor(application);
+    }
+    check.Check("load", kLoadAllocations, mark.Allocations());
+    check.Check("load", kLoadAllocatedBytes, mark.AllocatedBytes());
+    check.Check("load", kLoadHeldBytes, mark.PeakHeldBytes());
+  }
+  if (!application.IsNull()) {
+    const LApplicationDescriptor::AppSkins &appSkins = application->GetAppSkins();
+    for (int32_t skin = 0; skin < appSkins.GetCount(); ++skin) {
+      factory->SetCurrentSkinIndex(skin);
+      const LAppSkin::Descriptors &topLevel =
+          (*appSkins.GetConstPtrAt(static_cast<uint32_t>(skin)))->GetDescriptors();
+      for (int32_t index = 0; index < topLevel.GetCount(); ++index) {
+        const RCPtr<LControlDescriptor> &descriptor = *topLevel.GetConstPtrAt(static_cast<uint32_t>(index));
+        const std::string phase = "skin " + std::to_string(skin) + " window " + std::to_string(index);
+        const CHeapMark mark;
+        const uint64_t controlsBefore = gControlsMade.load();
+        CWindowTally tally;
+        uint64_t allocations = 0;
+        uint64_t allocatedBytes = 0;
+        uint64_t heldBytes = 0;
+        {
+          RCPtr<LControl> created;
+          try {
+            std::set<const void *> resolved;
+            ResolveTree(*factory, descriptor, resolved);
+            factory->CreateControlWithRootWindow(created, descriptor, nullptr);
+            if (!created.IsNull()) CreateDeferredChildren(created);
+          } catch (const std::exception &error) {
+            // A tree the framework refuses passes: what it made until then counts all the same.
+            if (check.Reporting()) std::fprintf(stderr, "skin_tree_cost: %s: refused: %s\n", phase.c_str(), error.what());
+          }
+          // The heap's figures are taken before the tally, which allocates for itself.
+          allocations = mark.Allocations();
+          allocatedBytes = mark.AllocatedBytes();
+          heldBytes = mark.PeakHeldBytes();
+          if (!created.IsNull()) {
+            tally.Add(*created);
+            created->Close();
+          }
+        }
+        check.Check(phase, kWindowControls, std::max(tally.Controls(), gControlsMade.load() - controlsBefore));
+        check.Check(phase, kWindowEntries, tally.Entries());
+        check.Check(phase, kWindowAllocations, allocations);
+        check.Check(phase, kWindowAllocatedBytes, allocatedBytes);
+        check.Check(phase, kWindowHeldBytes, heldBytes);
+      }
+    }
+  }
+  return 0;
+}
