@@ -245,7 +245,7 @@ SHAPES = [
     ("deep_one_look_parts", shape_deep_one_look_parts, (400,), [(10000,)]),
     ("deep_strings", shape_deep_strings, (100,), [(1000,)]),
     ("plain_children", shape_plain_children, (80, 2500), [(9999, 5000)]),
-    ("deferred_never_made", shape_deferred_never_made, (60,), [(970,), (3850,), (11800,)]),
+    ("deferred_never_made", shape_deferred_never_made, (90,), [(970,), (3850,), (11800,)]),
     ("same_name_pages", shape_same_name_pages, (64, 20), [(64, 40), (512, 40)]),
     ("app_skin_named_often", shape_app_skin_named_often, (60, 1000), [(11700, 100), (1450, 1000)]),
     ("failing_document_named_often", shape_failing_document_named_often, (40, 80), [(2400, 1000)]),
@@ -253,7 +253,7 @@ SHAPES = [
     ("white_space", shape_white_space, (30000, 3000), [(8000000, 100)]),
     ("huge_token", shape_huge_token, (40000, 60), [(8000000, 100)]),
     ("xml_attlist_defaults", shape_xml_attlist_defaults, (200, 1500), [(2000, 169000)]),
-    ("xml_string_table", shape_xml_string_table, (300, 150), [(19500, 200)]),
+    ("xml_string_table", shape_xml_string_table, (700, 400), [(19500, 200)]),
 ]
 
 
