@@ -163,7 +163,8 @@ def failing_control_document(children):
     """A control document that fails at its end, after many children were read."""
     document = components()
     document["lookList"] = ["Plain"]
-    document["subControls"] = [sub("c%d" % i, "Missing") for i in range(children)]
+    document["controls"] = [control("Leaf", ["Plain"])]
+    document["subControls"] = [sub("c%d" % i, "Leaf") for i in range(children)] + [sub("last", "Missing")]
     return dump(document)
 
 

@@ -15,11 +15,10 @@
 // ZR_SKIN_COST_REPORT=1 prints the figures of each phase on standard error; with
 // ZR_SKIN_COST_NO_LIMIT=1 a tree past the bounds is reported and not aborted on.
 #include <malloc.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +223,7 @@ struct SDocument {
   std::string text;
 };
 
-// A path inside the tree: relative, no "..", no empty name but a leading "./".
+// A path inside the tree: relative, without ".." or empty names ("./" is kept).
 bool IsContainedPath(const std::string &path) {
   if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos) return false;
   size_t start = 0;
