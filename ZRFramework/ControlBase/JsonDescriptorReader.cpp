@@ -1,9 +1,12 @@
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "ZRFramework/ControlBase/DockedPart.h"
@@ -82,6 +85,32 @@ String FindInFolders(const String &folder, const String &name, const std::vector
 bool LoadDocumentBytes(const String &resolvedName, SAssetBytes &bytes) {
   if (resolvedName.IsEmpty()) return false;
   return LoadAssetInPlace(resolvedName, String(SkinFolder::kJsonResourceType), bytes) >= 0;
+}
+
+// The file a document's path names, as the documents of one load are known by: the path without
+// its "." and empty components. The names a document gives hold no "..", so that every path that
+// spells a file differently this way names the same file.
+String DocumentFileKey(const String &path) {
+  const StringArray components = path.SplitToArray(String(L"/"), true);
+  String key = !path.IsEmpty() && path.GetData()[0] == L'/' ? String(L"/") : String();
+  bool first = true;
+  for (int32_t i = 0; i < components.GetCount(); ++i) {
+    const String &component = *components.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (component.IsEmpty() || component == String(L".")) continue;
+    if (!first) key += String(L"/");
+    key += component;
+    first = false;
+  }
+  return key;
+}
+
+// A file larger than the text the load may still parse is refused before any of it is read.
+void RefuseFilePastTheText(const String &path, CSkinTreeBudget &budget, const std::string &documentName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(ToUtf8(path)), error);
+  if (!error && size > budget.GetTextBytesLeft()) {
+    budget.CountTextBytes(budget.GetTextBytesLeft() + 1, documentName);
+  }
 }
 
 // The file name without folder (either separator) and without its last extension.
@@ -227,14 +256,20 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSki
                                                          const String &name, ControlDocumentCache &cache,
                                                          std::string *errorText) {
   const String resolved = MakeAppSkinResourceName(folder, name);
-  // Its text is the same, and the load's bounds have only come closer: it would fail again.
-  if (cache.failedAppSkinDocuments.count(resolved) != 0) {
-    ReportProblem(ToUtf8(name), "it failed to load earlier in this load", errorText);
-    return E_FAIL;
+  const String file = IsResourceFolder(folder) ? resolved : DocumentFileKey(resolved);
+  // Read once in a load: a skin that loaded is handed out again; one that failed would fail
+  // again, its text the same and the load's bounds only closer.
+  const auto read = cache.appSkinDocuments.find(file);
+  if (read != cache.appSkinDocuments.end()) {
+    if (read->second.IsNull()) {
+      ReportProblem(ToUtf8(name), "it failed to load earlier in this load", errorText);
+      return E_FAIL;
+    }
+    appSkin = read->second;
+    return S_OK;
   }
-  SAssetBytes bytes;
   // A missing document is no error: the framework's own skin document is usually absent.
-  if (!LoadDocumentBytes(resolved, bytes)) {
+  if (resolved.IsEmpty()) {
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }
@@ -242,15 +277,28 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSki
   // and a tree past the bounds among them), leaves its skin out: the application loads with the
   // skins it has, and the framework's own skin, the editors' skin in a user's tree included, is
   // simply not there. What the document made before it failed stays counted against the load's
-  // bounds, and so does what the ones before it made: a document named again and again, or
-  // beside a large application document, makes no more than one load may.
+  // bounds, and so does what the ones before it made: a document beside a large application
+  // document makes no more than one load may.
+  RCPtr<LAppSkin> made;
+  bool found = true;
   const ZRRESULT result = Guarded(name, errorText, [&] {
+    if (!IsResourceFolder(folder)) RefuseFilePastTheText(resolved, cache.budget, ToUtf8(name));
+    SAssetBytes bytes;
+    if (!LoadDocumentBytes(resolved, bytes)) {
+      found = false;
+      return;
+    }
     Json document =
         ParseSkinTreeDocument(bytes.data, bytes.size, SkinTreeDocument::kAppSkin, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
-    appSkin = reader.ReadAppSkinDocument(DocumentStem(name));
+    made = reader.ReadAppSkinDocument(DocumentStem(name));
   });
-  if (result < 0) cache.failedAppSkinDocuments.insert(resolved);
+  if (!found) {
+    if (errorText != nullptr) *errorText = "document not found";
+    return E_FAIL;
+  }
+  cache.appSkinDocuments.emplace(file, result < 0 ? RCPtr<LAppSkin>() : made);
+  if (result >= 0) appSkin = made;
   return result;
 }
 
@@ -282,12 +330,21 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
   StringArray wanted(suffixes);
   const String path = SkinUtils::FindSkinFile(className, skinName, wanted);
   if (path.IsEmpty() || !FileExists(path)) return E_FAIL;
-  const ControlSkinKey key(className, skinName, suffixes);
-  const auto cached = cache.documents.find(key);
+  // Read once in a load for the suffixes its own external children are found with: the skin it
+  // made is handed out again as a copy, and a failure is the same failure.
+  std::vector<String> suffixList;
+  for (int32_t i = 0; i < suffixes.GetCount(); ++i) suffixList.push_back(*suffixes.GetConstPtrAt(static_cast<uint32_t>(i)));
+  const ControlDocumentCache::DocumentKey file(DocumentFileKey(path), std::move(suffixList));
+  const auto cached = cache.documents.find(file);
   if (cached != cache.documents.end()) {
-    skin = cached->second->CreateCopy(String(), false);
-    skin->SetStoredExternally(cached->second->IsStoredExternally());
-    const auto depth = cache.skinDepths.find(cached->second.Get());
+    const RCPtr<LSkinDescriptor> &read = cached->second.skin;
+    if (read.IsNull()) {
+      if (errorText != nullptr) *errorText = cached->second.failure;
+      return E_FAIL;
+    }
+    skin = read->CreateCopy(String(), false);
+    skin->SetStoredExternally(read->IsStoredExternally());
+    const auto depth = cache.skinDepths.find(read.Get());
     if (depth != cache.skinDepths.end()) cache.skinDepths[skin.Get()] = depth->second;
     // The copy is a descriptor, with look entries of its own.
     cache.budget.CountDescriptors(1, ToUtf8(path));
@@ -295,6 +352,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     cache.budget.CountLookEntries(looks.IsNull() ? 0 : static_cast<size_t>(looks->GetCount()), ToUtf8(path));
     return S_OK;
   }
+  const ControlSkinKey key(className, skinName, suffixes);
   if (cache.reading.count(key) != 0) {
     throw CSkinTreeRefusedError("control document contains itself: " + ToUtf8(className) + " " +
                           ToUtf8(skinName));
@@ -307,9 +365,11 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     const ControlSkinKey &key;
     ~ReadingScope() { cache.reading.erase(key); }
   } reading{cache, key};
-  return GuardedInLoad(path, errorText, [&] {
+  std::string failure;
+  const ZRRESULT result = GuardedInLoad(path, &failure, [&] {
     // The bytes go once they are parsed.
     Json document = [&] {
+      RefuseFilePastTheText(path, cache.budget, ToUtf8(path));
       const std::vector<uint8_t> bytes = ReadFile(path);
       return ParseSkinTreeDocument(bytes.data(), bytes.size(), SkinTreeDocument::kControl, cache.budget,
                                    ToUtf8(path));
@@ -319,9 +379,12 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
     reader.mSuffixes = suffixes;
     RCPtr<LSkinDescriptor> read = reader.ReadControlDocument(skinName, className);
     read->SetStoredExternally(true);
-    cache.documents.emplace(key, read);
     skin = read;
   });
+  cache.documents.emplace(file, ControlDocumentCache::SControlDocument{result < 0 ? RCPtr<LSkinDescriptor>() : skin,
+                                                                      failure});
+  if (errorText != nullptr && result < 0) *errorText = failure;
+  return result;
 }
 
 String JsonDescriptorReader::MakeResourceName(const String &folder, const String &name) {

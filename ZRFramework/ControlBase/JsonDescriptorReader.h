@@ -37,13 +37,23 @@
 
 namespace ZR {
 
-// The control documents read during one load, and the ones being read (a control skin that
-// contains itself, directly or through other documents, is refused instead of read forever);
-// what the load has reached of the bounds of a skin tree (SkinTreeLimits.h), across its
+// What one load has read: each application skin document and each control document is read and
+// parsed once, known by the file it resolves to (its path with "." and empty components taken
+// out), and what came of it is handed out again; the control documents being read (a control skin
+// that contains itself, directly or through other documents, is refused instead of read
+// forever); what the load has reached of the bounds of a skin tree (SkinTreeLimits.h), across its
 // documents: the application document, its application skin documents (the editors' skin among
 // them) and the control documents they name share one.
 struct ControlDocumentCache {
-  ControlSkinMap documents;
+  using String = StringT<wchar_t, char>;
+  // A control document's file and the suffixes its own external children are found with.
+  using DocumentKey = std::pair<String, std::vector<String>>;
+  struct SControlDocument {
+    // The skin read, or null with the reason it failed for.
+    RCPtr<LSkinDescriptor> skin;
+    std::string failure;
+  };
+  std::map<DocumentKey, SControlDocument> documents;
   std::set<ControlSkinKey> reading;
   // Control skins being read inside one another.
   size_t openSkins = 0;
@@ -51,8 +61,9 @@ struct ControlDocumentCache {
   // skin itself counting 1.
   std::map<const LSkinDescriptor *, size_t> skinDepths;
   CSkinTreeBudget budget;
-  // The application skin documents that failed in this load, as their names resolved.
-  std::set<StringT<wchar_t, char>> failedAppSkinDocuments;
+  // The application skin documents read in this load, by their files: the skin, or null for one
+  // that failed.
+  std::map<String, RCPtr<LAppSkin>> appSkinDocuments;
 };
 
 class JsonDescriptorReader {

@@ -37,7 +37,9 @@ StringArray ListComponentFiles(const String &folder, const wchar_t *extension) {
 bool IsComponentName(const String &name) { return IsContainedName(name) && name.Find(String(L"/")) < 0; }
 
 // The shared part of the three loads: the cache entry while the file exists, else the result of
-// reading, parsing and converting the file, cached; null without a file or when anything failed.
+// reading, parsing and converting the file, cached; null without a file or when anything failed,
+// and a failure is cached as null too: the file would fail again, and one past the bounds costs
+// a whole parse each time it is asked for.
 // A component is read on its own, not in a load of the tree: its document is parsed within the
 // bounds of one load by itself, and one past them is reported.
 template <class Pointer, class Record, class Read, class Convert>
@@ -61,10 +63,10 @@ Pointer LoadComponent(std::map<String, Pointer> &cache, const String &name, cons
     return result;
   } catch (const CSkinTreeRefusedError &error) {
     GetDebugOutput().GetStream() << "JSON component: " << ToUtf8(name) << ": " << error.what() << std::endl;
-    return Pointer();
   } catch (const std::exception &) {
-    return Pointer();
   }
+  cache.emplace(name, Pointer());
+  return Pointer();
 }
 
 }  // namespace

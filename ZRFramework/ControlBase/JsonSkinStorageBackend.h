@@ -67,8 +67,9 @@ class JsonSkinStorageBackend {
   StringArray ListPartFiles() const;
 
   // The component of that name from its component file, registered in the skin model; null when
-  // there is no such file or it cannot be read or converted. A converted result (null included)
-  // is kept and handed out again while the file exists.
+  // there is no such file or it cannot be read or converted. The result (null included, for a
+  // file that cannot be read or converted too) is kept and handed out again while the file
+  // exists.
   RCPtr<LLookDescriptorBase> LoadLook(const String &name);
   ConstRCPtr<LNonClientList> LoadNonClientList(const String &name);
   RCPtr<LVisualPartDescriptor> LoadPart(const String &name);

@@ -1,9 +1,8 @@
 #include "ZRFramework/ControlBase/JsonSkinTreeParser.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace ZR {
@@ -31,93 +30,24 @@ bool IsArrayRole(ValueRole role) {
          role == ValueRole::kLookList;
 }
 
-// How far the parser may read a document: all of it, or up to the string, number or word whose
-// text passes what the load may still parse. The text is every byte of a string or a member name
-// between its quotes (escapes as written), and every byte of a number or a word (true, false,
-// null). The parser gathers a string or a number whole before it hands it on, and keeps it twice
-// (as written too, for its errors): counted as it is handed on, one of hundreds of megabytes
-// would stand in memory before it was refused. Counted ahead of the parser, it is never read.
-struct STextScan {
-  // The text before readEnd.
-  size_t textBytes = 0;
-  const char *readEnd = nullptr;
-  // Whether readEnd is the start of the string, number or word past the bound rather than the
-  // end of the document.
-  bool passesBound = false;
-};
+// An error quotes at most this much of the token the parser met it at: the token can be as long as
+// the document.
+constexpr size_t kQuotedTokenBytes = 60;
 
-// What a byte between values is: white space and the punctuation between values are not text, a
-// quote starts a string, anything else is text.
-enum : uint8_t { kTextByte = 0, kNotText = 1, kQuote = 2 };
-constexpr std::array<uint8_t, 256> kBetweenValues = [] {
-  std::array<uint8_t, 256> table{};
-  for (const char c : {' ', '\t', '\n', '\r', '{', '}', '[', ']', ':', ','}) {
-    table[static_cast<unsigned char>(c)] = kNotText;
+// The parse error's text with the token it quotes cut to its first kQuotedTokenBytes bytes.
+std::string ShortenedParseError(const std::string &text, const std::string &token) {
+  if (token.size() <= kQuotedTokenBytes) return text;
+  const std::string lastRead = "last read: '";
+  // The reason comes before the token, and holds no quote of its own.
+  const size_t at = text.find(lastRead);
+  if (at == std::string::npos || text.compare(at + lastRead.size(), token.size(), token) != 0) {
+    return text.substr(0, std::min(text.size(), 2 * kQuotedTokenBytes)) + "...";
   }
-  table['"'] = kQuote;
-  return table;
-}();
-
-const char *FindByte(const char *from, const char *to, char c) {
-  const void *found = std::memchr(from, c, static_cast<size_t>(to - from));
-  return found == nullptr ? to : static_cast<const char *>(found);
+  return text.substr(0, at + lastRead.size()) + token.substr(0, kQuotedTokenBytes) + "...' (" +
+         std::to_string(token.size()) + " bytes)" + text.substr(at + lastRead.size() + token.size() + 1);
 }
 
-STextScan ScanText(const char *begin, const char *end, size_t left) {
-  STextScan scan;
-  const char *at = begin;
-  // The string, number or word being counted, and the text before it.
-  const char *token = begin;
-  size_t textBeforeToken = 0;
-  const auto startToken = [&] {
-    token = at;
-    textBeforeToken = scan.textBytes;
-  };
-  // Counts the bytes of text from at on; false, with the scan ended, when they pass the bound.
-  const auto take = [&](size_t count) {
-    if (count <= left - scan.textBytes) {
-      scan.textBytes += count;
-      at += count;
-      return true;
-    }
-    scan.textBytes = textBeforeToken;
-    scan.readEnd = token;
-    scan.passesBound = true;
-    return false;
-  };
-  bool inWord = false;
-  while (at < end) {
-    const uint8_t kind = kBetweenValues[static_cast<unsigned char>(*at)];
-    if (kind == kNotText) {
-      inWord = false;
-      ++at;
-      continue;
-    }
-    if (kind == kTextByte) {
-      if (!inWord) startToken();
-      inWord = true;
-      if (!take(1)) return scan;
-      continue;
-    }
-    // A string: its bytes up to the quote that ends it, each escape taking the byte after it.
-    // Each stretch between escapes is searched once, and so is the text up to each quote.
-    inWord = false;
-    startToken();
-    ++at;
-    const char *quote = FindByte(at, end, '"');
-    for (;;) {
-      const char *escape = FindByte(at, quote, '\\');
-      if (!take(static_cast<size_t>(escape - at))) return scan;
-      if (escape == quote) break;
-      if (!take(std::min<size_t>(2, static_cast<size_t>(end - at)))) return scan;
-      // The quote was escaped: the string goes on to the next one.
-      if (at > quote) quote = FindByte(at, end, '"');
-    }
-    if (at < end) ++at;
-  }
-  scan.readEnd = end;
-  return scan;
-}
+void (*gParseObserver)(const std::string &documentName) = nullptr;
 
 // The library's own builder of JSON values, told each value as it starts, so that each value is
 // counted before it is built, and the elements of the arrays the reading counts before any of
@@ -188,19 +118,12 @@ class CCountingDomBuilder {
   }
   template <class Exception>
   bool parse_error(std::size_t position, const std::string &token, const Exception &error) {
-    // Given the document only up to the text past the bound, the parser met the end of what it
-    // was given there (reading the end counts as reading a character) or before.
-    if (mTextPastBound && position > mReadLength) RefuseText();
+    if (token.size() > kQuotedTokenBytes) {
+      // The parser's own text quotes the whole token, which may be megabytes long.
+      throw CSkinTreeParseError(ShortenedParseError(error.what(), token));
+    }
     return mBuilder.parse_error(position, token, error);
   }
-
-  // The parse is given the document up to the start of the text past the bound.
-  void SetTextPastBound(size_t readLength) {
-    mTextPastBound = true;
-    mReadLength = readLength;
-  }
-  // Raises the load's refusal, spending the rest of its text.
-  void RefuseText() { mBudget.CountTextBytes(mBudget.GetTextBytesLeft() + 1, mDocumentName); }
 
  private:
   struct SOpenValue {
@@ -263,28 +186,24 @@ class CCountingDomBuilder {
   CSkinTreeBudget mReading;
   const std::string &mDocumentName;
   std::vector<SOpenValue> mOpen;
-  // Whether the parse is given the document only up to the text past the bound, and how much.
-  bool mTextPastBound = false;
-  size_t mReadLength = 0;
 };
 
 }  // namespace
 
 Json ParseSkinTreeDocument(const uint8_t *data, size_t size, SkinTreeDocument kind, CSkinTreeBudget &budget,
                            const std::string &documentName) {
+  // Every byte the parse reads is spent, white space and punctuation included: what a document
+  // costs to parse follows its size, not only what it holds.
+  budget.CountTextBytes(size, documentName);
+  if (gParseObserver != nullptr) gParseObserver(documentName);
   const char *text = reinterpret_cast<const char *>(data);
-  const STextScan scan = ScanText(text, text + size, budget.GetTextBytesLeft());
-  // Spent as a whole: all that the parse will read of it.
-  if (scan.textBytes > 0) budget.CountTextBytes(scan.textBytes, documentName);
   Json document;
   CCountingDomBuilder builder(document, kind, budget, documentName);
-  if (scan.passesBound) builder.SetTextPastBound(static_cast<size_t>(scan.readEnd - text));
   // Read as ParseJsonDocument reads: strictly, without comments, from the bytes where they are.
-  Json::sax_parse(text, scan.readEnd, &builder, Json::input_format_t::json, true, false);
-  // What comes before the text past the bound may be a whole document (the text is then more
-  // than it).
-  if (scan.passesBound) builder.RefuseText();
+  Json::sax_parse(text, text + size, &builder, Json::input_format_t::json, true, false);
   return document;
 }
+
+void SetSkinTreeParseObserver(void (*observer)(const std::string &documentName)) { gParseObserver = observer; }
 
 }  // namespace ZR

@@ -28,14 +28,13 @@ inline constexpr size_t kMaxSkinTreeDescriptors = 25000;
 // colorizers, parts, create parameters and members the reading passes over cost memory and time
 // as descriptors do, and each document is parsed whole before it is read. A value is each JSON
 // array, object, member name, string, number, true, false and null, or each XML element and
-// attribute. The text is every byte of the JSON documents' strings, member names, numbers and
-// words as written (escapes included; not the quotes, the punctuation between values or white
-// space), or of the XML documents' names, attribute values and character data; a string or a
-// tag past the bound is refused before the parser has read it whole.
+// attribute. The text is every byte of the documents the load reads, white space, punctuation
+// and markup included (a parse costs what its document's size does): a document past what the
+// load may still parse is refused before it is read.
 //
 // The heaviest load a tree makes within the bounds above, a 9.5 MB descriptor of 25,000
-// descriptors and 237,519 look entries, holds 1.19 million values and 5.7 MB of text; the
-// built-in descriptor holds 46,000 values and 0.26 MB of text, the editors' skin as much again.
+// descriptors and 237,519 look entries, holds 1.19 million values in its 9.5 MB; the
+// built-in descriptor holds 46,000 values in 0.6 MB, the editors' skin as much again.
 // A value costs up to 100 bytes while its document is parsed (an empty object in an array, the
 // most), so 4 million cost about 400 MB at most; the text costs its bytes there and four bytes a
 // character in the wide texts read from it, so 24 MB cost about 100 MB.

@@ -132,9 +132,9 @@ TEST(SkinTreeBoundsTest, ATreeThatExpandsPastTheLookEntryBoundIsRefusedNamingThe
 // The application skin documents that the application document names, and the editors' skin,
 // are read in its load: what they make counts towards the same bounds as what it makes. The
 // document "Half" expands to 150,000 look entries, more than half of what one load may make. The
-// skin of a document past the bound is left out, and the bound stays spent for those after it; a
-// document that failed is not read again in the same load (it would fail again, and a large one
-// named many times would be read as many times).
+// skin of a document past the bound is left out, and the bound stays spent for those after it. A
+// document is read once in a load however often it is named: named again it is the same skin,
+// which costs nothing more, and one that failed fails again unread.
 struct SharedBoundCase {
   const char *name;
   std::vector<std::string> skins;
@@ -151,7 +151,8 @@ class SharedBoundTest : public ::testing::TestWithParam<SharedBoundCase> {};
 TEST_P(SharedBoundTest, TheDocumentsOfOneLoadShareItsLookEntryBound) {
   const SharedBoundCase &c = GetParam();
   constexpr size_t kLooks = 10000;
-  TreeFiles files{{"AppSkins/Half.appskin", ConstructedAppSkinChain(2, 12, kLooks)}};
+  TreeFiles files{{"AppSkins/Half.appskin", ConstructedAppSkinChain(2, 12, kLooks)},
+                  {"AppSkins/Other.appskin", ConstructedAppSkinChain(2, 12, kLooks)}};
   if (c.editorsSkin) {
     files.emplace_back("SharedComponents/Skins/Framework.Skinning.appskin",
                        ConstructedAppSkinChain(2, 12, kLooks));
@@ -172,8 +173,10 @@ TEST_P(SharedBoundTest, TheDocumentsOfOneLoadShareItsLookEntryBound) {
 const SharedBoundCase kSharedBoundCases[] = {
     {"OneDocument", {"Half"}, false, {"Half"}, ""},
     {"TheEditorsSkinAlone", {}, true, {"Framework.Skinning"}, ""},
-    {"ADocumentNamedTwice", {"Half", "Half"}, false, {"Half"}, "Half.appskin"},
-    {"ADocumentNamedThreeTimes", {"Half", "Half", "Half"}, false, {"Half"}, "Half.appskin"},
+    {"ADocumentNamedTwice", {"Half", "Half"}, false, {"Half", "Half"}, ""},
+    {"ADocumentNamedThreeTimes", {"Half", "Half", "Half"}, false, {"Half", "Half", "Half"}, ""},
+    {"TwoDocuments", {"Half", "Other"}, false, {"Half"}, "Other.appskin"},
+    {"TwoDocumentsEachNamedTwice", {"Half", "Other", "Half", "Other"}, false, {"Half", "Half"}, "Other.appskin"},
     {"ADocumentAndTheEditorsSkin", {"Half"}, true, {"Half"}, "Framework.Skinning.appskin"},
 };
 
@@ -228,14 +231,19 @@ INSTANTIATE_TEST_SUITE_P(Documents, LeftOutSkinTest,
                          });
 
 TEST(SkinTreeBoundsTest, ALoadMakesNoMoreDescriptorsThanTheBound) {
-  // Sub-controls whose skins have no looks cost nothing against the look entries. "Wide" makes
-  // 1,000 descriptors: its two control skins, 498 sub-controls and the top-level control, each
-  // with its copy of its skin. A load that names it 25 times makes as many as the bound allows;
-  // a load that names it more leaves the skins past the bound out.
-  const TreeFiles files{{"AppSkins/Wide.appskin", ConstructedAppSkinChain(2, 498, 0)}};
+  // Sub-controls whose skins have no looks cost nothing against the look entries. Each "Wide"
+  // document makes 1,000 descriptors: its two control skins, 498 sub-controls and the top-level
+  // control, each with its copy of its skin. A load of 25 of them makes as many as the bound
+  // allows; a load of more leaves the skins past the bound out.
   const size_t names = kMaxSkinTreeDescriptors / 1000;
-  const auto named = [](size_t times) {
-    return ConstructedSkinReferences(std::vector<std::string>(times, "Wide"));
+  TreeFiles files;
+  std::vector<std::string> wide;
+  for (size_t i = 0; i < names + 2; ++i) {
+    wide.push_back("Wide" + std::to_string(i));
+    files.emplace_back("AppSkins/" + wide.back() + ".appskin", ConstructedAppSkinChain(2, 498, 0));
+  }
+  const auto named = [&](size_t count) {
+    return ConstructedSkinReferences(std::vector<std::string>(wide.begin(), wide.begin() + static_cast<ptrdiff_t>(count)));
   };
   const TreeLoad loaded = LoadTree(named(names), files);
   ASSERT_EQ(loaded.result, 0) << loaded.error;
@@ -244,7 +252,7 @@ TEST(SkinTreeBoundsTest, ALoadMakesNoMoreDescriptorsThanTheBound) {
   const TreeLoad past = LoadTree(named(names + 2), files);
   ASSERT_EQ(past.result, 0) << past.error;
   EXPECT_EQ(SkinNames(past).size(), names);
-  EXPECT_NE(past.log.find("Wide.appskin: the skin tree makes more than 25000 descriptors: Wide.appskin"),
+  EXPECT_NE(past.log.find("Wide25.appskin: the skin tree makes more than 25000 descriptors: Wide25.appskin"),
             std::string::npos)
       << past.log;
 }
@@ -535,23 +543,25 @@ INSTANTIATE_TEST_SUITE_P(Documents, BulkTest, ::testing::ValuesIn(kBulkCases),
                          [](const ::testing::TestParamInfo<BulkCase> &info) { return info.param.name; });
 
 TEST(SkinTreeBoundsTest, ADocumentAtTheValueOrTheTextBoundLoadsAndOneMoreIsRefused) {
-  // Text is counted as written: an escape is two bytes, a number its digits, a word its letters,
-  // a member name as much as a string. Before the bulk come 13 bytes of text ("k", "123",
-  // "true", "a\"b", "s") and 8 values (the document, "k", the array and its three elements, "s",
-  // the bulk); one more element of the array is one more value and one more byte.
+  // Before the bulk come 8 values (the document, "k", the array and its three elements, "s", the
+  // bulk); one more element of the array is one more value. The text is every byte of the
+  // document: one as long as the bound loads, and a byte more, a space, is refused.
   const auto document = [](bool oneMore, const std::string &bulk) {
     return std::string(oneMore ? R"({"k": [123, true, "a\"b", 0], "s": )" : R"({"k": [123, true, "a\"b"], "s": )") +
            bulk + "}";
   };
   static_assert(kMaxSkinTreeValues % 2 == 0);
-  const std::pair<std::string, std::string> bulks[] = {
-      {SameNamedMembers((kMaxSkinTreeValues - 8) / 2), kValueBound},
-      {"\"" + std::string(kMaxSkinTreeTextBytes - 13, 'x') + "\"", kTextBound},
+  const std::string values = SameNamedMembers((kMaxSkinTreeValues - 8) / 2);
+  const std::string text = document(false, "\"\"");
+  const std::string textAtBound = document(false, "\"" + std::string(kMaxSkinTreeTextBytes - text.size(), 'x') + "\"");
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {document(false, values), document(true, values), kValueBound},
+      {textAtBound, textAtBound + " ", kTextBound},
   };
-  for (const auto &[bulk, bound] : bulks) {
-    const TreeLoad atBound = LoadTree(document(false, bulk));
+  for (const auto &[atBoundText, pastText, bound] : cases) {
+    const TreeLoad atBound = LoadTree(atBoundText);
     EXPECT_EQ(atBound.result, 0) << bound << atBound.error;
-    const TreeLoad past = LoadTree(document(true, bulk));
+    const TreeLoad past = LoadTree(pastText);
     EXPECT_EQ(past.result, E_FAIL);
     EXPECT_EQ(past.error, bound + "Application.dsc");
   }
