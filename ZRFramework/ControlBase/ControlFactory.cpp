@@ -1,5 +1,7 @@
 #include "ZRFramework/ControlBase/ControlFactory.h"
 
+#include <map>
+
 #include "ZRFramework/ControlBase/FrameworkStrings.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/JsonSupport.h"
@@ -18,11 +20,27 @@ const RCPtr<LControlDescriptor> &NoDescriptor() {
   return none;
 }
 
-// Gives every sub-control below the descriptor, recursively, a copy of the XML string table
-// filed under (owner, its name); the owner is the enclosing descriptor's class, or the
-// application's name for a skin's root.
+// The copy of an XML string table that the descriptors of a load share, made on first use in the
+// language asked for: a table handed to each of many children would cost its size for each.
+using SharedStringTables = std::map<const LStringTable *, RCPtr<LStringTable>>;
+
+const RCPtr<LStringTable> &SharedStringTable(const RCPtr<LStringTable> &table, uint32_t language,
+                                             SharedStringTables &shared) {
+  RCPtr<LStringTable> &copy = shared[table.Get()];
+  if (copy.IsNull()) {
+    copy = new LStringTable(*table);
+    copy->SetCurrentLanguage(language);
+    copy->SetSecondLanguage(kStringTableEnglish);
+  }
+  return copy;
+}
+
+// Gives every sub-control below the descriptor, recursively, the XML string table filed under
+// (owner, its name), shared; the owner is the enclosing descriptor's class, or the application's
+// name for a skin's root.
 void CopyXmlStringTables(const LControlDescriptor &enclosing, const String &applicationName,
-                         const XmlSkinStorageBackend::StringTables &tables, uint32_t language) {
+                         const XmlSkinStorageBackend::StringTables &tables, uint32_t language,
+                         SharedStringTables &shared) {
   if (enclosing.GetSkin().IsNull()) return;
   const String owner = enclosing.GetIdentifier().IsNull() ? applicationName : enclosing.GetClassName();
   const ControlDescriptorList &children = enclosing.GetSkin()->GetSubControls();
@@ -32,12 +50,9 @@ void CopyXmlStringTables(const LControlDescriptor &enclosing, const String &appl
     const auto found = tables.find(owner);
     if (found != tables.end() && found->second.first == child->GetControlName() &&
         !found->second.second.IsNull()) {
-      RCPtr<LStringTable> copy(new LStringTable(*found->second.second));
-      copy->SetCurrentLanguage(language);
-      copy->SetSecondLanguage(kStringTableEnglish);
-      child->SetStringTable(copy);
+      child->SetStringTable(SharedStringTable(found->second.second, language, shared));
     }
-    CopyXmlStringTables(*child, applicationName, tables, language);
+    CopyXmlStringTables(*child, applicationName, tables, language, shared);
   }
 }
 
@@ -82,6 +97,8 @@ ZRRESULT LControlFactory::LoadApplicationDescriptor(const String &folder, uint32
 
 ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32_t) {
   mXmlBackend->SetFolder(folder);
+  // The string tables and the skins are one load, within one set of the bounds.
+  mXmlBackend->StartLoad();
   const bool resources = folder == String(SkinFolder::kResourceFolder);
   const auto source = [&](const wchar_t *resource, const wchar_t *file) {
     return resources ? String(SkinFolder::kResourceFolder) + String(resource) : JoinPath(folder, file);
@@ -97,17 +114,16 @@ ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32
   const auto language = static_cast<uint32_t>(mCurrentLanguage);
   const String applicationName = mXmlBackend->GetApplicationName();
   LApplicationDescriptor::AppSkins appSkins;
+  SharedStringTables sharedTables;
   for (const RCPtr<LControlDescriptor> &root : mXmlBackend->GetSkinControls()) {
     if (root.IsNull() || root->GetSkin().IsNull()) continue;
-    CopyXmlStringTables(*root, applicationName, tables, language);
+    CopyXmlStringTables(*root, applicationName, tables, language, sharedTables);
     AppSkinName skinName;
     skinName.name = root->GetSkin()->GetSkinName();
     RCPtr<LStringTable> table;
     const auto found = tables.find(String());
     if (found != tables.end() && found->second.first == applicationName && !found->second.second.IsNull()) {
-      table = new LStringTable(*found->second.second);
-      table->SetCurrentLanguage(language);
-      table->SetSecondLanguage(kStringTableEnglish);
+      table = SharedStringTable(found->second.second, language, sharedTables);
     }
     LAppSkin::Descriptors descriptors;
     const ControlDescriptorList &children = root->GetSkin()->GetSubControls();

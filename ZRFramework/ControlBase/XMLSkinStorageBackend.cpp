@@ -1,10 +1,13 @@
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/JsonSupport.h"
@@ -135,6 +138,7 @@ ZRRESULT XmlSkinStorageBackend::LoadStringTables(const String &applicationString
 }
 
 ZRRESULT XmlSkinStorageBackend::ParseResource(const String &name) {
+  if (RefuseFilePastTheText(name)) return E_FAIL;
   std::vector<uint8_t> bytes;
   const ZRRESULT loaded = LoadAssetData(name, String(kXmlResourceType), bytes);
   if (loaded < 0) return loaded;
@@ -149,6 +153,7 @@ ZRRESULT XmlSkinStorageBackend::ParseResource(const String &name) {
 
 ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
   mImageNames.clear();
+  if (RefuseFilePastTheText(skinsName)) return E_FAIL;
   std::vector<uint8_t> bytes;
   const ZRRESULT loaded = LoadAssetData(skinsName, String(kXmlResourceType), bytes);
   if (loaded < 0) return loaded;
@@ -164,15 +169,35 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
   return result;
 }
 
+void XmlSkinStorageBackend::StartLoad() { mBudget = CSkinTreeBudget(); }
+
+bool XmlSkinStorageBackend::RefuseFilePastTheText(const String &name) {
+  if (name.StartsWith(String(SkinFolder::kResourceFolder))) return false;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(ToUtf8(name)), error);
+  if (error || size <= mBudget.GetTextBytesLeft()) return false;
+  mDocumentName = name;
+  mDocumentText = GetDocumentText();
+  mLastError = CSkinTreeBudget::DescribeTooMuchText(mDocumentText);
+  return true;
+}
+
 ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mSkipRoot = true;
-  mBudget = CSkinTreeBudget();
   mDocumentText = GetDocumentText();
   const size_t size = length == 0 ? std::strlen(bytes) : length;
+  // Every byte is spent on the load's text, markup and white space included: what a parse
+  // costs follows the document's size.
+  try {
+    mBudget.CountTextBytes(size, mDocumentText);
+  } catch (const CSkinTreeRefusedError &error) {
+    mLastError = error.what();
+    return E_FAIL;
+  }
   CHardenedXmlParser parser(*this);
-  // A tag (or any other token) longer than the text a load may hold is text past the bound,
-  // refused before Expat has gathered it whole.
-  parser.LimitHeldBytes(kMaxSkinTreeTextBytes, CSkinTreeBudget::DescribeTooMuchText(mDocumentText));
+  // A skin document needs no document type: the attribute defaults one declares are applied to
+  // every element in time that grows with the square of the document, and counted by nothing.
+  parser.RefuseDoctype("a skin document has no document type declaration: " + mDocumentText);
   mParser = &parser;
   const bool good = parser.Parse(std::string_view(bytes, size));
   mParser = nullptr;
@@ -196,15 +221,10 @@ void XmlSkinStorageBackend::AddGatheredTexts() {
 // ---- Parser events ----
 
 void XmlSkinStorageBackend::OnXmlStartElement(const char *name, const char **attributes) {
-  // Counted before any of it is made a wide text, at four bytes a character.
+  // Counted before any of it is made a wide text.
   size_t values = 1;
-  size_t textBytes = std::strlen(name);
-  for (const char **attribute = attributes; attribute[0] != nullptr; attribute += 2) {
-    ++values;
-    textBytes += std::strlen(attribute[0]) + std::strlen(attribute[1]);
-  }
+  for (const char **attribute = attributes; attribute[0] != nullptr; attribute += 2) ++values;
   mBudget.CountValues(values, mDocumentText);
-  mBudget.CountTextBytes(textBytes, mDocumentText);
   Attributes map;
   for (const char **attribute = attributes; attribute[0] != nullptr; attribute += 2) {
     // Where a name repeats, its first value counts.
@@ -216,7 +236,6 @@ void XmlSkinStorageBackend::OnXmlStartElement(const char *name, const char **att
 void XmlSkinStorageBackend::OnXmlEndElement(const char *name) { XMLEndElement(FromUtf8(name)); }
 
 void XmlSkinStorageBackend::OnXmlCharacterData(const char *text, int length) {
-  mBudget.CountTextBytes(static_cast<size_t>(length), mDocumentText);
   const String chunk = FromUtf8(std::string_view(text, static_cast<size_t>(length)));
   if (mStringTableMode && mCollectingText) {
     // A table keeps no entry without an id.

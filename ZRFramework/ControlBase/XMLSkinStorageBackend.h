@@ -55,6 +55,9 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   // that would leave the folder.
   String ResolvePath(const String &name) const;
 
+  // Starts a load: the string tables and the skins parsed after it count against one set of the
+  // bounds of a skin tree (SkinTreeLimits.h), every byte of their documents spent on its text.
+  void StartLoad();
   // Parses the application string tables, then (when that succeeded) the framework's: the first
   // negative result, or the second result.
   ZRRESULT LoadStringTables(const String &applicationStrings, const String &frameworkStrings);
@@ -63,7 +66,7 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   // A string-table document by name.
   ZRRESULT ParseResource(const String &name);
   // Runs the parser over the bytes in the current mode (a length of 0: up to the first zero
-  // byte). 0 or E_FAIL.
+  // byte). 0 or E_FAIL; a document type declaration is refused, naming the document.
   ZRRESULT Parse(const char *bytes, uint32_t length);
 
   const StringTables &GetStringTables() const { return mStringTables; }
@@ -127,6 +130,9 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   RCPtr<LControlDescriptor> CreateControlDescriptor(const String &className, const String &name,
                                                     const RCPtr<LControlDescriptor> &parent);
   String ResolveImagePath(String &fileName) const;
+  // A file of that name larger than the text the load may still parse: true, with the refusal
+  // as the last error, before any of it is read.
+  bool RefuseFilePastTheText(const String &name);
   // Look entries and descriptors the document makes, bounded (SkinTreeLimits.h).
   void CountLookEntries(size_t count);
   void CountDescriptors(size_t count);
@@ -142,7 +148,7 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   // The document being parsed, which errors name, and its name as they give it.
   String mDocumentName;
   std::string mDocumentText;
-  // What the document has made against the bounds.
+  // What the documents of the load have made against the bounds.
   CSkinTreeBudget mBudget;
   String mApplicationName;
   int32_t mCurrentLanguage = -1;

@@ -51,6 +51,10 @@ struct CHardenedXmlParser::Callbacks {
                                           const XML_Char *) {
     static_cast<CHardenedXmlParser *>(self)->Stop("entity declarations are not accepted");
   }
+  static void XMLCALL OnStartDoctype(void *self, const XML_Char *, const XML_Char *, const XML_Char *, int) {
+    auto &parser = *static_cast<CHardenedXmlParser *>(self);
+    parser.Stop(parser.mDoctypeReason);
+  }
 };
 
 CHardenedXmlParser::CHardenedXmlParser(IXmlEventHandler &handler, const char *encoding)
@@ -62,6 +66,11 @@ CHardenedXmlParser::~CHardenedXmlParser() = default;
 void CHardenedXmlParser::LimitHeldBytes(size_t limit, const std::string &reason) {
   mHeldLimit = limit;
   mHeldLimitReason = reason;
+}
+
+void CHardenedXmlParser::RefuseDoctype(const std::string &reason) {
+  mRefusesDoctype = true;
+  mDoctypeReason = reason;
 }
 
 void CHardenedXmlParser::NoteHandedOn() {
@@ -84,6 +93,7 @@ bool CHardenedXmlParser::Parse(std::string_view text) {
   XML_SetElementHandler(parser.get(), &Callbacks::OnStart, &Callbacks::OnEnd);
   XML_SetCharacterDataHandler(parser.get(), &Callbacks::OnText);
   XML_SetEntityDeclHandler(parser.get(), &Callbacks::OnEntityDeclaration);
+  if (mRefusesDoctype) XML_SetStartDoctypeDeclHandler(parser.get(), &Callbacks::OnStartDoctype);
   // No external entity handler is set, so no external entity or DTD is ever read.
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 

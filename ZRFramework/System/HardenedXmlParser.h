@@ -46,6 +46,10 @@ class CHardenedXmlParser {
   // limit always stops it, and a document of one token of hundreds of megabytes costs no more
   // than about twice the limit. Set before Parse; no limit by default.
   void LimitHeldBytes(size_t limit, const std::string &reason);
+  // Stops the parse with the reason at a document type declaration, before any of it is read:
+  // for documents that need none, where the attribute defaults it may declare cost time to
+  // apply to each element and no handler counts them. Set before Parse.
+  void RefuseDoctype(const std::string &reason);
 
   // Why the parse failed: the reason it was stopped for, else the parser's own error text;
   // empty after a good parse.
@@ -68,6 +72,8 @@ class CHardenedXmlParser {
   unsigned long mLine = 0;
   size_t mHeldLimit = SIZE_MAX;
   std::string mHeldLimitReason;
+  bool mRefusesDoctype = false;
+  std::string mDoctypeReason;
   // The bytes of the document that the events so far have handed on.
   size_t mHandedOn = 0;
 };

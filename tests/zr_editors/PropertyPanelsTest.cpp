@@ -523,6 +523,34 @@ TEST_F(PropertyPanelsTest, AStringAddedInFrenchKeepsTheOtherTranslations) {
   EXPECT_EQ(Changes("strings"), 1);
 }
 
+// Skins may share one table (the skins of an XML skins document do): a string added to one
+// skin's table is added to its own copy, and the other skin's table stays as it was.
+TEST_F(PropertyPanelsTest, AStringAddedToATableAnotherSkinSharesChangesOnlyThisSkin) {
+  const RCPtr<LApplicationDescriptor> application = Application();
+  AppSkinName skin;
+  skin.name = L"Default";
+  const RCPtr<LAppSkin> &appSkin = application->FindAppSkin(skin);
+  ASSERT_FALSE(appSkin.IsNull());
+  const RCPtr<LStringTable> shared = TableOf({{L"GREETING", 9, L"Hello"}});
+  appSkin->SetStringTable(shared);
+  AppSkinName otherName;
+  otherName.name = L"Other";
+  application->GetAppSkins().AddItem(
+      LAppSkin::Create(otherName, LFontDescriptor::Create(), shared, LAppSkin::Descriptors()));
+  mStrings->SetAppSkinStringTable(application, skin);
+  ScriptDialogs({[&](LControl &dialog) {
+    EnterInto(*ChildAs<LComboBox>(dialog, L"comboTextBoxStringTableEntryID")->GetTextBox(), L"ADDED");
+    TypeInto(*ChildAs<LTextBox>(dialog, L"textBoxStringTableEntryValue"), L"New");
+    ClickOn(*dialog.GetChild(L"buttonOK"));
+  }});
+  ClickOn(*mStrings->GetChild(L"buttonAddStringTableEntry"));
+  NamedMap entry;
+  EXPECT_TRUE(appSkin->GetStringTable()->GetEntry(L"ADDED", entry));
+  EXPECT_TRUE(appSkin->GetStringTable()->GetEntry(L"GREETING", entry));
+  EXPECT_FALSE(shared->GetEntry(L"ADDED", entry));
+  EXPECT_EQ(application->FindAppSkin(otherName)->GetStringTable().Get(), shared.Get());
+}
+
 TEST_F(PropertyPanelsTest, EditingAStringUnderANewIdAddsItAndRemovingTheLastEmptiesTheList) {
   const RCPtr<LStringTable> table = TableOf({{L"OLD_ID", 9, L"Text"}});
   mStrings->SetStringTable(table);

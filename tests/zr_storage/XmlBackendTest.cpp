@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 
 namespace ZR {
@@ -258,7 +260,7 @@ TEST(XmlDocumentTest, BrokenDocumentsFailTheParse) {
        "Runtime Error : Bad Subcontrol Element : ZR::XmlSkinStorageBackend::XMLStartElement : "
        "ZRFramework/ControlBase/XMLSkinStorageBackend.cpp : Line 654"},
       {"<Skins><SubControl Class='C' Name='x'/></Skins>", "Subcontrol Outside A Skin"},
-      {"<!DOCTYPE d [<!ENTITY a 'aaaa'>]><Skins>&a;</Skins>", "entity declarations are not accepted"},
+      {"<!DOCTYPE d [<!ENTITY a 'aaaa'>]><Skins>&a;</Skins>", "a skin document has no document type declaration"},
       {"<Skins><Skin Name='S'></Skins>", "mismatched tag"},
   };
   for (const Case &c : cases) {
@@ -308,6 +310,125 @@ TEST_F(XmlBackendTest, TheFactoryFallsBackOnTheXmlStorage) {
   StringArrayT<wchar_t, char> images;
   factory->GetImageNames(images);
   EXPECT_EQ(images.GetCount(), 1);
+}
+
+// A skin document needs no document type, and the attribute defaults one declares would be
+// applied to every element uncounted: a declaration ends the parse before any element, naming
+// the document, whichever document it is in.
+TEST(XmlDoctypeTest, ADocumentTypeDeclarationIsRefusedNamingTheDocument) {
+  const std::string defaults = "<!DOCTYPE Skins [<!ATTLIST Skin A CDATA 'a' B CDATA 'b'>]>";
+  const std::string skins = "<Skins><Skin Name='Default'/></Skins>";
+  const std::string strings = "<D><StringTable ID='T'><String ID='A'><Locale LCID='9'>a</Locale></String></StringTable></D>";
+  struct Case {
+    const char *what;
+    std::string stringTables;
+    std::string skins;
+    const char *refused;  // the file named, or null when both load
+  };
+  const Case cases[] = {
+      {"NoDeclaration", strings, skins, nullptr},
+      {"AttributeDefaultsInTheSkins", strings, defaults + skins, "Skins.xml"},
+      {"ADeclarationWithoutAnInternalSubset", strings, "<!DOCTYPE Skins>" + skins, "Skins.xml"},
+      {"TheStringTables", "<!DOCTYPE D SYSTEM 'd.dtd'>" + strings, skins, "S.xml"},
+  };
+  for (const Case &c : cases) {
+    CTempSkinFolder folder(false);
+    folder.Write("S.xml", c.stringTables);
+    folder.Write("F.xml", "<D/>");
+    folder.Write("Skins.xml", c.skins);
+    XmlSkinStorageBackend backend(L"X");
+    backend.SetFolder(folder.Folder());
+    backend.StartLoad();
+    const ZRRESULT strings = backend.LoadStringTables(JoinPath(folder.Folder(), L"S.xml"), JoinPath(folder.Folder(), L"F.xml"));
+    const std::string stringsError = backend.GetLastError();
+    const ZRRESULT loaded = backend.LoadSkins(JoinPath(folder.Folder(), L"Skins.xml"));
+    const std::string refusal = "a skin document has no document type declaration: ";
+    if (c.refused == nullptr) {
+      EXPECT_EQ(strings, 0) << c.what << stringsError;
+      EXPECT_EQ(loaded, 0) << c.what << backend.GetLastError();
+      EXPECT_EQ(backend.GetSkinControls().size(), 1u) << c.what;
+    } else if (std::string(c.refused) == "Skins.xml") {
+      EXPECT_EQ(loaded, E_FAIL) << c.what;
+      EXPECT_EQ(backend.GetLastError(), refusal + (folder / "Skins.xml")) << c.what;
+      EXPECT_TRUE(backend.GetSkinControls().empty()) << c.what;
+    } else {
+      EXPECT_EQ(strings, E_FAIL) << c.what;
+      EXPECT_EQ(stringsError, refusal + (folder / c.refused)) << c.what;
+      EXPECT_TRUE(backend.GetStringTables().empty()) << c.what;
+    }
+  }
+}
+
+// The string tables and the skins of one load count against one set of bounds, every byte of
+// them: each of these documents is within the text alone, not with the other. The factory starts
+// each load of its own afresh.
+TEST(XmlLoadBoundsTest, TheStringTablesAndTheSkinsOfALoadShareItsText) {
+  const std::string half(kMaxSkinTreeTextBytes / 2, ' ');
+  CTempSkinFolder folder(false);
+  folder.Write("StringTables.xml", "<D>" + half + "</D>");
+  folder.Write("FrameworkStrings.xml", "<D/>");
+  folder.Write("Skins.xml", "<Skins><Skin Name='Default'/>" + half + "</Skins>");
+  XmlSkinStorageBackend backend(L"X");
+  backend.SetFolder(folder.Folder());
+  backend.StartLoad();
+  ASSERT_EQ(backend.LoadStringTables(JoinPath(folder.Folder(), L"StringTables.xml"),
+                                     JoinPath(folder.Folder(), L"FrameworkStrings.xml")),
+            0)
+      << backend.GetLastError();
+  EXPECT_EQ(backend.LoadSkins(JoinPath(folder.Folder(), L"Skins.xml")), E_FAIL);
+  EXPECT_EQ(backend.GetLastError(), "the skin tree holds more than " + std::to_string(kMaxSkinTreeTextBytes) +
+                                        " bytes of text: " + (folder / "Skins.xml"));
+  backend.StartLoad();
+  EXPECT_EQ(backend.LoadSkins(JoinPath(folder.Folder(), L"Skins.xml")), 0) << backend.GetLastError();
+
+  // Two loads of a tree of 0.6 of the bound through the factory.
+  CTempSkinFolder tree(false);
+  tree.Write("StringTables.xml", "<D/>");
+  tree.Write("FrameworkStrings.xml", "<D/>");
+  tree.Write("Skins.xml", "<Skins><Skin Name='Default'/>" + std::string(kMaxSkinTreeTextBytes / 10 * 6, ' ') + "</Skins>");
+  ControlFactoryRCPtr factory;
+  LControlFactory::Create(factory, L"Constructed");
+  ASSERT_EQ(factory->LoadApplicationDescriptor(tree.Folder(), 9), 0);
+  EXPECT_EQ(factory->LoadApplicationDescriptor(tree.Folder(), 9), 0);
+  EXPECT_EQ(factory->GetStorageKind(), LControlFactory::kStorageXml);
+}
+
+// A string table filed for the children of one name is the one table of each of them, however
+// many there are, and the application's table the one table of every skin; neither is the
+// storage's own.
+TEST(XmlStringTableShareTest, TheDescriptorsOfALoadShareEachTable) {
+  CTempSkinFolder folder(false);
+  folder.Write("StringTables.xml", R"(<D><Application Name="Xml App"/>
+    <StringTable ID="|Xml App"><String ID="TITLE"><Locale LCID="9">Title</Locale></String></StringTable>
+    <StringTable ID="Xml App|child"><String ID="LABEL"><Locale LCID="9">Child</Locale></String></StringTable></D>)");
+  folder.Write("FrameworkStrings.xml", "<D/>");
+  std::string children;
+  for (int i = 0; i < 200; ++i) children += R"(<SubControl Class="Sample.Label" Name="child"><Skin Name="Default"/></SubControl>)";
+  folder.Write("Skins.xml", "<Skins><Skin Name='A'>" + children + "</Skin><Skin Name='B'>" + children + "</Skin></Skins>");
+  ControlFactoryRCPtr factory;
+  LControlFactory::Create(factory, L"Constructed");
+  ASSERT_EQ(factory->LoadApplicationDescriptor(folder.Folder(), 9), 0);
+  ASSERT_EQ(factory->GetStorageKind(), LControlFactory::kStorageXml);
+  RCPtr<LApplicationDescriptor> descriptor;
+  factory->GetApplicationDescriptor(descriptor);
+  const LApplicationDescriptor::AppSkins &skins = descriptor->GetAppSkins();
+  ASSERT_EQ(skins.GetCount(), 2);
+  std::vector<const LStringTable *> childTables;
+  std::vector<const LStringTable *> skinTables;
+  for (int32_t s = 0; s < skins.GetCount(); ++s) {
+    const RCPtr<LAppSkin> &skin = *skins.GetConstPtrAt(static_cast<uint32_t>(s));
+    skinTables.push_back(skin->GetStringTable().Get());
+    const LAppSkin::Descriptors &tops = skin->GetDescriptors();
+    for (int32_t i = 0; i < tops.GetCount(); ++i) childTables.push_back((*tops.GetConstPtrAt(static_cast<uint32_t>(i)))->GetStringTable().Get());
+  }
+  ASSERT_EQ(childTables.size(), 400u);
+  ASSERT_NE(childTables[0], nullptr);
+  EXPECT_EQ(std::vector<const LStringTable *>(400, childTables[0]), childTables);
+  ASSERT_NE(skinTables[0], nullptr);
+  EXPECT_EQ(skinTables[1], skinTables[0]);
+  String text;
+  EXPECT_TRUE(childTables[0]->GetString(L"LABEL", text));
+  EXPECT_EQ(ToUtf8(text), "Child");
 }
 
 }  // namespace
