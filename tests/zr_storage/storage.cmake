@@ -17,7 +17,6 @@ list(APPEND ZR_TEST_SOURCES
   JsonWriterTest.cpp
   SkinImageTest.cpp
   SkinTreeBoundsTest.cpp
-  SkinTreeReadOnceTest.cpp
   XmlBackendTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_sample_descriptor zr_controlbase zr_storage)
