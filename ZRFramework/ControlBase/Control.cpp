@@ -16,7 +16,6 @@
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
-#include "ZRFramework/ControlBase/SubControlWalk.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Notification/NotificationNames.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -54,6 +53,12 @@ const LControl *TopOf(const LControl &control) {
 
 // The name comparisons of the child lists' indexes on this thread.
 thread_local uint64_t tChildNameComparisons = 0;
+
+// The entries of child lists and their orders read on this thread to find children's positions.
+thread_local uint64_t tChildPositionReads = 0;
+
+// The sub-control entries that creations read on this thread, to make them.
+thread_local uint64_t tCreationEntriesRead = 0;
 
 // A create parameter's boolean: its text, lower-cased and trimmed, is "true".
 bool ParamIsTrue(const String &value) { return value.Trim().ToLower() == String(L"true"); }
@@ -155,82 +160,106 @@ String LControl::NameOf(const RCPtr<LControlDescriptor> &descriptor) {
 
 LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
                                        const RCPtr<LControl> &parent)
-    : mOuter(tInnermostCreation), mTop(parent.IsNull() ? nullptr : TopOf(*parent)) {
-  if (!descriptor.IsNull()) SetAside(descriptor, mTop == nullptr ? 0 : mTop->mBranchControls);
+    : mOuter(tInnermostCreation),
+      mTop(parent.IsNull() ? nullptr : CountedTopOf(*parent)),
+      mHasParent(!parent.IsNull()) {
+  if (!descriptor.IsNull()) {
+    SetAside(descriptor, mTop == nullptr ? 0 : mTop->mBranchControls,
+             mTop == nullptr ? 0 : mTop->mBranchWeight);
+  }
   tInnermostCreation = this;
 }
 
 LControl::CreationScope::CreationScope(const RCPtr<LControlDescriptor> &descriptor,
                                        const LControl &control)
-    : mOuter(tInnermostCreation), mTop(TopOf(control)) {
+    : mOuter(tInnermostCreation), mTop(CountedTopOf(control)) {
   // The control's children go; the descriptor's come in their place, and the control itself,
   // which the descriptor counts too, is there already.
-  SetAside(descriptor, mTop->mBranchControls - control.mBranchControls);
+  SetAside(descriptor, mTop->mBranchControls - control.mBranchControls,
+           mTop->mBranchWeight - control.mBranchWeight);
   tInnermostCreation = this;
   Made(control);
 }
 
 LControl::CreationScope::~CreationScope() { tInnermostCreation = mOuter; }
 
+const LControl *LControl::CreationScope::CountedTopOf(const LControl &control) {
+  const LControl *top = TopOf(control);
+  for (const CreationScope *open = tInnermostCreation; open != nullptr; open = open->mOuter) {
+    if (open->mStray == top) return open->mTop;
+  }
+  return top;
+}
+
 void LControl::CreationScope::SetAside(const RCPtr<LControlDescriptor> &descriptor,
-                                       size_t present) {
-  const size_t controls = CountControls(*descriptor);
+                                       size_t presentControls, size_t presentWeight) {
+  const LControlDescriptor::CreationCost &cost = descriptor->GetCreationCost();
+  const size_t controls = std::min(kMaxControlsFromOneDescriptor + 1, cost.controls);
+  const size_t weight = std::min(kMaxCreationWeight + 1, cost.weight);
   // A child that its parent's creation makes at once was counted with it: it takes what was set
   // aside for it. A child made on demand was not, also when its parent's creation or
   // re-application makes it: what was set aside there is for the others.
   size_t taken = 0;
+  size_t weightTaken = 0;
   if (mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop &&
       !IsDeferredCreate(descriptor)) {
     taken = std::min(controls, mOuter->mLeft);
+    weightTaken = std::min(weight, mOuter->mWeightLeft);
   }
-  if (controls > taken) {
-    // The controls under the top-level control when every creation open there is done.
-    size_t planned = present + controls - taken;
+  if (controls > taken || weight > weightTaken) {
+    // What is under the top-level control when every creation open there is done: the
+    // controls in its tree, those the open creations are still to make, and those of the trees
+    // they made that no list took, which go only when those creations end.
+    size_t plannedControls = presentControls + controls - taken;
+    size_t plannedWeight = presentWeight + weight - weightTaken;
     if (mTop != nullptr) {
       for (const CreationScope *open = mOuter; open != nullptr; open = open->mOuter) {
-        if (open->mTop == mTop) planned += open->mLeft;
+        if (open->mTop != mTop) continue;
+        plannedControls += open->mLeft;
+        plannedWeight += open->mWeightLeft;
+        if (open->mStray != nullptr) {
+          plannedControls += open->mStray->mBranchControls;
+          plannedWeight += open->mStray->mBranchWeight;
+        }
       }
     }
-    if (planned > kMaxControlsFromOneDescriptor) {
+    const std::string named =
+        "the descriptor of " + ToUtf8(descriptor->GetClassName()) + " \"" +
+        ToUtf8(descriptor->GetControlName()) + "\" makes ";
+    if (plannedControls > kMaxControlsFromOneDescriptor) {
       ZR_RAISE(Runtime,
-               "the descriptor of " + ToUtf8(descriptor->GetClassName()) + " \"" +
-                   ToUtf8(descriptor->GetControlName()) + "\" makes more than " +
-                   std::to_string(kMaxControlsFromOneDescriptor) + " controls" +
+               named + "more than " + std::to_string(kMaxControlsFromOneDescriptor) + " controls" +
                    (controls > kMaxControlsFromOneDescriptor
                         ? ""
                         : " with those under its top-level control"),
                "ZR::LControl::Create");
     }
+    if (plannedWeight > kMaxCreationWeight) {
+      ZR_RAISE(Runtime,
+               named + "controls weighing more than " + std::to_string(kMaxCreationWeight) +
+                   (weight > kMaxCreationWeight ? "" : " with those under its top-level control"),
+               "ZR::LControl::Create");
+    }
   }
   if (taken > 0) mOuter->mLeft -= taken;
+  if (weightTaken > 0) mOuter->mWeightLeft -= weightTaken;
   mLeft = controls;
+  mWeightLeft = weight;
+  mOwnWeight = descriptor->GetOwnWeight();
 }
 
 void LControl::CreationScope::Made(const LControl &control) {
-  mTop = TopOf(control);
+  if (mTop == nullptr) {
+    mTop = TopOf(control);
+  } else if (mHasParent && control.mParent.IsNull()) {
+    mStray = &control;
+  }
   if (mLeft > 0) --mLeft;
+  mWeightLeft -= std::min(mWeightLeft, mOwnWeight);
 }
 
 size_t LControl::CreationScope::CountControls(const LControlDescriptor &descriptor) {
-  static constexpr size_t kPastTheBound = kMaxControlsFromOneDescriptor + 1;
-  // What a list holds is the controls made below the descriptors of its skin: one for each entry
-  // that is made at once and those below it, up to one past the bound. A list met again below
-  // itself would make controls without end.
-  struct ControlsBelow {
-    static size_t Open() { return kPastTheBound; }
-    static size_t Start(size_t, const RCPtr<LControlDescriptor> &) { return 0; }
-    static SubControlStep Visit(size_t &count, const RCPtr<LControlDescriptor> &entry) {
-      if (entry.IsNull() || IsDeferredCreate(entry)) return SubControlStep::kPast;
-      ++count;
-      return count < kPastTheBound ? SubControlStep::kBelow : SubControlStep::kStop;
-    }
-    static SubControlStep Add(size_t &count, size_t below) {
-      count = std::min(kPastTheBound, count + below);
-      return count < kPastTheBound ? SubControlStep::kPast : SubControlStep::kStop;
-    }
-  };
-  ControlsBelow visitor;
-  return std::min(kPastTheBound, 1 + SubControlWalkT<size_t>().Below(descriptor, visitor));
+  return std::min(kMaxControlsFromOneDescriptor + 1, descriptor.GetCreationCost().controls);
 }
 
 void LControl::RunCreationSteps(const RCPtr<LControl> &control,
@@ -268,6 +297,13 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
   }
 
   mDescriptor = descriptor;
+  const size_t ownWeight = descriptor->GetOwnWeight();
+  if (ownWeight != mOwnWeight) {
+    for (LControl *control = this; control != nullptr; control = control->mParent.Get()) {
+      control->mBranchWeight = control->mBranchWeight - mOwnWeight + ownWeight;
+    }
+    mOwnWeight = ownWeight;
+  }
   if (descriptor->GetLayout().IsNull()) {
     mLayout = new LLayoutDescriptor();
   } else {
@@ -417,11 +453,15 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
       for (int32_t i = 0; i < subControls.GetCount(); ++i) {
         const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
         RCPtr<LControl> match;
-        const auto found = leaving.find(NameOf(sub));
+        const String name = NameOf(sub);
+        const auto found = leaving.find(name);
         if (found != leaving.end()) {
           match = *previous.GetConstPtrAt(static_cast<uint32_t>(found->second));
           takenBack[static_cast<size_t>(found->second)] = true;
           leaving.erase(found);
+        } else if (!mChildren.Find(name).IsNull()) {
+          // A child holds the name already: the list would refuse a control made from it.
+          continue;
         }
         AddChild(match, sub);
       }
@@ -563,11 +603,14 @@ ZRRESULT LControl::CreateChildren(const RCPtr<LControlDescriptor> &descriptor) {
   mChildren.RemoveAll();
   const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
   if (!skin.IsNull()) {
+    // Only the entries made at once are read: a skin may list thousands made on demand.
     const ControlDescriptorList &subControls = skin->GetSubControls();
     const RCPtr<LControl> self(this);
-    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
+    for (const int32_t i : descriptor->GetSubControlsMadeAtOnce()) {
+      ++tCreationEntriesRead;
       const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!IsDeferredCreate(sub)) CreateFromDescriptor(sub, self);
+      // A sub-control whose name a child holds would be refused by the list: it is not made.
+      if (mChildren.Find(NameOf(sub)).IsNull()) CreateFromDescriptor(sub, self);
     }
   }
   UpdateLayout();
@@ -575,20 +618,24 @@ ZRRESULT LControl::CreateChildren(const RCPtr<LControlDescriptor> &descriptor) {
 }
 
 bool LControl::IsDeferredCreate(const RCPtr<LControlDescriptor> &descriptor) {
-  bool deferred = false;
-  return FindBoolParam(descriptor, L"DEFER_CREATE", deferred) && deferred;
+  return !descriptor.IsNull() && descriptor->IsMadeOnDemand();
 }
+
+uint64_t LControl::GetCreationEntriesRead() { return tCreationEntriesRead; }
 
 const RCPtr<LControl> &LControl::GetOrCreateChild(const String &name) {
   const RCPtr<LControl> &existing = GetChild(name);
   if (!existing.IsNull()) return existing;
   const RCPtr<LSkinDescriptor> skin = mDescriptor.IsNull() ? nullptr : mDescriptor->GetSkin();
-  if (!skin.IsNull()) {
+  const std::vector<int32_t> *named = skin.IsNull() ? nullptr : skin->FindSubControlsNamed(name);
+  if (named != nullptr) {
     const ControlDescriptorList &subControls = skin->GetSubControls();
     const RCPtr<LControl> self(this);
-    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (NameOf(sub) == name) CreateFromDescriptor(sub, self);
+    // The first of the name that makes a control is the child; the others are not made.
+    for (const int32_t i : *named) {
+      ++tCreationEntriesRead;
+      CreateFromDescriptor(*subControls.GetConstPtrAt(static_cast<uint32_t>(i)), self);
+      if (!mChildren.Find(name).IsNull()) break;
     }
   }
   return GetChild(name);
@@ -803,10 +850,7 @@ ZRRESULT LControl::RemoveChild(const RCPtr<LControl> &child) {
 const RCPtr<LControl> &LControl::GetChild(const String &name) const { return mChildren.Find(name); }
 
 int32_t LControl::GetChildIndex(const LControl *child, int32_t order) const {
-  for (int32_t i = mChildren.GetCount() - 1; i >= 0; --i) {
-    if (mChildren.GetConstAt(static_cast<uint32_t>(i), order).Get() == child) return i;
-  }
-  return -1;
+  return mChildren.IndexOf(child, order);
 }
 
 int32_t LControl::GetAllDescendants(ControlArray &out) const {
@@ -857,7 +901,28 @@ bool LControl::ChildControlList::NameLess::operator()(const String &a, const Str
   return a < b;
 }
 
+bool LControl::ChildControlList::SameName(const String &a, const String &b) {
+  ++tChildNameComparisons;
+  return a == b;
+}
+
 uint64_t LControl::ChildControlList::GetNameComparisons() { return tChildNameComparisons; }
+
+uint64_t LControl::ChildControlList::GetPositionReads() { return tChildPositionReads; }
+
+int32_t LControl::ChildControlList::IndexOf(const LControl *child, int32_t order) const {
+  if (mChildren.GetCount() == 0) return -1;
+  if (order != kOrderInsertion && order != kOrderDrawing && order != kOrderTab) {
+    ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LControl::ChildControlList::GetConstAt",
+                     kGetConstAtOrderLine);
+  }
+  if (child == nullptr || child->mParent.Get() != &mOwner) return -1;
+  ++tChildPositionReads;
+  if (order == kOrderInsertion) return child->mIndexInParent;
+  if (mSortedAt != mChangeCount) UpdateSortOrders();
+  const std::vector<int32_t> &positions = order == kOrderDrawing ? mDrawingPosition : mTabPosition;
+  return positions[static_cast<size_t>(child->mIndexInParent)];
+}
 
 ZRRESULT LControl::ChildControlList::Add(const RCPtr<LControl> &child) {
   if (child.IsNull()) return E_INVALIDARG;
@@ -865,6 +930,7 @@ ZRRESULT LControl::ChildControlList::Add(const RCPtr<LControl> &child) {
   AdjustUnclippedCounts(&mOwner, child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1));
   for (LControl *above = &mOwner; above != nullptr; above = above->mParent.Get()) {
     above->mBranchControls += child->mBranchControls;
+    above->mBranchWeight += child->mBranchWeight;
   }
   child->mParent = &mOwner;
   child->mIndexInParent = mChildren.GetCount();
@@ -880,6 +946,7 @@ void LControl::ChildControlList::RemoveAt(int32_t index) {
                         -(child->mUnclippedDescendants + (IsClippedLayout(*child) ? 0 : 1)));
   for (LControl *above = &mOwner; above != nullptr; above = above->mParent.Get()) {
     above->mBranchControls -= child->mBranchControls;
+    above->mBranchWeight -= child->mBranchWeight;
   }
   mOwner.AdjustInternalRefCount(-1);
   child->mParent = nullptr;
@@ -976,6 +1043,14 @@ ZRRESULT LControl::ChildControlList::UpdateSortOrders() const {
                 return a < b;
               });
   }
+  const auto place = [count](const Array<uint32_t> &indexes, std::vector<int32_t> &positions) {
+    positions.assign(static_cast<size_t>(count), 0);
+    for (int32_t i = 0; i < count; ++i) {
+      positions[*indexes.GetConstPtrAt(static_cast<uint32_t>(i))] = i;
+    }
+  };
+  place(mTabOrder, mTabPosition);
+  place(mDrawingOrder, mDrawingPosition);
   mSortedAt = mChangeCount;
   return S_OK;
 }
@@ -989,7 +1064,7 @@ ZRRESULT LControl::RenameRoot(const String &name) {
 
 ZRRESULT LControl::ChildControlList::RenameChild(const RCPtr<LControl> &child, const String &name) {
   if (child.IsNull()) return E_INVALIDARG;
-  if (child->mName == name) return S_FALSE;
+  if (SameName(child->mName, name)) return S_FALSE;
   if (mByName.find(name) != mByName.end()) return E_FAIL;
   if (child->mParent.Get() != &mOwner) return E_INVALIDARG;
   const int32_t position = child->mIndexInParent;

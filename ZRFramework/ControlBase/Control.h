@@ -154,11 +154,20 @@ class LControl : public LNotificationClient,
     ZRRESULT RenameChild(const RCPtr<LControl> &child, const String &name);
     // The child of the name; the null reference when there is none.
     const RCPtr<LControl> &Find(const String &name) const;
-    // The order of names that siblings are found by. Its comparisons on the calling thread are
-    // counted, for the tests: GetNameComparisons.
+    // The position of the child in the order (kOrder...); -1 when it is not listed. Each child
+    // knows its insertion index, and the sorted orders keep the position of each index: found
+    // without going through the list (layout and the tab order ask it for every child). An
+    // unknown order raises "Runtime Error" as GetConstAt does, when the list is not empty.
+    int32_t IndexOf(const LControl *child, int32_t order) const;
+    // The entries of the list and of its orders read on this thread to find children's
+    // positions, for the tests.
+    static uint64_t GetPositionReads();
+    // The order of names that siblings are found by, and their equality. Every comparison of
+    // child names on the calling thread is counted, for the tests: GetNameComparisons.
     struct NameLess {
       bool operator()(const String &a, const String &b) const;
     };
+    static bool SameName(const String &a, const String &b);
     static uint64_t GetNameComparisons();
 
     int32_t GetCount() const { return mChildren.GetCount(); }
@@ -176,6 +185,9 @@ class LControl : public LNotificationClient,
     std::map<String, LControl *, NameLess> mByName;  // every child, by its name
     mutable Array<uint32_t> mTabOrder;
     mutable Array<uint32_t> mDrawingOrder;
+    // The position in each sorted order of the child at each insertion index.
+    mutable std::vector<int32_t> mTabPosition;
+    mutable std::vector<int32_t> mDrawingPosition;
     int32_t mChangeCount = 1;
     mutable int32_t mSortedAt = 0;
   };
@@ -217,17 +229,30 @@ class LControl : public LNotificationClient,
     static size_t CountControls(const LControlDescriptor &descriptor);
 
    private:
-    // Counts the controls the descriptor makes against those of the top-level control, of which
-    // `present` stay: raises past the bound, else sets them aside.
-    void SetAside(const RCPtr<LControlDescriptor> &descriptor, size_t present);
+    // Counts what the descriptor makes (controls, weight) against what stays under the
+    // top-level control (present): raises past a bound, else sets it aside.
+    void SetAside(const RCPtr<LControlDescriptor> &descriptor, size_t presentControls,
+                  size_t presentWeight);
+    // The top-level control that a creation below the control counts against: its topmost
+    // ancestor, or for a control in a tree that its parent's list refused while a creation
+    // is open, the one that creation counts against.
+    static const LControl *CountedTopOf(const LControl &control);
 
     // The creation this one is part of, on this thread; null for the outermost.
     CreationScope *mOuter;
     // The top-level control the controls are made under; null until a control of no parent is
     // made.
     const LControl *mTop = nullptr;
-    // The controls set aside for this creation that are not made yet.
+    // Whether the control is made as a child of a parent.
+    bool mHasParent = false;
+    // The control made, when its parent's list refused it (a sibling has its name): it and the
+    // controls made below it count against the top-level control until the creation ends.
+    const LControl *mStray = nullptr;
+    // The controls set aside for this creation that are not made yet, and their weight.
     size_t mLeft = 0;
+    size_t mWeightLeft = 0;
+    // What the control of the creation weighs alone.
+    size_t mOwnWeight = 0;
   };
 
   // The create function of a control class: construction, root window, string table,
@@ -276,8 +301,12 @@ class LControl : public LNotificationClient,
   const RCPtr<LRootWindow> &GetRootWindowSlot() const;
   bool IsEnabled(bool inherit) const;
   bool IsNotFocusable(bool inherit) const;
+  // Whether the control of the descriptor is made only when asked for (DEFER_CREATE).
   static bool IsDeferredCreate(const RCPtr<LControlDescriptor> &descriptor);
+  // The child of the name; else the one made from the sub-control of that name.
   const RCPtr<LControl> &GetOrCreateChild(const String &name);
+  // The sub-control entries read on this thread to make children from them, for the tests.
+  static uint64_t GetCreationEntriesRead();
   void GetStringTableText(String &out, const String &id) const;
   ZRRESULT SetFontFromDescription(const String &family, float size, int32_t style, bool relative);
   // Absolute offsets in scaled units; 1 when the placements read back differ from the request.
@@ -324,6 +353,9 @@ class LControl : public LNotificationClient,
     return mChildren.GetAt(index, order);
   }
   int32_t GetUnclippedDescendantCount() const { return mUnclippedDescendants; }
+  // The weight of the control and of the controls below it, which the bound of the weight under
+  // one top-level control counts (kMaxCreationWeight).
+  size_t GetBranchWeight() const { return mBranchWeight; }
   const ControlArray &GetClosingQueue() const { return mClosingQueue; }
   // The hook after a child left the list at the index.
   virtual void OnChildRemoved(const RCPtr<LControl> &, int32_t) {}
@@ -782,9 +814,12 @@ class LControl : public LNotificationClient,
   RCPtr<LMenuItemUpdater> mMenuItemUpdater;
   NotificationCenterRCPtr mApplicationCenter;
   ChildControlList mChildren;
-  // The control and the controls below it: at a top-level control, what the bound of creations
-  // counts.
+  // The control and the controls below it, and their weight: at a top-level control, what the
+  // bounds of creations count. A control weighs what its descriptor gives it to hold
+  // (LControlDescriptor::GetOwnWeight), 1 until a descriptor is applied.
   size_t mBranchControls = 1;
+  size_t mBranchWeight = 1;
+  size_t mOwnWeight = 1;
 
   // Drawing state.
   bool mTextScrolls = false;

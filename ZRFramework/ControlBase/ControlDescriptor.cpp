@@ -99,6 +99,7 @@ void LControlDescriptor::SetFont(const RCPtr<LFontDescriptor> &font) {
 
 ZRRESULT LControlDescriptor::CopyFrom(const RCPtr<LSkinDescriptor> &skin) {
   if (skin.IsNull()) return E_INVALIDARG;
+  CountDescriptorEdit();
   if (!(mClassName == skin->GetClassName())) mClassName = skin->GetClassName();
   const ControlDescriptorList &sourceSubControls = skin->GetSubControls();
   bool reown = false;
@@ -158,6 +159,7 @@ RCPtr<LControlDescriptor> LControlDescriptor::CreateSubControlDescriptor(
 
 ZRRESULT LControlDescriptor::SetSkinIdentifier(const ConstRCPtr<LControlIdentifier> &identifier) {
   if (identifier.IsNull()) return E_INVALIDARG;
+  CountDescriptorEdit();
   mIdentifier = identifier;
   if (!mSkinDescriptor.IsNull()) mSkinDescriptor->SetControlIdentifier(identifier);
   return S_OK;
@@ -232,6 +234,7 @@ ZRRESULT LControlDescriptor::UpdateSubControlOrder(const String &controlName, in
   if (mSkinDescriptor.IsNull()) return E_FAIL;
   const int32_t index = mSkinDescriptor->FindSubControl(controlName);
   if (index < 0) return E_FAIL;
+  CountDescriptorEdit();
   // The list is sorted where it is: every descriptor sharing it shares the changed layout too.
   ControlDescriptorList &list = *mSkinDescriptor->GetSubControlList();
   const RCPtr<LControlDescriptor> &entry = *list.GetConstPtrAt(static_cast<uint32_t>(index));
@@ -452,6 +455,109 @@ void LControlDescriptor::CollectStringTables(ControlStringTableMap &tables, int3
       }
     }
   });
+}
+
+// ---- What a creation makes ----
+
+namespace {
+
+thread_local uint64_t tEntriesWeighed = 0;
+
+size_t AddCost(size_t a, size_t b) {
+  return std::min(LControlDescriptor::kCreationCostCap, a + b);
+}
+
+}  // namespace
+
+uint64_t LControlDescriptor::GetEntriesWeighed() { return tEntriesWeighed; }
+
+bool LControlDescriptor::IsMadeOnDemand() const {
+  const uint64_t edits = GetDescriptorEdits();
+  if (mOnDemandAt != edits) {
+    String value;
+    mMadeOnDemand = !mCreateParams.IsNull() && mCreateParams->FindParam(L"DEFER_CREATE", value) &&
+                    value.Trim().ToLower() == String(L"true");
+    mOnDemandAt = edits;
+  }
+  return mMadeOnDemand;
+}
+
+size_t LControlDescriptor::GetOwnWeight() const {
+  GetCreationCost();
+  return mOwnWeight;
+}
+
+const std::vector<int32_t> &LControlDescriptor::GetSubControlsMadeAtOnce() const {
+  GetCreationCost();
+  return mMadeAtOnce;
+}
+
+const LControlDescriptor::CreationCost &LControlDescriptor::GetCreationCost() const {
+  const uint64_t edits = GetDescriptorEdits();
+  if (mWeighedAt == edits) return mCost;
+  // Depth first with a stack of its own, as deep as skins nest; each descriptor met is weighed
+  // once, and one met again while it is weighed (a tree that holds itself) costs the cap.
+  struct Frame {
+    const LControlDescriptor *descriptor;
+    int32_t next;
+  };
+  const auto start = [edits](const LControlDescriptor &descriptor) {
+    size_t own = 1;
+    if (!descriptor.mSkinDescriptor.IsNull()) {
+      const LSkinDescriptor &skin = *descriptor.mSkinDescriptor;
+      own += static_cast<size_t>(skin.GetSubControls().GetCount());
+      if (!skin.GetLookList().IsNull()) {
+        const LookList &looks = *skin.GetLookList();
+        own += static_cast<size_t>(looks.GetCount());
+        for (int32_t i = 0; i < looks.GetCount(); ++i) {
+          const RCPtr<LLookDescriptor> &look = *looks.GetConstPtrAt(static_cast<uint32_t>(i));
+          if (look.IsNull()) continue;
+          const ConstRCPtr<LNonClientList> parts = look->GetNonClientList();
+          if (!parts.IsNull()) own += static_cast<size_t>(parts->GetParts().GetCount());
+        }
+      }
+    }
+    if (!descriptor.mStringTable.IsNull()) own += descriptor.mStringTable->GetEntries().size();
+    descriptor.mOwnWeight = own;
+    descriptor.mCost = {1, own};
+    descriptor.mMadeAtOnce.clear();
+    descriptor.mWeighingAt = edits;
+  };
+  std::vector<Frame> open;
+  start(*this);
+  open.push_back({this, 0});
+  while (!open.empty()) {
+    Frame &frame = open.back();
+    const LControlDescriptor &descriptor = *frame.descriptor;
+    const ControlDescriptorList *list = SubControlListOf(descriptor);
+    if (list == nullptr || frame.next >= list->GetCount()) {
+      descriptor.mWeighingAt = 0;
+      descriptor.mWeighedAt = edits;
+      open.pop_back();
+      if (!open.empty()) {
+        CreationCost &above = open.back().descriptor->mCost;
+        above.controls = AddCost(above.controls, descriptor.mCost.controls);
+        above.weight = AddCost(above.weight, descriptor.mCost.weight);
+      }
+      continue;
+    }
+    const int32_t index = frame.next++;
+    ++tEntriesWeighed;
+    const RCPtr<LControlDescriptor> &entry = *list->GetConstPtrAt(static_cast<uint32_t>(index));
+    if (entry.IsNull() || entry->IsMadeOnDemand()) continue;
+    descriptor.mMadeAtOnce.push_back(index);
+    CreationCost &cost = descriptor.mCost;
+    if (entry->mWeighedAt == edits) {
+      cost.controls = AddCost(cost.controls, entry->mCost.controls);
+      cost.weight = AddCost(cost.weight, entry->mCost.weight);
+    } else if (entry->mWeighingAt == edits) {
+      cost = {kCreationCostCap, kCreationCostCap};
+    } else {
+      start(*entry);
+      open.push_back({entry.Get(), 0});
+    }
+  }
+  return mCost;
 }
 
 // ---- Searching descriptor trees ----

@@ -5,6 +5,7 @@
 // of every control lists its sub-controls. Every control descriptor is kept in a process-wide
 // list in creation order, through which the descriptor editors reach every live descriptor of a
 // slot.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,8 +63,14 @@ class LControlDescriptor : public virtual LRefCountedObject {
   // the skin's. Returns 0; E_INVALIDARG for no skin.
   ZRRESULT CopyFrom(const RCPtr<LSkinDescriptor> &skin);
   void SetLayout(const RCPtr<LLayoutDescriptor> &layout) { mLayout = layout; }
-  void SetStringTable(const RCPtr<LStringTable> &table) { mStringTable = table; }
-  void SetCreateParams(const RCPtr<LCreateParamTable> &params) { mCreateParams = params; }
+  void SetStringTable(const RCPtr<LStringTable> &table) {
+    mStringTable = table;
+    CountDescriptorEdit();
+  }
+  void SetCreateParams(const RCPtr<LCreateParamTable> &params) {
+    mCreateParams = params;
+    CountDescriptorEdit();
+  }
   // The font descriptor; null gives a default one (both overflows not set).
   void SetFont(const RCPtr<LFontDescriptor> &font);
   void SetFontInheritsFromParent(bool inherits) { mFontInheritsFromParent = inherits; }
@@ -125,9 +132,40 @@ class LControlDescriptor : public virtual LRefCountedObject {
   const RCPtr<LCreateParamTable> &GetCreateParams() const { return mCreateParams; }
   const RCPtr<LStringTable> &GetStringTable() const { return mStringTable; }
   // The slot itself, which the string-table lookup of the application descriptor hands out.
-  RCPtr<LStringTable> &GetStringTableSlot() { return mStringTable; }
+  RCPtr<LStringTable> &GetStringTableSlot() {
+    CountDescriptorEdit();
+    return mStringTable;
+  }
   const RCPtr<LFontDescriptor> &GetFontDescriptor() const { return mFont; }
   bool GetFontInheritsFromParent() const { return mFontInheritsFromParent; }
+
+  // ---- What a creation makes ----
+
+  // What a creation of a control from this descriptor makes at once: the control and the
+  // controls below it that are not made on demand (controls), and their weight: a control weighs
+  // 1 and the entries its descriptor gives it to go through or to hold: the sub-control entries
+  // (those made on demand too), the look entries, the non-client parts of its looks and the
+  // string-table entries. Both stop growing at kCreationCostCap; a tree that holds itself costs
+  // the cap.
+  struct CreationCost {
+    size_t controls = 0;
+    size_t weight = 0;
+  };
+  static constexpr size_t kCreationCostCap = SIZE_MAX / 8;
+  // Learnt once for the descriptor and the edit count (GetDescriptorEdits): a creation of each
+  // of the controls below asks for its own, and finds it known. The descriptors below are
+  // weighed on the way, each once.
+  const CreationCost &GetCreationCost() const;
+  // What the control of this descriptor weighs alone.
+  size_t GetOwnWeight() const;
+  // Whether its control is made only when asked for: its create parameter DEFER_CREATE is
+  // "true" (in any case, around white space). Known for the edit count.
+  bool IsMadeOnDemand() const;
+  // The indexes, in its skin's sub-control list, of the entries made at once with its control
+  // (not null, not made on demand), in list order.
+  const std::vector<int32_t> &GetSubControlsMadeAtOnce() const;
+  // The sub-control entries read on this thread to weigh descriptors, for the tests.
+  static uint64_t GetEntriesWeighed();
 
   // ---- Lookups ----
 
@@ -201,6 +239,16 @@ class LControlDescriptor : public virtual LRefCountedObject {
   RCPtr<LFontDescriptor> mFont;
   // Set by the descriptor storage; a descriptor it did not fill does not inherit.
   bool mFontInheritsFromParent = false;
+
+  // What a creation makes, for the edit count it was learnt at (GetCreationCost); mWeighingAt
+  // marks a descriptor whose tree is being weighed.
+  mutable CreationCost mCost;
+  mutable size_t mOwnWeight = 0;
+  mutable std::vector<int32_t> mMadeAtOnce;
+  mutable uint64_t mWeighedAt = 0;
+  mutable uint64_t mWeighingAt = 0;
+  mutable bool mMadeOnDemand = false;
+  mutable uint64_t mOnDemandAt = 0;
 };
 
 // Finds in descriptor trees the first descriptor, depth first in list order, that a test

@@ -71,6 +71,7 @@ bool AppSkinsEquivalent(const LAppSkin &a, const LAppSkin &b) {
 }  // namespace
 
 ZRRESULT LControlDescriptor::SetClassName(const String &className) {
+  CountDescriptorEdit();
   if (className.IsEmpty()) return E_INVALIDARG;
   if (className == mClassName) return S_FALSE;
   mClassName = className;
@@ -89,6 +90,7 @@ ZRRESULT LControlDescriptor::SetClassName(const String &className) {
 }
 
 ZRRESULT LControlDescriptor::SetName(const String &controlName) {
+  CountDescriptorEdit();
   if (controlName.IsEmpty()) return E_INVALIDARG;
   if (mIdentifier.IsNull()) return E_FAIL;
   if (controlName == mIdentifier->GetControlName()) return S_FALSE;
@@ -130,6 +132,7 @@ bool LControlDescriptor::IsEquivalent(const RCPtr<LApplicationDescriptor> &a,
 int32_t LControlDescriptor::ReplaceSkinNameInDescriptors(
     const String &oldClassName, const String &newClassName,
     const ControlDescriptorExclusions &exclusions) {
+  CountDescriptorEdit();
   // No new name (or the old one) renames nothing: the slots owned by the class keep their owner
   // too, rather than becoming slots of an application skin.
   const bool renames = !newClassName.IsEmpty() && !(newClassName == oldClassName);
@@ -158,6 +161,7 @@ int32_t LControlDescriptor::ReplaceSkinNameInDescriptors(
 int32_t LControlDescriptor::ReplaceSkinIdentifierInDescriptors(
     const ConstRCPtr<LSkinIdentifier> &skin, const String &newSkinName,
     const ControlDescriptorExclusions &exclusions) {
+  CountDescriptorEdit();
   if (skin.IsNull()) return 0;
   const ConstRCPtr<LSkinIdentifier> renamed = LSkinIdentifier::Create(skin->GetOwnerName(), newSkinName);
   int32_t count = 0;
@@ -184,6 +188,7 @@ int32_t LControlDescriptor::ReplaceSkinIdentifierInDescriptors(
 int32_t LControlDescriptor::ApplyToDescriptors(const ConstRCPtr<LControlIdentifier> &identifier,
                                                const RCPtr<LControlDescriptor> &source,
                                                const ControlDescriptorExclusions &exclusions) {
+  CountDescriptorEdit();
   if (identifier.IsNull() || source.IsNull()) return 0;
   // Made once from the source and shared by every descriptor of the slot.
   RCPtr<LStringTable> table;
@@ -226,6 +231,7 @@ int32_t LControlDescriptor::ApplyToDescriptors(const ConstRCPtr<LControlIdentifi
 int32_t LControlDescriptor::ApplySkinToDescriptors(const ConstRCPtr<LSkinIdentifier> &skin,
                                                    const RCPtr<LSkinDescriptor> &source,
                                                    const ControlDescriptorExclusions &exclusions) {
+  CountDescriptorEdit();
   if (skin.IsNull() || source.IsNull()) return 0;
   // The replaced sub-control lists stay alive until the walk is over.
   std::vector<RCPtr<ControlDescriptorList>> replaced;

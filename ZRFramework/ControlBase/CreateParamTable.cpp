@@ -1,5 +1,7 @@
 #include "ZRFramework/ControlBase/CreateParamTable.h"
 
+#include "ZRFramework/ControlBase/SkinDescriptor.h"
+
 namespace ZR {
 
 namespace {
@@ -22,6 +24,7 @@ RCPtr<LCreateParamTable> LCreateParamTable::Create(const EntryMap &entries) {
 
 ZRRESULT LCreateParamTable::SetParam(const String &id, const String &value, int32_t type) {
   if (id.IsEmpty()) return E_INVALIDARG;
+  CountDescriptorEdit();
   String typeName;
   GetTypeName(type, typeName);
   const auto found = mEntries.find(id);
@@ -38,6 +41,7 @@ ZRRESULT LCreateParamTable::RemoveParam(const String &id, String &value, int32_t
   if (id.IsEmpty()) return E_INVALIDARG;
   const auto found = mEntries.find(id);
   if (found == mEntries.end()) return E_INVALIDARG;
+  CountDescriptorEdit();
   value = found->second.value;
   ParseType(found->second.typeName, type);
   mEntries.erase(found);

@@ -1,6 +1,7 @@
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -11,6 +12,19 @@
 #include "ZRFramework/ControlBase/RegisteredNames.h"
 
 namespace ZR {
+
+namespace {
+
+// Starts at 1, so that a cache stamped 0 is never current.
+std::atomic<uint64_t> gDescriptorEdits{1};
+
+thread_local uint64_t tSubControlNameComparisons = 0;
+
+}  // namespace
+
+uint64_t GetDescriptorEdits() { return gDescriptorEdits.load(std::memory_order_relaxed); }
+
+void CountDescriptorEdit() { gDescriptorEdits.fetch_add(1, std::memory_order_relaxed); }
 
 LSkinDescriptor::LSkinDescriptor(const String &skinName, const String &className,
                                  const ConstRCPtr<LControlIdentifier> &ownerControl)
@@ -99,12 +113,14 @@ void LSkinDescriptor::SetSkinIdentifier(const ConstRCPtr<LSkinIdentifier> &ident
 
 ZRRESULT LSkinDescriptor::SetControlIdentifier(const ConstRCPtr<LControlIdentifier> &identifier) {
   if (identifier.IsNull()) return E_INVALIDARG;
+  CountDescriptorEdit();
   mOwnerControl = identifier;
   return S_OK;
 }
 
 ZRRESULT LSkinDescriptor::CopyLookOverrides(const ConstRCPtr<LookList> &other) {
   if (other.IsNull()) return E_INVALIDARG;
+  CountDescriptorEdit();
   if (mLookList.IsNull()) return S_OK;
   // Every entry takes the other list's overrides: the control editor carries all the user's
   // overrides over to the skin it switches to.
@@ -121,10 +137,12 @@ ZRRESULT LSkinDescriptor::CopyLookOverrides(const ConstRCPtr<LookList> &other) {
 const ControlDescriptorList &LSkinDescriptor::GetSubControls() const { return *mSubControls; }
 
 ControlDescriptorList &LSkinDescriptor::MakeSubControlsPrivate(bool keepEntries) {
+  CountDescriptorEdit();
   return MakeListPrivate(mSubControls, keepEntries);
 }
 
 void LSkinDescriptor::ShareSubControls(const RCPtr<ControlDescriptorList> &list) {
+  CountDescriptorEdit();
   mSubControls = list.IsNull() ? RCPtr<ControlDescriptorList>(new ControlDescriptorList()) : list;
 }
 
@@ -133,6 +151,7 @@ ZRRESULT LSkinDescriptor::SetSubControls(const RCPtrArray<LControlDescriptor, 1,
   const RCPtrArray<LControlDescriptor, 1, 0> entries(subControls);
   ControlDescriptorList &list = MakeSubControlsPrivate(false);
   list.AddItems(entries);
+  CountDescriptorEdit();
   return S_OK;
 }
 
@@ -142,6 +161,28 @@ int32_t LSkinDescriptor::FindSubControl(const String &name) const {
     if (!sub.IsNull() && sub->GetControlName() == name) return i;
   }
   return -1;
+}
+
+bool LSkinDescriptor::NameLess::operator()(const String &a, const String &b) const {
+  ++tSubControlNameComparisons;
+  return a < b;
+}
+
+uint64_t LSkinDescriptor::GetNameComparisons() { return tSubControlNameComparisons; }
+
+const std::vector<int32_t> *LSkinDescriptor::FindSubControlsNamed(const String &name) const {
+  const uint64_t edits = GetDescriptorEdits();
+  if (mIndexedAt != edits || mIndexedList != mSubControls.Get()) {
+    mByName.clear();
+    for (int32_t i = 0; i < mSubControls->GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *mSubControls->GetConstPtrAt(static_cast<uint32_t>(i));
+      if (!sub.IsNull()) mByName[sub->GetControlName()].push_back(i);
+    }
+    mIndexedList = mSubControls.Get();
+    mIndexedAt = edits;
+  }
+  const auto found = mByName.find(name);
+  return found == mByName.end() ? nullptr : &found->second;
 }
 
 ZRRESULT LSkinDescriptor::GetMaxOrders(int32_t &layoutOrder, int32_t &tabStop,

@@ -5,6 +5,8 @@
 // identity and listed by class. Copies of a skin share its sub-control list until either of them
 // changes it.
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "ZRFramework/ControlBase/ControlIdentifier.h"
 #include "ZRFramework/ControlBase/CreationOrderList.h"
@@ -21,6 +23,16 @@ namespace ZR {
 
 class LControlDescriptor;
 using ControlDescriptorList = LRCPtrArray<LControlDescriptor, 1, 0>;
+
+// The edits of descriptor trees in this process. Every setter of control descriptors, skin
+// descriptors and create-parameter tables, every hand-out of a list or slot to change in place
+// (MakeSubControlsPrivate, GetStringTableSlot) and every edit helper of the descriptor editors
+// counts one. What is learnt of a tree (what a creation from a descriptor makes, which
+// sub-controls have a name) is kept with the count it was learnt at, and learnt again once the
+// count has moved on: whatever an edit changes, and in whichever of the descriptors that share
+// a list or a table, nothing kept from before it is used after it.
+uint64_t GetDescriptorEdits();
+void CountDescriptorEdit();
 
 class LSkinDescriptor : public virtual LRefCountedObject {
  public:
@@ -62,7 +74,10 @@ class LSkinDescriptor : public virtual LRefCountedObject {
 
   // One entry per control state (entries may be null); null until set.
   const RCPtr<LookList> &GetLookList() const { return mLookList; }
-  void SetLookList(const RCPtr<LookList> &looks) { mLookList = looks; }
+  void SetLookList(const RCPtr<LookList> &looks) {
+    mLookList = looks;
+    CountDescriptorEdit();
+  }
   // Takes over the three overrides of the entry at the same index of the other list, for every
   // entry of this skin's list (none where the other list is shorter). E_INVALIDARG for null.
   ZRRESULT CopyLookOverrides(const ConstRCPtr<LookList> &other);
@@ -80,6 +95,14 @@ class LSkinDescriptor : public virtual LRefCountedObject {
   // The index of the last sub-control whose control name is exactly name (a sub-control without
   // identifier is named ""); -1.
   int32_t FindSubControl(const String &name) const;
+  // The indexes of the sub-controls (not null) whose control name is exactly name, in list order;
+  // null when there is none. A control skin may list thousands of sub-controls, and a control
+  // asks for its children made on demand by name: they are found through an ordered index of
+  // the names (not hashed: the names come from skin files), made once for the list until the
+  // next edit, in about log2 of the names' comparisons.
+  const std::vector<int32_t> *FindSubControlsNamed(const String &name) const;
+  // The name comparisons of those indexes on this thread, for the tests.
+  static uint64_t GetNameComparisons();
   // The largest layout order, tab stop and z-order of the sub-controls: 0 without sub-controls,
   // and a tab stop below 0 gives 0. Returns 0.
   ZRRESULT GetMaxOrders(int32_t &layoutOrder, int32_t &tabStop, int32_t &zOrder) const;
@@ -98,6 +121,14 @@ class LSkinDescriptor : public virtual LRefCountedObject {
   RCPtr<ControlDescriptorList> mSubControls;
   bool mStoredExternally = false;
   StringArrayT<wchar_t, char> mStringList;
+
+  // The sub-controls by name, for the list and edit count it was made at.
+  struct NameLess {
+    bool operator()(const String &a, const String &b) const;
+  };
+  mutable std::map<String, std::vector<int32_t>, NameLess> mByName;
+  mutable const ControlDescriptorList *mIndexedList = nullptr;
+  mutable uint64_t mIndexedAt = 0;
 };
 
 }  // namespace ZR

@@ -51,4 +51,12 @@ inline constexpr size_t kMaxSkinTreeTextBytes = 24000000;
 // controls when it opens and under 1,700 with the pages it makes on demand.
 inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 
+// The weight of the controls under one top-level control, counted as the controls are: each
+// control weighs 1 and the entries its descriptor gives it to go through or to hold (its skin's
+// sub-control entries, those made on demand too, its look entries, the non-client parts of its
+// looks, its string-table entries). A skin may list thousands of entries made on demand, or
+// looks, under each of a few thousand controls: within the bound of controls they would take
+// time and memory growing with the product.
+inline constexpr size_t kMaxCreationWeight = 250000;
+
 }  // namespace ZR

@@ -41,12 +41,18 @@ class LTestControl : public LControl {
  public:
   LTestControl(const RCPtr<LControl> &parent, const String &name) : LControl(parent, name) {
     ++Live();
+    ++Made();
   }
   ~LTestControl() override { --Live(); }
   // Test controls alive now.
   static int &Live() {
     static int live = 0;
     return live;
+  }
+  // Test controls made so far.
+  static int &Made() {
+    static int made = 0;
+    return made;
   }
 
   static uintptr_t CreateFunction() {

@@ -397,9 +397,10 @@ TEST_F(ControlModelTest, NamesAreExactAndRenamingFollowsLaterReferences) {
 // log2 of its siblings' as it joins (its name must be free), as it is looked up (siblings placed
 // after one another look each other up at each layout), taken back by a re-applied descriptor,
 // renamed and taken out, however the names run; comparing it with every sibling made a control
-// of n children cost n*n/2 comparisons of names, each as long as the prefix they share.
+// of n children cost n*n/2 comparisons of names, each as long as the prefix they share. Every
+// comparison of child names is counted: with four times the children, the count grows about
+// four times and a little, not sixteen.
 TEST_F(ControlModelTest, SiblingsCompareALogarithmicNumberOfNames) {
-  constexpr int kChildren = 2000;
   const auto name = [](const std::wstring &prefix, int i) {
     const std::wstring number = std::to_wstring(i);
     return prefix + std::wstring(5 - number.size(), L'0') + number;
@@ -415,54 +416,115 @@ TEST_F(ControlModelTest, SiblingsCompareALogarithmicNumberOfNames) {
       {"sharing a long prefix", std::wstring(250, L'x'), false, false},
       {"each placed after the one before", L"c", false, true},
   };
-  // A dozen steps for each child, each comparing its name with up to twice log2(n) others (the
-  // height of the index's tree).
-  const uint64_t bound = uint64_t{32} * kChildren * static_cast<uint64_t>(std::ceil(std::log2(kChildren)));
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::wstring> names;
-    for (int i = 0; i < kChildren; ++i) names.push_back(name(c.prefix, c.descending ? kChildren - i : i));
-    DescriptorSpec spec{L"parent"};
-    for (size_t i = 0; i < names.size(); ++i) {
-      DescriptorSpec child{names[i].c_str()};
-      if (c.placedAfterTheOneBefore && i > 0) {
-        child.layout->positionX = {kPositionSibling, String(names[i - 1].c_str()), 1.0f, 0.0};
+    // The comparisons of the steps with that many children.
+    const auto compared = [&](int children) -> uint64_t {
+      std::vector<std::wstring> names;
+      for (int i = 0; i < children; ++i) names.push_back(name(c.prefix, c.descending ? children - i : i));
+      DescriptorSpec spec{L"parent"};
+      for (size_t i = 0; i < names.size(); ++i) {
+        DescriptorSpec child{names[i].c_str()};
+        if (c.placedAfterTheOneBefore && i > 0) {
+          child.layout->positionX = {kPositionSibling, String(names[i - 1].c_str()), 1.0f, 0.0};
+        }
+        spec.children.push_back(MakeDescriptor(child));
       }
-      spec.children.push_back(MakeDescriptor(child));
-    }
-    const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(spec);
-    std::reverse(spec.children.begin(), spec.children.end());
-    const RCPtr<LControlDescriptor> reversed = MakeDescriptor(spec);
-    const uint64_t before = LControl::ChildControlList::GetNameComparisons();
-    const RCPtr<LTestControl> parent = CreateControl(descriptor);
-    ASSERT_EQ(parent->GetChildCount(), kChildren);
-    // The descriptor with its children in the other order takes each child back by its name.
-    const RCPtr<LControl> first = parent->GetChild(names.front().c_str());
-    ASSERT_EQ(parent->ApplyDescriptor(reversed), S_OK);
-    ASSERT_EQ(parent->GetChildCount(), kChildren);
-    ASSERT_EQ(parent->GetChild(names.front().c_str()).Get(), first.Get());
-    std::reverse(names.begin(), names.end());
-    for (size_t i = 0; i < names.size(); i += 7) {
-      ASSERT_EQ(Narrow(parent->GetChild(names[i].c_str())->GetName()), Narrow(names[i].c_str()));
-    }
-    LControl::ChildControlList &list = parent->GetChildList();
-    for (size_t i = 0; i < names.size(); i += 10) {
-      const RCPtr<LControl> child = parent->GetChild(names[i].c_str());
-      ASSERT_EQ(list.RenameChild(child, String(L"renamed") + String(names[i].c_str())), S_OK);
-      ASSERT_EQ(list.RenameChild(child, names[i + 1].c_str()), E_FAIL);
-    }
-    // Taken out from the first on: each one left is still found after the others moved up.
-    for (size_t i = 0; i < names.size(); ++i) {
-      const String current = i % 10 == 0 ? String(L"renamed") + String(names[i].c_str()) : String(names[i].c_str());
-      const RCPtr<LControl> child = parent->GetChild(current);
-      ASSERT_FALSE(child.IsNull()) << i;
-      ASSERT_EQ(parent->GetChildIndex(child.Get(), kOrderInsertion), 0);
-      ASSERT_EQ(child->SetParent(nullptr), S_OK);
-      ASSERT_TRUE(parent->GetChild(current).IsNull());
-    }
-    const uint64_t comparisons = LControl::ChildControlList::GetNameComparisons() - before;
-    EXPECT_LT(comparisons, bound) << comparisons << " comparisons";
+      const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(spec);
+      std::reverse(spec.children.begin(), spec.children.end());
+      const RCPtr<LControlDescriptor> reversed = MakeDescriptor(spec);
+      const uint64_t before = LControl::ChildControlList::GetNameComparisons();
+      const RCPtr<LTestControl> parent = CreateControl(descriptor);
+      EXPECT_EQ(parent->GetChildCount(), children);
+      // The descriptor with its children in the other order takes each child back by its name.
+      const RCPtr<LControl> first = parent->GetChild(names.front().c_str());
+      EXPECT_EQ(parent->ApplyDescriptor(reversed), S_OK);
+      EXPECT_EQ(parent->GetChildCount(), children);
+      EXPECT_EQ(parent->GetChild(names.front().c_str()).Get(), first.Get());
+      std::reverse(names.begin(), names.end());
+      for (size_t i = 0; i < names.size(); i += 7) {
+        EXPECT_EQ(Narrow(parent->GetChild(names[i].c_str())->GetName()), Narrow(names[i].c_str()));
+      }
+      LControl::ChildControlList &list = parent->GetChildList();
+      for (size_t i = 0; i < names.size(); i += 10) {
+        const RCPtr<LControl> child = parent->GetChild(names[i].c_str());
+        EXPECT_EQ(list.RenameChild(child, String(L"renamed") + String(names[i].c_str())), S_OK);
+        EXPECT_EQ(list.RenameChild(child, names[i + 1].c_str()), E_FAIL);
+      }
+      // Taken out from the first on: each one left is still found after the others moved up.
+      for (size_t i = 0; i < names.size(); ++i) {
+        const String current = i % 10 == 0 ? String(L"renamed") + String(names[i].c_str()) : String(names[i].c_str());
+        const RCPtr<LControl> child = parent->GetChild(current);
+        if (child.IsNull()) {
+          ADD_FAILURE() << i;
+          break;
+        }
+        EXPECT_EQ(parent->GetChildIndex(child.Get(), kOrderInsertion), 0);
+        EXPECT_EQ(child->SetParent(nullptr), S_OK);
+        EXPECT_TRUE(parent->GetChild(current).IsNull());
+      }
+      return LControl::ChildControlList::GetNameComparisons() - before;
+    };
+    constexpr int kChildren = 2000;
+    const uint64_t quarter = compared(kChildren / 4);
+    const uint64_t full = compared(kChildren);
+    // A dozen steps for each child, each comparing its name with up to twice log2(n) others (the
+    // height of the index's tree).
+    const uint64_t bound = uint64_t{32} * kChildren * static_cast<uint64_t>(std::ceil(std::log2(kChildren)));
+    EXPECT_LT(full, bound) << full << " comparisons";
+    EXPECT_LT(full, 6 * quarter) << full << " comparisons, " << quarter << " with a quarter";
   }
+}
+
+// Layout and the tab order ask each child's position in its parent's orders; each child keeps
+// its insertion index, and the sorted orders the position of each index, so that the answer
+// needs no walk through the list (it took n*n/2 steps for the n children), and stays right as
+// children join, leave and change places.
+TEST_F(ControlModelTest, AChildsPositionsFollowItsListWithoutWalkingIt) {
+  constexpr int kChildren = 300;
+  DescriptorSpec spec{L"parent"};
+  for (int i = 0; i < kChildren; ++i) {
+    const std::wstring name = L"c" + std::to_wstring(i);
+    DescriptorSpec child{name.c_str()};
+    child.layout->tabStop = (i * 7) % 13;
+    child.layout->zOrder = (i * 5) % 11;
+    spec.children.push_back(MakeDescriptor(child));
+  }
+  const RCPtr<LTestControl> parent = CreateControl(MakeDescriptor(spec));
+  const RCPtr<LTestControl> stranger = CreateControl(MakeDescriptor({L"stranger"}));
+  const RCPtr<LTestControl> joining = CreateControl(MakeDescriptor({L"joining"}));
+  uint64_t asked = 0;
+  const uint64_t before = LControl::ChildControlList::GetPositionReads();
+  const auto expectPositions = [&](const char *step) {
+    SCOPED_TRACE(step);
+    for (const int32_t order : {kOrderInsertion, kOrderDrawing, kOrderTab}) {
+      for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+        const RCPtr<LControl> &child = parent->GetChildAt(static_cast<uint32_t>(i), order);
+        ASSERT_EQ(parent->GetChildIndex(child.Get(), order), i) << "order " << order;
+        ++asked;
+      }
+      EXPECT_EQ(parent->GetChildIndex(stranger.Get(), order), -1);
+      ++asked;
+    }
+  };
+  expectPositions("made");
+  // Ten children leave, from the middle and the ends.
+  for (const wchar_t *name : {L"c0", L"c150", L"c299", L"c7", L"c100", L"c200", L"c1", L"c2", L"c3", L"c4"}) {
+    ASSERT_EQ(parent->GetChild(name)->SetParent(nullptr), S_OK);
+  }
+  expectPositions("taken out");
+  ASSERT_EQ(joining->SetParent(RCPtr<LControl>(parent.Get())), S_OK);
+  expectPositions("joined");
+  // Tab stops and z-orders changed: the sorted orders are made again.
+  for (int32_t i = 0; i < parent->GetChildCount(); i += 3) {
+    const RCPtr<LControl> &child = parent->GetChildAt(static_cast<uint32_t>(i));
+    child->GetLayout()->tabStop = 100 - i;
+    child->GetLayout()->zOrder = -i;
+  }
+  parent->GetChildList().IncrementChangeCount();
+  expectPositions("reordered");
+  const uint64_t reads = LControl::ChildControlList::GetPositionReads() - before;
+  EXPECT_LE(reads, 2 * asked) << reads << " entries read for " << asked << " positions";
 }
 
 TEST_F(ControlModelTest, UnclippedDescendantsAreCountedUpTheTree) {

@@ -68,7 +68,108 @@ class LKeepingControl : public LTestControl {
   }
 };
 
+// The sub-control entries and names that creations read on this thread: to weigh descriptors, to
+// make children, and to find sub-controls by name.
+uint64_t EntriesRead() {
+  return LControlDescriptor::GetEntriesWeighed() + LControl::GetCreationEntriesRead() +
+         LSkinDescriptor::GetNameComparisons();
+}
+
+// A chain of `levels` levels of three (as SharedChain) whose deepest skin also lists `onDemand`
+// children "d0", "d1", ... made only when asked for.
+RCPtr<LControlDescriptor> ChainWithChildrenOnDemand(size_t levels, size_t onDemand) {
+  DescriptorSpec deepest{L"n"};
+  const RCPtr<LControlDescriptor> leaf = MakeDescriptor({L"leaf"});
+  for (size_t i = 0; i < onDemand; ++i) {
+    deepest.children.push_back(MadeOnDemand(leaf, (L"d" + std::to_wstring(i)).c_str()));
+  }
+  RCPtr<LControlDescriptor> below = MakeDescriptor(deepest);
+  for (size_t level = 1; level < levels; ++level) {
+    DescriptorSpec spec{L"n"};
+    for (const wchar_t *name : {L"c0", L"c1", L"c2"}) {
+      spec.children.push_back(below->CreateSubControlDescriptor(name));
+    }
+    below = MakeDescriptor(spec);
+  }
+  return below;
+}
+
 class SharedTreeCreationTest : public ControlBaseTest {};
+
+// Each control below used to go through all the entries below its descriptor to count what it
+// makes, asking each whether it is made on demand, and through its own entries again to make
+// them: a chain whose deepest skin lists D children on demand read D entries for each of the
+// deepest controls, twice. What a descriptor makes is learnt once for it, and a child on demand
+// is found by its name through an index of the skin's names.
+TEST_F(SharedTreeCreationTest, ChildrenMadeOnDemandAreReadOnceNotForEachControl) {
+  constexpr size_t kOnDemand = 500;
+  // Six levels: 364 controls, 243 of them of the deepest skin.
+  const auto created = [](size_t onDemand, uint64_t &read) {
+    const RCPtr<LControlDescriptor> descriptor = ChainWithChildrenOnDemand(6, onDemand);
+    const uint64_t before = EntriesRead();
+    const RCPtr<LTestControl> control = CreateControl(descriptor);
+    read = EntriesRead() - before;
+    return control;
+  };
+  uint64_t withNone = 0;
+  uint64_t withMany = 0;
+  created(0, withNone);
+  const RCPtr<LTestControl> control = created(kOnDemand, withMany);
+  // Each of the three descriptors whose skins share the deepest list reads it once.
+  EXPECT_LE(withMany - withNone, 3 * kOnDemand) << withMany << " entries read, " << withNone
+                                                 << " without the children on demand";
+
+  // A deepest control asks for two of them: the first asked makes the index of the names, and
+  // then each compares about log2 of the names.
+  RCPtr<LControl> deepest = control;
+  while (deepest->GetChildCount() > 0) deepest = deepest->GetChild(L"c2");
+  ASSERT_FALSE(deepest->GetOrCreateChild(L"d400").IsNull());
+  const uint64_t before = EntriesRead();
+  ASSERT_FALSE(deepest->GetOrCreateChild(L"d7").IsNull());
+  EXPECT_LE(EntriesRead() - before, 64u);
+  EXPECT_EQ(ChildNames(*deepest), (std::vector<std::string>{"d400", "d7"}));
+}
+
+// What a creation makes is learnt once, and learnt again after an edit of any descriptor of the
+// tree, also of one below that others share.
+TEST_F(SharedTreeCreationTest, WhatADescriptorMakesFollowsTheEditsOfItsTree) {
+  const RCPtr<LControlDescriptor> leaf = MakeDescriptor({L"leaf"});
+  DescriptorSpec middle{L"m"};
+  middle.children = {leaf->CreateSubControlDescriptor(L"a"), MadeOnDemand(leaf, L"later"),
+                     MadeOnDemand(leaf, L"b")};
+  const RCPtr<LControlDescriptor> shared = MakeDescriptor(middle);
+  DescriptorSpec top{L"top"};
+  top.children = {shared->CreateSubControlDescriptor(L"x"), shared->CreateSubControlDescriptor(L"y")};
+  const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(top);
+  EXPECT_EQ(LControl::CreationScope::CountControls(*descriptor), 5u);
+
+  // The child on demand, made at once when its create parameter goes (the two copies share it).
+  const ControlDescriptorList &middles = descriptor->GetSkin()->GetSubControls();
+  const RCPtr<LControlDescriptor> &x = *middles.GetConstPtrAt(0);
+  const RCPtr<LControlDescriptor> &later = *x->GetSkin()->GetSubControls().GetConstPtrAt(1);
+  String value;
+  int32_t type = 0;
+  ASSERT_EQ(later->GetCreateParams()->RemoveParam(L"DEFER_CREATE", value, type), S_OK);
+  EXPECT_EQ(LControl::CreationScope::CountControls(*descriptor), 7u);
+  EXPECT_EQ(ChildNames(*CreateControl(descriptor)->GetChild(L"y")),
+            (std::vector<std::string>{"a", "later"}));
+
+  // An entry added below one of the copies, which then has a list of its own.
+  x->AddSubControl(leaf->CreateSubControlDescriptor(L"added"));
+  EXPECT_EQ(LControl::CreationScope::CountControls(*descriptor), 8u);
+
+  // A sub-control renamed is found by its new name only, once a control has asked for it by
+  // its old one.
+  const RCPtr<LControl> control = CreateControl(descriptor);
+  const RCPtr<LControl> y = control->GetChild(L"y");
+  EXPECT_TRUE(y->GetOrCreateChild(L"renamed").IsNull());
+  const RCPtr<LControlDescriptor> &b = *y->GetDescriptor()->GetSkin()->GetSubControls().GetConstPtrAt(2);
+  ASSERT_EQ(b->SetName(L"renamed"), S_OK);
+  EXPECT_TRUE(y->GetOrCreateChild(L"b").IsNull());
+  EXPECT_EQ(ChildNames(*y), (std::vector<std::string>{"a", "later"}));
+  EXPECT_FALSE(y->GetOrCreateChild(L"renamed").IsNull());
+  EXPECT_EQ(ChildNames(*y), (std::vector<std::string>{"a", "later", "renamed"}));
+}
 
 TEST_F(SharedTreeCreationTest, TheControlsOfADescriptorAreCountedOncePerPath) {
   DescriptorSpec deferred{L"later"};
@@ -285,6 +386,118 @@ TEST_F(SharedTreeCreationTest, ARefusalHalfWayThroughAReapplicationLosesNoChildA
   const RectT<double> &filled = control->GetChild(L"fill")->GetRect();
   EXPECT_EQ(filled.width, 240);
   EXPECT_EQ(filled.height, 120);
+}
+
+// A sub-control whose name a child holds already is not made: it was made with all the controls
+// below it and refused by the child list, for each sub-control of the name that a control asked
+// for, made at once or applied again.
+TEST_F(SharedTreeCreationTest, ASubControlWhoseNameAChildHoldsIsNotMade) {
+  // A single control first, then chains of six levels of three (364 controls each).
+  const RCPtr<LControlDescriptor> chain = SharedChain(6, 3);
+  const RCPtr<LControlDescriptor> leaf = MakeDescriptor({L"leaf"});
+  const struct {
+    const char *name;
+    bool onDemand;
+    bool appliedAgain;
+  } cases[] = {
+      {"pages of one name asked for", true, false},
+      {"children of one name made at once", false, false},
+      {"children of one name made by a descriptor applied again", false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto named = [&](const RCPtr<LControlDescriptor> &descriptor) {
+      return c.onDemand ? MadeOnDemand(descriptor, L"page")
+                        : descriptor->CreateSubControlDescriptor(L"page");
+    };
+    DescriptorSpec top{L"top"};
+    top.children = {named(leaf)};
+    for (int page = 1; page < 8; ++page) top.children.push_back(named(chain));
+    const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(top);
+    const int made = LTestControl::Made();
+    const RCPtr<LTestControl> control = CreateControl(c.appliedAgain ? MakeDescriptor({L"top"}) : descriptor);
+    if (c.appliedAgain) {
+      ASSERT_EQ(control->ApplyDescriptor(descriptor), S_OK);
+    }
+    if (c.onDemand) {
+      ASSERT_FALSE(control->GetOrCreateChild(L"page").IsNull());
+    }
+    EXPECT_EQ(LTestControl::Made() - made, 2);
+    EXPECT_EQ(control->GetChild(L"page")->GetChildCount(), 0);
+  }
+}
+
+// A control that its parent's list refused (a sibling has its name) counts against the
+// top-level control until its creation ends, with the children made on demand while it is made:
+// they escaped the bound, each such tree bounded on its own.
+TEST_F(SharedTreeCreationTest, AControlRefusedByItsParentCountsAgainstTheTopLevelControl) {
+  DescriptorSpec top{L"top"};
+  top.children = {MakeDescriptor({L"x"}), SharedChain(8, 3)->CreateSubControlDescriptor(L"big")};
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(top));
+  // Named as a child of the top is: three pages of 3,280 controls fit under it alone.
+  DescriptorSpec refused{L"x"};
+  const std::vector<RCPtr<LControlDescriptor>> pages = FourPages();
+  refused.children = {pages[0], pages[1], pages[2]};
+  const int live = LTestControl::Live();
+  RCPtr<LControl> made;
+  try {
+    LControl::Create<LEagerControl>(made, RCPtr<LControl>(control.Get()), MakeDescriptor(refused),
+                                    nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(IsPastTheTopLevelBoundError(error, "p2")) << error.what();
+  }
+  // The refused control was handed out before its children were made; let go, it leaves nothing.
+  made = nullptr;
+  EXPECT_EQ(LTestControl::Live(), live);
+  EXPECT_EQ(ChildNames(*control), (std::vector<std::string>{"x", "big"}));
+}
+
+// A control weighs 1 and the entries its descriptor gives it to hold: the bound of the weight
+// under one top-level control refuses a tree of few controls that each list many children made
+// on demand, as the bound of controls refuses one of many controls.
+TEST_F(SharedTreeCreationTest, TheWeightOfTheControlsUnderATopLevelControlIsBounded) {
+  // Six levels of three: 364 controls, 243 of the deepest skin; each of those weighs 2 and one
+  // for each child made on demand, the others 5.
+  const auto weight = [](size_t onDemand) { return 121 * 5 + 243 * (2 + onDemand); };
+  const auto isTooHeavy = [](const std::runtime_error &error, const std::string &name,
+                             bool withOthers) {
+    return std::string(error.what())
+        .starts_with("Runtime Error : the descriptor of Test.Control \"" + name +
+                     "\" makes controls weighing more than " +
+                     std::to_string(kMaxCreationWeight) +
+                     (withOthers ? " with those under its top-level control" : "") +
+                     " : ZR::LControl::Create : ");
+  };
+  const RCPtr<LTestControl> light = CreateControl(ChainWithChildrenOnDemand(6, 1000));
+  EXPECT_EQ(light->GetBranchWeight(), weight(1000));
+  const size_t heavy = (kMaxCreationWeight - 121 * 5) / 243;
+  ASSERT_GT(weight(heavy), kMaxCreationWeight);
+  const int live = LTestControl::Live();
+  try {
+    CreateControl(ChainWithChildrenOnDemand(6, heavy));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(isTooHeavy(error, "n", false)) << error.what();
+  }
+  EXPECT_EQ(LTestControl::Live(), live);
+
+  // Two pages of more than half the bound's weight each: the second is refused, and made once
+  // the first has left.
+  DescriptorSpec top{L"top"};
+  const RCPtr<LControlDescriptor> page = ChainWithChildrenOnDemand(6, heavy / 2 + 1);
+  top.children = {MadeOnDemand(page, L"p0"), MadeOnDemand(page, L"p1")};
+  const RCPtr<LTestControl> control = CreateControl(MakeDescriptor(top));
+  ASSERT_FALSE(control->GetOrCreateChild(L"p0").IsNull());
+  try {
+    control->GetOrCreateChild(L"p1");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error &error) {
+    EXPECT_TRUE(isTooHeavy(error, "p1", true)) << error.what();
+  }
+  EXPECT_EQ(LTestControl::Live(), live + 1 + 364);
+  control->GetChild(L"p0")->Close();
+  EXPECT_FALSE(control->GetOrCreateChild(L"p1").IsNull());
 }
 
 }  // namespace
