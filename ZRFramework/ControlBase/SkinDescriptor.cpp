@@ -113,7 +113,8 @@ void LSkinDescriptor::SetSkinIdentifier(const ConstRCPtr<LSkinIdentifier> &ident
 
 ZRRESULT LSkinDescriptor::SetControlIdentifier(const ConstRCPtr<LControlIdentifier> &identifier) {
   if (identifier.IsNull()) return E_INVALIDARG;
-  CountDescriptorEdit();
+  // Not an edit of what a creation makes or of the names of the sub-controls: every copy of a
+  // descriptor made while controls are made (list items, menus, thumbs) sets it.
   mOwnerControl = identifier;
   return S_OK;
 }

@@ -56,7 +56,10 @@ inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 // sub-control entries, those made on demand too, its look entries, the non-client parts of its
 // looks, its string-table entries). A skin may list thousands of entries made on demand, or
 // looks, under each of a few thousand controls: within the bound of controls they would take
-// time and memory growing with the product.
-inline constexpr size_t kMaxCreationWeight = 250000;
+// time and memory growing with the product. The heaviest window of the built-in descriptor, the
+// main window, has 490 controls weighing 9,953, its children made on demand included; the
+// bound lies twenty times above it, as the bound of controls lies above its 490 controls. The
+// control editor's window of the editors' skin weighs 32,131 (1,471 controls).
+inline constexpr size_t kMaxCreationWeight = 200000;
 
 }  // namespace ZR

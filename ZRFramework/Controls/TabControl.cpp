@@ -79,14 +79,10 @@ int32_t LTabControl::GetTabCount() const {
 
 int32_t LTabControl::FindTab(const String &name) const {
   if (mButtonHolder.IsNull()) return -1;
-  // From the last: of two tabs with one name, the later one is found.
-  for (int32_t i = mButtonHolder->GetChildCount() - 1; i >= 0; --i) {
-    if (mButtonHolder->GetChildList().GetConstAt(static_cast<uint32_t>(i), kOrderInsertion)
-            ->GetName() == name) {
-      return i;
-    }
-  }
-  return -1;
+  // Found through the holder's index of its children's names (selecting a tab asks for each
+  // tab in turn), and placed by the index the button keeps.
+  const RCPtr<LControl> &button = mButtonHolder->GetChild(name);
+  return button.IsNull() ? -1 : mButtonHolder->GetChildIndex(button.Get(), kOrderInsertion);
 }
 
 LTabControl::String LTabControl::GetTabName(int32_t index) const {

@@ -62,7 +62,8 @@ class LTabControl : public LPanel {
 
   // The number of children of the button holder; 0 without one.
   virtual int32_t GetTabCount() const;
-  // The index of the last tab of that name (names compare exactly); -1 for none.
+  // The index of the tab of that name (names compare exactly; siblings have different names);
+  // -1 for none.
   virtual int32_t FindTab(const String &name) const;
   // Empty when there is no such tab.
   virtual String GetTabName(int32_t index) const;

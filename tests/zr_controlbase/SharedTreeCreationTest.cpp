@@ -469,10 +469,11 @@ TEST_F(SharedTreeCreationTest, TheWeightOfTheControlsUnderATopLevelControlIsBoun
                      (withOthers ? " with those under its top-level control" : "") +
                      " : ZR::LControl::Create : ");
   };
-  const RCPtr<LTestControl> light = CreateControl(ChainWithChildrenOnDemand(6, 1000));
-  EXPECT_EQ(light->GetBranchWeight(), weight(1000));
-  const size_t heavy = (kMaxCreationWeight - 121 * 5) / 243;
-  ASSERT_GT(weight(heavy), kMaxCreationWeight);
+  // The fewest children on demand that take the tree past the bound.
+  size_t heavy = 0;
+  while (weight(heavy) <= kMaxCreationWeight) ++heavy;
+  const RCPtr<LTestControl> light = CreateControl(ChainWithChildrenOnDemand(6, heavy - 1));
+  EXPECT_EQ(light->GetBranchWeight(), weight(heavy - 1));
   const int live = LTestControl::Live();
   try {
     CreateControl(ChainWithChildrenOnDemand(6, heavy));

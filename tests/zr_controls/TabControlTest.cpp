@@ -250,5 +250,31 @@ TEST_F(TabControlPagesTest, PagesMadeOnDemandPastTheBoundOfTheTopLevelControlAre
   EXPECT_EQ(LTestControl::Live(), live);
 }
 
+// Selecting a tab looks up every tab by its name (to hide the other pages): a scan of the tabs
+// for each compared the names of n tabs n times. They are found through the button holder's
+// index of names, in about log2 n comparisons each.
+TEST_F(TabControlPagesTest, SelectingATabComparesALogarithmicNumberOfNamesPerTab) {
+  constexpr int kTabs = 512;
+  DescriptorSpec buttons{L"buttonHolder"};
+  DescriptorSpec pages{L"pageHolder"};
+  for (int i = 0; i < kTabs; ++i) {
+    const std::wstring name = L"t" + std::to_wstring(i);
+    DescriptorSpec button{name.c_str()};
+    button.createFunction = reinterpret_cast<uintptr_t>(&LControl::Create<LButton>);
+    buttons.children.push_back(MakeDescriptor(button));
+    pages.children.push_back(MakeDescriptor({name.c_str()}));
+  }
+  DescriptorSpec tabs{L"tabs"};
+  tabs.children = {MakeDescriptor(buttons), MakeDescriptor(pages)};
+  const RCPtr<LTabControl> control = CreateControl<LTabControl>(MakeDescriptor(tabs));
+  const uint64_t before = LControl::ChildControlList::GetNameComparisons();
+  ASSERT_EQ(control->SelectTab(L"t300"), S_OK);
+  const uint64_t comparisons = LControl::ChildControlList::GetNameComparisons() - before;
+  EXPECT_EQ(control->GetSelectedTabIndex(), 300);
+  EXPECT_TRUE(control->GetPageHolder()->GetChild(L"t300")->IsShown(false));
+  EXPECT_FALSE(control->GetPageHolder()->GetChild(L"t0")->IsShown(false));
+  EXPECT_LT(comparisons, uint64_t{16} * kTabs * 9) << comparisons << " comparisons";
+}
+
 }  // namespace
 }  // namespace ZR::Testing
