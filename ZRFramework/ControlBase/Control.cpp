@@ -603,10 +603,13 @@ ZRRESULT LControl::CreateChildren(const RCPtr<LControlDescriptor> &descriptor) {
   mChildren.RemoveAll();
   const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
   if (!skin.IsNull()) {
-    // Only the entries made at once are read: a skin may list thousands made on demand.
+    // Only the entries made at once are read: a skin may list thousands made on demand. A copy
+    // of them, which an edit made while the children are made cannot change.
     const ControlDescriptorList &subControls = skin->GetSubControls();
     const RCPtr<LControl> self(this);
-    for (const int32_t i : descriptor->GetSubControlsMadeAtOnce()) {
+    const std::vector<int32_t> madeAtOnce = descriptor->GetSubControlsMadeAtOnce();
+    for (const int32_t i : madeAtOnce) {
+      if (i >= subControls.GetCount()) break;
       ++tCreationEntriesRead;
       const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
       // A sub-control whose name a child holds would be refused by the list: it is not made.
@@ -627,12 +630,14 @@ const RCPtr<LControl> &LControl::GetOrCreateChild(const String &name) {
   const RCPtr<LControl> &existing = GetChild(name);
   if (!existing.IsNull()) return existing;
   const RCPtr<LSkinDescriptor> skin = mDescriptor.IsNull() ? nullptr : mDescriptor->GetSkin();
-  const std::vector<int32_t> *named = skin.IsNull() ? nullptr : skin->FindSubControlsNamed(name);
-  if (named != nullptr) {
+  const std::vector<int32_t> *found = skin.IsNull() ? nullptr : skin->FindSubControlsNamed(name);
+  if (found != nullptr) {
     const ControlDescriptorList &subControls = skin->GetSubControls();
     const RCPtr<LControl> self(this);
+    const std::vector<int32_t> named = *found;
     // The first of the name that makes a control is the child; the others are not made.
-    for (const int32_t i : *named) {
+    for (const int32_t i : named) {
+      if (i >= subControls.GetCount()) break;
       ++tCreationEntriesRead;
       CreateFromDescriptor(*subControls.GetConstPtrAt(static_cast<uint32_t>(i)), self);
       if (!mChildren.Find(name).IsNull()) break;
