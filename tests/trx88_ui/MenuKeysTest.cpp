@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Panel/UI/ColorSelectionComboView.h"
 #include "ZRFramework/Controls/ComboMenu.h"
 #include "ZRFramework/Controls/MainMenu.h"
 #include "ZRFramework/Controls/PopupMenu.h"

@@ -11,6 +11,8 @@
 namespace ZR::Testing {
 namespace {
 
+using String = StringT<wchar_t, char>;
+
 TEST(LayoutDescriptorTest, Defaults) {
   const LLayoutDescriptor layout;
   EXPECT_TRUE(layout.IsEqual(LLayoutDescriptor()));
