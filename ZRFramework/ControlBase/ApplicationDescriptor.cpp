@@ -23,6 +23,17 @@ void ForEachTopLevel(const LAppSkin &appSkin, Visit visit) {
   }
 }
 
+// Each application skin of the list once: entries that name one document share its skin, and a
+// walk of its trees for every entry would cost the entries times the document.
+template <class Visit>
+void ForEachDistinctAppSkin(const LApplicationDescriptor::AppSkins &appSkins, Visit visit) {
+  std::set<const LAppSkin *> seen;
+  for (int32_t s = 0; s < appSkins.GetCount(); ++s) {
+    const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(s));
+    if (!appSkin.IsNull() && seen.insert(appSkin.Get()).second) visit(appSkin);
+  }
+}
+
 }  // namespace
 
 // ---- Application skin names ----
@@ -153,9 +164,7 @@ ZRRESULT LApplicationDescriptor::SetLanguages(uint32_t language, uint32_t second
   const uint32_t second = isListed(secondLanguage) ? secondLanguage : (secondLanguage & 0xFF);
   const bool found = isListed(wanted);
   mCurrentLanguage = found ? wanted : kStringTableEnglish;
-  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
-    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
-    if (appSkin.IsNull()) continue;
+  ForEachDistinctAppSkin(mAppSkins, [&](const RCPtr<LAppSkin> &appSkin) {
     ForEachTopLevel(*appSkin, [&](const RCPtr<LControlDescriptor> &descriptor) {
       descriptor->SetStateRecursive(mCurrentLanguage, second);
     });
@@ -163,7 +172,7 @@ ZRRESULT LApplicationDescriptor::SetLanguages(uint32_t language, uint32_t second
       appSkin->GetStringTable()->SetCurrentLanguage(mCurrentLanguage);
       appSkin->GetStringTable()->SetSecondLanguage(second);
     }
-  }
+  });
   return found ? S_OK : E_FAIL;
 }
 
@@ -178,11 +187,9 @@ const RCPtr<LAppSkin> &LApplicationDescriptor::FindAppSkin(const AppSkinName &na
 int32_t LApplicationDescriptor::CollectControlDescriptors(ControlStringTableMap &tables, bool merge) {
   tables.clear();
   int32_t conflicts = 0;
-  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
-    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
-    if (appSkin.IsNull() || IsFrameworkSkinning(*appSkin)) continue;
-    appSkin->CollectControlDescriptors(tables, conflicts, merge);
-  }
+  ForEachDistinctAppSkin(mAppSkins, [&](const RCPtr<LAppSkin> &appSkin) {
+    if (!IsFrameworkSkinning(*appSkin)) appSkin->CollectControlDescriptors(tables, conflicts, merge);
+  });
   return conflicts;
 }
 
@@ -190,10 +197,9 @@ void LApplicationDescriptor::CollectStringIds(std::set<String> &ids) {
   ids.clear();
   ControlStringTableMap tables;
   int32_t conflicts = 0;
-  for (int32_t s = 0; s < mAppSkins.GetCount(); ++s) {
-    const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
-    if (!appSkin.IsNull()) appSkin->CollectControlDescriptors(tables, conflicts, false);
-  }
+  ForEachDistinctAppSkin(mAppSkins, [&](const RCPtr<LAppSkin> &appSkin) {
+    appSkin->CollectControlDescriptors(tables, conflicts, false);
+  });
   for (const auto &[identifier, table] : tables) {
     for (const auto &[id, entry] : table->GetEntries()) ids.insert(id);
   }

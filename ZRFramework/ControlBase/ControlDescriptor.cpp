@@ -35,16 +35,20 @@ void GetRootWindowDpi(IRootWindow &rootWindow, uint32_t &dpiX, uint32_t &dpiY) {
 
 // Calls visit for the descriptor, then for each descriptor below it, depth first in list order,
 // going below each sub-control list once (a list met again was visited already).
+thread_local uint64_t tDescriptorsVisited = 0;
+
 template <class Function>
 void ForEachDescriptorOnce(LControlDescriptor &top, Function &&visit) {
   struct EachOnce : SubControlEntryVisitor {
     Function &visit;
     SubControlStep Visit(NothingLearnt &, const RCPtr<LControlDescriptor> &entry) {
       if (entry.IsNull()) return SubControlStep::kPast;
+      ++tDescriptorsVisited;
       visit(*entry);
       return SubControlStep::kBelow;
     }
   };
+  ++tDescriptorsVisited;
   visit(top);
   EachOnce visitor{{}, visit};
   SubControlWalkT<NothingLearnt>().Below(top, visitor);
@@ -470,6 +474,8 @@ size_t AddCost(size_t a, size_t b) {
 }  // namespace
 
 uint64_t LControlDescriptor::GetEntriesWeighed() { return tEntriesWeighed; }
+
+uint64_t LControlDescriptor::GetDescriptorsVisited() { return tDescriptorsVisited; }
 
 bool LControlDescriptor::IsMadeOnDemand() const {
   const uint64_t edits = GetDescriptorEdits();

@@ -166,6 +166,9 @@ class LControlDescriptor : public virtual LRefCountedObject {
   const std::vector<int32_t> &GetSubControlsMadeAtOnce() const;
   // The sub-control entries read on this thread to weigh descriptors, for the tests.
   static uint64_t GetEntriesWeighed();
+  // The descriptors visited on this thread by the walks that set or collect something in every
+  // descriptor of a tree (languages, string tables), for the tests.
+  static uint64_t GetDescriptorsVisited();
 
   // ---- Lookups ----
 

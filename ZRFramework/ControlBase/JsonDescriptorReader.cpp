@@ -255,8 +255,14 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocument(RCPtr<LAppSkin> &appSkin, con
 ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSkin, const String &folder,
                                                          const String &name, ControlDocumentCache &cache,
                                                          std::string *errorText) {
-  const String resolved = MakeAppSkinResourceName(folder, name);
-  const String file = IsResourceFolder(folder) ? resolved : DocumentFileKey(resolved);
+  const auto [known, firstTime] = cache.appSkinFiles.try_emplace({folder, name});
+  if (firstTime) {
+    const String found = MakeAppSkinResourceName(folder, name);
+    known->second = IsResourceFolder(folder) || found.IsEmpty() ? found : DocumentFileKey(found);
+  }
+  // The key is the path found without its "." and empty components: it opens the same file.
+  const String &file = known->second;
+  const String &resolved = file;
   // Read once in a load: a skin that loaded is handed out again; one that failed would fail
   // again, its text the same and the load's bounds only closer.
   const auto read = cache.appSkinDocuments.find(file);
@@ -294,6 +300,7 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSki
     made = reader.ReadAppSkinDocument(DocumentStem(name));
   });
   if (!found) {
+    known->second = String();
     if (errorText != nullptr) *errorText = "document not found";
     return E_FAIL;
   }

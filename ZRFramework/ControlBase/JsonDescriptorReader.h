@@ -64,6 +64,9 @@ struct ControlDocumentCache {
   // The application skin documents read in this load, by their files: the skin, or null for one
   // that failed.
   std::map<String, RCPtr<LAppSkin>> appSkinDocuments;
+  // The file each application skin name met in this load resolved to (empty: none), by the
+  // folder and the name as written: a name given again is not looked for in the folders again.
+  std::map<std::pair<String, String>, String> appSkinFiles;
 };
 
 class JsonDescriptorReader {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -686,6 +687,27 @@ TEST(SkinTreeReadOnceTest, EveryNameOfADocumentGetsTheSkinItMade) {
   const LApplicationDescriptor::AppSkins &skins = load.descriptor->GetAppSkins();
   EXPECT_EQ(skins.GetConstPtrAt(0)->Get(), skins.GetConstPtrAt(1)->Get());
   EXPECT_EQ(ToUtf8((*skins.GetConstPtrAt(0))->GetName().name), "A");
+}
+
+// The entries that name one document share its skin, whose trees the load's walks over every
+// descriptor (the languages, the string tables) go through once, not once for each name.
+TEST(SkinTreeReadOnceTest, ASkinNamedOftenIsWalkedOnce) {
+  const auto visits = [](size_t names) {
+    const TreeLoad load = LoadTree(ConstructedSkinReferences(std::vector<std::string>(names, "A")),
+                                   {{"AppSkins/A.appskin", ConstructedAppSkinChain(3, 3, 1)}});
+    EXPECT_EQ(load.result, 0) << load.error;
+    if (load.descriptor.IsNull()) return uint64_t{0};
+    const uint64_t before = LControlDescriptor::GetDescriptorsVisited();
+    load.descriptor->SetLanguages(kStringTableEnglish, kStringTableEnglish);
+    ControlStringTableMap tables;
+    load.descriptor->CollectControlDescriptors(tables, false);
+    std::set<String> ids;
+    load.descriptor->CollectStringIds(ids);
+    return LControlDescriptor::GetDescriptorsVisited() - before;
+  };
+  const uint64_t once = visits(1);
+  EXPECT_GT(once, 0u);
+  EXPECT_EQ(visits(40), once);
 }
 
 // White space and punctuation are read as any other byte is: a document of little else past
