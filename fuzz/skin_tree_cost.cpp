@@ -45,6 +45,7 @@
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/StandardControlClasses.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
+#include "tools/descriptor_lint/CreationCheck.h"
 
 // ---- The heap: every allocation of the program through operator new, counted ----
 //
@@ -396,21 +397,6 @@ void ResolveTree(LControlFactory &factory, const RCPtr<LControlDescriptor> &desc
   }
 }
 
-void CreateDeferredChildren(const RCPtr<LControl> &control) {
-  const RCPtr<LControlDescriptor> &descriptor = control->GetDescriptor();
-  const RCPtr<LSkinDescriptor> skin = descriptor.IsNull() ? nullptr : descriptor->GetSkin();
-  if (!skin.IsNull()) {
-    const ControlDescriptorList &subControls = skin->GetSubControls();
-    for (int32_t i = 0; i < subControls.GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *subControls.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (LControl::IsDeferredCreate(sub)) control->GetOrCreateChild(sub->GetControlName());
-    }
-  }
-  for (int32_t i = 0; i < control->GetChildCount(); ++i) {
-    CreateDeferredChildren(control->GetChildAt(static_cast<uint32_t>(i)));
-  }
-}
-
 // The controls of a window and the entries of the skin model they walk: for each control, the
 // sub-control entries of its descriptor's skin, the entries of its look list with the parts of
 // their non-client lists, its descriptor's string-table entries, and what the control holds of
@@ -507,7 +493,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::set<const void *> resolved;
             ResolveTree(*factory, descriptor, resolved);
             factory->CreateControlWithRootWindow(created, descriptor, nullptr);
-            if (!created.IsNull()) CreateDeferredChildren(created);
+            if (!created.IsNull()) DescriptorLint::CreateDeferredChildren(created);
           } catch (const std::exception &error) {
             // A tree the framework refuses passes: what it made until then counts all the same.
             if (check.Reporting()) std::fprintf(stderr, "skin_tree_cost: %s: refused: %s\n", phase.c_str(), error.what());
