@@ -474,10 +474,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   if (!application.IsNull()) {
     const LApplicationDescriptor::AppSkins &appSkins = application->GetAppSkins();
+    // The entries that name one document share its skin: its windows are made once, as the
+    // program makes the windows of the one skin it shows.
+    std::set<const LAppSkin *> made;
     for (int32_t skin = 0; skin < appSkins.GetCount(); ++skin) {
+      const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(skin));
+      if (appSkin.IsNull() || !made.insert(appSkin.Get()).second) continue;
       factory->SetCurrentSkinIndex(skin);
-      const LAppSkin::Descriptors &topLevel =
-          (*appSkins.GetConstPtrAt(static_cast<uint32_t>(skin)))->GetDescriptors();
+      const LAppSkin::Descriptors &topLevel = appSkin->GetDescriptors();
       for (int32_t index = 0; index < topLevel.GetCount(); ++index) {
         const RCPtr<LControlDescriptor> &descriptor = *topLevel.GetConstPtrAt(static_cast<uint32_t>(index));
         const std::string phase = "skin " + std::to_string(skin) + " window " + std::to_string(index);
