@@ -529,7 +529,8 @@ TEST_F(PropertyPanelsTest, AStringAddedToATableAnotherSkinSharesChangesOnlyThisS
   const RCPtr<LApplicationDescriptor> application = Application();
   AppSkinName skin;
   skin.name = L"Default";
-  const RCPtr<LAppSkin> &appSkin = application->FindAppSkin(skin);
+  // A copy: the skin list grows below, which moves its entries.
+  const RCPtr<LAppSkin> appSkin = application->FindAppSkin(skin);
   ASSERT_FALSE(appSkin.IsNull());
   const RCPtr<LStringTable> shared = TableOf({{L"GREETING", 9, L"Hello"}});
   appSkin->SetStringTable(shared);
