@@ -18,6 +18,19 @@
 
 namespace ZR::FuzzSupport {
 
+// A new folder of its own under the temporary folder, its name the pattern's (ending in
+// "XXXXXX") made unique; a fuzz program that cannot make one cannot run.
+inline std::string MakeTempFolder(const char *pattern) {
+  const std::string path = (std::filesystem::temp_directory_path() / pattern).string();
+  std::vector<char> buffer(path.begin(), path.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return buffer.data();
+}
+
 class CSkinTree {
  public:
   static CSkinTree &Get() {
@@ -47,14 +60,7 @@ class CSkinTree {
 
  private:
   CSkinTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zr_fuzz_skin_XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    mPath = buffer.data();
+    mPath = MakeTempFolder("zr_fuzz_skin_XXXXXX");
     SkinUtils::SetSkinRootFolder(Folder());
     // The one image of the tree (4 x 4 pixels), which every image name of the seeds names.
     static const uint8_t kSamplePng[] = {

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "SkinTreeFixture.h"
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
@@ -299,16 +300,7 @@ class CTreeFolders {
   }
 
  private:
-  CTreeFolders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zr_fuzz_cost_XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    mBase = buffer.data();
-  }
+  CTreeFolders() : mBase(FuzzSupport::MakeTempFolder("zr_fuzz_cost_XXXXXX")) {}
 
   std::string mBase;
   std::string mCurrent;
