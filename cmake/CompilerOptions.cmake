@@ -48,6 +48,9 @@ target_compile_definitions(zr_options INTERFACE JSON_DIAGNOSTICS=1)  # JSON erro
 target_include_directories(zr_options INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 
 if(ZR_SANITIZER STREQUAL "address")
+  # The asan preset compiles the libraries at -O1 (the tests' own sources stay at -O0) and keeps
+  # the assertions of a debug build: its tests run in half the time they take at -O0, which is
+  # more than the optimiser costs the build, and the sanitizers see every access -O1 keeps.
   set(_zr_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${_zr_san})
   add_link_options(${_zr_san})
