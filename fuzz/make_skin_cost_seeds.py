@@ -262,7 +262,8 @@ def main():
     args = sys.argv[1:]
     full = "--full" in args
     args = [a for a in args if a != "--full"]
-    if len(args) != 1:
+    # Any other option (--help among them) gets the usage, not a folder of its name.
+    if len(args) != 1 or args[0].startswith("-"):
         sys.exit(__doc__)
     folder = args[0]
     os.makedirs(folder, exist_ok=True)
