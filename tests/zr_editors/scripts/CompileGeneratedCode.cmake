@@ -1,9 +1,11 @@
 # Generates the code of an export of the program's descriptor (GENERATOR) into WORK_DIR and
-# checks that it compiles with the project's compiler (COMPILER, of COMPILER_ID) against the
-# framework headers: "ControlClassRegistrations.h" after "AppControls_pch.h", and every skeleton
-# source on its own. Every one of them begins with "AppControls_pch.h", which holds every
-# skeleton's header and the framework's; with clang it is precompiled once, as an application's
-# build does.
+# checks that it compiles with the project's compiler (COMPILER) against the framework headers:
+# "ControlClassRegistrations.h" after "AppControls_pch.h", and every skeleton source. Every
+# skeleton source begins with "AppControls_pch.h", which holds every skeleton's header and the
+# framework's, and includes nothing else the header does not hold (checked below): a source then
+# compiles on its own exactly when it compiles after the others, and all of them are compiled as
+# one unit. On its own each parsed the whole framework again, two minutes of CPU with g++.
+cmake_minimum_required(VERSION 3.25)  # the policies of today, IN_LIST among them
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(tree ${WORK_DIR}/tree)
@@ -21,53 +23,40 @@ if(count EQUAL 0)
   message(FATAL_ERROR "no skeleton source was generated")
 endif()
 
+# The headers "AppControls_pch.h" includes. A skeleton source that included any other, or
+# defined a macro, would hand the sources after it in the unit what they might lack on their own.
+file(STRINGS ${tree}/GeneratedCode/AppControls_pch.h pch_lines REGEX "^#include \"")
+set(pch_headers AppControls_pch.h)
+foreach(line IN LISTS pch_lines)
+  string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+  list(APPEND pch_headers ${header})
+endforeach()
+set(unit "#include \"${WORK_DIR}/Registrations.cpp\"\n")
+foreach(source IN LISTS skeletons)
+  file(STRINGS ${source} define_lines REGEX "^[ \t]*#[ \t]*define")
+  if(define_lines)
+    message(FATAL_ERROR "${source} defines a macro: ${define_lines}")
+  endif()
+  file(STRINGS ${source} include_lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS include_lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" header "${line}")
+    if(NOT header IN_LIST pch_headers)
+      message(FATAL_ERROR "${source} includes ${header}, which AppControls_pch.h does not include")
+    endif()
+  endforeach()
+  string(APPEND unit "#include \"${source}\"\n")
+endforeach()
+file(WRITE ${WORK_DIR}/AllSources.cpp "${unit}")
+
 # The skeletons' own folder and the generated-code folder as an application's build has them;
 # the framework's control folders for a base class the templates include by its file name.
-set(include_flags
-  -I${tree}/AppSkins/SkeletonSources -I${tree}/GeneratedCode
-  -I${SOURCE_DIR} -I${BINARY_DIR}/generated
-  -I${SOURCE_DIR}/ZRFramework/ControlBase -I${SOURCE_DIR}/ZRFramework/Controls)
-
-# With clang the precompiled header takes a third off the sources' time. g++ reads its far larger
-# precompiled form about as slowly as it parses the headers, so it parses them.
-set(pch_flags)
-if(COMPILER_ID STREQUAL "Clang")
-  set(pch ${WORK_DIR}/AppControls_pch.h.pch)
-  execute_process(COMMAND ${COMPILER} -std=c++20 ${include_flags} -x c++-header
-      ${tree}/GeneratedCode/AppControls_pch.h -o ${pch}
-    RESULT_VARIABLE precompiled OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT precompiled EQUAL 0)
-    message(FATAL_ERROR "the generated AppControls_pch.h does not compile:\n${output}")
-  endif()
-  # The sources' own include of the header is then skipped by its guard.
-  set(pch_flags -include-pch ${pch})
-endif()
-set(flags -std=c++20 -fsyntax-only ${pch_flags} ${include_flags})
-# Four compilers at a time (execute_process runs its commands side by side); each source's
-# result is checked on its own.
-set(failed)
-set(pending ${WORK_DIR}/Registrations.cpp ${skeletons})
-while(pending)
-  set(batch)
-  set(commands)
-  foreach(index RANGE 3)
-    if(pending)
-      list(POP_FRONT pending source)
-      list(APPEND batch ${source})
-      list(APPEND commands COMMAND ${COMPILER} ${flags} ${source})
-    endif()
-  endforeach()
-  execute_process(${commands} RESULTS_VARIABLE results OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  foreach(source result IN ZIP_LISTS batch results)
-    if(NOT result EQUAL 0)
-      list(APPEND failed ${source})
-    endif()
-  endforeach()
-  if(output)
-    message("${output}")
-  endif()
-endwhile()
-if(failed)
-  message(FATAL_ERROR "generated code that does not compile: ${failed}")
+execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only
+    -I${tree}/AppSkins/SkeletonSources -I${tree}/GeneratedCode
+    -I${SOURCE_DIR} -I${BINARY_DIR}/generated
+    -I${SOURCE_DIR}/ZRFramework/ControlBase -I${SOURCE_DIR}/ZRFramework/Controls
+    ${WORK_DIR}/AllSources.cpp
+  RESULT_VARIABLE compiled OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT compiled EQUAL 0)
+  message(FATAL_ERROR "the generated code does not compile:\n${output}")
 endif()
 message("compiled the registrations and ${count} skeleton sources")
