@@ -82,6 +82,13 @@ class TimedOperation {
     return INT32_MIN;
   }
   bool HasReturned() { return mResult.wait_for(0ms) == std::future_status::ready; }
+  // The operation's result once it returns with the clock left where it is, so that its reply
+  // wait never runs out however slowly the machine delivers the reply; INT32_MIN when it did
+  // not return within the test's wait limit.
+  int32_t ResultWithoutRunningOutTheWait() {
+    if (mResult.wait_until(ZR::Testing::WaitDeadline()) != std::future_status::ready) return INT32_MIN;
+    return mResult.get();
+  }
 
   // An operation left waiting (after a failed assertion) is let out before its thread is
   // joined.
@@ -442,12 +449,16 @@ TEST_F(MidiManagerTest, MalformedRepliesAreIgnored) {
   }
 }
 
+// A dump in small pieces takes thousands of deliveries, longer than the reply wait on a slow
+// machine: the gets run under a manual clock that is never moved, so that only a reply that is
+// not taken can fail them.
 TEST_F(MidiManagerTest, RepliesInPiecesWithClockBytesBetweenAreTaken) {
   struct Case {
     size_t chunkSize;
     bool clock;
   };
   const Case cases[] = {{7, true}, {1, false}, {256, true}, {1000, true}};
+  ZR::CManualClock &clock = UseManualClock();
   int slot = 10;
   for (const Case &c : cases) {
     SCOPED_TRACE("pieces of " + std::to_string(c.chunkSize));
@@ -455,8 +466,10 @@ TEST_F(MidiManagerTest, RepliesInPiecesWithClockBytesBetweenAreTaken) {
     knobs.chunkSize = c.chunkSize;
     knobs.clockBetweenChunks = c.clock;
     Emulator().SetAllKnobs(knobs);
-    EXPECT_EQ(mManager->GetPresetFromMidiDevice(++slot), 0);
-    ExpectProject(Slot(slot));
+    const int asked = ++slot;
+    TimedOperation get(clock, [&] { return mManager->GetPresetFromMidiDevice(asked); });
+    EXPECT_EQ(get.ResultWithoutRunningOutTheWait(), 0);
+    ExpectProject(Slot(asked));
   }
 }
 
