@@ -86,7 +86,9 @@ class TimedOperation {
   // wait never runs out however slowly the machine delivers the reply; INT32_MIN when it did
   // not return within the test's wait limit.
   int32_t ResultWithoutRunningOutTheWait() {
-    if (mResult.wait_until(ZR::Testing::WaitDeadline()) != std::future_status::ready) return INT32_MIN;
+    if (mResult.wait_until(ZR::Testing::WaitDeadline()) != std::future_status::ready) {
+      return INT32_MIN;
+    }
     return mResult.get();
   }
 
