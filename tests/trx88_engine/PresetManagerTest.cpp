@@ -239,7 +239,7 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
   Bytes newerForAnotherDevice = withWord(0, 3);
   newerForAnotherDevice[8] = 1;
   const std::string text = "Not a project file at all";
-  enum class EPlace { kFile, kNothing, kPipe, kFolder, kUnreadable };
+  enum class EPlace { kFile, kNothing, kPipe, kDevice, kFolder, kUnreadable };
   const struct {
     const char *name;
     Bytes file;
@@ -274,18 +274,21 @@ TEST_F(PresetManagerTest, LoadResultsAreAnnouncedAndOnlyASoundFileChangesValues)
       {"missing", Bytes(), -3, "No such file or directory", EPlace::kNothing},
       {"a folder", Bytes(), -3, "Is a directory", EPlace::kFolder},
       {"not to be read by the user", sound, -3, "Permission denied", EPlace::kUnreadable},
-      {"a named pipe", Bytes(), -3, "Invalid argument", EPlace::kPipe},
+      {"a named pipe", Bytes(), -3, "not a regular file", EPlace::kPipe},
+      {"a device", Bytes(), -3, "not a regular file", EPlace::kDevice},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     // Root reads whatever the permissions say.
     if (c.place == EPlace::kUnreadable && geteuid() == 0) continue;
-    const fs::path path = folder / "Case.TRX88";
-    fs::remove_all(path);
+    const fs::path path =
+        c.place == EPlace::kDevice ? fs::path("/dev/zero") : folder / "Case.TRX88";
+    if (c.place != EPlace::kDevice) fs::remove_all(path);
     std::unique_ptr<ZR::Platform::Testing::CNamedPipe> pipe;
     switch (c.place) {
       case EPlace::kFile: WriteFile(path, c.file); break;
       case EPlace::kNothing: break;
+      case EPlace::kDevice: break;
       case EPlace::kPipe:
         pipe = std::make_unique<ZR::Platform::Testing::CNamedPipe>(path.string());
         break;

@@ -81,7 +81,13 @@ int32_t LPresetManager::ReadIntoEngine(const String &path) {
   };
   if (path.IsEmpty()) return refuse(kPresetFileCorrupt, "no file named");
   const auto file = Platform::ReadWholeFile(target, kMaxPresetFileSize);
-  if (!file.Ok()) return refuse(kPresetFileCorrupt, std::strerror(file.error));
+  if (!file.Ok()) {
+    // A named pipe or a device is refused before it is read with an error of its own, whose
+    // system text ("Invalid argument") would send the user looking for a wrong setting.
+    return refuse(kPresetFileCorrupt, file.error == Platform::kNotARegularFileError
+                                          ? "not a regular file"
+                                          : std::strerror(file.error));
+  }
 
   Array<ParamValue> values;
   std::string reason;
