@@ -474,4 +474,17 @@ ZRRESULT LComboBox::HandleKey(const RCPtr<LKeyParam> &key) {
   return 1;
 }
 
+ZRRESULT LComboBox::HandleNavigationKey(const RCPtr<LKeyParam> &key) {
+  if (key.IsNull()) return E_INVALIDARG;
+  const RCPtr<LTextBox> box = GetTextBox();
+  const bool fromTextBox = !box.IsNull() && key->GetLastInPath().Get() == box.Get();
+  if (!fromTextBox || GetParent().IsNull() || (key->GetKey().code & kKeyCodeCtrl) != 0) {
+    return LDropDownControl::HandleNavigationKey(key);
+  }
+  const RCPtr<LControl> self(this);
+  key->GetPath().AddItem(self);
+  const RCPtr<LControl> parent = GetParent();
+  return parent->HandleNavigationKey(key);
+}
+
 }  // namespace ZR

@@ -58,6 +58,11 @@ class LComboBox : public LDropDownControl {
   ZRRESULT OnKeyDown(const RCPtr<LKeyParam> &key) override;
   // Keys the list or the text box left: Escape closes the list; no key goes further.
   ZRRESULT HandleKey(const RCPtr<LKeyParam> &key) override;
+  // A Tab (without Ctrl) that the text box left goes on to the combo box's parent, as the combo
+  // box's own would: the text box is its only child that takes the focus while the list is
+  // closed, so a walk among its own children came back to the text box and the Tab never left
+  // it. Every other Tab walks the children as any control's does.
+  ZRRESULT HandleNavigationKey(const RCPtr<LKeyParam> &key) override;
   // Finds the list (E_FAIL without one), listens to it and to the text box, and fills the list
   // from the string table.
   ZRRESULT Initialize() override;

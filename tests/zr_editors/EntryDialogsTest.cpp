@@ -172,6 +172,52 @@ TEST_F(EntryDialogsTest, EditingAnEntrySelectsItsIdOrAppendsIt) {
   EXPECT_EQ(Narrow(ChildAs<LTextBox>(*dialog, L"textBoxStringTableEntryValue")->GetText()), "");
 }
 
+// Tab and Shift+Tab move the focus from field to field as in the program's other dialogs: a
+// Tab kept by the id field let the text meant for the next field go into the id, where it was
+// upper-cased and made OK add a second entry.
+TEST_F(EntryDialogsTest, TabLeavesTheStringIdForTheNextFieldAndShiftTabComesBack) {
+  const RCPtr<LAddEditStringTableEntryDlg> dialog =
+      OpenDialog<LAddEditStringTableEntryDlg>(L"dialogAddEditStringTableEntry");
+  ASSERT_FALSE(dialog.IsNull());
+  ASSERT_EQ(dialog->SetEntry(L"LABEL_GREETING", L"Hello", L"Help"), S_OK);
+  const RCPtr<LComboBox> ids = ChildAs<LComboBox>(*dialog, L"comboTextBoxStringTableEntryID");
+  const RCPtr<LTextBox> text = ChildAs<LTextBox>(*dialog, L"textBoxStringTableEntryValue");
+  const RCPtr<LTextBox> help = ChildAs<LTextBox>(*dialog, L"textBoxStringTableEntryHelp");
+  ASSERT_FALSE(ids.IsNull() || text.IsNull() || help.IsNull());
+  LRootWindow &window = *dialog->GetRootWindowSlot();
+  const auto tab = [&window](uint32_t modifiers) {
+    window.DispatchKey(KeyCode::FromVirtualKey(kVirtualKeyTab, modifiers));
+  };
+  // Keys go wherever the focus is: select all, delete, type.
+  const auto type = [&window](const std::wstring &typed) {
+    window.DispatchKey(KeyCode::FromVirtualKey('A', kModifierCtrl));
+    window.DispatchKey(KeyCode::FromVirtualKey(kEditorsKeyBack, 0));
+    for (const wchar_t character : typed) {
+      window.DispatchKey(KeyCode::FromCharacter(static_cast<uint16_t>(character), 0));
+    }
+  };
+  ClickOn(*ids->GetTextBox());
+  ASSERT_TRUE(ids->GetTextBox()->HasFocus());
+
+  tab(0);
+  EXPECT_TRUE(text->HasFocus()) << "Tab stayed in the id";
+  type(L"Hi there");
+  EXPECT_EQ(Narrow(ids->GetText()), "LABEL_GREETING");
+  EXPECT_EQ(Narrow(ids->GetTextBox()->GetText()), "LABEL_GREETING");
+  EXPECT_EQ(Narrow(text->GetText()), "Hi there");
+  tab(0);
+  EXPECT_TRUE(help->HasFocus());
+  tab(kModifierShift);
+  EXPECT_TRUE(text->HasFocus());
+  tab(kModifierShift);
+  EXPECT_TRUE(ids->GetTextBox()->HasFocus()) << "Shift+Tab did not come back to the id";
+
+  String id, entered, helpText;
+  ASSERT_EQ(dialog->GetEntry(id, entered, helpText), S_OK);
+  EXPECT_EQ(Narrow(id), "LABEL_GREETING");
+  EXPECT_EQ(Narrow(entered), "Hi there");
+}
+
 TEST_F(EntryDialogsTest, ANewParameterStartsAsABooleanWithItsTypeOpen) {
   const RCPtr<LAddEditCreateParamEntryDlg> dialog =
       OpenDialog<LAddEditCreateParamEntryDlg>(L"dialogAddEditCreateParam");
