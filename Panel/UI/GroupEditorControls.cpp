@@ -47,13 +47,24 @@ void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
   // The button's text names its state: a group shown with poly on must not read "Off".
   ShowGroupPolyText(controls.poly, polyOn);
 
-  Variant channel = ReadGroupPadParam(anchor, kPadParamMidiChannel);
-  if (channel.GetInt32() == 0) {
-    // A group without a channel plays on channel 1: every pad of it gets it.
-    channel = GroupByteValue(1);
-    SetParamForPads(kPadParamMidiChannel, channel, pads);
+  // A pad of the group without a channel (0) plays on the group's: the anchor's, or channel 1
+  // when the anchor has none the list can show. Each such pad is mended, not only the anchor: a
+  // drop writes 0 to every pad of its group, and the pad editor, bound to its pad while hidden,
+  // may have given that one pad channel 1 before this editor reads the group. A pad that has a
+  // channel keeps it.
+  const Variant stored = ReadGroupPadParam(anchor, kPadParamMidiChannel);
+  const Variant groupChannel =
+      GroupRowOf(stored, 1, kGroupChannelRows) >= 0 ? stored : GroupByteValue(1);
+  PadList withoutChannel;
+  for (int32_t i = 0; i < pads.GetCount(); ++i) {
+    const int32_t pad = pads.GetConstData()[i];
+    if (ReadGroupPadParam(pad, kPadParamMidiChannel).GetInt32() == 0) withoutChannel.AddItem(pad);
   }
-  ShowGroupRow(controls.channel, GroupRowOf(channel, 1, kGroupChannelRows));
+  if (withoutChannel.GetCount() > 0) {
+    SetParamForPads(kPadParamMidiChannel, groupChannel, withoutChannel);
+  }
+  const Variant &shown = stored.GetInt32() == 0 ? groupChannel : stored;
+  ShowGroupRow(controls.channel, GroupRowOf(shown, 1, kGroupChannelRows));
 
   const int32_t routing = ReadGroupPadParam(anchor, kPadParamRouting).GetInt32();
   controls.usb.SetChecked((routing & kPadRouteUsb) != 0);

@@ -71,8 +71,9 @@ int32_t GroupRowOf(const Variant &value, int32_t first, int32_t rows);
 void ShowGroupRow(LComboBox &combo, int32_t row);
 
 // The anchor's values on the controls every group editor has: base note, octave, poly state
-// (and the poly button's text), channel, routing and on colour. A channel of 0 is a pad without a channel: channel 1 is
-// written to every pad of the list and shown.
+// (and the poly button's text), channel, routing and on colour. A channel of 0 is a pad without
+// a channel: every pad of the list that has none is given the anchor's channel, or channel 1
+// when the anchor has none the list shows; a pad's own channel stays.
 struct SGroupCommonControls {
   LComboBox &baseNote;
   LComboBox &octave;

@@ -123,24 +123,46 @@ TEST_F(GroupEditorWritesTest, EachEditWritesItsParameterToThePadsItConcernsInLis
   }
 }
 
-TEST_F(GroupEditorWritesTest, AGroupWithoutAChannelIsShownOnChannel1AndEveryPadOfItGetsIt) {
+TEST_F(GroupEditorWritesTest, EveryPadWithoutAChannelGetsTheGroupsAndAPadsOwnChannelStays) {
+  // The channels of the group's pads in list order; every pad not named has the last one given.
+  const struct {
+    const char *name;
+    std::vector<uint8_t> stored;
+    std::vector<uint8_t> mended;
+    const char *shown;
+  } cases[] = {
+      {"no pad has a channel", {0}, {1}, "Channel 1"},
+      // A drop on the pad the pad editor is bound to: that editor gave its pad channel 1 first.
+      {"only the anchor has one", {1, 0}, {1, 1}, "Channel 1"},
+      {"the anchor has none, the second pad channel 9", {0, 9, 0}, {1, 9, 1}, "Channel 1"},
+      {"the anchor on channel 5, the second pad none", {5, 0, 5}, {5, 5, 5}, "Channel 5"},
+      {"the anchor on a channel no row shows", {17, 0}, {17, 1}, ""},
+  };
   for (const SShownGroup *group : kShownGroups) {
-    SCOPED_TRACE(GroupEditorName(group->editor));
-    StorePadByte(group->anchor, kPadParamGroupByte, group->groupByte);
-    StorePadByte(group->anchor, kPadParamMidiChannel, 0);
-    // Another pad's own channel is replaced as well: the group plays on one channel.
-    StorePadByte(group->pads.back(), kPadParamMidiChannel, 9);
-    TakeWrites();
-    SetGroup(group->editor, static_cast<uint32_t>(group->anchor));
-    EXPECT_EQ(TakeWrites(), IdsOf(group->pads, kPadParamMidiChannel));
-    for (int pad : group->pads) EXPECT_EQ(StoredPadByte(pad, kPadParamMidiChannel), 1) << pad;
-    const RCPtr<LComboBox> channel = Combo(group->editor, L"midiChannelComboBox");
-    EXPECT_EQ(channel->GetSelectedIndex(), 0);
-    EXPECT_EQ(Narrow(channel->GetText()), "Channel 1");
-    // A group that has its channel is shown without a write.
-    SetGroup(group->editor, static_cast<uint32_t>(group->anchor));
-    EXPECT_TRUE(TakeWrites().empty());
-    AppIdle();
+    for (const auto &c : cases) {
+      SCOPED_TRACE(testing::Message() << GroupEditorName(group->editor) << ": " << c.name);
+      const auto channelAt = [](const std::vector<uint8_t> &channels, size_t i) {
+        return channels[std::min(i, channels.size() - 1)];
+      };
+      StorePadByte(group->anchor, kPadParamGroupByte, group->groupByte);
+      std::vector<int> written;
+      for (size_t i = 0; i < group->pads.size(); ++i) {
+        StorePadByte(group->pads[i], kPadParamMidiChannel, channelAt(c.stored, i));
+        if (channelAt(c.stored, i) == 0) written.push_back(group->pads[i]);
+      }
+      TakeWrites();
+      SetGroup(group->editor, static_cast<uint32_t>(group->anchor));
+      EXPECT_EQ(TakeWrites(), IdsOf(written, kPadParamMidiChannel));
+      for (size_t i = 0; i < group->pads.size(); ++i) {
+        EXPECT_EQ(StoredPadByte(group->pads[i], kPadParamMidiChannel), channelAt(c.mended, i))
+            << "pad " << group->pads[i];
+      }
+      EXPECT_EQ(Narrow(Combo(group->editor, L"midiChannelComboBox")->GetText()), c.shown);
+      // A group whose every pad has a channel is shown without a write.
+      SetGroup(group->editor, static_cast<uint32_t>(group->anchor));
+      EXPECT_TRUE(TakeWrites().empty());
+      AppIdle();
+    }
   }
 }
 

@@ -3,10 +3,16 @@
 // button the written group byte brings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ZRFramework/Platform/FileDialogBackend.h"
+#include "tests/support/ProjectFileReader.h"
+#include "tests/support/ScriptedFileDialogBackend.h"
 #include "tests/trx88_ui/PadDropsTestSupport.h"
 
 namespace ZR::Testing {
@@ -307,6 +313,90 @@ TEST_F(PresetDropTest, ADropperWithoutAPresetIsNotTaken) {
   dropper->SetDragData(RCPtr<LRefCountedObject>(LHolder<int>::Create().Get()));
   EXPECT_FALSE(mGrid->AcceptsDrop(dragged));
   mPresets->RemoveChild(dragged);
+}
+
+// ---- The channel of a dropped group ----
+
+class DroppedGroupChannelTest : public PadDropsTest {
+ protected:
+  void SetUp() override {
+    auto backend = std::make_unique<Platform::LScriptedFileDialogBackend>();
+    mFileDialogs = backend.get();
+    Platform::SetFileDialogBackend(std::move(backend));
+    PadDropsTest::SetUp();
+  }
+  void TearDown() override {
+    PadDropsTest::TearDown();
+    Platform::SetFileDialogBackend(nullptr);
+  }
+
+  std::vector<int32_t> Channels(const std::vector<int32_t> &pads) const {
+    std::vector<int32_t> channels;
+    for (const int32_t pad : pads) channels.push_back(Byte(PadParamId(pad, kPadParamMidiChannel)));
+    return channels;
+  }
+
+  Platform::LScriptedFileDialogBackend *mFileDialogs = nullptr;
+};
+
+// A drop writes channel 0 to every pad of its keyboard, and the pad editor, bound to its pad
+// even while a group editor shows, gives its own pad channel 1 first. Whichever pad that is,
+// every pad of the new group ends on channel 1, and the file saved keeps it, as does opening it.
+TEST_F(DroppedGroupChannelTest, EveryPadOfADroppedGroupPlaysOnChannel1AndItsFileKeepsIt) {
+  const struct {
+    const char *name;
+    const wchar_t *preset;
+    int32_t clicked;  // the pad clicked before the drop; -1: PAD 1, shown since the start
+    int32_t target;   // where the drag point lands
+    std::vector<int32_t> group;
+  } cases[] = {
+      {"scaled keyboard on the shown pad 1", L"scaledKeyboardLabel", -1, 4, Range(0, 7)},
+      {"scaled keyboard elsewhere", L"scaledKeyboardLabel", -1, 61, Range(56, 63)},
+      {"chromatic keyboard on the pad just clicked", L"chromaticKeyboardLabel", 16, 20,
+       {16, 25, 17, 26, 18, 19, 28, 20, 29, 21, 30, 22, 23}},
+      {"chromatic keyboard elsewhere", L"chromaticKeyboardLabel", 0, 44,
+       {40, 49, 41, 50, 42, 43, 52, 44, 53, 45, 54, 46, 47}},
+      {"drum pads on the pad just clicked", L"drumPadLabel", 36, 36,
+       {36, 37, 38, 39, 44, 45, 46, 47, 52, 53, 54, 55, 60, 61, 62, 63}},
+      {"drum pads elsewhere", L"drumPadLabel", 0, 4,
+       {4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31}},
+  };
+  const std::string path = (std::filesystem::path(mFolder.Path()) / "Dropped.TRX88").string();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    // No group and no channel anywhere; the pad editor mends the one pad it is bound to.
+    for (int32_t pad = 0; pad < kPadCount; ++pad) {
+      StoreByte(PadParamId(pad, kPadParamGroupByte), 0);
+      StoreByte(PadParamId(pad, kPadParamMidiChannel), 0);
+    }
+    Idle();
+    if (c.clicked >= 0) Click(*Pad(c.clicked));
+    Idle();
+    DragLabelTo(c.preset, PointerForPad(c.target));
+    for (int pass = 0; pass < 3; ++pass) Idle();
+    ASSERT_NE(Byte(PadParamId(c.group[0], kPadParamGroupByte)), 0) << "nothing was dropped";
+    const std::vector<int32_t> channel1(c.group.size(), 1);
+    EXPECT_EQ(Channels(c.group), channel1);
+
+    mFileDialogs->QueueChosen({path});
+    ASSERT_EQ(View().SaveProjectToFile(), 0);
+    const std::optional<Trx88Wire::ProjectBytes> saved =
+        ProjectBytesOfFile(ReadProjectFileBytes(path));
+    ASSERT_TRUE(saved.has_value());
+    std::vector<int32_t> savedChannels;
+    for (const int32_t pad : c.group) {
+      savedChannels.push_back(
+          Trx88Wire::GetProjectValue(*saved, PadParamId(pad, kPadParamMidiChannel)).at(0));
+    }
+    EXPECT_EQ(savedChannels, channel1) << "in the file";
+
+    for (const int32_t pad : c.group) StoreByte(PadParamId(pad, kPadParamMidiChannel), 9);
+    Idle();
+    mFileDialogs->QueueChosen({path});
+    ASSERT_EQ(View().LoadProjectFromFile(), 0);
+    for (int pass = 0; pass < 3; ++pass) Idle();
+    EXPECT_EQ(Channels(c.group), channel1) << "after opening the file";
+  }
 }
 
 // ---- The preview ----
