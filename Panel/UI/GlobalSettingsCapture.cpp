@@ -2,6 +2,7 @@
 
 #include "ZRFramework/Midi/MidiCaptureNotificationData.h"
 #include "ZRFramework/Midi/MidiNotificationNames.h"
+#include "ZRFramework/Threads/Clock.h"
 
 namespace ZR {
 
@@ -30,6 +31,7 @@ void LGlobalSettingsCapture::Detach() {
   // waits for it to finish storing, and it finds the receiving ended when it comes later.
   std::lock_guard<std::mutex> lock(mLock);
   mAttached = false;
+  mAwaiting = false;
   mPending = false;
 }
 
@@ -46,13 +48,30 @@ bool LGlobalSettingsCapture::TakeReceivedBlock(GlobalSettingsBlock &block) {
   return true;
 }
 
+void LGlobalSettingsCapture::BeginAwaiting() {
+  std::lock_guard<std::mutex> lock(mLock);
+  mAwaiting = true;
+  mPending = false;
+}
+
+bool LGlobalSettingsCapture::WaitForBlock(uint32_t milliseconds) {
+  std::unique_lock<std::mutex> lock(mLock);
+  return GetClock().WaitFor(lock, mKept, milliseconds, [this] { return mPending; });
+}
+
+void LGlobalSettingsCapture::EndAwaiting() {
+  std::lock_guard<std::mutex> lock(mLock);
+  mAwaiting = false;
+}
+
 bool LGlobalSettingsCapture::OnMidiDataCaptured(std::span<const uint8_t> bytes) {
   GlobalSettingsBlock block;
   if (!ParseGlobalSettingsDump(bytes, block)) return false;
   std::lock_guard<std::mutex> lock(mLock);
-  if (!mAttached) return false;
+  if (!mAttached || !mAwaiting) return false;
   mReceived = block;
   mPending = true;
+  mKept.notify_all();
   // Under the lock, so that once Detach has returned nothing wakes on the dialog's behalf.
   if (mWake) mWake();
   return true;

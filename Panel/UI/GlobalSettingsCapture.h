@@ -5,12 +5,17 @@
 // user-interface thread. Everything that touches controls or the engine happens there, when the
 // dialog takes the block in its idle pass.
 //
+// A dump is kept only while the dialog awaits one (between BeginAwaiting and EndAwaiting, which
+// frame its wait for the answer to a request): an answer that comes after the dialog gave up
+// waiting, or one nobody asked for, changes nothing.
+//
 // The receiver is an object of its own, not the dialog: a delivery in progress holds a reference
 // on its receiver, and the dialog must never be released, nor its handler table read, on the
 // MIDI thread.
 //
 // Threads: OnMidiDataCaptured on the MIDI thread pool's worker; the rest on the user-interface
 // thread.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -45,8 +50,17 @@ class LGlobalSettingsCapture : public LNotificationClient {
   // is cleared.
   bool TakeReceivedBlock(GlobalSettingsBlock &block);
 
-  // The captured bytes: a settings dump (exactly its frame) becomes the pending block and wakes
-  // the user-interface thread; anything else is ignored. True when the bytes were taken.
+  // Opens the window in which a dump is kept, dropping a block kept before it.
+  void BeginAwaiting();
+  // Waits until a block is pending or the milliseconds have passed on the current clock; true
+  // when one is pending.
+  bool WaitForBlock(uint32_t milliseconds);
+  // Closes the window; a block kept in it stays pending until it is taken.
+  void EndAwaiting();
+
+  // The captured bytes: while attached and awaiting, a settings dump (exactly its frame)
+  // becomes the pending block and wakes the user-interface thread; anything else is ignored.
+  // True when the bytes were taken.
   bool OnMidiDataCaptured(std::span<const uint8_t> bytes);
 
   void ReceiveNotification(const NotificationDistributorRCPtr &sender,
@@ -59,9 +73,13 @@ class LGlobalSettingsCapture : public LNotificationClient {
  private:
   const WakeFunction mWake;
   // Held while a delivery stores a block and wakes the user-interface thread, while the
-  // user-interface thread takes the block, and while Detach ends the receiving.
+  // user-interface thread takes the block, opens or closes the window or waits in it, and while
+  // Detach ends the receiving.
   std::mutex mLock;
+  // Signalled when a block is kept.
+  std::condition_variable mKept;
   bool mAttached = false;         // guarded by mLock
+  bool mAwaiting = false;         // guarded by mLock
   bool mPending = false;          // guarded by mLock
   GlobalSettingsBlock mReceived;  // guarded by mLock
 };

@@ -472,16 +472,52 @@ int32_t LGlobalSettingsDialog::SendSettingsToDevice() {
                                  L"LABEL_SEND_PRESET_FAILED_MSGBOX_CAPTION"});
 }
 
+int32_t LGlobalSettingsDialog::RequestSettings(LMidiManager &manager, const MidiMessage &request) {
+  if (mCapture.IsNull()) return E_FAIL;
+  for (int32_t attempt = 0; attempt < kGetTries; ++attempt) {
+    mCapture->BeginAwaiting();
+    const int32_t sent = manager.SendMidiMessage(request);
+    const bool answered = sent >= 0 && mCapture->WaitForBlock(LMidiManager::kReplyWaitMs);
+    // From here on a dump changes nothing until the next request: an answer that comes after
+    // the box has said there was none must not change what the dialog shows.
+    mCapture->EndAwaiting();
+    if (sent < 0) return sent;
+    if (answered) return 0;
+    Sleep(kGetRetryPauseMs);
+  }
+  return -3;
+}
+
 int32_t LGlobalSettingsDialog::GetSettingsFromDevice() {
   const RCPtr<LControl> self(this);
   MidiMessage request;
   BuildGlobalSettingsRequest(request);
-  // The answer comes later, as captured MIDI; an unanswered request stays silent.
-  SendAfterFirmwareCheck(request,
-                         {L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
-                          L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION"},
-                         {L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-                          L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION"});
+  const RCPtr<LMidiManager> manager = GetMidiManager();
+  int32_t result = E_FAIL;
+  {
+    CAutoBusyIndicator busy(" ");
+    bool usable = false;
+    if (CheckFirmware(manager, usable) < 0) {
+      result = E_FAIL;
+    } else if (!usable) {
+      result = -2;
+    } else {
+      result = RequestSettings(*manager, request);
+    }
+  }
+  // A dump that came is applied in the next idle pass; a failure is said.
+  if (result == -2) {
+    ShowBox(L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
+            L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION");
+  } else if (result == -3) {
+    // The controller took the request and never answered it: the values shown stay, and the
+    // box says so under the settings' own caption.
+    ShowBox(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+            L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION");
+  } else if (result < 0) {
+    ShowBox(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+            L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION");
+  }
   return E_FAIL;
 }
 

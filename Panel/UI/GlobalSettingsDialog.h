@@ -11,10 +11,13 @@
 // row, shows no text, writes nothing back and stays stored in the engine.
 //
 // Get and Send check the controller's firmware (four tries 250 ms apart), then send the request
-// or the dump. The answer to a request comes as captured MIDI on the MIDI thread, where only the
-// capture receiver runs (GlobalSettingsCapture.h); the dialog applies the received block in its
-// next idle pass on the user-interface thread. Every dump in the exact frame received while the
-// dialog is open is applied, also one nobody asked for.
+// or the dump. Get then waits for the answer as a project get does: up to four requests, each
+// given LMidiManager::kReplyWaitMs for its dump and followed by a pause of 250 ms when none
+// came, and then a box says that the controller did not answer. The answer comes as captured
+// MIDI on the MIDI thread, where only the capture receiver runs (GlobalSettingsCapture.h); the
+// dialog applies the received block in its next idle pass on the user-interface thread. Only a
+// dump in the exact frame that arrives while Get waits for one is applied: a late answer, or one
+// nobody asked for, changes nothing.
 //
 // User-interface thread only.
 #include <cstdint>
@@ -43,6 +46,10 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // pause of kFirmwareRetryPauseMs (the last one too).
   static constexpr int32_t kFirmwareTries = 4;
   static constexpr uint32_t kFirmwareRetryPauseMs = 250;
+  // Get's requests: this many, each given LMidiManager::kReplyWaitMs for its dump and followed
+  // by a pause of kGetRetryPauseMs when none came (the last one too), as a project get waits.
+  static constexpr int32_t kGetTries = 4;
+  static constexpr uint32_t kGetRetryPauseMs = 250;
 
   LGlobalSettingsDialog(const RCPtr<LControl> &parent, const String &name);
 
@@ -84,7 +91,9 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // "Send": the firmware check, then the dump. The send's result; -2 for a firmware too old;
   // E_FAIL when every inquiry failed. Every failure shows its box.
   int32_t SendSettingsToDevice();
-  // "Get": the firmware check, then the request, without waiting for the answer. E_FAIL.
+  // "Get": the firmware check, then the requests and the wait for the answer, which the next
+  // idle pass applies. A firmware too old, a request not sent and a controller that never
+  // answered each show their box and change nothing. E_FAIL.
   int32_t GetSettingsFromDevice();
   const GlobalSettingsBlock &GetSendBlock() const { return mSendBlock; }
   const RCPtr<LGlobalSettingsCapture> &GetCapture() const { return mCapture; }
@@ -133,6 +142,9 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // firmware too old; E_FAIL when every inquiry failed or there is no MIDI manager.
   int32_t SendAfterFirmwareCheck(const MidiMessage &message, const SBoxTexts &tooOld,
                                  const SBoxTexts &failed);
+  // Get's requests and waits: 0 once a dump is pending, -3 when none came after the last
+  // request, a send's failure as it came (nothing more is sent), E_FAIL without a receiver.
+  int32_t RequestSettings(LMidiManager &manager, const MidiMessage &request);
   void StopReceiving();
 
   RCPtr<LNotificationHandler<LGlobalSettingsDialog>> mHandlerTable;

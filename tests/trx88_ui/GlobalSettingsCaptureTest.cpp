@@ -49,6 +49,7 @@ TEST(GlobalSettingsCaptureTest, TheControllersAnswerToARequestBecomesThePendingB
 
   ZR::MidiMessage request;
   ZR::BuildGlobalSettingsRequest(request);
+  capture->BeginAwaiting();
   ASSERT_GE(manager->SendMidiMessage(request), 0);
   ASSERT_TRUE(wakes.WaitFor(1)) << "no dump arrived";
   ASSERT_TRUE(capture->TakeReceivedBlock(block));
@@ -59,6 +60,56 @@ TEST(GlobalSettingsCaptureTest, TheControllersAnswerToARequestBecomesThePendingB
   capture->Detach();
   EXPECT_FALSE(capture->IsAttached());
   EXPECT_EQ(capture->GetRegistrationCount(), 0);
+}
+
+// A dump is kept only between BeginAwaiting and EndAwaiting, which frame the dialog's wait for
+// the answer to its request: an answer after the wait, or one nobody asked for, is dropped.
+TEST(GlobalSettingsCaptureTest, ADumpIsKeptOnlyWhileOneIsAwaitedAndEndsTheWaitForIt) {
+  ZR::CManualClock clock;
+  const ZR::CAutoClock useClock(clock);
+  CWakeRecorder wakes;
+  const RCPtr<LGlobalSettingsCapture> capture = MakeCapture(wakes);
+  CEmulatedController controller;
+  const auto &manager = controller.CreateManager();
+  ASSERT_EQ(capture->Attach(ZR::NotificationDistributorRCPtr(manager->GetMidiComm().Get())), 0);
+  const Bytes first = Wire::BuildSettingsDump(PatternSettings(1));
+  const Bytes second = Wire::BuildSettingsDump(PatternSettings(2));
+  GlobalSettingsBlock block;
+
+  EXPECT_FALSE(capture->OnMidiDataCaptured(first)) << "kept while nobody awaited it";
+  capture->BeginAwaiting();
+  // Without a dump the wait lasts its time on the clock, and not a millisecond less.
+  const size_t waiters = clock.GetWaiterCount();
+  const auto wait = [&] {
+    return std::async(std::launch::async, [&] { return capture->WaitForBlock(250); });
+  };
+  std::future<bool> waited = wait();
+  ASSERT_TRUE(clock.WaitForWaiters(waiters + 1));
+  clock.Advance(249);
+  ASSERT_TRUE(clock.SettleWaiters());
+  EXPECT_EQ(waited.wait_for(0ms), std::future_status::timeout) << "the wait ended early";
+  clock.Advance(1);
+  EXPECT_FALSE(waited.get());
+  // A dump ends the wait at once.
+  waited = wait();
+  ASSERT_TRUE(clock.WaitForWaiters(waiters + 1));
+  EXPECT_TRUE(capture->OnMidiDataCaptured(first));
+  EXPECT_TRUE(waited.get());
+  capture->EndAwaiting();
+  EXPECT_EQ(wakes.Count(), 1);
+
+  // After the wait a dump is dropped; the one kept waits to be taken.
+  EXPECT_FALSE(capture->OnMidiDataCaptured(second));
+  EXPECT_EQ(wakes.Count(), 1);
+  ASSERT_TRUE(capture->TakeReceivedBlock(block));
+  EXPECT_EQ(block.bytes, PatternSettings(1));
+  // A new wait is for a new answer: a block kept before it is dropped.
+  capture->BeginAwaiting();
+  ASSERT_TRUE(capture->OnMidiDataCaptured(second));
+  capture->BeginAwaiting();
+  EXPECT_FALSE(capture->TakeReceivedBlock(block));
+  capture->EndAwaiting();
+  capture->Detach();
 }
 
 TEST(GlobalSettingsCaptureTest, MessagesOtherThanTheExactDumpAreIgnored) {
@@ -73,6 +124,7 @@ TEST(GlobalSettingsCaptureTest, MessagesOtherThanTheExactDumpAreIgnored) {
   Bytes shortOne(dump.begin(), dump.end() - 2);
   shortOne.push_back(0xF7);
   const Bytes project = Wire::BuildProjectDump(1, Wire::MakeDefaultProject());
+  capture->BeginAwaiting();
   for (const Bytes &bytes : {other, shortOne, Wire::BuildSettingsRequest(), project}) {
     EXPECT_FALSE(capture->OnMidiDataCaptured(bytes));
   }
@@ -100,6 +152,7 @@ TEST(GlobalSettingsCaptureTest, DetachWaitsForADeliveryUnderWayAndThenTakesNothi
   ASSERT_EQ(capture->Attach(ZR::NotificationDistributorRCPtr(manager->GetMidiComm().Get())), 0);
 
   const Bytes dump = Wire::BuildSettingsDump(PatternSettings(5));
+  capture->BeginAwaiting();
   std::thread delivery([&] { capture->OnMidiDataCaptured(dump); });
   EXPECT_EQ(inWake.get_future().wait_for(ZR::Testing::kWaitLimit), std::future_status::ready);
   std::atomic<bool> detaching{false};
@@ -137,6 +190,7 @@ TEST(GlobalSettingsCaptureTest, ABlockIsAlwaysTakenWholeWhileDumpsKeepComing) {
     dumps.push_back(Wire::BuildSettingsDump(settings));
   }
   constexpr int kRounds = 400;
+  capture->BeginAwaiting();
   std::thread feeder([&] {
     for (int i = 0; i < kRounds; ++i) capture->OnMidiDataCaptured(dumps[static_cast<size_t>(i) % 4]);
   });

@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
@@ -675,9 +677,72 @@ TEST_F(GlobalSettingsDialogTest, GetAppliesTheControllersSettingsInTheNextIdlePa
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Get with a controller that takes the request and never answers it: once the wait of a project
+// get has passed (four requests, each given the reply wait, a pause after each) a box says so
+// under the settings' caption, the values stay, and an answer that comes after the box changes
+// nothing either.
+TEST_F(GlobalSettingsDialogTest, AGetTheControllerNeverAnswersSaysSoAndALateAnswerChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  SetSettings(Wire::PatternSettingsValues(4));
+  mController.Emulator().SetSettings(Wire::MakeSettingsBlock(Wire::PatternSettingsValues(9)));
+  ZR::Trx88ReplyKnobs silent;
+  silent.silent = true;
+  mController.Emulator().SetKnobs(ZR::Trx88ReplyKind::kSettingsDump, silent);
+  mController.Emulator().ClearReceived();
+  mRecordingClock.TakeSleeps();
+  const size_t boxesBefore = TakeBoxes().size();
+  const int wakesBefore = mServices.mWakes.Count();
+
+  // The reply waits run out on the test's clock. The emulator has the first request only once
+  // the firmware check (which it answers) is over; from then on every timed wait is Get's.
+  std::atomic<bool> returned{false};
+  std::thread clockDriver([&] {
+    if (!mController.Emulator().WaitForReceived(2, ZR::Testing::kWaitLimit)) return;
+    while (!returned) {
+      if (mClock.WaitForWaiters(1, 10ms)) mClock.Advance(ZR::LMidiManager::kReplyWaitMs);
+    }
+  });
+  Click(Find({L"buttonGet"}));
+  returned = true;
+  clockDriver.join();
+
+  std::vector<std::string> received;
+  for (const ZR::Trx88ReceivedMessage &message : mController.Emulator().GetReceived()) {
+    received.push_back(ZR::Trx88MessageTypeName(message.type));
+  }
+  EXPECT_EQ(received, (std::vector<std::string>{"device-inquiry", "settings-request",
+                                                "settings-request", "settings-request",
+                                                "settings-request"}));
+  EXPECT_EQ(mRecordingClock.TakeSleeps(), std::vector<uint32_t>(4, 250));
+  std::vector<Box> boxes = TakeBoxes();
+  boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, L"Retrieve Global Settings Error");
+  EXPECT_EQ(boxes[0].text, BoxTexts().at(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT"));
+  IdleAll();
+  EXPECT_EQ(Settings(), Wire::PatternSettingsValues(4));
+
+  // The controller answers after all. The firmware check asked for after it gets its reply
+  // after the dump, through the same one delivery thread: once it has it, the dump has reached
+  // the dialog.
+  mController.Emulator().SetKnobs(ZR::Trx88ReplyKind::kSettingsDump, ZR::Trx88ReplyKnobs{});
+  ZR::MidiMessage request;
+  ZR::BuildGlobalSettingsRequest(request);
+  ASSERT_GE(Manager().SendMidiMessage(request), 0);
+  bool usable = false;
+  ASSERT_EQ(Manager().IsDeviceFirmwareVersionUseable(usable), 0);
+  ASSERT_EQ(mController.Emulator().GetReceivedCount(), 7u);
+  IdleAll();
+  EXPECT_EQ(Settings(), Wire::PatternSettingsValues(4)) << "the late answer was applied";
+  EXPECT_EQ(mServices.mWakes.Count(), wakesBefore);
+  EXPECT_EQ(TakeBoxes().size(), boxesBefore + 1) << "a box for the late answer";
+}
+
 TEST_F(GlobalSettingsDialogTest, OnlyADumpInItsExactFrameChangesValuesAndABadChannelIsLeftAlone) {
   ASSERT_NO_FATAL_FAILURE(Open());
   SetSettings(Wire::DefaultSettingsValues());
+  // The dumps come while the dialog awaits one, as during a Get.
+  mDialog->GetCapture()->BeginAwaiting();
   const Wire::SettingsValues pattern = Wire::PatternSettingsValues(2);
   const Bytes dump = Wire::BuildSettingsDump(Wire::MakeSettingsBlock(pattern));
   Bytes shorter(dump.begin(), dump.end() - 2);
