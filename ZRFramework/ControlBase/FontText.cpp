@@ -74,18 +74,41 @@ int32_t LFontText::GetLineHeight() const {
 }
 
 int32_t LFontText::BreakLine(const String &text, int32_t maxWidth) const {
-  const int32_t length = text.GetLength();
+  return BreakLineAt(text, 0, maxWidth);
+}
+
+int32_t LFontText::BreakLineAt(const String &text, int32_t start, int32_t maxWidth) const {
+  const int32_t length = text.GetLength() - start;
   const float limit = static_cast<float>(maxWidth);
-  if (MeasureWidth(text) < limit) return length;
-  int32_t lastFitting = length - 1;
-  for (int32_t i = 0; i < length; ++i) {
-    if (MeasureWidth(text.Mid(0, static_cast<uint32_t>(i + 1))) >= limit) {
-      lastFitting = i - 1;
-      break;
+  const auto fits = [&](int32_t count) {
+    return MeasureWidth(text.Mid(start, static_cast<uint32_t>(count))) < limit;
+  };
+  if (length <= 0) return fits(0) ? 0 : 1;
+  // The shortest prefix that does not fit, found by doubling a prefix until it does not fit and
+  // then halving the gap: a line of n characters costs about n log n measured characters, where
+  // measuring the whole rest for every line made a long paragraph cost its length squared.
+  int32_t fitting = 0;
+  int32_t failing = -1;
+  for (int32_t probe = 1; failing < 0; probe = probe > length / 2 ? length : probe * 2) {
+    if (!fits(probe)) {
+      failing = probe;
+    } else if (probe == length) {
+      return length;
+    } else {
+      fitting = probe;
     }
   }
+  while (failing - fitting > 1) {
+    const int32_t middle = fitting + (failing - fitting) / 2;
+    if (fits(middle)) {
+      fitting = middle;
+    } else {
+      failing = middle;
+    }
+  }
+  const int32_t lastFitting = failing - 2;
   int32_t breakAt = -1;
-  const wchar_t *characters = text.GetData();
+  const wchar_t *characters = text.GetData() + start;
   for (int32_t i = lastFitting; i >= 0 && breakAt < 0; --i) {
     if (IsBreakCharacter(characters[i])) breakAt = i;
   }
@@ -102,18 +125,24 @@ void LFontText::WrapLines(int32_t width, StringArray &lines) const {
   StringArray paragraphs;
   SplitParagraphs(mText, paragraphs);
   for (int32_t p = 0; p < paragraphs.GetCount(); ++p) {
-    String rest = *paragraphs.GetConstPtrAt(static_cast<uint32_t>(p));
+    const String &paragraph = *paragraphs.GetConstPtrAt(static_cast<uint32_t>(p));
+    const int32_t length = paragraph.GetLength();
+    const wchar_t *characters = paragraph.GetData();
+    // The rest of the paragraph is where start points: copying it for every line would cost the
+    // paragraph's length squared.
+    int32_t start = 0;
     for (;;) {
-      const int32_t taken = BreakLine(rest, width);
-      if (taken >= rest.GetLength()) {
-        lines.AddItem(rest);
+      const int32_t taken = BreakLineAt(paragraph, start, width);
+      if (taken >= length - start) {
+        lines.AddItem(start == 0 ? paragraph : paragraph.MidToEnd(start));
         break;
       }
-      lines.AddItem(rest.Mid(0, static_cast<uint32_t>(taken)));
-      rest = rest.MidToEnd(taken);
+      lines.AddItem(paragraph.Mid(start, static_cast<uint32_t>(taken)));
+      start += taken;
       int32_t skip = 0;
-      while (skip < rest.GetLength() && IsLeadingSpace(rest.GetData()[skip])) ++skip;
-      if (skip < rest.GetLength()) rest = rest.MidToEnd(skip);
+      while (start + skip < length && IsLeadingSpace(characters[start + skip])) ++skip;
+      // A rest of nothing but spaces is kept as it is.
+      if (start + skip < length) start += skip;
     }
   }
 }

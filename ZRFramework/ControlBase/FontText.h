@@ -77,6 +77,8 @@ class LFontText : public virtual LRefCountedObject {
   float MeasureWidth(const String &text) const;
   RectT<float> Measure(const String &text) const;
   int32_t GetLineHeight() const;
+  // BreakLine for the characters of text from start on.
+  int32_t BreakLineAt(const String &text, int32_t start, int32_t maxWidth) const;
   // The lines before placement: the paragraphs, or the wrapped lines in that width.
   void SplitLines(int32_t width, StringArray &lines) const;
 

@@ -3,7 +3,10 @@
 // 10 pixels and whose lines are 20 pixels high, and once with the cairo renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZRFramework/ControlBase/FontText.h"
@@ -162,6 +165,133 @@ TEST_F(FontTextTest, WithoutFontOrMeasurementRendererLinesHaveNoSize) {
   ASSERT_EQ(unmeasured->GetLineCount(), 1);
   EXPECT_EQ(unmeasured->GetLineRect(0).width, 0.0f);
   EXPECT_EQ(unmeasured->GetTextHeight(45), 0);
+}
+
+// Finding where each line ends measures prefixes of the rest; the characters measured to wrap a
+// text without break characters grow no faster than its length times its logarithm, whether a
+// line holds one character (a box narrower than any), a few or many.
+TEST_F(FontTextTest, WrappingMeasuresCharactersInLengthTimesLogarithm) {
+  for (const int32_t length : {1000, 8000}) {
+    const std::wstring unbroken(static_cast<size_t>(length), L'x');
+    for (const int32_t width : {10, 105, 1005}) {
+      SCOPED_TRACE(testing::Message() << length << " characters in " << width);
+      const int64_t before = mMeasurer->GetMeasuredCharacters();
+      const RCPtr<LFontText> text = Text(unbroken.c_str(), width, 0, true);
+      const int32_t perLine = std::max((width - 1) / 10, 1);
+      EXPECT_EQ(text->GetLineCount(), (length + perLine - 1) / perLine);
+      const int64_t measured = mMeasurer->GetMeasuredCharacters() - before;
+      EXPECT_LE(measured, static_cast<int64_t>(length * std::log2(length)));
+    }
+  }
+}
+
+// Characters of several widths, so that a line's end falls between the probes of the search for
+// it: narrow letters 4, a space 5, an opening bracket 6, a hyphen 7, wide letters 16, the rest 10.
+class CVariableAdvanceMeasurer : public LMeasurementRenderer {
+ public:
+  ZRRESULT GetFontMetrics(const ConstRCPtr<LFont> &, int32_t &height, int32_t &ascent,
+                          int32_t &descent) override {
+    height = 20;
+    ascent = -16;
+    descent = 4;
+    return S_OK;
+  }
+  RectT<float> MeasureText(const StringT<wchar_t, char> &text, const ConstRCPtr<LFont> &) override {
+    float width = 0.0f;
+    for (const wchar_t c :
+         std::wstring_view(text.GetData(), static_cast<size_t>(text.GetLength()))) {
+      width += Advance(c);
+    }
+    return {0.0f, -16.0f, width, 20.0f};
+  }
+
+ private:
+  static float Advance(wchar_t c) {
+    switch (c) {
+      case L'i':
+      case L'l':
+      case L'.':
+        return 4.0f;
+      case L' ':
+        return 5.0f;
+      case L'(':
+      case L'[':
+        return 6.0f;
+      case L'-':
+        return 7.0f;
+      case L'm':
+      case L'w':
+        return 16.0f;
+      default:
+        return 10.0f;
+    }
+  }
+};
+
+// The lines of these texts are pinned as the line-by-line search found them, before the search
+// for a line's end was made to grow and halve its prefix.
+TEST(FontTextWrapTest, LinesOfVariableWidthTextsAreThePinnedOnes) {
+  CRendererServicesDouble services;
+  const CAutoApplicationServices installed(&services);
+  services.mMeasurementRenderer = new CVariableAdvanceMeasurer();
+  const ConstRCPtr<LFont> font = LFont::GetFont(L"Variable Advance Test Face", 10.0f, 0);
+  struct Case {
+    const wchar_t *text;
+    int32_t width;
+    std::vector<std::wstring> lines;
+  };
+  const Case cases[] = {
+      {L"the quick brown fox jumps over the lazy dog",
+       100,
+       {L"the quick ", L"brown fox ", L"jumps ", L"over the ", L"lazy dog"}},
+      {L"the quick brown fox jumps over the lazy dog",
+       61,
+       {L"the ", L"quick ", L"brown", L"fox ", L"jumps", L"over ", L"the ", L"lazy ", L"dog"}},
+      {L"mmmmwwwwiiiillllmmmmwwwwiiiillll",
+       50,
+       {L"mmm", L"mww", L"wwiiii", L"llllmm", L"mmw", L"www", L"iiiillll"}},
+      {L"a-b-c-d-e-f-g-h-i-j-k-l-m-n-o-p",
+       40,
+       {L"a-b-", L"c-d-", L"e-f-", L"g-h-", L"i-j-", L"k-l-", L"m-", L"n-o-", L"p"}},
+      {L"call(fn(x), [y], {z}) then stop(now)",
+       60,
+       {L"call(fn", L"(x), ", L"[y], ", L"{z}) ", L"then ", L"stop(n", L"ow)"}},
+      {L"   leading and    many   spaces   ",
+       45,
+       {L"   ", L"leadi", L"ng ", L"and  ", L"man", L"y   ", L"spac", L"es   "}},
+      {L"abcdefghijabcdefghij", 100, {L"abcdefghij", L"abcdefghij"}},
+      {L"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+       30,
+       {L"iiiiiii", L"iiiiiii", L"iiiiiii", L"iiiiiii", L"iiiiiii"}},
+      {L"one\n\ntwo three four\nfive",
+       50,
+       {L"one", L"", L"two ", L"thre", L"e ", L"four", L"five"}},
+      {L"abc      ", 30, {L"ab", L"c   ", L"   "}},
+      {L"ab", 0, {L"a", L"b"}},
+      {L"", 10, {L""}},
+      {L"supercalifragilisticexpialidocious is long, really",
+       77,
+       {L"supercal", L"ifragilist", L"icexpialid", L"ocious ", L"is long, ", L"really"}},
+      {L"wide\u3001\u65e5\u672c\uff08\u8a9e\uff09\u3067\uff0c\u306f\u3044\uff01\u3042",
+       35,
+       {L"wid", L"e\u3001\u65e5", L"\u672c\uff08", L"\u8a9e\uff09", L"\u3067\uff0c",
+        L"\u306f\u3044\uff01", L"\u3042"}},
+      {L"m i m i m i m i m i m i m i m i m i m i",
+       41,
+       {L"m i ", L"m i ", L"m i ", L"m i ", L"m i ", L"m i ", L"m i ", L"m i ", L"m i ", L"m i"}},
+      {L"(a)(b)(c)(d)(e)(f)(g)(h)",
+       33,
+       {L"(a)", L"(b)", L"(c)", L"(d)", L"(e)", L"(f)", L"(g)", L"(h)"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << W(c.text) << " in " << c.width);
+    const RCPtr<LFontText> text(new LFontText(c.text, font));
+    text->SetBoxSize({c.width, 1000});
+    text->SetWrap(true);
+    std::vector<std::wstring> lines;
+    for (int32_t i = 0; i < text->GetLineCount(); ++i) lines.push_back(W(text->GetLine(i)));
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 // With the cairo renderer measuring: every wrapped line fits its box.
