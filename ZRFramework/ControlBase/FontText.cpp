@@ -1,12 +1,24 @@
 #include "ZRFramework/ControlBase/FontText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <list>
+#include <map>
+#include <tuple>
 #include <utility>
 
 #include "ZRFramework/Renderer/RendererServices.h"
 
 namespace ZR {
+
+struct CLaidOutText {
+  StringArrayT<wchar_t, char> lines;
+  // Each line's measured rectangle, in the order of the lines.
+  std::vector<RectT<float>> measured;
+  // The widest line: its measured width, plus its measured x where that is not 0.
+  float widest = 0.0f;
+};
 
 namespace {
 
@@ -41,6 +53,77 @@ void SplitParagraphs(const String &text, StringArrayT<wchar_t, char> &paragraphs
   paragraphs.RemoveAll();
   text.Split(paragraphs, String(L"\n"), false);
 }
+
+
+// The width that stands for "not wrapped" in the keys of the shared layouts.
+constexpr int32_t kUnwrappedWidth = INT32_MIN;
+
+// The layouts learnt for a text buffer, a font, a width and a measurement renderer. An entry
+// holds its text, so the buffer whose address is its key is neither freed (and reused for another
+// text) nor, being shared, written in place while the entry exists. Bounded in entries and in
+// characters held; the least recently used go first, and a layout larger than the whole bound is
+// handed out without being kept. User-interface thread only, like the fonts.
+class CSharedTextLayouts {
+ public:
+  struct Key {
+    uint64_t measurer;
+    const wchar_t *text;
+    int32_t fontID;
+    int32_t width;
+    bool operator<(const Key &other) const {
+      return std::tie(measurer, text, fontID, width) <
+             std::tie(other.measurer, other.text, other.fontID, other.width);
+    }
+  };
+
+  static CSharedTextLayouts &Get() {
+    static CSharedTextLayouts layouts;
+    return layouts;
+  }
+
+  std::shared_ptr<const CLaidOutText> Find(const Key &key) {
+    const auto found = mEntries.find(key);
+    if (found == mEntries.end()) return nullptr;
+    mRecent.splice(mRecent.begin(), mRecent, found->second.recent);
+    return found->second.layout;
+  }
+
+  void Add(const Key &key, const String &text, const std::shared_ptr<const CLaidOutText> &layout) {
+    int64_t cost = text.GetLength();
+    for (int32_t i = 0; i < layout->lines.GetCount(); ++i) {
+      cost += kLineCost + layout->lines.GetConstPtrAt(static_cast<uint32_t>(i))->GetLength();
+    }
+    if (cost > kMaxCost) return;
+    while (!mRecent.empty() &&
+           (mCost + cost > kMaxCost || mEntries.size() >= static_cast<size_t>(kMaxEntries))) {
+      const auto oldest = mEntries.find(mRecent.back());
+      mCost -= oldest->second.cost;
+      mEntries.erase(oldest);
+      mRecent.pop_back();
+    }
+    mRecent.push_front(key);
+    mEntries.emplace(key, Entry{text, layout, cost, mRecent.begin()});
+    mCost += cost;
+  }
+
+ private:
+  // A line's own bookkeeping, counted in characters.
+  static constexpr int64_t kLineCost = 16;
+  // 64 MB of characters and as many entries as the layouts of a large window's distinct texts.
+  static constexpr int64_t kMaxCost = int64_t{16} << 20;
+  static constexpr int32_t kMaxEntries = 1024;
+
+  struct Entry {
+    String text;
+    std::shared_ptr<const CLaidOutText> layout;
+    int64_t cost;
+    std::list<Key>::iterator recent;
+  };
+  std::map<Key, Entry> mEntries;
+  // Most recently used first.
+  std::list<Key> mRecent;
+  int64_t mCost = 0;
+};
 
 }  // namespace
 
@@ -147,8 +230,32 @@ void LFontText::WrapLines(int32_t width, StringArray &lines) const {
   }
 }
 
-void LFontText::SplitLines(int32_t width, StringArray &lines) const {
-  if (mWrap) {
+std::shared_ptr<const CLaidOutText> LFontText::LayOut(int32_t width, bool wrap) const {
+  const RCPtr<LMeasurementRenderer> renderer =
+      mFont.IsNull() ? nullptr : GetMeasurementRenderer();
+  const CSharedTextLayouts::Key key{renderer.IsNull() ? 0 : renderer->GetMeasurerSerial(),
+                                    mText.GetData(), LFont::GetUniqueID(mFont),
+                                    wrap ? width : kUnwrappedWidth};
+  CSharedTextLayouts &shared = CSharedTextLayouts::Get();
+  if (!renderer.IsNull()) {
+    if (std::shared_ptr<const CLaidOutText> found = shared.Find(key)) return found;
+  }
+  const auto made = std::make_shared<CLaidOutText>();
+  SplitLines(width, wrap, made->lines);
+  if (made->lines.GetCount() == 0) made->lines.AddItem(String());
+  made->measured.reserve(static_cast<size_t>(made->lines.GetCount()));
+  for (int32_t i = 0; i < made->lines.GetCount(); ++i) {
+    const RectT<float> measured = Measure(*made->lines.GetConstPtrAt(static_cast<uint32_t>(i)));
+    made->measured.push_back(measured);
+    made->widest = std::max(made->widest,
+                            measured.x != 0.0f ? measured.width + measured.x : measured.width);
+  }
+  if (!renderer.IsNull()) shared.Add(key, mText, made);
+  return made;
+}
+
+void LFontText::SplitLines(int32_t width, bool wrap, StringArray &lines) const {
+  if (wrap) {
     WrapLines(width, lines);
   } else {
     SplitParagraphs(mText, lines);
@@ -156,15 +263,17 @@ void LFontText::SplitLines(int32_t width, StringArray &lines) const {
 }
 
 int32_t LFontText::GetLineCount() {
-  if (mLines.GetCount() == 0) SplitLines(mBoxWidth, mLines);
+  if (mLaidOut == nullptr) {
+    mLaidOut = LayOut(mBoxWidth, mWrap);
+    mLineRects.clear();
+  }
   if (mLineRects.empty()) {
-    if (mLines.GetCount() == 0) mLines.AddItem(String());
-    const int32_t count = mLines.GetCount();
+    const int32_t count = mLaidOut->lines.GetCount();
     const float lineHeight = static_cast<float>(GetLineHeight());
     const float top = (static_cast<float>(mBoxHeight) - static_cast<float>(count) * lineHeight) *
                       mYAlignment;
     for (int32_t i = 0; i < count; ++i) {
-      const RectT<float> measured = Measure(*mLines.GetConstPtrAt(static_cast<uint32_t>(i)));
+      const RectT<float> &measured = mLaidOut->measured[static_cast<size_t>(i)];
       const float width = measured.x != 0.0f ? measured.width + measured.x : measured.width;
       mLineRects.push_back({(static_cast<float>(mBoxWidth) - width) * mXAlignment,
                             lineHeight * static_cast<float>(i) + top, width, measured.height});
@@ -175,7 +284,7 @@ int32_t LFontText::GetLineCount() {
 
 LFontText::String LFontText::GetLine(int32_t index) {
   if (index < 0 || index >= GetLineCount()) return String();
-  return *mLines.GetConstPtrAt(static_cast<uint32_t>(index));
+  return *mLaidOut->lines.GetConstPtrAt(static_cast<uint32_t>(index));
 }
 
 RectT<float> LFontText::GetLineRect(int32_t index) {
@@ -185,20 +294,12 @@ RectT<float> LFontText::GetLineRect(int32_t index) {
 
 int32_t LFontText::GetTextHeight(int32_t width) const {
   if (mFont.IsNull()) return 0;
-  StringArray lines;
-  SplitLines(width, lines);
-  return lines.GetCount() * GetLineHeight();
+  return LayOut(width, mWrap)->lines.GetCount() * GetLineHeight();
 }
 
 int32_t LFontText::GetTextWidth() const {
   if (mFont.IsNull()) return 0;
-  StringArray paragraphs;
-  SplitParagraphs(mText, paragraphs);
-  float widest = 0.0f;
-  for (int32_t p = paragraphs.GetCount() - 1; p >= 0; --p) {
-    widest = std::max(widest, MeasureWidth(*paragraphs.GetConstPtrAt(static_cast<uint32_t>(p))));
-  }
-  return static_cast<int32_t>(widest + 0.99f);
+  return static_cast<int32_t>(LayOut(0, false)->widest + 0.99f);
 }
 
 SizeT<int32_t> LFontText::GetTextBounds() {
@@ -248,7 +349,7 @@ void LFontText::SetBoxSize(const SizeT<int32_t> &size) {
 }
 
 void LFontText::EmptyLines() {
-  mLines.RemoveAll();
+  mLaidOut = nullptr;
   mLineRects.clear();
 }
 

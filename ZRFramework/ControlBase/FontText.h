@@ -7,7 +7,15 @@
 // box empties both, changing an alignment only the rectangles, and the next GetLineCount fills
 // them again. A text without a font, or before a measurement renderer exists, lays out as lines
 // of no size.
+//
+// What measuring finds (the lines of a text in a width, or unwrapped, and each line's measure) is
+// learnt once for the text's buffer, the font, the width and the measurement renderer, and shared
+// by every label that shows the same text: a label that grows with its text measures it in every
+// layout pass, and one long text may be shown by thousands of labels. Copies of a text share its
+// buffer, and a shared buffer is never written in place, so a changed text is a new buffer and is
+// measured anew.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -18,6 +26,9 @@
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
+
+// The lines of a text in one width and their measures; immutable once made, shared by labels.
+struct CLaidOutText;
 
 class LFontText : public virtual LRefCountedObject {
  public:
@@ -63,7 +74,7 @@ class LFontText : public virtual LRefCountedObject {
   void SetBoxSize(const SizeT<int32_t> &size);
 
   // Whether the caches hold a layout.
-  bool HasLines() const { return mLines.GetCount() > 0; }
+  bool HasLines() const { return mLaidOut != nullptr; }
   bool HasLineRects() const { return !mLineRects.empty(); }
   // Empty both caches, or only the rectangles.
   void EmptyLines();
@@ -79,8 +90,12 @@ class LFontText : public virtual LRefCountedObject {
   int32_t GetLineHeight() const;
   // BreakLine for the characters of text from start on.
   int32_t BreakLineAt(const String &text, int32_t start, int32_t maxWidth) const;
+  // The lines in that width (wrapped only when wrap is set) with their measures, shared with
+  // every label showing this text in this font, unless there is no font or no measurement
+  // renderer to measure with.
+  std::shared_ptr<const CLaidOutText> LayOut(int32_t width, bool wrap) const;
   // The lines before placement: the paragraphs, or the wrapped lines in that width.
-  void SplitLines(int32_t width, StringArray &lines) const;
+  void SplitLines(int32_t width, bool wrap, StringArray &lines) const;
 
   String mText;
   ConstRCPtr<LFont> mFont;
@@ -89,7 +104,8 @@ class LFontText : public virtual LRefCountedObject {
   bool mWrap = false;
   int32_t mBoxWidth = 0;
   int32_t mBoxHeight = 0;
-  StringArray mLines;
+  // The lines and their measures, kept for placing the lines again after an alignment change.
+  std::shared_ptr<const CLaidOutText> mLaidOut;
   std::vector<RectT<float>> mLineRects;
 };
 

@@ -1,6 +1,7 @@
 #include "ZRFramework/Renderer/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -29,6 +30,12 @@ bool IsKnownType(RendererType type) {
 }
 
 }  // namespace
+
+LMeasurementRenderer::LMeasurementRenderer() {
+  // Atomic so that the serials stay unique on whichever thread a renderer is made.
+  static std::atomic<uint64_t> lastSerial{0};
+  mMeasurerSerial = ++lastSerial;
+}
 
 // ---- Creation ----
 

@@ -42,6 +42,10 @@ inline constexpr RendererType kRendererTypeD3D9 = 2;
 // The part of a renderer that text layout and fonts need: metrics and measurement.
 class LMeasurementRenderer : public virtual LRefCountedObject {
  public:
+  // A number that no other measurement renderer of the process has had, so that what was
+  // measured through this one is told from what a later one made at the same address measures.
+  uint64_t GetMeasurerSerial() const { return mMeasurerSerial; }
+
   // The font's height, ascent and descent in pixels; the ascent is negative (measured upward from
   // the baseline). Returns 0.
   virtual ZRRESULT GetFontMetrics(const ConstRCPtr<LFont> &font, int32_t &height, int32_t &ascent,
@@ -49,6 +53,12 @@ class LMeasurementRenderer : public virtual LRefCountedObject {
   // x 0, y the font's ascent (negative), width the text's width, height the font's height.
   virtual RectT<float> MeasureText(const StringT<wchar_t, char> &text,
                                    const ConstRCPtr<LFont> &font) = 0;
+
+ protected:
+  LMeasurementRenderer();
+
+ private:
+  uint64_t mMeasurerSerial;
 };
 
 class LRenderer : public LMeasurementRenderer {

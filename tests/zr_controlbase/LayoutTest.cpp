@@ -221,6 +221,32 @@ TEST_F(LayoutTest, DesiredExtentOfExpandingTextLeavesThePlacementAlone) {
   EXPECT_EQ(Standalone(spec)->GetDesiredExtent(1), 7);
 }
 
+// Labels made from one descriptor show one text; each grows to it in every layout pass, and
+// the text is measured once for all of them.
+TEST_F(LayoutTest, LabelsSharingATextMeasureItOnce) {
+  const std::wstring text(1000, L'x');
+  DescriptorSpec label{L"label"};
+  label.layout = FixedLayout(0, 0, 50, 20);
+  label.looks = {SolidLook(0xFFFFFFFF, 0, WholeText())};
+  label.font = LFontDescriptor::Create();
+  label.font->SetXOverflow(LFontDescriptor::kOverflowExpand);
+  label.font->SetYOverflow(LFontDescriptor::kOverflowExpand);
+  label.strings = {{L"LABEL", text}};
+  const RCPtr<LControlDescriptor> shared = MakeDescriptor(label);
+  std::vector<RCPtr<LControlDescriptor>> labels;
+  for (int i = 0; i < 30; ++i) {
+    labels.push_back(shared->CreateSubControlDescriptor((L"l" + std::to_wstring(i)).c_str()));
+  }
+  const auto &measurer =
+      dynamic_cast<const CFixedAdvanceMeasurementRenderer &>(*mServices.mMeasurementRenderer);
+  const int64_t before = measurer.GetMeasuredCharacters();
+  const RCPtr<LTestControl> root = Root(labels);
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(root->GetChild((L"l" + std::to_wstring(i)).c_str())->GetRect().width, 10000);
+  }
+  EXPECT_LT(measurer.GetMeasuredCharacters() - before, 2 * static_cast<int64_t>(text.size()));
+}
+
 TEST_F(LayoutTest, SetBoundsChainsToLaterSiblingsAndSkipsChildrenForAMove) {
   RCPtr<LLayoutDescriptor> follower = FixedLayout(0, 0, 10, 10);
   follower->positionX = {kPositionSibling, L"leader", 1.0f, 0};

@@ -18,6 +18,8 @@
 namespace ZR::Testing {
 namespace {
 
+using String = StringT<wchar_t, char>;
+
 class FontTextTest : public testing::Test {
  protected:
   FontTextTest() { mServices.mMeasurementRenderer = mMeasurer; }
@@ -150,6 +152,33 @@ TEST_F(FontTextTest, SettersEmptyTheCachesTheyInvalidate) {
   emptiesBoth("font", [&] { text->SetFont(LFont::GetFont(L"Fixed Advance Test Face", 11.0f, 0)); });
   emptiesBoth("wrap", [&] { text->SetWrap(false); });
   emptiesBoth("box", [&] { text->SetBoxSize({60, 40}); });
+}
+
+// Labels showing one text (copies share its buffer) share what measuring it found, until their
+// text, their font or the measurement renderer changes.
+TEST_F(FontTextTest, LabelsOfOneTextShareItsMeasuresUntilTextFontOrRendererChange) {
+  const String shared(L"abc def ghi");
+  const RCPtr<LFontText> first = Text(shared.GetData(), 200, 40);
+  first->SetText(shared);
+  const RCPtr<LFontText> second = Text(L"", 200, 40);
+  second->SetText(shared);
+  EXPECT_EQ(first->GetTextWidth(), 110);
+  const int32_t measured = mMeasurer->GetMeasureCount();
+  EXPECT_EQ(second->GetTextWidth(), 110);
+  EXPECT_EQ(second->GetTextHeight(200), 20);
+  EXPECT_EQ(second->GetLineCount(), 1);
+  EXPECT_EQ(mMeasurer->GetMeasureCount(), measured) << "the second label measured again";
+
+  second->SetText(shared + String(L"j"));
+  EXPECT_EQ(second->GetTextWidth(), 120);
+  second->SetText(shared);
+  second->SetFont(LFont::GetFont(L"Fixed Advance Test Face", 12.0f, 0));
+  const int32_t beforeFont = mMeasurer->GetMeasureCount();
+  second->GetTextWidth();
+  EXPECT_GT(mMeasurer->GetMeasureCount(), beforeFont) << "another font is measured anew";
+
+  mServices.mMeasurementRenderer = new CFixedAdvanceMeasurementRenderer(5);
+  EXPECT_EQ(first->GetTextWidth(), 55) << "another renderer measures anew";
 }
 
 TEST_F(FontTextTest, WithoutFontOrMeasurementRendererLinesHaveNoSize) {
