@@ -1,8 +1,14 @@
 #include "ZRFramework/ControlBase/FontDescriptor.h"
 
+#include "ZRFramework/Renderer/Font.h"
+
 namespace ZR {
 
 RCPtr<LFontDescriptor> LFontDescriptor::Create() { return RCPtr<LFontDescriptor>(new LFontDescriptor()); }
+
+void LFontDescriptor::SetFaceName(const String &faceName) {
+  mFaceName = LFont::InternFaceName(faceName);
+}
 
 void LFontDescriptor::CreateCopy(RCPtr<LFontDescriptor> &out) const {
   RCPtr<LFontDescriptor> copy(new LFontDescriptor());

@@ -25,9 +25,10 @@ class LFontDescriptor : public virtual LRefCountedObject {
   // A new descriptor with every field of this one.
   void CreateCopy(RCPtr<LFontDescriptor> &out) const;
 
-  // Empty keeps the inherited face.
+  // Empty keeps the inherited face. The name is kept interned (LFont::InternFaceName), so that
+  // the controls made from the descriptor find its font without comparing names.
   const String &GetFaceName() const { return mFaceName; }
-  void SetFaceName(const String &faceName) { mFaceName = faceName; }
+  void SetFaceName(const String &faceName);
   // 0 regular, 1 bold, 2 italic, 3 bold italic; -1 keeps the inherited style.
   int32_t GetStyle() const { return mStyle; }
   void SetStyle(int32_t style) { mStyle = style; }

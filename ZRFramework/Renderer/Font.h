@@ -7,6 +7,12 @@
 // measures its line height, ascent and descent once, through the application's measurement
 // renderer, the first time any of them is asked for.
 //
+// A request is found through an ordered index of the face names, a logarithm of the families
+// times one name comparison, and without comparing names at all when its face name is an
+// interned one: the name a font keeps, or what InternFaceName gave. A descriptor interns its face
+// name once, when it is set, so that the many controls made from it find their font by the
+// name's buffer alone, however many fonts share a long start of their names.
+//
 // The same module answers whether a face is installed on the machine (through fontconfig).
 //
 // Fonts, their list and the list of installed faces belong to the user-interface thread; only
@@ -41,6 +47,11 @@ class LFont : public virtual LRefCountedObject {
   static int32_t FindFont(const String &faceName, float size, int32_t style);
   // The list of every font ever made, in the order they were made.
   static FontList &GetFontList();
+  // The same text as faceName, sharing the buffer of its interned spelling (interning it first
+  // when it is new), kept for the rest of the process.
+  static String InternFaceName(const String &faceName);
+  // How many face names the lookups have compared since the process started.
+  static uint64_t GetNameComparisons();
 
   // Whether a face of that name is installed, the name compared without regard to case. Each
   // installed family is listed once, under the full name of its regular face ("Liberation Sans",

@@ -393,6 +393,33 @@ TEST_F(ControlModelTest, NamesAreExactAndRenamingFollowsLaterReferences) {
   EXPECT_EQ(Narrow(parent->GetChild(L"after")->GetLayout()->minSizeX.name), "target");
 }
 
+// A skin may make thousands of controls of one font among many whose face names share a long
+// start. The descriptor's face name is interned once, so making its controls compares no names.
+TEST_F(ControlModelTest, ControlsOfOneFontCompareNoFaceNamesHoweverManyFontsThereAre) {
+  const std::wstring prefix(5000, L'g');
+  for (int i = 0; i < 101; ++i) LFont::GetFont((prefix + std::to_wstring(i)).c_str(), 9.0f, 0);
+  // The comparisons of making a parent of that many children that ask for the oldest font.
+  const auto compared = [&](int children) {
+    DescriptorSpec childSpec{L"child"};
+    childSpec.font = LFontDescriptor::Create();
+    childSpec.font->SetFaceName((prefix + L"0").c_str());
+    const RCPtr<LControlDescriptor> child = MakeDescriptor(childSpec);
+    DescriptorSpec spec{L"parent"};
+    for (int i = 0; i < children; ++i) {
+      spec.children.push_back(child->CreateSubControlDescriptor((L"c" + std::to_wstring(i)).c_str()));
+    }
+    const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(spec);
+    const uint64_t before = LFont::GetNameComparisons();
+    const RCPtr<LTestControl> parent = CreateControl(descriptor);
+    const uint64_t count = LFont::GetNameComparisons() - before;
+    EXPECT_EQ(parent->GetChildCount(), children);
+    EXPECT_EQ(parent->GetChild(L"c0")->GetFont()->GetFaceName().GetLength(), 5001);
+    return count;
+  };
+  compared(1);
+  EXPECT_EQ(compared(300), compared(3));
+}
+
 // A skin may give a control thousands of children. Each child's name is compared with about
 // log2 of its siblings' as it joins (its name must be free), as it is looked up (siblings placed
 // after one another look each other up at each layout), taken back by a re-applied descriptor,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +86,44 @@ TEST(FontList, TakingAFontOutOfTheListFindsItByItsValues) {
   EXPECT_EQ(font->ReleaseInternalReferences(), E_FAIL);
   // Asking again makes a new font.
   EXPECT_NE(LFont::GetFont(L"Removed Face", 9.0f, 0), font);
+}
+
+// Fonts whose face names share a long start: a lookup compares about log2 of the families' names,
+// none when the name is an interned one, where scanning every font compared each name in turn.
+TEST(FontList, LookupsCompareALogarithmOfTheFacesAndInternedNamesNone) {
+  const std::wstring prefix(2000, L'f');
+  for (const int families : {64, 512}) {
+    SCOPED_TRACE(families);
+    const std::wstring start = prefix + std::to_wstring(families) + L"-";
+    std::vector<RCPtr<LFont>> fonts;
+    for (int i = 0; i < families; ++i) {
+      fonts.push_back(LFont::GetFont((start + std::to_wstring(i)).c_str(), 9.0f, 0));
+    }
+    // A balanced tree of n names is at most 2 log2(n + 1) deep.
+    const auto bound = static_cast<uint64_t>(
+        2.0 * std::ceil(std::log2(LFont::GetFontList().GetCount() + 1.0)) + 4.0);
+    // The font a lookup gives, and the names it compared.
+    uint64_t compared = 0;
+    const auto lookUp = [&](const String &face, float size) {
+      const uint64_t before = LFont::GetNameComparisons();
+      RCPtr<LFont> font = LFont::GetFont(face, size, 0);
+      compared = LFont::GetNameComparisons() - before;
+      return font;
+    };
+    lookUp((start + L"new").c_str(), 9.0f);
+    EXPECT_LE(compared, bound) << "a new family";
+    // The oldest, by a name of its own in another case and by the name the font keeps.
+    std::wstring upper = start + L"0";
+    upper[0] = L'F';
+    EXPECT_EQ(lookUp(upper.c_str(), 9.0f), fonts[0]);
+    EXPECT_LE(compared, bound) << "a name in another case";
+    EXPECT_EQ(lookUp(fonts[0]->GetFaceName(), 9.0f), fonts[0]);
+    EXPECT_EQ(compared, 0u) << "the font's own name";
+    EXPECT_NE(lookUp(fonts[0]->GetFaceName(), 10.0f), fonts[0]);
+    EXPECT_EQ(compared, 0u) << "the font's own name in a new size";
+    EXPECT_EQ(lookUp(LFont::InternFaceName(String((start + L"1").c_str())), 9.0f), fonts[1]);
+    EXPECT_EQ(compared, 0u) << "an interned name";
+  }
 }
 
 // Whichever of the three is asked first measures the font, once.
