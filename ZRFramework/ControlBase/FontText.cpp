@@ -54,7 +54,6 @@ void SplitParagraphs(const String &text, StringArrayT<wchar_t, char> &paragraphs
   text.Split(paragraphs, String(L"\n"), false);
 }
 
-
 // The width that stands for "not wrapped" in the keys of the shared layouts.
 constexpr int32_t kUnwrappedWidth = INT32_MIN;
 
