@@ -406,7 +406,8 @@ TEST_F(ControlModelTest, ControlsOfOneFontCompareNoFaceNamesHoweverManyFontsTher
     const RCPtr<LControlDescriptor> child = MakeDescriptor(childSpec);
     DescriptorSpec spec{L"parent"};
     for (int i = 0; i < children; ++i) {
-      spec.children.push_back(child->CreateSubControlDescriptor((L"c" + std::to_wstring(i)).c_str()));
+      const std::wstring name = L"c" + std::to_wstring(i);
+      spec.children.push_back(child->CreateSubControlDescriptor(name.c_str()));
     }
     const RCPtr<LControlDescriptor> descriptor = MakeDescriptor(spec);
     const uint64_t before = LFont::GetNameComparisons();
