@@ -7,10 +7,6 @@ list(APPEND ZR_TEST_SOURCES
   ColourRealDescriptorTest.cpp
 )
 list(APPEND ZR_TEST_LIBS trx88_ui zr_controls zr_descriptor_lint_creation)
-if(NOT TARGET zr_descriptor_lint_creation)
-  add_library(zr_descriptor_lint_creation STATIC
-    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
-  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
-endif()
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 add_compile_definitions(TRX88_UI_COLOUR_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                         TRX88_UI_RESOURCES="${CMAKE_SOURCE_DIR}/Resources")

@@ -5,11 +5,7 @@ if(NOT TARGET zr_sample_descriptor)
   zr_embed_resources(zr_sample_descriptor ${CMAKE_SOURCE_DIR}/tests/support/SampleDescriptor
     FUNCTION RegisterSampleDescriptorResources)
 endif()
-if(NOT TARGET zr_descriptor_lint_creation)
-  add_library(zr_descriptor_lint_creation STATIC
-    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
-  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
-endif()
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 list(APPEND ZR_TEST_SOURCES
   SampleTest.cpp
 )

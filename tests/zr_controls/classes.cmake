@@ -4,9 +4,5 @@ list(APPEND ZR_TEST_SOURCES
   StandardControlClassesTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controls zr_descriptor_lint_creation zr_descriptor_lint)
-if(NOT TARGET zr_descriptor_lint_creation)
-  add_library(zr_descriptor_lint_creation STATIC
-    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
-  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
-endif()
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 add_compile_definitions(ZR_CONTROLS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

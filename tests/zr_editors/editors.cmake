@@ -20,11 +20,6 @@ list(APPEND ZR_TEST_SOURCES
 )
 list(APPEND ZR_TEST_LIBS zr_editors zr_app zr_descriptor_lint_creation zr_descriptor_lint)
 include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
-if(NOT TARGET zr_descriptor_lint_creation)
-  add_library(zr_descriptor_lint_creation STATIC
-    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
-  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
-endif()
 add_compile_definitions(
   ZR_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   ZR_TEST_ARTWORK_DIR="${CMAKE_BINARY_DIR}/artwork"

@@ -6,10 +6,6 @@ zr_add_fuzz_target(skin_descriptor SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_descript
 zr_add_fuzz_target(skin_components SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_components.cpp
                    LIBS zr_storage LABELS zr_storage)
 # What a whole skin tree costs to load and to make with the standard controls, against its bytes.
-if(NOT TARGET zr_descriptor_lint_creation)
-  add_library(zr_descriptor_lint_creation STATIC
-    ${CMAKE_SOURCE_DIR}/tools/descriptor_lint/CreationCheck.cpp)
-  target_link_libraries(zr_descriptor_lint_creation PUBLIC zr_options zr_controlbase zr_storage)
-endif()
+include(${CMAKE_SOURCE_DIR}/tools/descriptor_lint/descriptor_lint.cmake)
 zr_add_fuzz_target(skin_tree_cost SOURCE ${CMAKE_SOURCE_DIR}/fuzz/skin_tree_cost.cpp
                    LIBS zr_controls zr_descriptor_lint_creation LABELS zr_storage)
