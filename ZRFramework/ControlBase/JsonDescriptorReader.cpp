@@ -341,7 +341,7 @@ ZRRESULT JsonDescriptorReader::LoadControlDocumentInLoad(RCPtr<LSkinDescriptor> 
   // made is handed out again as a copy, and a failure is the same failure.
   std::vector<String> suffixList;
   for (int32_t i = 0; i < suffixes.GetCount(); ++i) suffixList.push_back(*suffixes.GetConstPtrAt(static_cast<uint32_t>(i)));
-  const ControlDocumentCache::DocumentKey file(DocumentFileKey(path), std::move(suffixList));
+  const ControlDocumentCache::DocumentKey file(DocumentFileKey(path), className, skinName, std::move(suffixList));
   const auto cached = cache.documents.find(file);
   if (cached != cache.documents.end()) {
     const RCPtr<LSkinDescriptor> &read = cached->second.skin;

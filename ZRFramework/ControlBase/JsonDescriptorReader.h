@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,11 @@ namespace ZR {
 // them) and the control documents they name share one.
 struct ControlDocumentCache {
   using String = StringT<wchar_t, char>;
-  // A control document's file and the suffixes its own external children are found with.
-  using DocumentKey = std::pair<String, std::vector<String>>;
+  // A control document's file, the class and skin names it was asked for, and the suffixes its
+  // own external children are found with. The file is found without regard to case, so names
+  // that differ only in case find one file; the skin read is named after the names asked for
+  // (its identity, its children's slots), and each spelling gets a reading of its own.
+  using DocumentKey = std::tuple<String, String, String, std::vector<String>>;
   struct SControlDocument {
     // The skin read, or null with the reason it failed for.
     RCPtr<LSkinDescriptor> skin;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
@@ -687,6 +688,55 @@ TEST(SkinTreeReadOnceTest, EveryNameOfADocumentGetsTheSkinItMade) {
   const LApplicationDescriptor::AppSkins &skins = load.descriptor->GetAppSkins();
   EXPECT_EQ(skins.GetConstPtrAt(0)->Get(), skins.GetConstPtrAt(1)->Get());
   EXPECT_EQ(ToUtf8((*skins.GetConstPtrAt(0))->GetName().name), "A");
+}
+
+// Skin names that differ only in case find one control document (it is found without regard to
+// case), and each is read under its own name: its skin, the slots of its children and what a
+// save writes carry the spelling asked for, and a lookup by either finds its own.
+TEST(SkinTreeReadOnceTest, SkinNamesThatDifferInCaseAreEachReadUnderTheirOwnName) {
+  const std::string layout = ConstructedLayout();
+  const std::string application =
+      R"({"controls": [{"class": "Ext", "skin": "Big", "lookList": []}, {"class": "Ext", "skin": "big", "lookList": []}], )"
+      R"("skins": [{"name": "Default", "subControls": [)"
+      R"({"name": "upper", "class": "Ext", "skin": "Big", "storage": "external", "layout": )" + layout + "}, " +
+      R"({"name": "lower", "class": "Ext", "skin": "big", "storage": "external", "layout": )" + layout + "}]}]}";
+  const std::string control = R"({"controls": [{"class": "Inner", "skin": "Default", "lookList": []}], "lookList": [], )"
+                              R"("subControls": [{"name": "inner", "class": "Inner", "skin": "Default", "layout": )" +
+                              layout + "}]}";
+  CTempSkinFolder folder;
+  folder.Write("Application.dsc", application);
+  folder.Write("AppSkins/Ext/Big.skn", control);
+  ControlSkinMap controlSkins;
+  RCPtr<LApplicationDescriptor> descriptor;
+  std::string error;
+  ASSERT_EQ(JsonDescriptorReader::LoadApplicationDescriptor(descriptor, controlSkins, folder.Folder(), L"Application.dsc",
+                                                            &error),
+            0)
+      << error;
+  const LAppSkin &appSkin = **descriptor->GetAppSkins().GetConstPtrAt(0);
+  ASSERT_EQ(appSkin.GetDescriptors().GetCount(), 2);
+  for (const auto &[control, skin] : {std::pair{L"upper", L"Big"}, std::pair{L"lower", L"big"}}) {
+    const RCPtr<LControlDescriptor> &top = *appSkin.GetDescriptors().GetConstPtrAt(
+        static_cast<uint32_t>(appSkin.FindControlIndex(control)));
+    ASSERT_FALSE(top->GetSkin().IsNull());
+    EXPECT_EQ(ToUtf8(top->GetSkin()->GetSkinName()), ToUtf8(skin));
+    EXPECT_TRUE(top->GetSkin()->IsStoredExternally());
+    EXPECT_EQ(top->FindByClassAndSkin(L"Ext", skin).Get(), top.Get()) << ToUtf8(skin);
+    const int32_t inner = top->GetSkin()->FindSubControl(L"inner");
+    ASSERT_GE(inner, 0) << ToUtf8(skin);
+    const RCPtr<LControlDescriptor> &child = *top->GetSkin()->GetSubControls().GetConstPtrAt(static_cast<uint32_t>(inner));
+    EXPECT_EQ(child->GetIdentifier().Get(), LControlIdentifier::Create(L"Ext", skin, L"inner").Get()) << ToUtf8(skin);
+  }
+
+  CTempSkinFolder saved;
+  JsonSkinStorageBackend backend;
+  backend.SetFolder(saved.Folder());
+  ASSERT_EQ(backend.SaveApplicationDescriptor(descriptor, L"Application.dsc", &error), 0) << error;
+  const std::string written = saved.Read("AppSkins/Application.dsc");
+  for (const char *skin : {"Big", "big"}) {
+    EXPECT_NE(written.find(std::string("\"skin\": \"") + skin + "\""), std::string::npos) << skin << "\n" << written;
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved / (std::string("AppSkins/Ext/") + skin + ".skn"))) << skin;
+  }
 }
 
 // The entries that name one document share its skin, whose trees the load's walks over every
