@@ -1,6 +1,6 @@
 #include "ZRFramework/ControlBase/CreateParamTable.h"
 
-#include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/DescriptorEdits.h"
 
 namespace ZR {
 

@@ -10,12 +10,12 @@ namespace ZR {
 // Makes list private to its holder and returns it: a new list when there is none, a new list
 // with the same entries when another holder shares it. keepEntries false empties it (a shared
 // list is then replaced by an empty one and never touched).
-template <class T>
-LRCPtrArray<T, 1, 0> &MakeListPrivate(RCPtr<LRCPtrArray<T, 1, 0>> &list, bool keepEntries) {
+template <class List>
+List &MakeListPrivate(RCPtr<List> &list, bool keepEntries) {
   if (list.IsNull()) {
-    list = new LRCPtrArray<T, 1, 0>();
+    list = new List();
   } else if (list->GetRefCount() > 1) {
-    RCPtr<LRCPtrArray<T, 1, 0>> own(new LRCPtrArray<T, 1, 0>());
+    RCPtr<List> own(new List());
     if (keepEntries) own->AddItems(*list);
     list = own;
   } else if (!keepEntries) {

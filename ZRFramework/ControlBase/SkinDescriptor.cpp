@@ -1,7 +1,6 @@
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -15,16 +14,9 @@ namespace ZR {
 
 namespace {
 
-// Starts at 1, so that a cache stamped 0 is never current.
-std::atomic<uint64_t> gDescriptorEdits{1};
-
 thread_local uint64_t tSubControlNameComparisons = 0;
 
 }  // namespace
-
-uint64_t GetDescriptorEdits() { return gDescriptorEdits.load(std::memory_order_relaxed); }
-
-void CountDescriptorEdit() { gDescriptorEdits.fetch_add(1, std::memory_order_relaxed); }
 
 LSkinDescriptor::LSkinDescriptor(const String &skinName, const String &className,
                                  const ConstRCPtr<LControlIdentifier> &ownerControl)
@@ -164,28 +156,6 @@ int32_t LSkinDescriptor::FindSubControl(const String &name) const {
   return -1;
 }
 
-bool LSkinDescriptor::NameLess::operator()(const String &a, const String &b) const {
-  ++tSubControlNameComparisons;
-  return a < b;
-}
-
-uint64_t LSkinDescriptor::GetNameComparisons() { return tSubControlNameComparisons; }
-
-const std::vector<int32_t> *LSkinDescriptor::FindSubControlsNamed(const String &name) const {
-  const uint64_t edits = GetDescriptorEdits();
-  if (mIndexedAt != edits || mIndexedList != mSubControls.Get()) {
-    mByName.clear();
-    for (int32_t i = 0; i < mSubControls->GetCount(); ++i) {
-      const RCPtr<LControlDescriptor> &sub = *mSubControls->GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!sub.IsNull()) mByName[sub->GetControlName()].push_back(i);
-    }
-    mIndexedList = mSubControls.Get();
-    mIndexedAt = edits;
-  }
-  const auto found = mByName.find(name);
-  return found == mByName.end() ? nullptr : &found->second;
-}
-
 ZRRESULT LSkinDescriptor::GetMaxOrders(int32_t &layoutOrder, int32_t &tabStop,
                                        int32_t &zOrder) const {
   layoutOrder = INT32_MIN;
@@ -203,6 +173,29 @@ ZRRESULT LSkinDescriptor::GetMaxOrders(int32_t &layoutOrder, int32_t &tabStop,
   if (zOrder == INT32_MIN) zOrder = 0;
   if (tabStop < 0) tabStop = 0;
   return S_OK;
+}
+
+// ---- The sub-control lists ----
+
+bool LControlDescriptorList::NameLess::operator()(const String &a, const String &b) const {
+  ++tSubControlNameComparisons;
+  return a < b;
+}
+
+uint64_t LControlDescriptorList::GetNameComparisons() { return tSubControlNameComparisons; }
+
+const std::vector<int32_t> *LControlDescriptorList::FindNamed(const String &name) const {
+  const uint64_t edits = GetDescriptorEdits();
+  if (mIndexedAt != edits) {
+    mByName.clear();
+    for (int32_t i = 0; i < GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &sub = *GetConstPtrAt(static_cast<uint32_t>(i));
+      if (!sub.IsNull()) mByName[sub->GetControlName()].push_back(i);
+    }
+    mIndexedAt = edits;
+  }
+  const auto found = mByName.find(name);
+  return found == mByName.end() ? nullptr : &found->second;
 }
 
 }  // namespace ZR

@@ -10,6 +10,7 @@
 
 #include "ZRFramework/ControlBase/ControlIdentifier.h"
 #include "ZRFramework/ControlBase/CreationOrderList.h"
+#include "ZRFramework/ControlBase/DescriptorEdits.h"
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/SkinIdentifier.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -22,17 +23,33 @@
 namespace ZR {
 
 class LControlDescriptor;
-using ControlDescriptorList = LRCPtrArray<LControlDescriptor, 1, 0>;
 
-// The edits of descriptor trees in this process. Every setter of control descriptors, skin
-// descriptors and create-parameter tables, every hand-out of a list or slot to change in place
-// (MakeSubControlsPrivate, GetStringTableSlot) and every edit helper of the descriptor editors
-// counts one. What is learnt of a tree (what a creation from a descriptor makes, which
-// sub-controls have a name) is kept with the count it was learnt at, and learnt again once the
-// count has moved on: whatever an edit changes, and in whichever of the descriptors that share
-// a list or a table, nothing kept from before it is used after it.
-uint64_t GetDescriptorEdits();
-void CountDescriptorEdit();
+// The sub-control list of a skin, which copies of the skin share until one of them changes it,
+// with the index of its entries by name: made once for the list (not for each skin that holds
+// it) until the next edit.
+class LControlDescriptorList : public LRCPtrArray<LControlDescriptor, 1, 0> {
+ public:
+  using String = StringT<wchar_t, char>;
+  using LRCPtrArray::LRCPtrArray;
+
+  // The indexes of the entries (not null) whose control name is exactly name, in list order;
+  // null when there is none. A control skin may list thousands of sub-controls, and a control
+  // asks for its children made on demand by name: they are found through an ordered index of
+  // the names (not hashed: the names come from skin files), in about log2 of the names'
+  // comparisons.
+  const std::vector<int32_t> *FindNamed(const String &name) const;
+  // The name comparisons of those indexes on this thread, for the tests.
+  static uint64_t GetNameComparisons();
+
+ private:
+  struct NameLess {
+    bool operator()(const String &a, const String &b) const;
+  };
+  // The index and the edit count it was made at.
+  mutable std::map<String, std::vector<int32_t>, NameLess> mByName;
+  mutable uint64_t mIndexedAt = 0;
+};
+using ControlDescriptorList = LControlDescriptorList;
 
 class LSkinDescriptor : public virtual LRefCountedObject {
  public:
@@ -96,13 +113,12 @@ class LSkinDescriptor : public virtual LRefCountedObject {
   // identifier is named ""); -1.
   int32_t FindSubControl(const String &name) const;
   // The indexes of the sub-controls (not null) whose control name is exactly name, in list order;
-  // null when there is none. A control skin may list thousands of sub-controls, and a control
-  // asks for its children made on demand by name: they are found through an ordered index of
-  // the names (not hashed: the names come from skin files), made once for the list until the
-  // next edit, in about log2 of the names' comparisons.
-  const std::vector<int32_t> *FindSubControlsNamed(const String &name) const;
+  // null when there is none: through the index of the list (LControlDescriptorList::FindNamed).
+  const std::vector<int32_t> *FindSubControlsNamed(const String &name) const {
+    return mSubControls->FindNamed(name);
+  }
   // The name comparisons of those indexes on this thread, for the tests.
-  static uint64_t GetNameComparisons();
+  static uint64_t GetNameComparisons() { return LControlDescriptorList::GetNameComparisons(); }
   // The largest layout order, tab stop and z-order of the sub-controls: 0 without sub-controls,
   // and a tab stop below 0 gives 0. Returns 0.
   ZRRESULT GetMaxOrders(int32_t &layoutOrder, int32_t &tabStop, int32_t &zOrder) const;
@@ -122,13 +138,6 @@ class LSkinDescriptor : public virtual LRefCountedObject {
   bool mStoredExternally = false;
   StringArrayT<wchar_t, char> mStringList;
 
-  // The sub-controls by name, for the list and edit count it was made at.
-  struct NameLess {
-    bool operator()(const String &a, const String &b) const;
-  };
-  mutable std::map<String, std::vector<int32_t>, NameLess> mByName;
-  mutable const ControlDescriptorList *mIndexedList = nullptr;
-  mutable uint64_t mIndexedAt = 0;
 };
 
 }  // namespace ZR

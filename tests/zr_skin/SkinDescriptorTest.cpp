@@ -185,6 +185,39 @@ TEST(SkinDescriptorTest, SubControlLookups) {
   EXPECT_EQ(skin->SetControlIdentifier(nullptr), E_INVALIDARG);
 }
 
+// Every copy of a skin (a window made from it, an editor's working copy) shares its sub-control
+// list, and the index of the list's names is made once for the list: a lookup through each of
+// many copies costs the comparisons of a lookup, not of a new index each. A change through one
+// copy gives it a list and an index of its own, and leaves the others' as they were.
+TEST(SkinDescriptorTest, CopiesOfASkinShareTheIndexOfTheirSubControlNames) {
+  constexpr int32_t kNames = 1000;
+  constexpr int32_t kCopies = 100;
+  const RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Create(L"Std", L"Index.Panel", L"", L"", L"");
+  RCPtrArray<LControlDescriptor, 1, 0> subs;
+  for (int32_t i = 0; i < kNames; ++i) subs.AddItem(Sub(L"Index.Panel", L"Std", (L"n" + std::to_wstring(i)).c_str()));
+  skin->SetSubControls(subs);
+  std::vector<RCPtr<LSkinDescriptor>> copies;
+  for (int32_t i = 0; i < kCopies; ++i) copies.push_back(skin->CreateCopy(LSkinDescriptor::String(), true));
+
+  const uint64_t start = LSkinDescriptor::GetNameComparisons();
+  const std::vector<int32_t> *first = skin->FindSubControlsNamed(L"n500");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, std::vector<int32_t>{500});
+  const uint64_t built = LSkinDescriptor::GetNameComparisons() - start;
+  EXPECT_GT(built, static_cast<uint64_t>(kNames));
+  for (const RCPtr<LSkinDescriptor> &copy : copies) {
+    const uint64_t before = LSkinDescriptor::GetNameComparisons();
+    EXPECT_EQ(copy->FindSubControlsNamed(L"n500"), first);
+    EXPECT_LE(LSkinDescriptor::GetNameComparisons() - before, 2u * 11u);
+  }
+
+  copies[0]->MakeSubControlsPrivate(true).RemoveAll();
+  EXPECT_EQ(copies[0]->FindSubControlsNamed(L"n500"), nullptr);
+  const std::vector<int32_t> *again = copies[1]->FindSubControlsNamed(L"n7");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(*again, std::vector<int32_t>{7});
+}
+
 TEST(SkinDescriptorTest, SkinNamesOfAClassAreSortedOnce) {
   std::vector<RCPtr<LSkinDescriptor>> skins;
   for (const wchar_t *name : {L"B", L"A", L"B"}) {
