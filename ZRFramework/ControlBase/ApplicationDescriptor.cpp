@@ -205,11 +205,9 @@ void LApplicationDescriptor::CollectStringIds(std::set<String> &ids) {
   }
 }
 
-RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
+const RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
     const ConstRCPtr<LControlIdentifier> &identifier) {
-  static RCPtr<LStringTable> sNoTable;
-  sNoTable = nullptr;  // a caller may have written into the shared slot
-  if (identifier.IsNull()) return sNoTable;
+  if (identifier.IsNull()) return NullRCPtr<LStringTable>;
   // One search for every tree: trees of the same control skins share their lists.
   LDescriptorTreeSearch search([&identifier](const LControlDescriptor &descriptor) {
     return descriptor.GetIdentifier() == identifier;
@@ -218,7 +216,7 @@ RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
     const RCPtr<LAppSkin> &appSkin = *mAppSkins.GetConstPtrAt(static_cast<uint32_t>(s));
     if (appSkin.IsNull() || IsFrameworkSkinning(*appSkin)) continue;
     if (appSkin->MakeRootIdentifier() == identifier) {
-      if (!appSkin->GetStringTable().IsNull()) return appSkin->GetStringTableSlot();
+      if (!appSkin->GetStringTable().IsNull()) return appSkin->GetStringTable();
       continue;
     }
     const LAppSkin::Descriptors &descriptors = appSkin->GetDescriptors();
@@ -227,11 +225,11 @@ RCPtr<LStringTable> &LApplicationDescriptor::FindControlDescriptor(
       if (top.IsNull()) continue;
       const RCPtr<LControlDescriptor> found = search.FindIn(*top);
       if (found.IsNull()) continue;
-      if (!found->GetStringTable().IsNull()) return found->GetStringTableSlot();
+      if (!found->GetStringTable().IsNull()) return found->GetStringTable();
       break;
     }
   }
-  return sNoTable;
+  return NullRCPtr<LStringTable>;
 }
 
 ZRRESULT LApplicationDescriptor::FindControlDescriptorByPath(

@@ -51,7 +51,6 @@ class LAppSkin : public LTaggableObject, public virtual LRefCountedObject {
   const RCPtr<LFontDescriptor> &GetFont() const { return mFont; }
   void SetFont(const RCPtr<LFontDescriptor> &font) { mFont = font; }
   const RCPtr<LStringTable> &GetStringTable() const { return mStringTable; }
-  RCPtr<LStringTable> &GetStringTableSlot() { return mStringTable; }
   void SetStringTable(const RCPtr<LStringTable> &table) { mStringTable = table; }
   const Descriptors &GetDescriptors() const { return mDescriptors; }
   Descriptors &GetDescriptors() { return mDescriptors; }
@@ -128,10 +127,11 @@ class LApplicationDescriptor : public virtual LRefCountedObject {
   int32_t CollectControlDescriptors(ControlStringTableMap &tables, bool merge);
   // Empties the set and fills it with every string id of every table of every application skin.
   void CollectStringIds(std::set<String> &ids);
-  // The string-table slot of the identifier: an application skin's own table for its root slot,
+  // The string table of the identifier: an application skin's own table for its root slot,
   // else the table of the first descriptor of that slot in a skin, skins without a table passed
-  // over ("Framework.Skinning" too). A shared null slot when there is none.
-  RCPtr<LStringTable> &FindControlDescriptor(const ConstRCPtr<LControlIdentifier> &identifier);
+  // over ("Framework.Skinning" too). A shared null pointer when there is none. Finding changes
+  // nothing; a change of the table's entries counts as a descriptor edit itself.
+  const RCPtr<LStringTable> &FindControlDescriptor(const ConstRCPtr<LControlIdentifier> &identifier);
   // The chain of descriptors named by the path (the application skin's name text, a top-level
   // control name, then sub-control names) in the installed application descriptor: 0;
   // E_INVALIDARG for fewer than two names; E_FAIL at the first name not found, with the chain as

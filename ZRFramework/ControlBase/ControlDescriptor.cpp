@@ -33,10 +33,11 @@ void GetRootWindowDpi(IRootWindow &rootWindow, uint32_t &dpiX, uint32_t &dpiY) {
   dpiY = kDefaultDpi;
 }
 
-// Calls visit for the descriptor, then for each descriptor below it, depth first in list order,
-// going below each sub-control list once (a list met again was visited already).
+// The descriptors visited on this thread by the walks below, for the tests.
 thread_local uint64_t tDescriptorsVisited = 0;
 
+// Calls visit for the descriptor, then for each descriptor below it, depth first in list order,
+// going below each sub-control list once (a list met again was visited already).
 template <class Function>
 void ForEachDescriptorOnce(LControlDescriptor &top, Function &&visit) {
   struct EachOnce : SubControlEntryVisitor {

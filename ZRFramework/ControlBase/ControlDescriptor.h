@@ -131,11 +131,6 @@ class LControlDescriptor : public virtual LRefCountedObject {
   const RCPtr<LLayoutDescriptor> &GetLayout() const { return mLayout; }
   const RCPtr<LCreateParamTable> &GetCreateParams() const { return mCreateParams; }
   const RCPtr<LStringTable> &GetStringTable() const { return mStringTable; }
-  // The slot itself, which the string-table lookup of the application descriptor hands out.
-  RCPtr<LStringTable> &GetStringTableSlot() {
-    CountDescriptorEdit();
-    return mStringTable;
-  }
   const RCPtr<LFontDescriptor> &GetFontDescriptor() const { return mFont; }
   bool GetFontInheritsFromParent() const { return mFontInheritsFromParent; }
 

@@ -1,5 +1,6 @@
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 
+#include "ZRFramework/ControlBase/DescriptorEdits.h"
 #include "ZRFramework/ControlBase/RegisteredNames.h"
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
 
@@ -103,7 +104,23 @@ RCPtr<LLookDescriptor> LLookDescriptor::CreateCopy(bool shallow) const {
   return copy;
 }
 
+void LLookDescriptor::SetClientPartOverride(const ConstRCPtr<LDockedPart> &part) {
+  mClientPart = part;
+  CountDescriptorEdit();
+}
+
+void LLookDescriptor::SetNonClientListOverride(const ConstRCPtr<LNonClientList> &list) {
+  mNonClientList = list;
+  CountDescriptorEdit();
+}
+
+void LLookDescriptor::SetTextOverride(const ConstRCPtr<LLookTextDescriptor> &text) {
+  mText = text;
+  CountDescriptorEdit();
+}
+
 void LLookDescriptor::CopyOverridesFrom(const LLookDescriptor *other) {
+  CountDescriptorEdit();
   if (other == nullptr) {
     mClientPart = nullptr;
     mNonClientList = nullptr;

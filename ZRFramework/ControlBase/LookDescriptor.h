@@ -96,9 +96,11 @@ class LLookDescriptor : public LTaggableObject, public virtual LRefCountedObject
   const ConstRCPtr<LDockedPart> &GetClientPartOverride() const { return mClientPart; }
   const ConstRCPtr<LNonClientList> &GetNonClientListOverride() const { return mNonClientList; }
   const ConstRCPtr<LLookTextDescriptor> &GetTextOverride() const { return mText; }
-  void SetClientPartOverride(const ConstRCPtr<LDockedPart> &part) { mClientPart = part; }
-  void SetNonClientListOverride(const ConstRCPtr<LNonClientList> &list) { mNonClientList = list; }
-  void SetTextOverride(const ConstRCPtr<LLookTextDescriptor> &text) { mText = text; }
+  // Each setter counts a descriptor edit: an entry is part of the skins that list it, and its
+  // non-client parts weigh in what a creation from them makes.
+  void SetClientPartOverride(const ConstRCPtr<LDockedPart> &part);
+  void SetNonClientListOverride(const ConstRCPtr<LNonClientList> &list);
+  void SetTextOverride(const ConstRCPtr<LLookTextDescriptor> &text);
   // The three overrides of another entry (shared); a null other clears them.
   void CopyOverridesFrom(const LLookDescriptor *other);
 

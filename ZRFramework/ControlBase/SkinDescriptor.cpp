@@ -111,6 +111,21 @@ ZRRESULT LSkinDescriptor::SetControlIdentifier(const ConstRCPtr<LControlIdentifi
   return S_OK;
 }
 
+LookList *LSkinDescriptor::EditLookList() {
+  CountDescriptorEdit();
+  if (mLookList.IsNull()) return nullptr;
+  if (mLookList->GetRefCount() > 1) {
+    RCPtr<LookList> own(new LookList());
+    own->SetCount(mLookList->GetCount());
+    for (int32_t i = 0; i < mLookList->GetCount(); ++i) {
+      const RCPtr<LLookDescriptor> &entry = *mLookList->GetConstPtrAt(static_cast<uint32_t>(i));
+      if (!entry.IsNull()) *own->GetPtrAt(static_cast<uint32_t>(i)) = entry->CreateCopy(false);
+    }
+    mLookList = own;
+  }
+  return mLookList.Get();
+}
+
 ZRRESULT LSkinDescriptor::CopyLookOverrides(const ConstRCPtr<LookList> &other) {
   if (other.IsNull()) return E_INVALIDARG;
   CountDescriptorEdit();

@@ -91,6 +91,11 @@ class LSkinDescriptor : public virtual LRefCountedObject {
 
   // One entry per control state (entries may be null); null until set.
   const RCPtr<LookList> &GetLookList() const { return mLookList; }
+  // The look list to change in place (its entries set, inserted or removed, or changed
+  // themselves), which counts a descriptor edit; null until set. A list another holder shares
+  // (the XML reader hands one list to the skins that name it) is made this skin's own first,
+  // with copies of its entries.
+  LookList *EditLookList();
   void SetLookList(const RCPtr<LookList> &looks) {
     mLookList = looks;
     CountDescriptorEdit();

@@ -1,5 +1,7 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 
+#include "ZRFramework/ControlBase/DescriptorEdits.h"
+
 namespace ZR {
 
 namespace {
@@ -17,6 +19,9 @@ LStringTable::LStringTable(const LStringTable &other)
     : LRefCountedObject(), mEntries(other.mEntries) {}
 
 LStringTable::EntryMap &LStringTable::OwnEntries() {
+  // A descriptor's table weighs in what a creation from the descriptor makes: every change of
+  // entries is a descriptor edit, whichever holder the table has.
+  CountDescriptorEdit();
   if (mEntries.use_count() > 1) mEntries = std::make_shared<EntryMap>(*mEntries);
   return *mEntries;
 }

@@ -84,7 +84,8 @@ class LStringTable : public virtual LRefCountedObject {
  private:
   explicit LStringTable(const EntryMap &entries) : mEntries(std::make_shared<EntryMap>(entries)) {}
 
-  // The entries for a change: copied first while another table shares them.
+  // The entries for a change, which it counts as a descriptor edit: copied first while another
+  // table shares them.
   EntryMap &OwnEntries();
 
   std::shared_ptr<EntryMap> mEntries = std::make_shared<EntryMap>();

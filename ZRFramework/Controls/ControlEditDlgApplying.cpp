@@ -307,7 +307,7 @@ void LControlEditDlg::ReadLookBack() {
   const int32_t slot = mComboBoxSelectedLook->GetSelectedIndex();
   const RCPtr<LSkinDescriptor> &skin = mWorkingDescriptor->GetSkin();
   if (slot < 0 || skin.IsNull() || skin->GetLookList().IsNull()) return;
-  LookList &looks = *skin->GetLookList();
+  LookList &looks = *skin->EditLookList();
   if (slot >= looks.GetCount()) return;
   ConstRCPtr<LLookDescriptor> look;
   // A panel that shows no look has nothing to give: the slot keeps its entry.

@@ -345,7 +345,7 @@ NHRESULT LControlEditDlg::OnCopyTextDescriptorRequest(const NotificationDistribu
   if (text.Get() == EmptyTextDescriptor().Get()) text = nullptr;
   const RCPtr<LSkinDescriptor> &skin = mWorkingDescriptor->GetSkin();
   if (skin.IsNull() || skin->GetLookList().IsNull()) return 1;
-  LookList &looks = *skin->GetLookList();
+  LookList &looks = *skin->EditLookList();
   for (int32_t i = 0; i < looks.GetCount(); ++i) {
     RCPtr<LLookDescriptor> &slot = *looks.GetPtrAt(static_cast<uint32_t>(i));
     if (slot.IsNull()) continue;

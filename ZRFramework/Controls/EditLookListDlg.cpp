@@ -136,8 +136,8 @@ ZRRESULT LEditLookListDlg::FillLookRows(const RCPtr<LookList> &looks, const RCPt
 }
 
 ZRRESULT LEditLookListDlg::GetLookList(RCPtr<LookList> &looks) const {
-  if (looks.IsNull()) looks = new LookList();
-  looks->RemoveAll();
+  // A new list: the one given may be a skin's, which an edit changes only through its setter.
+  looks = new LookList();
   const int32_t rows = mRows.IsNull() ? 0 : mRows->GetItemCount();
   for (int32_t row = 0; row < rows; ++row) {
     const String name = mRows->GetItemText(kLookColumn, row);

@@ -53,8 +53,8 @@ class LEditLookListDlg : public LDialog {
   // Keeps the control (may be null: the rows are then labelled by index) and shows the list as
   // rows, row 0 selected; "buttonRemoveLook" is enabled with more than one row. 0.
   ZRRESULT FillLookRows(const RCPtr<LookList> &looks, const RCPtr<LControl> &control);
-  // Builds the list the rows describe into the given list (emptied first), or into a new list
-  // when the reference is null: per row, its kept entry while the row names that entry's base
+  // Builds the list the rows describe as a new list into the reference (a list it held is left
+  // as it was: a skin may hold it): per row, its kept entry while the row names that entry's base
   // look, else a new entry on the registered look of the row's name, else an empty entry. 0.
   ZRRESULT GetLookList(RCPtr<LookList> &looks) const;
 

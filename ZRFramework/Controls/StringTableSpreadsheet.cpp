@@ -341,7 +341,7 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
       ++counts.notARow;
       continue;
     }
-    RCPtr<LStringTable> &table = descriptor.FindControlDescriptor(row.identifier);
+    const RCPtr<LStringTable> &table = descriptor.FindControlDescriptor(row.identifier);
     NamedMap present;
     if (table.IsNull() || !table->GetEntry(row.stringId, present)) {
       ++counts.noEntry;

@@ -255,13 +255,15 @@ TEST_F(LookListDialogTest, EachLookKeepsItsOwnPartsWhileItsRowNamesItsLook) {
       << "inserted and copied entries carry their parts; a row given another look has none";
 }
 
-TEST_F(LookListDialogTest, TheListIsBuiltIntoTheGivenListOrANewOne) {
+// The list given may be a skin's: it is left as it was, and the rows come as a new list.
+TEST_F(LookListDialogTest, TheListIsBuiltAsANewOneLeavingAListGivenAlone) {
   mDialog->FillLookRows(List({A(), B()}), nullptr);
-  RCPtr<LookList> given = List({C(), C(), C()});
-  LookList *const object = given.Get();
+  const RCPtr<LookList> held = List({C(), C(), C()});
+  RCPtr<LookList> given = held;
   ASSERT_EQ(mDialog->GetLookList(given), S_OK);
-  EXPECT_EQ(given.Get(), object);
+  EXPECT_FALSE(given.Get() == held.Get());
   EXPECT_EQ(Bases(*given), Narrows({A(), B()}));
+  EXPECT_EQ(Bases(*held), Narrows({C(), C(), C()}));
   RCPtr<LookList> none;
   ASSERT_EQ(mDialog->GetLookList(none), S_OK);
   ASSERT_FALSE(none.IsNull());

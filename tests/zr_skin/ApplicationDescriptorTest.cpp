@@ -187,8 +187,8 @@ TEST_F(ApplicationDescriptorTest, OneSlotWithTwoTablesIsACountedConflictThatMerg
 
 TEST_F(ApplicationDescriptorTest, StringTableSlotOfAnIdentifier) {
   EXPECT_EQ(&mApplication->FindControlDescriptor(mMainSkin->MakeRootIdentifier()),
-            &mMainSkin->GetStringTableSlot());
-  EXPECT_EQ(&mApplication->FindControlDescriptor(mFader->GetIdentifier()), &mFader->GetStringTableSlot());
+            &mMainSkin->GetStringTable());
+  EXPECT_EQ(&mApplication->FindControlDescriptor(mFader->GetIdentifier()), &mFader->GetStringTable());
   EXPECT_TRUE(mApplication->FindControlDescriptor(mEditorDialog->GetIdentifier()).IsNull());
   EXPECT_TRUE(mApplication->FindControlDescriptor(mLargeMain->GetIdentifier()).IsNull())
       << "a slot without a table is passed over";

@@ -119,7 +119,7 @@ TEST_F(SharedChainTest, TheLookupsOfADeepChainFindWhatIsThereAndNothingElse) {
   deepest->SetStringTable(new LStringTable());
   const ConstRCPtr<LControlIdentifier> absent = LControlIdentifier::Create(ChainClass(5), L"Default", L"c9");
 
-  EXPECT_EQ(&mApplication->FindControlDescriptor(deepest->GetIdentifier()), &deepest->GetStringTableSlot());
+  EXPECT_EQ(&mApplication->FindControlDescriptor(deepest->GetIdentifier()), &deepest->GetStringTable());
   EXPECT_TRUE(mApplication->FindControlDescriptor(absent).IsNull());
   EXPECT_EQ(mRoot->FindByIdentifier(deepest->GetIdentifier()), deepest);
   EXPECT_TRUE(mRoot->FindByIdentifier(absent).IsNull());

@@ -422,5 +422,53 @@ TEST_F(ControlDocumentTest, ClassNamesThatWouldLeaveTheSkinFolderFindNoDocument)
   }
 }
 
+// Edits made in place in a descriptor tree: a look entry set in its skin's list, a look's
+// non-client list overridden, an entry added to a child's string table. Each changes what a
+// creation from the tree weighs, and the weight asked for after it is the weight of a tree freshly
+// read and given the same edit, not the one learnt before it.
+TEST(JsonReaderTest, TheWeightOfACreationFollowsEditsMadeInPlace) {
+  const auto labelled = [] {
+    const RCPtr<LLookDescriptorBase> base = LLookDescriptorBase::FindByName(L"Labelled", true);
+    EXPECT_FALSE(base.IsNull());
+    return ConstRCPtr<LLookDescriptorBase>(base.Get());
+  };
+  const struct {
+    const char *what;
+    std::function<void(LControlDescriptor &main)> edit;
+  } cases[] = {
+      {"ALookEntrySetInItsList",
+       [&](LControlDescriptor &main) {
+         *main.GetSkin()->EditLookList()->GetPtrAt(0) = RCPtr<LLookDescriptor>(new LLookDescriptor(labelled()));
+       }},
+      {"ANonClientListOverride",
+       [&](LControlDescriptor &main) {
+         (*main.GetSkin()->GetLookList()->GetConstPtrAt(0))->SetNonClientListOverride(labelled()->GetNonClientList());
+       }},
+      {"AStringTableEntry",
+       [](LControlDescriptor &main) {
+         NamedMap entry;
+         entry.translations[9] = L"added";
+         ASSERT_EQ(Child(RCPtr<LControlDescriptor>(&main), L"status")->GetStringTable()->SetEntry(L"ADDED", entry), 0);
+       }},
+  };
+  for (const auto &c : cases) {
+    CTempSkinFolder first;
+    const FolderLoad weighed = LoadFromFolder(first, SampleDocument());
+    ASSERT_EQ(weighed.result, 0) << weighed.error;
+    const RCPtr<LControlDescriptor> &main = TopLevel(weighed.descriptor, 0, L"mainControl");
+    const size_t before = main->GetCreationCost().weight;
+    c.edit(*main);
+    const size_t after = main->GetCreationCost().weight;
+
+    CTempSkinFolder second;
+    const FolderLoad fresh = LoadFromFolder(second, SampleDocument());
+    ASSERT_EQ(fresh.result, 0) << fresh.error;
+    const RCPtr<LControlDescriptor> &freshMain = TopLevel(fresh.descriptor, 0, L"mainControl");
+    c.edit(*freshMain);
+    EXPECT_NE(freshMain->GetCreationCost().weight, before) << c.what;
+    EXPECT_EQ(after, freshMain->GetCreationCost().weight) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace ZR
