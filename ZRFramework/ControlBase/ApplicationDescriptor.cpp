@@ -83,7 +83,7 @@ LAppSkin &LAppSkin::Assign(const LAppSkin &source) {
   if (this != &source) mName = source.mName;
   mFont = nullptr;
   if (!source.mFont.IsNull()) source.mFont->CreateCopy(mFont);
-  mStringTable = source.mStringTable;
+  mStringTable = source.mStringTable.IsNull() ? RCPtr<LStringTable>() : source.mStringTable->Share();
   // Built aside first: the source may be this skin.
   const RCPtr<LAppSkin> self(this);
   Descriptors copies;
@@ -130,9 +130,9 @@ void LAppSkin::CollectControlDescriptors(ControlStringTableMap &tables, int32_t 
                                          bool merge) {
   if (!mStringTable.IsNull()) {
     const auto [entry, inserted] = tables.emplace(MakeRootIdentifier(), mStringTable);
-    if (!inserted && !(entry->second == mStringTable)) {
+    if (!inserted && !entry->second->SharesEntriesWith(*mStringTable)) {
       ++conflicts;
-      if (merge) mStringTable = entry->second;
+      if (merge) mStringTable = entry->second->Share();
     }
   }
   ForEachTopLevel(*this, [&](const RCPtr<LControlDescriptor> &descriptor) {

@@ -61,7 +61,8 @@ class LAppSkin : public LTaggableObject, public virtual LRefCountedObject {
   // ---- Copies and names (the descriptor editors' working copies) ----
 
   // Makes this skin a copy of the source: its name, a font object of its own with the source
-  // font's values (none when the source has none), the source's string table object, and a copy
+  // font's values (none when the source has none), a string table of its own sharing the source
+  // table's entries until either changes one, and a copy
   // of each top-level descriptor bound to this skin (an entry the source lacks stays empty).
   LAppSkin &Assign(const LAppSkin &source);
   // A new skin made a copy of the source by Assign; null for no source.
@@ -72,8 +73,8 @@ class LAppSkin : public LTaggableObject, public virtual LRefCountedObject {
   // The slot of the application skin's own string table: ("-App-", name text, "-Root-").
   ConstRCPtr<LControlIdentifier> MakeRootIdentifier() const;
   // Puts this skin's own table (under its root slot) and the tables of its descriptor trees into
-  // the map. A different table already there for the root slot raises the counter and, with
-  // merge set, replaces this skin's table.
+  // the map. A table of other entries already there for the root slot raises the counter and,
+  // with merge set, replaces this skin's table by a table of its own sharing that one's entries.
   void CollectControlDescriptors(ControlStringTableMap &tables, int32_t &conflicts, bool merge);
 
  private:
@@ -122,8 +123,9 @@ class LApplicationDescriptor : public virtual LRefCountedObject {
   const RCPtr<LAppSkin> &FindAppSkin(const AppSkinName &name) const;
 
   // Empties the map and puts into it the string tables of every application skin but
-  // "Framework.Skinning" (exactly spelt) by slot; with merge set, equal tables of one slot become
-  // one object. Returns the number of slots met again with another table.
+  // "Framework.Skinning" (exactly spelt) by slot; with merge set, equal tables of one slot come to
+  // share one set of entries (each holder keeps a table object of its own). Returns the number of
+  // slots met again with a table of other entries.
   int32_t CollectControlDescriptors(ControlStringTableMap &tables, bool merge);
   // Empties the set and fills it with every string id of every table of every application skin.
   void CollectStringIds(std::set<String> &ids);

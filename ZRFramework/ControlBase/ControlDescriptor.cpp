@@ -154,8 +154,8 @@ RCPtr<LControlDescriptor> LControlDescriptor::CreateSubControlDescriptor(
     copy->mSkinDescriptor->SetControlIdentifier(copy->mIdentifier);
   }
   copy->mLayout = mLayout;
-  copy->mCreateParams = mCreateParams;
-  copy->mStringTable = mStringTable;
+  copy->mCreateParams = mCreateParams.IsNull() ? RCPtr<LCreateParamTable>() : mCreateParams->Clone();
+  copy->mStringTable = mStringTable.IsNull() ? RCPtr<LStringTable>() : mStringTable->Share();
   copy->mFont = mFont;
   copy->mCreateFunction = mCreateFunction;
   copy->mFontInheritsFromParent = mFontInheritsFromParent;
@@ -453,10 +453,10 @@ void LControlDescriptor::CollectStringTables(ControlStringTableMap &tables, int3
   ForEachDescriptorOnce(*this, [&](LControlDescriptor &descriptor) {
     if (descriptor.mIdentifier.IsNull() || descriptor.mStringTable.IsNull()) return;
     const auto [entry, inserted] = tables.emplace(descriptor.mIdentifier, descriptor.mStringTable);
-    if (!inserted && !(entry->second == descriptor.mStringTable)) {
+    if (!inserted && !entry->second->SharesEntriesWith(*descriptor.mStringTable)) {
       ++conflicts;
       if (merge && descriptor.mStringTable->Compare(entry->second.Get()) == 0) {
-        descriptor.mStringTable = entry->second;
+        descriptor.mStringTable = entry->second->Share();
       }
     }
   });

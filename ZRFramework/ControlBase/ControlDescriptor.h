@@ -79,8 +79,9 @@ class LControlDescriptor : public virtual LRefCountedObject {
   void SetCreateFunction(uintptr_t function) { mCreateFunction = function; }
 
   // A copy of this descriptor under the new control name (this one's for an empty name) in the
-  // same owner skin, with a copy of this skin (overrides too) and sharing this one's layout,
-  // create parameters, string table and font.
+  // same owner skin, with a copy of this skin (overrides too), tables of its own (the string
+  // table's entries shared until either changes one, a copy of the create parameters: an editor
+  // changes a descriptor's tables in place), and sharing this one's layout and font.
   RCPtr<LControlDescriptor> CreateSubControlDescriptor(const String &newControlName) const;
   // Fills the slot identifier (and the skin's owner slot): 0; E_INVALIDARG for null.
   ZRRESULT SetSkinIdentifier(const ConstRCPtr<LControlIdentifier> &identifier);
@@ -180,8 +181,8 @@ class LControlDescriptor : public virtual LRefCountedObject {
   // The class names of all live control descriptors, sorted, each once; returns the count.
   static int32_t GetAll(StringArrayT<wchar_t, char> &classNames);
   // Puts (identifier, string table) into the map, for this descriptor and the tree below. A slot
-  // already there with another table raises the counter; with merge set, a table equal in content
-  // to the one there is replaced by it.
+  // already there with a table of other entries raises the counter; with merge set, a table equal
+  // in content to the one there is replaced by a table of its own sharing that one's entries.
   void CollectStringTables(ControlStringTableMap &tables, int32_t &conflicts, bool merge);
 
   // ---- Edit helpers of the descriptor editors ----
@@ -208,8 +209,9 @@ class LControlDescriptor : public virtual LRefCountedObject {
   static int32_t ReplaceSkinIdentifierInDescriptors(const ConstRCPtr<LSkinIdentifier> &skin,
                                                     const String &newSkinName,
                                                     const ControlDescriptorExclusions &exclusions);
-  // Gives every live descriptor of the slot the source's string table, create parameters,
-  // layout, font and skin (shared copies of them). Returns how many it changed.
+  // Gives every live descriptor of the slot the source's string table and create parameters (a
+  // table of its own each, the string table's entries shared), layout, font and skin (shared
+  // copies of them). Returns how many it changed.
   static int32_t ApplyToDescriptors(const ConstRCPtr<LControlIdentifier> &identifier,
                                     const RCPtr<LControlDescriptor> &source,
                                     const ControlDescriptorExclusions &exclusions);

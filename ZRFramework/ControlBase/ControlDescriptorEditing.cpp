@@ -190,7 +190,9 @@ int32_t LControlDescriptor::ApplyToDescriptors(const ConstRCPtr<LControlIdentifi
                                                const ControlDescriptorExclusions &exclusions) {
   CountDescriptorEdit();
   if (identifier.IsNull() || source.IsNull()) return 0;
-  // Made once from the source and shared by every descriptor of the slot.
+  // Made once from the source; each descriptor of the slot gets tables of its own over them (the
+  // string table's entries shared until one changes them), since an edit changes a descriptor's
+  // tables in place.
   RCPtr<LStringTable> table;
   if (!source->mStringTable.IsNull()) {
     table = new LStringTable(*source->mStringTable);
@@ -215,8 +217,8 @@ int32_t LControlDescriptor::ApplyToDescriptors(const ConstRCPtr<LControlIdentifi
   int32_t count = 0;
   ForEachLiveDescriptor(exclusions, [&](const RCPtr<LControlDescriptor> &descriptor) {
     if (!(descriptor->mIdentifier == identifier)) return;
-    descriptor->mStringTable = table;
-    descriptor->mCreateParams = params;
+    descriptor->mStringTable = table.IsNull() ? RCPtr<LStringTable>() : table->Share();
+    descriptor->mCreateParams = params.IsNull() ? RCPtr<LCreateParamTable>() : params->Clone();
     if (layout.IsNull() || descriptor->mLayout.IsNull() || !descriptor->mLayout->IsEqual(*layout)) {
       descriptor->mLayout = layout;
     }

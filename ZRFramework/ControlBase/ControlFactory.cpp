@@ -20,27 +20,22 @@ const RCPtr<LControlDescriptor> &NoDescriptor() {
   return none;
 }
 
-// The copy of an XML string table that the descriptors of a load share, made on first use in the
-// language asked for: a table handed to each of many children would cost its size for each.
-using SharedStringTables = std::map<const LStringTable *, RCPtr<LStringTable>>;
-
-const RCPtr<LStringTable> &SharedStringTable(const RCPtr<LStringTable> &table, uint32_t language,
-                                             SharedStringTables &shared) {
-  RCPtr<LStringTable> &copy = shared[table.Get()];
-  if (copy.IsNull()) {
-    copy = new LStringTable(*table);
-    copy->SetCurrentLanguage(language);
-    copy->SetSecondLanguage(kStringTableEnglish);
-  }
-  return copy;
+// The table of one holder of an XML string table (a child, an application skin), in the language
+// asked for. Each holder changes its table in place (an editor's string page, a sheet's import),
+// so each gets an object of its own; the entries are shared until one of them changes an entry:
+// a copy of the entries handed to each of many children would cost their size for each.
+RCPtr<LStringTable> HolderStringTable(const LStringTable &table, uint32_t language) {
+  RCPtr<LStringTable> own(new LStringTable(table));
+  own->SetCurrentLanguage(language);
+  own->SetSecondLanguage(kStringTableEnglish);
+  return own;
 }
 
 // Gives every sub-control below the descriptor, recursively, the XML string table filed under
-// (owner, its name), shared; the owner is the enclosing descriptor's class, or the application's
-// name for a skin's root.
+// (owner, its name), each a table of its own over the shared entries; the owner is the enclosing
+// descriptor's class, or the application's name for a skin's root.
 void CopyXmlStringTables(const LControlDescriptor &enclosing, const String &applicationName,
-                         const XmlSkinStorageBackend::StringTables &tables, uint32_t language,
-                         SharedStringTables &shared) {
+                         const XmlSkinStorageBackend::StringTables &tables, uint32_t language) {
   if (enclosing.GetSkin().IsNull()) return;
   const String owner = enclosing.GetIdentifier().IsNull() ? applicationName : enclosing.GetClassName();
   const ControlDescriptorList &children = enclosing.GetSkin()->GetSubControls();
@@ -50,9 +45,9 @@ void CopyXmlStringTables(const LControlDescriptor &enclosing, const String &appl
     const auto found = tables.find(owner);
     if (found != tables.end() && found->second.first == child->GetControlName() &&
         !found->second.second.IsNull()) {
-      child->SetStringTable(SharedStringTable(found->second.second, language, shared));
+      child->SetStringTable(HolderStringTable(*found->second.second, language));
     }
-    CopyXmlStringTables(*child, applicationName, tables, language, shared);
+    CopyXmlStringTables(*child, applicationName, tables, language);
   }
 }
 
@@ -114,16 +109,15 @@ ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32
   const auto language = static_cast<uint32_t>(mCurrentLanguage);
   const String applicationName = mXmlBackend->GetApplicationName();
   LApplicationDescriptor::AppSkins appSkins;
-  SharedStringTables sharedTables;
   for (const RCPtr<LControlDescriptor> &root : mXmlBackend->GetSkinControls()) {
     if (root.IsNull() || root->GetSkin().IsNull()) continue;
-    CopyXmlStringTables(*root, applicationName, tables, language, sharedTables);
+    CopyXmlStringTables(*root, applicationName, tables, language);
     AppSkinName skinName;
     skinName.name = root->GetSkin()->GetSkinName();
     RCPtr<LStringTable> table;
     const auto found = tables.find(String());
     if (found != tables.end() && found->second.first == applicationName && !found->second.second.IsNull()) {
-      table = SharedStringTable(found->second.second, language, sharedTables);
+      table = HolderStringTable(*found->second.second, language);
     }
     LAppSkin::Descriptors descriptors;
     const ControlDescriptorList &children = root->GetSkin()->GetSubControls();

@@ -38,6 +38,13 @@ RCPtr<LStringTable> LStringTable::Clone() const {
   return copy;
 }
 
+RCPtr<LStringTable> LStringTable::Share() const {
+  RCPtr<LStringTable> copy(new LStringTable(*this));
+  copy->mCurrentLanguage = mCurrentLanguage;
+  copy->mSecondLanguage = mSecondLanguage;
+  return copy;
+}
+
 bool LStringTable::SelectTranslation(Position position, String &text) const {
   if (position == mEntries->end()) return false;
   const auto &translations = position->second.translations;

@@ -42,6 +42,10 @@ class LStringTable : public virtual LRefCountedObject {
   // A new table with a copy of the entries, this table's current language and English as its
   // second language: an editor's own copy, which it changes without touching this one.
   RCPtr<LStringTable> Clone() const;
+  // A new table of this one's languages sharing its entries until either changes one: the table
+  // of another holder. A table object has one holder, which changes it in place; two holders of
+  // one object would each change the other's texts.
+  RCPtr<LStringTable> Share() const;
 
   // The text of the id in the current language with its fallbacks (empty when the entry has
   // none of them); false, with text untouched, when the id is absent.
@@ -76,6 +80,8 @@ class LStringTable : public virtual LRefCountedObject {
   int32_t Compare(const LStringTable *other) const;
 
   const EntryMap &GetEntries() const { return *mEntries; }
+  // Whether both tables hold one set of entries (a table shares its own).
+  bool SharesEntriesWith(const LStringTable &other) const { return mEntries == other.mEntries; }
   uint32_t GetCurrentLanguage() const { return mCurrentLanguage; }
   void SetCurrentLanguage(uint32_t language) { mCurrentLanguage = language; }
   uint32_t GetSecondLanguage() const { return mSecondLanguage; }

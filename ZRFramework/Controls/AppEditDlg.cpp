@@ -304,15 +304,6 @@ bool LAppEditDlg::HasUnsavedChanges() const {
 
 void LAppEditDlg::TakeBaseline() {
   mBaseline = CopyApplicationDescriptor(mEdited);
-  // The copies share their skins' tables with the edited skins; the baseline keeps tables of
-  // its own, so that a text edited in a table shows as a change.
-  if (!mBaseline.IsNull()) {
-    const LApplicationDescriptor::AppSkins &skins = mBaseline->GetAppSkins();
-    for (int32_t i = 0; i < skins.GetCount(); ++i) {
-      const RCPtr<LAppSkin> &skin = *skins.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!skin.IsNull() && !skin->GetStringTable().IsNull()) skin->SetStringTable(skin->GetStringTable()->Clone());
-    }
-  }
   UpdateCaption();
 }
 

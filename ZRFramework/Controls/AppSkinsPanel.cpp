@@ -362,8 +362,6 @@ void LAppSkinsPanel::AddOrRenameSkin(bool rename) {
     changed = LAppSkin::CreateCopy(ConstRCPtr<LAppSkin>(selected.Get()));
     if (changed.IsNull()) return;
     changed->SetName(name);
-    // A table of its own: a text edited in the new skin must not change its template's.
-    if (!selected->GetStringTable().IsNull()) changed->SetStringTable(selected->GetStringTable()->Clone());
     LApplicationDescriptor::AppSkins &list = mDescriptor->GetAppSkins();
     const int32_t editors = EditorsSkinIndex(*mDescriptor);
     const int32_t place = editors >= 0 ? editors : list.GetCount();

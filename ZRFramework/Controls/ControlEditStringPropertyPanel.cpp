@@ -673,18 +673,6 @@ ZRRESULT LControlEditStringPropertyPanel::SetAppSkinStringTable(
   mApplication = application;
   mAppSkinName = skinName;
   const RCPtr<LAppSkin> &skin = application->FindAppSkin(skinName);
-  // The page changes the table in place: one that another skin shares (the skins of an XML
-  // skins document share the application's table) becomes this skin's own first.
-  if (!skin.IsNull() && !skin->GetStringTable().IsNull()) {
-    const LApplicationDescriptor::AppSkins &skins = application->GetAppSkins();
-    for (int32_t i = 0; i < skins.GetCount(); ++i) {
-      const RCPtr<LAppSkin> &other = *skins.GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!other.IsNull() && other.Get() != skin.Get() && other->GetStringTable() == skin->GetStringTable()) {
-        skin->SetStringTable(skin->GetStringTable()->Clone());
-        break;
-      }
-    }
-  }
   mTable = skin.IsNull() ? RCPtr<LStringTable>() : skin->GetStringTable();
   mDescriptor.Reset();
   mParams.Reset();

@@ -523,8 +523,9 @@ TEST_F(PropertyPanelsTest, AStringAddedInFrenchKeepsTheOtherTranslations) {
   EXPECT_EQ(Changes("strings"), 1);
 }
 
-// Skins may share one table (the skins of an XML skins document do): a string added to one
-// skin's table is added to its own copy, and the other skin's table stays as it was.
+// Skins may share one set of entries (the skins of an XML skins document do, and a skin copied
+// from another): a string added to one skin's table is added to its own, and the other skin's
+// table stays as it was.
 TEST_F(PropertyPanelsTest, AStringAddedToATableAnotherSkinSharesChangesOnlyThisSkin) {
   const RCPtr<LApplicationDescriptor> application = Application();
   AppSkinName skin;
@@ -532,12 +533,13 @@ TEST_F(PropertyPanelsTest, AStringAddedToATableAnotherSkinSharesChangesOnlyThisS
   // A copy: the skin list grows below, which moves its entries.
   const RCPtr<LAppSkin> appSkin = application->FindAppSkin(skin);
   ASSERT_FALSE(appSkin.IsNull());
-  const RCPtr<LStringTable> shared = TableOf({{L"GREETING", 9, L"Hello"}});
-  appSkin->SetStringTable(shared);
+  appSkin->SetStringTable(TableOf({{L"GREETING", 9, L"Hello"}}));
   AppSkinName otherName;
   otherName.name = L"Other";
-  application->GetAppSkins().AddItem(
-      LAppSkin::Create(otherName, LFontDescriptor::Create(), shared, LAppSkin::Descriptors()));
+  const RCPtr<LAppSkin> other = LAppSkin::CreateCopy(ConstRCPtr<LAppSkin>(appSkin.Get()));
+  other->SetName(otherName);
+  application->GetAppSkins().AddItem(other);
+  ASSERT_EQ(&other->GetStringTable()->GetEntries(), &appSkin->GetStringTable()->GetEntries());
   mStrings->SetAppSkinStringTable(application, skin);
   ScriptDialogs({[&](LControl &dialog) {
     EnterInto(*ChildAs<LComboBox>(dialog, L"comboTextBoxStringTableEntryID")->GetTextBox(), L"ADDED");
@@ -548,8 +550,8 @@ TEST_F(PropertyPanelsTest, AStringAddedToATableAnotherSkinSharesChangesOnlyThisS
   NamedMap entry;
   EXPECT_TRUE(appSkin->GetStringTable()->GetEntry(L"ADDED", entry));
   EXPECT_TRUE(appSkin->GetStringTable()->GetEntry(L"GREETING", entry));
-  EXPECT_FALSE(shared->GetEntry(L"ADDED", entry));
-  EXPECT_EQ(application->FindAppSkin(otherName)->GetStringTable().Get(), shared.Get());
+  EXPECT_FALSE(other->GetStringTable()->GetEntry(L"ADDED", entry));
+  EXPECT_TRUE(other->GetStringTable()->GetEntry(L"GREETING", entry));
 }
 
 TEST_F(PropertyPanelsTest, EditingAStringUnderANewIdAddsItAndRemovingTheLastEmptiesTheList) {

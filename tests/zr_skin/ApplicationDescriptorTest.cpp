@@ -164,8 +164,8 @@ TEST_F(ApplicationDescriptorTest, StringTableCollectionSkipsTheEditorsSkinExactl
 }
 
 TEST_F(ApplicationDescriptorTest, OneSlotWithTwoTablesIsACountedConflictThatMergeResolves) {
-  // A second descriptor of the slot "fader1" (a copy in another skin's list), first with the same
-  // table object, then with an equal one, then with a different one.
+  // A second descriptor of the slot "fader1" (a copy in another skin's list), first with a table
+  // over the same entries, then with an equal one, then with a different one.
   const RCPtr<LControlDescriptor> twin = mFader->CreateSubControlDescriptor(L"");
   RCPtrArray<LControlDescriptor, 1, 0> subs;
   subs.AddItem(twin);
@@ -178,7 +178,9 @@ TEST_F(ApplicationDescriptorTest, OneSlotWithTwoTablesIsACountedConflictThatMerg
   EXPECT_EQ(mApplication->CollectControlDescriptors(tables, false), 1);
   EXPECT_FALSE(twin->GetStringTable() == mFader->GetStringTable());
   EXPECT_EQ(mApplication->CollectControlDescriptors(tables, true), 1);
-  EXPECT_EQ(twin->GetStringTable(), mFader->GetStringTable()) << "equal tables become one";
+  EXPECT_FALSE(twin->GetStringTable() == mFader->GetStringTable()) << "each holder keeps a table of its own";
+  EXPECT_TRUE(twin->GetStringTable()->SharesEntriesWith(*mFader->GetStringTable())) << "equal tables share entries";
+  EXPECT_EQ(mApplication->CollectControlDescriptors(tables, false), 0);
 
   twin->SetStringTable(Table({{L"FADER_CAPTION", L"Other"}}));
   EXPECT_EQ(mApplication->CollectControlDescriptors(tables, true), 1);
@@ -261,7 +263,7 @@ TEST_F(ApplicationDescriptorTest, EquivalenceOfTwoApplicationDescriptors) {
 
 // ---- Edit helpers ----
 
-TEST_F(ApplicationDescriptorTest, ACopyOfASkinHasAFontAndDescriptorsOfItsOwnAndSharesTheTable) {
+TEST_F(ApplicationDescriptorTest, ACopyOfASkinHasAFontDescriptorsAndATableOfItsOwnOverTheSameEntries) {
   const RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
   font->SetFaceName(L"DejaVu Sans");
   font->SetSize(11.0f);
@@ -272,7 +274,9 @@ TEST_F(ApplicationDescriptorTest, ACopyOfASkinHasAFontAndDescriptorsOfItsOwnAndS
   ASSERT_FALSE(copy->GetFont().IsNull());
   EXPECT_FALSE(copy->GetFont() == font);
   EXPECT_TRUE(copy->GetFont()->IsEqual(font.Get()));
-  EXPECT_EQ(copy->GetStringTable(), mMainSkin->GetStringTable());
+  ASSERT_FALSE(copy->GetStringTable().IsNull());
+  EXPECT_FALSE(copy->GetStringTable() == mMainSkin->GetStringTable());
+  EXPECT_EQ(&copy->GetStringTable()->GetEntries(), &mMainSkin->GetStringTable()->GetEntries());
   ASSERT_EQ(copy->GetDescriptors().GetCount(), 2);
   const RCPtr<LControlDescriptor> &main = *copy->GetDescriptors().GetConstPtrAt(0);
   EXPECT_FALSE(main == mMain);
@@ -360,7 +364,9 @@ TEST_F(ApplicationDescriptorTest, EditedDescriptorIsCarriedToEveryDescriptorOfIt
     EXPECT_TRUE(descriptor->GetFontInheritsFromParent());
     EXPECT_EQ(descriptor->GetSkin()->GetControlIdentifier(), mFader->GetIdentifier());
   }
-  EXPECT_EQ(mFader->GetStringTable(), live->GetStringTable()) << "one prepared table for all";
+  EXPECT_FALSE(mFader->GetStringTable() == live->GetStringTable()) << "a table of its own each";
+  EXPECT_EQ(&mFader->GetStringTable()->GetEntries(), &live->GetStringTable()->GetEntries())
+      << "over the entries of one prepared table";
   EXPECT_EQ(W(spared->GetStringTable()->GetEntries().begin()->second.translations.begin()->second),
             L"Fader");
 }

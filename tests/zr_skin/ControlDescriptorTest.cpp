@@ -256,6 +256,7 @@ TEST(ControlDescriptorOrderTest, NewOrdersAreSeenByEveryHolderOfTheLayout) {
 TEST(ControlDescriptorCopyTest, CopySharesSettingsAndCopiesTheSkin) {
   const RCPtr<LControlDescriptor> panel = Panel({Sub(L"knob", 1)});
   panel->SetStringTable(RCPtr<LStringTable>(new LStringTable()));
+  panel->SetCreateParams(LCreateParamTable::Create({{L"PARAM", {L"1", L"Integer"}}}));
   panel->SetCreateFunction(0x1234);
   panel->SetFontInheritsFromParent(true);
   const RCPtr<LControlDescriptor> copy = panel->CreateSubControlDescriptor(L"panel2");
@@ -263,7 +264,12 @@ TEST(ControlDescriptorCopyTest, CopySharesSettingsAndCopiesTheSkin) {
   EXPECT_FALSE(copy->GetSkin() == panel->GetSkin());
   EXPECT_EQ(copy->GetSkin()->GetControlIdentifier(), copy->GetIdentifier());
   EXPECT_EQ(copy->GetSkin()->GetSubControlList(), panel->GetSkin()->GetSubControlList());
-  EXPECT_EQ(copy->GetStringTable(), panel->GetStringTable());
+  ASSERT_FALSE(copy->GetStringTable().IsNull());
+  EXPECT_FALSE(copy->GetStringTable() == panel->GetStringTable()) << "a table of its own";
+  EXPECT_TRUE(copy->GetStringTable()->SharesEntriesWith(*panel->GetStringTable()));
+  ASSERT_FALSE(copy->GetCreateParams().IsNull());
+  EXPECT_FALSE(copy->GetCreateParams() == panel->GetCreateParams()) << "a table of its own";
+  EXPECT_EQ(copy->GetCreateParams()->Compare(panel->GetCreateParams().Get()), 0);
   EXPECT_EQ(copy->GetFontDescriptor(), panel->GetFontDescriptor());
   EXPECT_EQ(copy->GetCreateFunction(), 0x1234u);
   EXPECT_TRUE(copy->GetFontInheritsFromParent());

@@ -2,6 +2,7 @@
 // readers, and the factory's fallback to it when no JSON descriptor loads.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -393,10 +394,10 @@ TEST(XmlLoadBoundsTest, TheStringTablesAndTheSkinsOfALoadShareItsText) {
   EXPECT_EQ(factory->GetStorageKind(), LControlFactory::kStorageXml);
 }
 
-// A string table filed for the children of one name is the one table of each of them, however
-// many there are, and the application's table the one table of every skin; neither is the
-// storage's own.
-TEST(XmlStringTableShareTest, TheDescriptorsOfALoadShareEachTable) {
+// A string table filed for the children of one name gives each of them, however many there are,
+// and the application's table each skin, a table object of its own over one set of entries:
+// each holder changes its own table in place, and only what it changes is copied.
+TEST(XmlStringTableShareTest, EachHolderOfALoadOwnsATableOverTheSharedEntries) {
   CTempSkinFolder folder(false);
   folder.Write("StringTables.xml", R"(<D><Application Name="Xml App"/>
     <StringTable ID="|Xml App"><String ID="TITLE"><Locale LCID="9">Title</Locale></String></StringTable>
@@ -413,8 +414,8 @@ TEST(XmlStringTableShareTest, TheDescriptorsOfALoadShareEachTable) {
   factory->GetApplicationDescriptor(descriptor);
   const LApplicationDescriptor::AppSkins &skins = descriptor->GetAppSkins();
   ASSERT_EQ(skins.GetCount(), 2);
-  std::vector<const LStringTable *> childTables;
-  std::vector<const LStringTable *> skinTables;
+  std::vector<LStringTable *> childTables;
+  std::vector<LStringTable *> skinTables;
   for (int32_t s = 0; s < skins.GetCount(); ++s) {
     const RCPtr<LAppSkin> &skin = *skins.GetConstPtrAt(static_cast<uint32_t>(s));
     skinTables.push_back(skin->GetStringTable().Get());
@@ -422,13 +423,31 @@ TEST(XmlStringTableShareTest, TheDescriptorsOfALoadShareEachTable) {
     for (int32_t i = 0; i < tops.GetCount(); ++i) childTables.push_back((*tops.GetConstPtrAt(static_cast<uint32_t>(i)))->GetStringTable().Get());
   }
   ASSERT_EQ(childTables.size(), 400u);
-  ASSERT_NE(childTables[0], nullptr);
-  EXPECT_EQ(std::vector<const LStringTable *>(400, childTables[0]), childTables);
-  ASSERT_NE(skinTables[0], nullptr);
-  EXPECT_EQ(skinTables[1], skinTables[0]);
+  ASSERT_EQ(skinTables.size(), 2u);
+  for (const std::vector<LStringTable *> *tables : {&childTables, &skinTables}) {
+    ASSERT_NE(tables->front(), nullptr);
+    EXPECT_EQ(std::set<LStringTable *>(tables->begin(), tables->end()).size(), tables->size());
+    for (LStringTable *table : *tables) {
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(&table->GetEntries(), &tables->front()->GetEntries());
+      EXPECT_EQ(table->GetCurrentLanguage(), static_cast<uint32_t>(factory->GetCurrentLanguage()));
+      EXPECT_EQ(table->GetSecondLanguage(), kStringTableEnglish);
+    }
+  }
   String text;
   EXPECT_TRUE(childTables[0]->GetString(L"LABEL", text));
   EXPECT_EQ(ToUtf8(text), "Child");
+
+  // A change of one holder's table is its own.
+  NamedMap entry;
+  entry.translations[9] = L"Changed";
+  ASSERT_EQ(childTables[1]->SetEntry(L"LABEL", entry), 1);
+  ASSERT_EQ(skinTables[1]->SetEntry(L"TITLE", entry), 1);
+  EXPECT_TRUE(childTables[0]->GetString(L"LABEL", text));
+  EXPECT_EQ(ToUtf8(text), "Child");
+  EXPECT_EQ(&childTables[399]->GetEntries(), &childTables[0]->GetEntries());
+  EXPECT_TRUE(skinTables[0]->GetString(L"TITLE", text));
+  EXPECT_EQ(ToUtf8(text), "Title");
 }
 
 }  // namespace
