@@ -611,7 +611,8 @@ void LAppEditDlg::ImportStringTables() {
   // say), and how many rows were left out. Last: the editor has taken in the import before the
   // box's loop runs.
   if (IApplicationServices *appServices = GetApplicationServices()) {
-    const uint32_t icon = counts.replaced > 0 && counts.Skipped() == 0 ? MB_ICONINFORMATION : MB_ICONWARNING;
+    const bool applied = counts.replaced + counts.unchanged > 0;
+    const uint32_t icon = applied && counts.Skipped() == 0 ? MB_ICONINFORMATION : MB_ICONWARNING;
     appServices->ShowMessageBox(path + String(L": ") + FromUtf8(DescribeStringTableImport(counts)),
                              String(L"Import String Tables"), MB_OK | icon);
   }

@@ -347,6 +347,10 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
       ++counts.noEntry;
       continue;
     }
+    if (present.IsEqual(row.entry)) {
+      ++counts.unchanged;
+      continue;
+    }
     table->SetEntry(row.stringId, row.entry);
     ++counts.replaced;
   }
@@ -371,6 +375,7 @@ std::string DescribeStringTableImport(const SStringTableImportCounts &counts) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
   };
   std::string text = number(counts.replaced, "entry was", "entries were") + " replaced";
+  if (counts.unchanged > 0) text += ", " + std::to_string(counts.unchanged) + " unchanged";
   if (counts.Skipped() == 0) return text + ".";
   text += "; " + number(counts.Skipped(), "row was", "rows were") + " skipped:";
   std::string reasons;

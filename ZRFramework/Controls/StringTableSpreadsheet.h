@@ -43,13 +43,16 @@ inline constexpr size_t kMaxStringTableSheetSize = 16u * 1024 * 1024;
 
 // What an import did with the sheet's rows (empty lines are no rows).
 struct SStringTableImportCounts {
-  // Entries replaced.
+  // Entries replaced by other texts.
   int32_t replaced = 0;
   // Rows skipped: of another application; with the wrong number of fields or no control or
   // skin name; naming a control without a string table, or an id its table lacks.
   int32_t otherApplication = 0;
   int32_t notARow = 0;
   int32_t noEntry = 0;
+  // Rows that gave an entry the texts it held already: the sheet of a whole descriptor in which
+  // a few rows were edited comes back with every other row as it went out.
+  int32_t unchanged = 0;
 
   int32_t Skipped() const { return otherApplication + notARow + noEntry; }
 };
@@ -93,7 +96,8 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
 ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor,
                                           const std::string &path, SStringTableImportCounts &counts,
                                           std::string *errorText = nullptr);
-// What the import did, for the user: the entries replaced and the rows skipped, by reason.
+// What the import did, for the user: the entries replaced, those it left as they were, and the
+// rows skipped, by reason.
 std::string DescribeStringTableImport(const SStringTableImportCounts &counts);
 
 }  // namespace ZR

@@ -380,10 +380,12 @@ TEST_F(AppEditorTest, StringTablesGoToASpreadsheetAndComeBackAsChanges) {
   const int32_t row = rows->FindString(L"LOAD_PRESET_DIALOG_TITLE", 0, true);
   ASSERT_GE(row, 0);
   EXPECT_EQ(Narrow(rows->GetItemText(1, row)), "Version X") << "the string page shows what came in";
-  // What came in is told, every row of the sheet an entry.
+  // What came in is told: the rows that changed an entry as replaced (the edited one, and one
+  // that the quotes taken out of every cell changed), every other row as unchanged.
   ASSERT_EQ(BoxCaptions(), std::vector<std::string>{"Import String Tables"});
   EXPECT_NE(Narrow(Boxes()[0].text).find(imported + ": "), std::string::npos) << Narrow(Boxes()[0].text);
-  EXPECT_NE(Narrow(Boxes()[0].text).find(" entries were replaced."), std::string::npos) << Narrow(Boxes()[0].text);
+  EXPECT_NE(Narrow(Boxes()[0].text).find(": 2 entries were replaced, "), std::string::npos) << Narrow(Boxes()[0].text);
+  EXPECT_TRUE(Narrow(Boxes()[0].text).ends_with(" unchanged.")) << Narrow(Boxes()[0].text);
   EXPECT_EQ(Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
 
   // A sheet of another application replaces nothing, and says so.

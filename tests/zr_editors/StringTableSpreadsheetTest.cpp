@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/StringTableSpreadsheet.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TempSkinFolder.h"
 
 namespace ZR::Testing {
 namespace {
@@ -253,7 +256,8 @@ TEST_F(StringTableSheetTest, ACellThatASpreadsheetProgramQuotedAgainIsReadAsTheT
                      replaced),
               S_OK)
         << c.name;
-    EXPECT_EQ(replaced, 2) << c.name;
+    // The knob's row gives it the text it holds from the first case on.
+    EXPECT_EQ(replaced, &c == &cases[0] ? 2 : 1) << c.name;
     NamedMap title;
     ASSERT_TRUE(SkinTable().GetEntry(L"APP_TITLE", title)) << c.name;
     EXPECT_EQ(ToUtf8(title.helpText), "\"hint\"") << c.name;
@@ -271,6 +275,64 @@ TEST_F(StringTableSheetTest, ACellThatASpreadsheetProgramQuotedAgainIsReadAsTheT
       << "two lines are two rows";
 }
 
+// An XML skin tree whose skins A and B hold the same child, with the child's table of two
+// entries: the sheet exported, only A's two rows edited, and imported, in the export's row order
+// and in the reverse one, the rows of B coming first. The edit lands in A alone and the counts
+// say what changed.
+TEST(StringTableSheetXmlTest, AnEditOfOneSkinsRowsLandsInThatSkinAloneInEitherRowOrder) {
+  CTempSkinFolder folder(false);
+  folder.Write("StringTables.xml", R"(<D><Application Name="Xml App"/>
+    <StringTable ID="Xml App|child"><String ID="LABEL"><Locale LCID="9">Label</Locale></String>
+    <String ID="TIP"><Locale LCID="9">Tip</Locale></String></StringTable></D>)");
+  folder.Write("FrameworkStrings.xml", "<D/>");
+  const std::string child = R"(<SubControl Class="Sample.Label" Name="child"><Skin Name="Default"/></SubControl>)";
+  folder.Write("Skins.xml", "<Skins><Skin Name='A'>" + child + "</Skin><Skin Name='B'>" + child + "</Skin></Skins>");
+  for (const bool reversed : {false, true}) {
+    ControlFactoryRCPtr factory;
+    LControlFactory::Create(factory, L"Constructed");
+    ASSERT_EQ(factory->LoadApplicationDescriptor(folder.Folder(), 9), 0);
+    RCPtr<LApplicationDescriptor> descriptor;
+    factory->GetApplicationDescriptor(descriptor);
+    const auto texts = [&descriptor](const wchar_t *skin) {
+      AppSkinName name;
+      name.name = skin;
+      const LStringTable &table = *(*descriptor->FindAppSkin(name)->GetDescriptors().GetConstPtrAt(0))->GetStringTable();
+      String label;
+      String tip;
+      table.GetString(L"LABEL", label);
+      table.GetString(L"TIP", tip);
+      return ToUtf8(label) + "/" + ToUtf8(tip);
+    };
+    const std::string exported = MakeStringTableSpreadsheet(*descriptor);
+    std::vector<std::wstring> rows;
+    std::wstring cells = SheetCells(exported);
+    for (size_t start = 0; start < cells.size();) {
+      const size_t end = cells.find(L'\n', start);
+      rows.push_back(cells.substr(start, end - start));
+      start = end == std::wstring::npos ? cells.size() : end + 1;
+    }
+    ASSERT_EQ(rows.size(), 5u) << exported;
+    int32_t edited = 0;
+    for (std::wstring &row : rows) {
+      if (row.find(L"\tA\t") == std::wstring::npos) continue;
+      row.replace(row.rfind(L"\t") + 1, std::wstring::npos, L"New " + std::to_wstring(++edited));
+    }
+    ASSERT_EQ(edited, 2) << exported;
+    if (reversed) std::reverse(rows.begin() + 1, rows.end());
+    std::wstring sheet;
+    for (const std::wstring &row : rows) sheet += row + L"\n";
+    const std::vector<uint8_t> bytes = SheetUtf16(sheet);
+    SStringTableImportCounts counts;
+    ASSERT_EQ(ImportStringTableSpreadsheet(*descriptor, bytes, counts), S_OK) << reversed;
+    EXPECT_EQ(counts.replaced, 2) << reversed;
+    EXPECT_EQ(counts.unchanged, 2) << reversed;
+    EXPECT_EQ(counts.Skipped(), 0) << reversed;
+    EXPECT_EQ(DescribeStringTableImport(counts), "2 entries were replaced, 2 unchanged.");
+    EXPECT_EQ(texts(L"B"), "Label/Tip") << reversed;
+    EXPECT_EQ(texts(L"A"), "New 1/New 2") << reversed;
+  }
+}
+
 TEST(StringTableImportTextTest, TheUserLearnsWhatWasReplacedAndWhatSkipped) {
   const struct {
     SStringTableImportCounts counts;
@@ -279,6 +341,9 @@ TEST(StringTableImportTextTest, TheUserLearnsWhatWasReplacedAndWhatSkipped) {
       {{0, 0, 0, 0}, "0 entries were replaced."},
       {{1, 0, 0, 0}, "1 entry was replaced."},
       {{3, 1, 0, 0}, "3 entries were replaced; 1 row was skipped: 1 of another application."},
+      {{2, 0, 0, 0, 2}, "2 entries were replaced, 2 unchanged."},
+      {{0, 0, 0, 1, 1}, "0 entries were replaced, 1 unchanged; 1 row was skipped: 1 naming a control without a "
+                        "string table or an id its table lacks."},
       {{0, 2, 1, 3},
        "0 entries were replaced; 6 rows were skipped: 2 of another application, 1 with the wrong number of "
        "fields or without a control or skin, 3 naming a control without a string table or an id its table "
