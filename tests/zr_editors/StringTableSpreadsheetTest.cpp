@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/ControlBase/JsonDescriptorReader.h"
+#include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/StringTableSpreadsheet.h"
@@ -293,16 +295,17 @@ TEST(StringTableSheetXmlTest, AnEditOfOneSkinsRowsLandsInThatSkinAloneInEitherRo
     ASSERT_EQ(factory->LoadApplicationDescriptor(folder.Folder(), 9), 0);
     RCPtr<LApplicationDescriptor> descriptor;
     factory->GetApplicationDescriptor(descriptor);
-    const auto texts = [&descriptor](const wchar_t *skin) {
+    const auto textsOf = [](const LApplicationDescriptor &application, const wchar_t *skin) {
       AppSkinName name;
       name.name = skin;
-      const LStringTable &table = *(*descriptor->FindAppSkin(name)->GetDescriptors().GetConstPtrAt(0))->GetStringTable();
+      const LStringTable &table = *(*application.FindAppSkin(name)->GetDescriptors().GetConstPtrAt(0))->GetStringTable();
       String label;
       String tip;
       table.GetString(L"LABEL", label);
       table.GetString(L"TIP", tip);
       return ToUtf8(label) + "/" + ToUtf8(tip);
     };
+    const auto texts = [&](const wchar_t *skin) { return textsOf(*descriptor, skin); };
     const std::string exported = MakeStringTableSpreadsheet(*descriptor);
     std::vector<std::wstring> rows;
     std::wstring cells = SheetCells(exported);
@@ -330,6 +333,19 @@ TEST(StringTableSheetXmlTest, AnEditOfOneSkinsRowsLandsInThatSkinAloneInEitherRo
     EXPECT_EQ(DescribeStringTableImport(counts), "2 entries were replaced, 2 unchanged.");
     EXPECT_EQ(texts(L"B"), "Label/Tip") << reversed;
     EXPECT_EQ(texts(L"A"), "New 1/New 2") << reversed;
+
+    // What is saved is what the skins hold.
+    CTempSkinFolder saved;
+    ASSERT_EQ(JsonDescriptorWriter::SaveApplicationDescriptor(descriptor, saved.Folder(), L"Application.dsc", 1), 0);
+    RCPtr<LApplicationDescriptor> reread;
+    ControlSkinMap controlSkins;
+    std::string error;
+    ASSERT_EQ(JsonDescriptorReader::LoadApplicationDescriptor(reread, controlSkins, saved.Folder(),
+                                                              L"AppSkins/Application.dsc", &error),
+              0)
+        << error;
+    EXPECT_EQ(textsOf(*reread, L"B"), "Label/Tip") << reversed;
+    EXPECT_EQ(textsOf(*reread, L"A"), "New 1/New 2") << reversed;
   }
 }
 
