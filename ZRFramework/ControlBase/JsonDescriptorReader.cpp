@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -574,16 +576,21 @@ std::pair<StringT<wchar_t, char>, RCPtr<LColorizer>> JsonDescriptorReader::ReadC
 void JsonDescriptorReader::RequireDecodableImage(const String &path, const char *what, const Json &context) {
   // The program's own images are built in; whether they decode is the build's concern.
   if (IsResourceFolder(mFolder)) return;
-  const ConstRCPtr<LBitmap> bitmap = LBitmap::LoadCached(path);
-  if (!bitmap.IsNull()) {
-    mImages.push_back(bitmap);
-    return;
-  }
-  std::vector<uint8_t> bytes;
+  // Each file is checked and counted once in a load, by the key the bitmap cache shares it by.
+  const std::string key = ToUtf8(GetLongPath(path));
+  CSkinTreeBudget &budget = mControlDocuments.budget;
+  if (budget.IsImageCounted(key)) return;
+  // Its header, not its pixels: an image is decoded when a part first draws it.
   std::string reason = "it cannot be read";
-  if (LoadAssetData(path, String(L"GDIPLUS"), bytes) >= 0) DecodePng(bytes.data(), bytes.size(), &reason);
-  RaiseJsonTypeError(1000, std::string(what) + " file could not be decoded: " + ToUtf8(path) + ": " + reason,
-                     context);
+  std::optional<SPngLayout> layout;
+  std::ifstream in(std::filesystem::path(ToUtf8(path)), std::ios::binary);
+  if (in) layout = InspectPng(in, &reason);
+  if (!layout) {
+    RaiseJsonTypeError(1000, std::string(what) + " file could not be decoded: " + ToUtf8(path) + ": " + reason,
+                       context);
+  }
+  budget.CountImagePixels(key, static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->height),
+                          ToUtf8(path), ToUtf8(mDocumentName));
 }
 
 void JsonDescriptorReader::ReadParts(const Json &array) {

@@ -143,8 +143,9 @@ class JsonDescriptorReader {
   std::pair<String, RCPtr<LColorizer>> ReadColorizer(const Json &value);
   void ReadParts(const Json &array);
   std::pair<String, RCPtr<LVisualPartDescriptor>> ReadPart(const Json &value);
-  // An image of a skin folder that is there but does not decode would draw as an empty part:
-  // it is raised, naming the file and why.
+  // An image of a skin folder that is there but is no PNG image the decoder takes would draw as
+  // an empty part: it is raised, naming the file and why. Its pixels count against the load's
+  // bound of image pixels; nothing of it is decoded here.
   void RequireDecodableImage(const String &path, const char *what, const Json &context);
   std::pair<String, ConstRCPtr<LNonClientList>> ReadNonClientList(const Json &value);
   ConstRCPtr<LDockedPart> ReadDockedPart(const Json &value);
@@ -217,9 +218,6 @@ class JsonDescriptorReader {
   // (FindControlSkin), and how many have been: each is looked through once.
   std::map<ControlSkinKey, Json *> mControlElements;
   size_t mScannedControls = 0;
-  // The images checked so far, kept while the document is read: the bitmap cache hands them to
-  // the other parts that cut from them instead of decoding them again.
-  std::vector<ConstRCPtr<LBitmap>> mImages;
 };
 
 }  // namespace ZR

@@ -18,6 +18,17 @@ void CSkinTreeBudget::CountLookEntries(size_t count, const std::string &document
   }
 }
 
+void CSkinTreeBudget::CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
+                                       const std::string &documentName) {
+  if (!mImageFiles.insert(fileKey).second) return;
+  mImagePixels += pixels;
+  if (mImagePixels > kMaxSkinTreeImagePixels) {
+    throw CSkinTreeRefusedError("the images of the skin tree hold more than " +
+                                std::to_string(kMaxSkinTreeImagePixels) + " pixels with " + file + ": " +
+                                documentName);
+  }
+}
+
 void CSkinTreeBudget::RaiseTooManyValues(const std::string &documentName) {
   throw CSkinTreeRefusedError("the skin tree holds more than " + std::to_string(kMaxSkinTreeValues) +
                               " values: " + documentName);

@@ -4,6 +4,8 @@
 // each value and each byte of text they parse, so that both refuse a tree at the same point and
 // with the same words: the bound, and the document it was passed in.
 #include <cstddef>
+#include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,10 @@ class CSkinTreeBudget {
   // CSkinTreeRefusedError, and the count stays spent.
   void CountDescriptors(size_t count, const std::string &documentName);
   void CountLookEntries(size_t count, const std::string &documentName);
+  // The pixels of an image file the load names, counted once for each file (by the key the
+  // bitmap cache knows it by: its real path); the refusal names the file and the document.
+  void CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
+                        const std::string &documentName);
   // Called for every value and every piece of text a parser reads: cheap while the bound is not
   // passed.
   void CountValues(size_t count, const std::string &documentName) {
@@ -42,6 +48,8 @@ class CSkinTreeBudget {
 
   size_t GetDescriptors() const { return mDescriptors; }
   size_t GetLookEntries() const { return mLookEntries; }
+  uint64_t GetImagePixels() const { return mImagePixels; }
+  bool IsImageCounted(const std::string &fileKey) const { return mImageFiles.count(fileKey) != 0; }
   size_t GetValues() const { return mValues; }
   size_t GetTextBytes() const { return mTextBytes; }
   // The bytes of text the load may still parse.
@@ -60,6 +68,9 @@ class CSkinTreeBudget {
   // Values and bytes of text parsed.
   size_t mValues = 0;
   size_t mTextBytes = 0;
+  // Pixels of the images named, and the files counted.
+  uint64_t mImagePixels = 0;
+  std::set<std::string> mImageFiles;
 };
 
 }  // namespace ZR

@@ -41,6 +41,16 @@ inline constexpr size_t kMaxSkinTreeDescriptors = 25000;
 inline constexpr size_t kMaxSkinTreeValues = 4000000;
 inline constexpr size_t kMaxSkinTreeTextBytes = 24000000;
 
+// The pixels of the images one load names, each file counted once however many parts cut from
+// it: an image is decoded when a part is first drawn, and its pixels stay while the bitmap cache
+// shares it, four bytes each. A one-bit image of 8192 x 8192 pixels takes 8 KB of file and 256 MB
+// decoded, so the files' bytes bound nothing here. The load checks each image by its header and
+// counts its size; past the bound it is refused naming the file, before any image is decoded.
+// The built-in descriptor's 21 images hold 1,559,213 pixels (6 MB decoded), the editors' skin
+// names none; the bound lies twenty times above them, as the other bounds lie above what the
+// built-in descriptor needs: 32 million pixels, 128 MB decoded.
+inline constexpr size_t kMaxSkinTreeImagePixels = 32000000;
+
 // The controls under one top-level control, however they are made: with it, as children made on
 // demand (DEFER_CREATE) later or while another control is being made, or by a descriptor applied
 // again; the controls that leave it no longer count. A control is made for each path through a

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,23 @@ TEST(ArtworkTest, EveryImageIsEmbeddedAtItsSizeInItsCellsAsTheTableDrawsIt) {
       }
     }
     EXPECT_EQ(differing, 0);
+  }
+}
+
+// A skin folder's images are checked at load by their headers alone and decoded when first drawn:
+// the check passes every image of the program's artwork (which the test above decodes) and
+// gives the size it decodes to.
+TEST(ArtworkTest, TheHeaderCheckPassesEveryImageAtTheSizeItDecodesTo) {
+  for (const ArtworkExpected &expected : kArtworkImages) {
+    SCOPED_TRACE(expected.file);
+    const auto bytes = Platform::FindEmbeddedResource(expected.type, expected.file);
+    ASSERT_TRUE(bytes.has_value());
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    std::string error;
+    const std::optional<SPngLayout> layout = InspectPng(in, &error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    EXPECT_EQ(layout->width, expected.width);
+    EXPECT_EQ(layout->height, expected.height);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,52 @@ TEST(PngDecoderTest, RefusesBytesThatAreNoCompleteImageOrAskForTooMuchMemory) {
     EXPECT_TRUE(DecodePng(c.bytes.data(), c.bytes.size(), &error).IsNull());
     EXPECT_FALSE(error.empty());
   }
+}
+
+// The check at load reads headers and skips chunks: it passes what decodes, with its size, and
+// refuses what is not a PNG image, is cut short or asks for too much, without decoding.
+TEST(PngDecoderTest, TheHeaderCheckPassesWhatDecodesAndRefusesWhatIsNoCompleteImage) {
+  for (const char *name : {"rgba8.png", "palette.png", "grey1.png", "rgb16.png"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ResourceBytes(name);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string error;
+    const std::optional<SPngLayout> layout = InspectPng(in, &error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    const RCPtr<LPixelBuffer<int32_t>> image = DecodePng(bytes.data(), bytes.size());
+    ASSERT_FALSE(image.IsNull());
+    EXPECT_EQ(layout->width, image->GetWidth());
+    EXPECT_EQ(layout->height, image->GetHeight());
+  }
+  const std::vector<uint8_t> rgba = ResourceBytes("rgba8.png");
+  std::vector<uint8_t> damagedHeader = rgba;
+  damagedHeader[20] ^= 1;
+  std::vector<uint8_t> unknownDepth = PngHeaderOnly(4, 4);
+  unknownDepth[24] = 3;
+  const struct {
+    const char *name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"nothing", {}},
+      {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
+      {"cut short inside the image data", ResourceBytes("truncated.png")},
+      {"cut short before its end chunk", std::vector<uint8_t>(rgba.begin(), rgba.end() - 6)},
+      {"only the signature", std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8)},
+      {"a header and nothing more", PngHeaderOnly(4, 4)},
+      {"a damaged header", damagedHeader},
+      {"a depth its colour type does not have", unknownDepth},
+      {"a side above the limit", PngHeaderOnly(kMaxPngSide + 1, 1)},
+      {"more pixels than the limit", PngHeaderOnly(kMaxPngSide, kMaxPngSide)},
+  };
+  const uint64_t decodes = GetPngDecodeCount();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
+    std::string error;
+    EXPECT_FALSE(InspectPng(in, &error).has_value());
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(GetPngDecodeCount(), decodes);
 }
 
 // ---- Pixel buffers ----
