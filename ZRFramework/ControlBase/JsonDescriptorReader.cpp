@@ -447,6 +447,7 @@ RCPtr<LApplicationDescriptor> JsonDescriptorReader::ReadApplication() {
       appSkins.AddItem(frameworkSkin);
     }
   }
+  RefuseWindowsPastTheWeight(appSkins, ToUtf8(mFolder));
   RCPtr<LApplicationDescriptor> descriptor = LApplicationDescriptor::Create(name, appSkins);
   if (locales.empty()) locales.push_back(kStringTableEnglish);
   descriptor->SetLanguageList(locales);

@@ -1,5 +1,8 @@
 #include "ZRFramework/ControlBase/SkinTreeBudget.h"
 
+#include <algorithm>
+#include <set>
+
 namespace ZR {
 
 void CSkinTreeBudget::CountDescriptors(size_t count, const std::string &documentName) {
@@ -41,6 +44,30 @@ std::string CSkinTreeBudget::DescribeTooMuchText(const std::string &documentName
 
 void CSkinTreeBudget::RaiseTooMuchText(const std::string &documentName) {
   throw CSkinTreeRefusedError(DescribeTooMuchText(documentName));
+}
+
+size_t WeighWindows(const LApplicationDescriptor::AppSkins &appSkins) {
+  size_t weight = 0;
+  std::set<const LAppSkin *> weighed;
+  for (int32_t skin = 0; skin < appSkins.GetCount() && weight <= kMaxSkinTreeWindowsWeight; ++skin) {
+    const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(skin));
+    if (appSkin.IsNull() || !weighed.insert(appSkin.Get()).second) continue;
+    const LAppSkin::Descriptors &windows = appSkin->GetDescriptors();
+    for (int32_t i = 0; i < windows.GetCount() && weight <= kMaxSkinTreeWindowsWeight; ++i) {
+      const RCPtr<LControlDescriptor> &window = *windows.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (window.IsNull()) continue;
+      // A window heavier than one may be is refused when it is made, before any of its controls.
+      weight += std::min(window->GetCreationCost().weight, kMaxCreationWeight + 1);
+    }
+  }
+  return std::min(weight, kMaxSkinTreeWindowsWeight + 1);
+}
+
+void RefuseWindowsPastTheWeight(const LApplicationDescriptor::AppSkins &appSkins, const std::string &treeName) {
+  if (WeighWindows(appSkins) > kMaxSkinTreeWindowsWeight) {
+    throw CSkinTreeRefusedError("the top-level controls of the skin tree weigh more than " +
+                                std::to_string(kMaxSkinTreeWindowsWeight) + " together: " + treeName);
+  }
 }
 
 }  // namespace ZR

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 
 namespace ZR {
@@ -72,5 +73,15 @@ class CSkinTreeBudget {
   uint64_t mImagePixels = 0;
   std::set<std::string> mImageFiles;
 };
+
+// What the top-level controls of the application skins weigh together, as their creations make
+// them at once (LControlDescriptor::GetCreationCost, learnt once for each descriptor): each skin
+// once however many entries name its document, each of its top-level entries as often as it is
+// listed, a window heavier than kMaxCreationWeight (which is refused before any of its controls
+// is made) as one just past it. The sum stops growing once it passes kMaxSkinTreeWindowsWeight.
+size_t WeighWindows(const LApplicationDescriptor::AppSkins &appSkins);
+// Raises CSkinTreeRefusedError naming the tree when its windows weigh more than
+// kMaxSkinTreeWindowsWeight together.
+void RefuseWindowsPastTheWeight(const LApplicationDescriptor::AppSkins &appSkins, const std::string &treeName);
 
 }  // namespace ZR

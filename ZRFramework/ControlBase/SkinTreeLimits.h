@@ -72,4 +72,13 @@ inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 // control editor's window of the editors' skin weighs 32,131 (1,471 controls).
 inline constexpr size_t kMaxCreationWeight = 200000;
 
+// The weight of the top-level controls of one load together, as their creations make them at
+// once: each window keeps within kMaxCreationWeight, but a tree may list thousands of windows
+// sharing one heavy tree of skins, which the descriptor lint and the cost check make one after
+// the other, and the program as its dialogs open. The descriptors' weights are known without
+// making a control, so a tree past the bound is refused at load. The windows of the built-in
+// descriptor and the editors' skin weigh 57,504 together; the bound lies twenty times above
+// them, and holds six windows at the bound of one.
+inline constexpr size_t kMaxSkinTreeWindowsWeight = 1200000;
+
 }  // namespace ZR

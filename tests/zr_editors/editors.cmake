@@ -5,6 +5,7 @@ list(APPEND ZR_TEST_SOURCES
   EditorWindowsTest.cpp
   EditorsSkinTest.cpp
   FontSelectionPanelTest.cpp
+  ProgramTreeBoundsTest.cpp
   SkinDialogsTest.cpp
 )
 # The entry dialogs: a string-table entry, a create parameter, a child control, a look list.

@@ -68,6 +68,17 @@ inline std::string ConstructedChain(size_t levels, size_t children, size_t looks
          ConstructedSubControl("root", ConstructedClass(0)) + "]}]}";
 }
 
+// The chain with `windows` top-level controls "w0", "w1", ... of "Deep.C0" in its application skin.
+inline std::string ConstructedChainWindows(size_t levels, size_t children, size_t windows) {
+  std::string text = R"({"version": 2, "name": "Constructed", )" +
+                     ConstructedChainMembers(levels, children, 1, false) +
+                     R"(, "skins": [{"name": "Default", "subControls": [)";
+  for (size_t window = 0; window < windows; ++window) {
+    text += (window == 0 ? "" : ", ") + ConstructedSubControl("w" + std::to_string(window), ConstructedClass(0));
+  }
+  return text + "]}]}";
+}
+
 // The same chain as an application skin document of its own: its only top-level control,
 // "root", is of "Deep.C0".
 inline std::string ConstructedAppSkinChain(size_t levels, size_t children, size_t looks) {

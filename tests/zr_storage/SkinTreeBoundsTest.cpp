@@ -362,6 +362,52 @@ TEST(SkinTreeBoundsTest, SkinsThatHoldTwoChildrenOfTheNextSkinLoadThroughTheFact
   EXPECT_EQ(TreeDepth(*appSkin->GetDescriptors().GetConstPtrAt(0)), kLevels);
 }
 
+// ---- The windows of a load together ----
+
+struct SWindowsCase {
+  const char *name;
+  size_t levels;
+  size_t windows;
+  bool refused;
+};
+
+void PrintTo(const SWindowsCase &c, std::ostream *out) { *out << c.name; }
+
+class WindowsWeightTest : public ::testing::TestWithParam<SWindowsCase> {};
+
+TEST_P(WindowsWeightTest, WindowsThatWeighMoreThanTheBoundTogetherAreRefusedAtLoadNamingTheTree) {
+  const SWindowsCase &c = GetParam();
+  CTempSkinFolder folder;
+  const std::string document = Testing::ConstructedChainWindows(c.levels, 3, c.windows);
+  folder.Write("Application.dsc", document);
+  TreeLoad load;
+  ControlSkinMap controlSkins;
+  ::testing::internal::CaptureStderr();
+  load.result = JsonDescriptorReader::LoadApplicationDescriptor(load.descriptor, controlSkins, folder.Folder(),
+                                                                L"Application.dsc", &load.error);
+  load.log = ::testing::internal::GetCapturedStderr();
+  if (!c.refused) {
+    EXPECT_EQ(load.result, S_OK) << load.error;
+    return;
+  }
+  EXPECT_EQ(load.result, E_FAIL);
+  EXPECT_NE(load.error.find("the top-level controls of the skin tree weigh more than " +
+                            std::to_string(kMaxSkinTreeWindowsWeight) + " together: " + folder.Path()),
+            std::string::npos)
+      << load.error;
+}
+
+// Nine levels of three children: windows of 9,841 controls, each within the bounds of one window.
+const SWindowsCase kWindowsCases[] = {
+    {"OneWindowOfTheTree", 9, 1, false},
+    {"AThousandWindowsSharingTheTree", 9, 1000, true},
+    // A window too heavy to be made counts as one just past the bound of a window.
+    {"OneWindowOfFortyLevels", 40, 1, false},
+    {"ManyWindowsOfFortyLevels", 40, kMaxSkinTreeWindowsWeight / kMaxCreationWeight + 1, true},
+};
+INSTANTIATE_TEST_SUITE_P(Trees, WindowsWeightTest, ::testing::ValuesIn(kWindowsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- XML skins documents ----
 
 struct XmlLoad {
