@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the inputs of the skin_tree_cost fuzz target: skin trees whose cost to load and to make
 grows faster than their bytes where the framework walks or copies a part once for each control,
-document name or element that reaches it, beside normal trees.
+document name or element that reaches it, or measures a text once for each control or character,
+trees just under each bound of the framework, and normal trees.
 
     make_skin_cost_seeds.py [--full] FOLDER
 
@@ -15,7 +16,9 @@ replay program on one file to load and make it:
 """
 import json
 import os
+import struct
 import sys
+import zlib
 
 PANEL = "Framework.Panel"
 
@@ -33,8 +36,10 @@ LAYOUT = {"clip": True, "zOrder": 0, "lOrder": 0, "tabStop": 0, "visible": True,
           "xPlacement": placement(20), "yPlacement": placement(10)}
 
 
-def sub(name, skin, cls=PANEL, deferred=False, strings=None, storage=None):
-    entry = {"name": name, "class": cls, "skin": skin, "layout": LAYOUT}
+def sub(name, skin, cls=PANEL, deferred=False, strings=None, storage=None, font=None, layout=None):
+    entry = {"name": name, "class": cls, "skin": skin, "layout": layout or LAYOUT}
+    if font:
+        entry["font"] = font
     if deferred:
         entry["createParams"] = [{"id": "DEFER_CREATE", "type": "bool", "value": "true"}]
     if strings:
@@ -225,6 +230,115 @@ def frame(documents):
     return "\n".join("=== %s\n%s" % (path, text) for path, text in documents)
 
 
+# ---- Trees just under a bound of the framework: each loads, and its windows are made ----
+
+def shape_windows(windows, deepest_looks):
+    """Windows sharing the tree of nine levels of three controls."""
+    controls, _ = tree3x9(["Plain"] * deepest_looks)
+    return application(controls, [sub("w%d" % i, "L0") for i in range(windows)])
+
+
+def shape_look_entries(length, children):
+    """Children of one skin whose look list is long: each child's skin takes a copy of it."""
+    controls = [control("Many", ["Plain"], [sub("c%d" % i, "Long") for i in range(children)]),
+                control("Long", ["Plain"] * length)]
+    return application(controls, [sub("main", "Many")])
+
+
+def png_1bit(width, height):
+    """A black one-bit grey PNG: a few kilobytes of file for millions of pixels."""
+    row = b"\x00" + b"\x00" * ((width + 7) // 8)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)
+    compressor = zlib.compressobj(9)
+    data = b"".join(compressor.compress(row) for _ in range(height)) + compressor.flush()
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
+def shape_images(count, side):
+    """Parts cut from distinct images of side x side pixels, on the look of the one window."""
+    document = {"version": 2, "name": "Cost", "locales": [9]}
+    document.update(components())
+    for i in range(count):
+        document["parts"].append({"name": "Image%d" % i, "width": 4, "height": 4, "resize": "stretch",
+                                  "imageFile": "big%d.png" % i, "imageLocX": 0, "imageLocY": 0})
+        document["looks"].append({"name": "Pictured%d" % i,
+                                  "clientPart": {"name": "Image%d" % i, "offsetLeft": 0, "offsetTop": 0,
+                                                 "offsetRight": 0, "offsetBottom": 0}})
+    document["controls"] = [control("Pictured", ["Pictured%d" % i for i in range(count)])]
+    document["skins"] = [{"name": "Default", "subControls": [sub("main", "Pictured")]}]
+    image = png_1bit(side, side).decode("latin-1")
+    return frame([("AppSkins/Application.dsc", dump(document))] +
+                 [("Images/big%d.png" % i, image) for i in range(count)])
+
+
+# ---- Texts and fonts ----
+
+LABEL = "Framework.Label"
+
+# The labels' look: the part as the client, its text over the whole of it.
+TEXTED = {"name": "Texted", "clientPart": {"name": "Fill", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0,
+                                           "offsetBottom": 0},
+          "text": {"part": "Fill", "xAlignment": 0.0, "xRelOffset": [0.0, 1.0], "xAbsOffset": [0, 0],
+                   "yAlignment": 0.0, "yRelOffset": [0.0, 1.0], "yAbsOffset": [0, 0]}}
+
+
+def text_application(controls, top):
+    """An application whose labels (class Framework.Label, skin Default) show their texts."""
+    document = {"version": 2, "name": "Cost", "locales": [9]}
+    document.update(components())
+    document["looks"].append(TEXTED)
+    document["controls"] = [control("Default", ["Texted"], cls=LABEL)] + controls
+    document["skins"] = [{"name": "Default", "subControls": top}]
+    return dump(document)
+
+
+def label(name, text, font):
+    return sub(name, "Default", cls=LABEL, font=font,
+               strings=[{"id": "LABEL", "strings": [{"lcid": 9, "text": text}]}])
+
+
+def shape_font_families(families, prefix, levels):
+    """Families sharing a long prefix, each asked for by one label, then a tree of labels asking
+    for the oldest."""
+    stem = "F" * prefix
+    controls = [control("Fonts", ["Plain"], [label("f%d" % i, "x", {"family": stem + str(i), "size": 9,
+                                                                    "xOverflow": "expand"})
+                                             for i in range(families)])]
+    for level in range(levels):
+        if level + 1 < levels:
+            subs = [sub("c%d" % i, "T%d" % (level + 1)) for i in range(3)]
+        else:
+            subs = [label("l%d" % i, "x", {"family": stem + "0", "size": 9, "xOverflow": "expand"})
+                    for i in range(3)]
+        controls.append(control("T%d" % level, ["Plain"], subs))
+    return text_application(controls, [sub("fonts", "Fonts"), sub("tree", "T0")])
+
+
+def shape_wrapped_label(length):
+    """One label of a text without a break, wrapping in a box 10 pixels wide."""
+    narrow = dict(LAYOUT, xPlacement=placement(10))
+    entry = label("long", "x" * length, {"size": 9, "xOverflow": "wrap", "yOverflow": "expand"})
+    entry["layout"] = narrow
+    return text_application([control("Box", ["Plain"], [entry])], [sub("main", "Box")])
+
+
+def shape_shared_text(text_length, levels):
+    """Labels made from one entry of a text that grows with its font, down a tree of three
+    children: the text is given once, and every label measures it."""
+    controls = []
+    for level in range(levels):
+        if level + 1 < levels:
+            subs = [sub("c%d" % i, "T%d" % (level + 1)) for i in range(3)]
+        else:
+            subs = [label("l", "x " * (text_length // 2), {"size": 9, "xOverflow": "expand"})]
+        controls.append(control("T%d" % level, ["Plain"], subs))
+    return text_application(controls, [sub("main", "T0")])
+
+
 # Normal trees: their cost follows their bytes.
 def normal_trees():
     controls, _ = tree3x9(["Plain"])
@@ -241,6 +355,23 @@ def normal_trees():
 
 # Each shape: its seed's arguments, then its full size's.
 SHAPES = [
+    # Just under a bound of the framework: the weight of one window (26 look entries or one look
+    # of 20 non-client parts on the deepest of nine levels of three controls; 8 look entries is an
+    # ordinary window of that shape), the weight of a load's windows together, the look entries
+    # and the image pixels of a load.
+    ("bound_window_looks_8", shape_deep_looks, (8,), []),
+    ("bound_window_looks_26", shape_deep_looks, (26,), []),
+    ("bound_window_non_client_20", shape_deep_one_look_parts, (20,), []),
+    ("bound_windows_weight", shape_windows, (6, 26), [(1000, 1)]),
+    ("bound_look_entries", shape_look_entries, (5000, 48), []),
+    ("bound_image_pixels", shape_images, (2, 4000), []),
+    # Past a bound of the framework: refused at load.
+    ("windows_sharing_a_tree", shape_windows, (100, 1), [(1000, 1)]),
+    ("images_8192", shape_images, (4, 8192), [(16, 8192)]),
+    # What texts and fonts cost.
+    ("font_families", shape_font_families, (21, 2000, 7), [(101, 70000, 9)]),
+    ("wrapped_label", shape_wrapped_label, (1200,), [(10000,), (20000,)]),
+    ("shared_text", shape_shared_text, (2000, 6), [(1000000, 8)]),
     ("deep_looks", shape_deep_looks, (150,), [(1000,)]),
     ("deep_non_client", shape_deep_non_client, (40,), [(1000,)]),
     ("deep_one_look_parts", shape_deep_one_look_parts, (400,), [(10000,)]),
@@ -277,9 +408,11 @@ def main():
         else:
             written["%s.txt" % name] = make(*seed)
     for file_name, text in written.items():
-        with open(os.path.join(folder, file_name), "w", encoding="utf-8") as out:
-            out.write(text)
-        print("%9d %s" % (len(text.encode("utf-8")), file_name))
+        # Images are bytes carried as Latin-1 characters: the file holds each as one byte.
+        data = text.encode("latin-1" if "\x89PNG" in text else "utf-8")
+        with open(os.path.join(folder, file_name), "wb") as out:
+            out.write(data)
+        print("%9d %s" % (len(data), file_name))
 
 
 if __name__ == "__main__":

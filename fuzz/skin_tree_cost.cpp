@@ -1,11 +1,13 @@
 // Fuzz target of what a skin tree costs to load and to make: the input is a whole skin tree,
 // which the control factory loads as the program does; every control of every top-level
 // descriptor of every application skin is then made with the standard classes, with every child
-// made on demand (DEFER_CREATE) below it. Whatever the tree holds, the load and each window
-// cost at most a fixed multiple of the input's bytes and a constant: the controls made, the
-// entries of the skin model they walk, the heap they allocate and hold. A tree past them ends
-// the run (a message on standard error, then abort); a tree the framework refuses with an error
-// passes.
+// made on demand (DEFER_CREATE) below it, texts measured by the cairo and Pango renderer the
+// program measures with. Whatever the tree holds, the load and each window cost at most a fixed
+// multiple of the input's bytes and a constant tied to the framework's own bounds of a load and a
+// window (SkinTreeLimits.h): the controls made, the entries of the skin model they walk, the heap
+// they allocate and hold, the memory the process holds (decoded images and what the libraries
+// allocate included) and the processor time they take. A tree past them ends the run (a message
+// on standard error, then abort); a tree the framework refuses with an error passes.
 //
 // The input: documents, each after a line "=== <path>" naming its file in the tree (a relative
 // path, "/" between folders; ".." and absolute paths are skipped); text before the first such
@@ -15,6 +17,7 @@
 // ZR_SKIN_COST_REPORT=1 prints the figures of each phase on standard error; with
 // ZR_SKIN_COST_NO_LIMIT=1 a tree past the bounds is reported and not aborted on.
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <new>
 #include <set>
 #include <string>
@@ -45,6 +49,8 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/StandardControlClasses.h"
+#include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/Renderer/RendererServices.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tools/descriptor_lint/CreationCheck.h"
 
@@ -126,23 +132,37 @@ using String = StringT<wchar_t, char>;
 
 // ---- The bounds ----
 //
-// Each bound is a multiple of the input's bytes plus a constant of its own. A window's constant
-// holds a window of as many controls as one top-level control may make
-// (kMaxControlsFromOneDescriptor): a tree whose skins each hold two children of the next skin
-// doubles its controls with each level while its bytes only add up, so what a window's controls
-// make and hold is bounded by that count, not by the bytes; each control is allowed 4 entries, 200
-// allocations, 20 KB allocated and 10 KB held. The multiples hold what a tree costs for each of
-// its bytes. Measured on the built-in descriptor with the editors' skin (1.2 MB) and on the normal
-// seeds: a load makes 0.1 to 0.3 allocations a byte, allocates 11 bytes and holds 4 for each;
-// a window's control makes about 20 (a panel) to 75 (the editors' controls on average)
-// allocations, allocates 9 KB and holds 6.4 KB, and walks one or two entries of its own; a
-// sub-control entry takes 600 bytes of JSON (its layout is required), 60 of XML (a control for
-// each 32 bytes is allowed); the shortest entry of a look list or a non-client list takes 8
-// bytes, and a control holds its own copy of its descriptor's at most (an entry for each 2 bytes
-// is allowed). A tree whose
-// cost grows with the product of two of its parts (a look of many parts on a skin that many
-// controls reach, a document read again for each of many names) passes a bound at a few dozen
-// kilobytes.
+// Each bound is a multiple of the input's bytes plus a constant of its own, and the constants are
+// tied to the framework's bounds (SkinTreeLimits.h), so that a tree the framework takes within
+// its bounds passes whatever its shape; a tree whose cost grows with the product of two of its
+// parts passes a bound at a few dozen kilobytes, or is refused by the framework.
+//
+// A load is bounded by the look entries it may make (kMaxSkinTreeLookEntries): each sub-control's
+// skin takes a copy of its control skin's look list, so that a few kilobytes of sub-controls
+// make a quarter of a million entries, each costing an allocation and about 80 bytes. Everything
+// else a load makes follows its bytes: a load makes 0.1 to 0.3 allocations a byte, allocates 11
+// bytes and holds 4 for each (the built-in descriptor with the editors' skin, 1.2 MB, and the
+// normal seeds).
+//
+// A window is bounded by the controls (kMaxControlsFromOneDescriptor) and the weight
+// (kMaxCreationWeight) under one top-level control: a tree whose skins each hold two children of
+// the next skin doubles its controls with each level while its bytes only add up. A control costs
+// about 20 (a panel) to 75 (the editors' controls on average) allocations, allocates 9 KB and
+// holds 6.4 KB: 200, 20 KB and 10 KB are allowed. Each unit of weight beyond (a look entry, a
+// non-client part, a sub-control or string-table entry of the control's descriptor) costs about 2
+// allocations and 300 bytes allocated and held (nine levels of three controls whose deepest skin
+// holds 26 look entries, the heaviest window of that shape within the bound): 8 and 1200 are
+// allowed. A control walks the entries its weight counts at most twice: once in its descriptor's
+// shared skin, once in what it holds of its own.
+//
+// What the process holds (the resident pages) is allowed, beyond the heap's bounds, the decoded
+// images of a load at the pixel bound (kMaxSkinTreeImagePixels, four bytes each) and 512 MB for
+// what the libraries hold (fonts, Pango's and cairo's caches) and the allocator's own (the
+// address sanitizer's quarantine of freed blocks among them). The processor time is the one
+// bound not tied to a count: 10 s and 50 us a byte, twenty times and more what a window at the
+// bounds of the framework takes (0.4 s) and what the sanitizers and a loaded machine add, so
+// that only a cost that grows faster than the bytes, a text measured again for each of its
+// characters, say, can pass it.
 struct SBound {
   const char *what;
   double perByte;
@@ -150,16 +170,94 @@ struct SBound {
 };
 
 constexpr uint64_t kWindowControlsAllowed = kMaxControlsFromOneDescriptor + 1;
+constexpr uint64_t kWindowWeightAllowed = kMaxCreationWeight + 1;
+constexpr uint64_t kLoadLookEntriesAllowed = kMaxSkinTreeLookEntries + 1;
+constexpr uint64_t kImageBytesAllowed = 4 * uint64_t{kMaxSkinTreeImagePixels};
+constexpr uint64_t kLibraryBytesAllowed = uint64_t{512} << 20;
+constexpr uint64_t kProcessorMicrosecondsAllowed = 10000000;
 // The load of the tree: the application document with every document it names.
-constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000};
-constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000};
-constexpr SBound kLoadHeldBytes{"peak heap of the load", 16, 4000000};
+constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000 + 2 * kLoadLookEntriesAllowed};
+constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000 + 128 * kLoadLookEntriesAllowed};
+constexpr SBound kLoadHeldBytes{"peak heap of the load", 16, 4000000 + 128 * kLoadLookEntriesAllowed};
+constexpr SBound kLoadResidentBytes{"peak resident growth of the load", 64,
+                                    kLoadHeldBytes.constant + kLibraryBytesAllowed};
+constexpr SBound kLoadProcessorTime{"microseconds of processor time of the load", 50, kProcessorMicrosecondsAllowed};
 // One window: a top-level control with its children, those made on demand among them.
 constexpr SBound kWindowControls{"controls made", 1.0 / 32, kWindowControlsAllowed};
-constexpr SBound kWindowEntries{"entries walked", 0.5, 4 * kWindowControlsAllowed};
-constexpr SBound kWindowAllocations{"allocations of the window", 4, 200 * kWindowControlsAllowed};
-constexpr SBound kWindowAllocatedBytes{"bytes allocated by the window", 64, 20000 * kWindowControlsAllowed};
-constexpr SBound kWindowHeldBytes{"peak heap of the window", 32, 10000 * kWindowControlsAllowed};
+constexpr SBound kWindowEntries{"entries walked", 0.5, 2 * kWindowWeightAllowed};
+constexpr SBound kWindowAllocations{"allocations of the window", 4,
+                                    200 * kWindowControlsAllowed + 8 * kWindowWeightAllowed};
+constexpr SBound kWindowAllocatedBytes{"bytes allocated by the window", 64,
+                                       20000 * kWindowControlsAllowed + 1200 * kWindowWeightAllowed};
+constexpr SBound kWindowHeldBytes{"peak heap of the window", 32,
+                                  10000 * kWindowControlsAllowed + 1200 * kWindowWeightAllowed};
+constexpr SBound kWindowResidentBytes{"peak resident growth of the window", 64,
+                                      kWindowHeldBytes.constant + kImageBytesAllowed + kLibraryBytesAllowed};
+constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 50,
+                                      kProcessorMicrosecondsAllowed};
+
+// The processor time of the process, every thread's, in microseconds.
+uint64_t ProcessorMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+// A line "<key>: <n> kB" of /proc/self/status, in bytes; 0 when there is none.
+uint64_t ReadStatusBytes(const char *key) {
+  std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(key) + ":";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    std::istringstream value(line.substr(prefix.size()));
+    uint64_t kilobytes = 0;
+    value >> kilobytes;
+    return kilobytes * 1024u;
+  }
+  return 0;
+}
+
+// What the process holds in memory: every page it touched, the heap, the decoded images and the
+// libraries' own allocations (fonts, Pango's and cairo's caches) alike. The peak is set back to
+// what is resident now at each mark (writing 5 to clear_refs); where that is not allowed, the peak
+// is the process's since its start, and a phase is charged with the growth of that.
+class CResidentMark {
+ public:
+  CResidentMark() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    mStart = ReadStatusBytes("VmRSS");
+  }
+  uint64_t PeakGrowth() const {
+    const uint64_t peak = ReadStatusBytes("VmHWM");
+    return peak > mStart ? peak - mStart : 0;
+  }
+
+ private:
+  uint64_t mStart = 0;
+};
+
+// The application services the controls reach while they are made: the measurement renderer,
+// cairo with Pango, as the program's first root window gives it; nothing else (no settings, no
+// windows, message boxes answered with OK).
+class CMeasuringServices : public IRendererServices {
+ public:
+  CMeasuringServices() {
+    RegisterGDIRenderer();
+    mRenderer = LRenderer::Create(kRendererTypeGDI, {0, 0, 1190, 725}, nullptr);
+  }
+  RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override {
+    return RCPtr<LMeasurementRenderer>(mRenderer.Get());
+  }
+  int32_t ShowMessageBox(const String &, const String &, uint32_t) override { return IDOK; }
+  void *GetActiveWindowHandle() override { return nullptr; }
+  IIniFileManager *GetIniFileManager() override { return nullptr; }
+  IniFileInfo *GetSettingsFile(int32_t) override { return nullptr; }
+  String GetProductName() override { return String(L"SkinTreeCost"); }
+  String GetSettingsVersion() override { return String(L"1"); }
+
+ private:
+  RCPtr<LRenderer> mRenderer;
+};
 
 bool EnvironmentSet(const char *name) {
   const char *value = std::getenv(name);
@@ -446,6 +544,9 @@ class CWindowTally {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // Made once: the renderer's font map and caches are the program's too, made once at its start.
+  static CMeasuringServices services;
+  static CAutoApplicationServices installed(&services);
   const CCostCheck check(size);
   const std::string folder = CTreeFolders::Get().Next();
   WriteTree(folder, SplitDocuments(data, size));
@@ -455,6 +556,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   RCPtr<LApplicationDescriptor> application;
   {
     const CHeapMark mark;
+    const CResidentMark resident;
+    const uint64_t processorStart = ProcessorMicroseconds();
     LControlFactory::Create(factory, String(L"SkinTreeCost"));
     RegisterCountedClasses(*factory);
     if (factory->LoadApplicationDescriptor(FromUtf8(folder), kStringTableEnglish) >= 0) {
@@ -463,6 +566,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check.Check("load", kLoadAllocations, mark.Allocations());
     check.Check("load", kLoadAllocatedBytes, mark.AllocatedBytes());
     check.Check("load", kLoadHeldBytes, mark.PeakHeldBytes());
+    check.Check("load", kLoadResidentBytes, resident.PeakGrowth());
+    check.Check("load", kLoadProcessorTime, ProcessorMicroseconds() - processorStart);
   }
   if (!application.IsNull()) {
     const LApplicationDescriptor::AppSkins &appSkins = application->GetAppSkins();
@@ -478,11 +583,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const RCPtr<LControlDescriptor> &descriptor = *topLevel.GetConstPtrAt(static_cast<uint32_t>(index));
         const std::string phase = "skin " + std::to_string(skin) + " window " + std::to_string(index);
         const CHeapMark mark;
+        const CResidentMark resident;
+        const uint64_t processorStart = ProcessorMicroseconds();
         const uint64_t controlsBefore = gControlsMade.load();
         CWindowTally tally;
         uint64_t allocations = 0;
         uint64_t allocatedBytes = 0;
         uint64_t heldBytes = 0;
+        uint64_t residentBytes = 0;
+        uint64_t processorTime = 0;
         {
           RCPtr<LControl> created;
           try {
@@ -490,6 +599,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ResolveTree(*factory, descriptor, resolved);
             factory->CreateControlWithRootWindow(created, descriptor, nullptr);
             if (!created.IsNull()) DescriptorLint::CreateDeferredChildren(created);
+            // Laid out as a window of the main window's size: the texts are measured there.
+            if (!created.IsNull()) created->Relayout(1190, 725);
           } catch (const std::exception &error) {
             // A tree the framework refuses passes: what it made until then counts all the same.
             if (check.Reporting()) std::fprintf(stderr, "skin_tree_cost: %s: refused: %s\n", phase.c_str(), error.what());
@@ -498,6 +609,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           allocations = mark.Allocations();
           allocatedBytes = mark.AllocatedBytes();
           heldBytes = mark.PeakHeldBytes();
+          residentBytes = resident.PeakGrowth();
+          processorTime = ProcessorMicroseconds() - processorStart;
           if (!created.IsNull()) {
             tally.Add(*created);
             created->Close();
@@ -508,6 +621,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check.Check(phase, kWindowAllocations, allocations);
         check.Check(phase, kWindowAllocatedBytes, allocatedBytes);
         check.Check(phase, kWindowHeldBytes, heldBytes);
+        check.Check(phase, kWindowResidentBytes, residentBytes);
+        check.Check(phase, kWindowProcessorTime, processorTime);
       }
     }
   }
