@@ -159,10 +159,11 @@ using String = StringT<wchar_t, char>;
 // images of a load at the pixel bound (kMaxSkinTreeImagePixels, four bytes each) and 512 MB for
 // what the libraries hold (fonts, Pango's and cairo's caches) and the allocator's own (the
 // address sanitizer's quarantine of freed blocks among them). The processor time is the one
-// bound not tied to a count: 10 s and 50 us a byte, twenty times and more what a window at the
-// bounds of the framework takes (0.4 s) and what the sanitizers and a loaded machine add, so
-// that only a cost that grows faster than the bytes, a text measured again for each of its
-// characters, say, can pass it.
+// bound not tied to a count: 60 s and 50 us a byte. A window at the bounds of the framework (nine
+// levels of three controls whose deepest skin holds 26 look entries) takes 0.4 s in the default
+// build and about 10 s in the fuzzing build on a loaded machine; a cost that grows faster than
+// the bytes passes the bound all the same, a text of 10,000 characters wrapped in a narrow box
+// and measured again for each line (27 s in the default build), say.
 struct SBound {
   const char *what;
   double perByte;
@@ -174,7 +175,7 @@ constexpr uint64_t kWindowWeightAllowed = kMaxCreationWeight + 1;
 constexpr uint64_t kLoadLookEntriesAllowed = kMaxSkinTreeLookEntries + 1;
 constexpr uint64_t kImageBytesAllowed = 4 * uint64_t{kMaxSkinTreeImagePixels};
 constexpr uint64_t kLibraryBytesAllowed = uint64_t{512} << 20;
-constexpr uint64_t kProcessorMicrosecondsAllowed = 10000000;
+constexpr uint64_t kProcessorMicrosecondsAllowed = 60000000;
 // The load of the tree: the application document with every document it names.
 constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000 + 2 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000 + 128 * kLoadLookEntriesAllowed};
