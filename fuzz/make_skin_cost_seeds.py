@@ -357,12 +357,13 @@ def normal_trees():
 SHAPES = [
     # Just under a bound of the framework: the weight of one window (26 look entries or one look
     # of 20 non-client parts on the deepest of nine levels of three controls; 8 look entries is an
-    # ordinary window of that shape), the weight of a load's windows together, the look entries
-    # and the image pixels of a load.
+    # ordinary window of that shape), the weight of a load's windows together (windows too heavy
+    # to be made, each counting as one just past the bound of a window: quick to refuse), the
+    # look entries and the image pixels of a load.
     ("bound_window_looks_8", shape_deep_looks, (8,), []),
     ("bound_window_looks_26", shape_deep_looks, (26,), []),
     ("bound_window_non_client_20", shape_deep_one_look_parts, (20,), []),
-    ("bound_windows_weight", shape_windows, (6, 26), [(1000, 1)]),
+    ("bound_windows_weight", shape_windows, (5, 30), []),
     ("bound_look_entries", shape_look_entries, (5000, 48), []),
     ("bound_image_pixels", shape_images, (2, 4000), []),
     # Past a bound of the framework: refused at load.
