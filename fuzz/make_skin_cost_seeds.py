@@ -370,7 +370,7 @@ SHAPES = [
     ("windows_sharing_a_tree", shape_windows, (100, 1), [(1000, 1)]),
     ("images_8192", shape_images, (4, 8192), [(16, 8192)]),
     # What texts and fonts cost.
-    ("font_families", shape_font_families, (21, 2000, 7), [(101, 70000, 9)]),
+    ("font_families", shape_font_families, (21, 2000, 7), [(101, 70000, 8)]),
     ("wrapped_label", shape_wrapped_label, (1200,), [(10000,), (20000,)]),
     ("shared_text", shape_shared_text, (2000, 6), [(1000000, 8)]),
     ("deep_looks", shape_deep_looks, (150,), [(1000,)]),
