@@ -159,11 +159,13 @@ using String = StringT<wchar_t, char>;
 // images of a load at the pixel bound (kMaxSkinTreeImagePixels, four bytes each) and 512 MB for
 // what the libraries hold (fonts, Pango's and cairo's caches) and the allocator's own (the
 // address sanitizer's quarantine of freed blocks among them). The processor time is the one
-// bound not tied to a count: 60 s and 50 us a byte. A window at the bounds of the framework (nine
+// bound not tied to a count: 60 s and 2 us a byte. A window at the bounds of the framework (nine
 // levels of three controls whose deepest skin holds 26 look entries) takes 0.4 s in the default
-// build and about 10 s in the fuzzing build on a loaded machine; a cost that grows faster than
-// the bytes passes the bound all the same, a text of 10,000 characters wrapped in a narrow box
-// and measured again for each line (27 s in the default build), say.
+// build and about 15 s in the fuzzing build on a loaded machine, and the built-in descriptor with
+// the editors' skin loads in a tenth of a microsecond a byte; a cost that grows faster than the
+// bytes passes the bound all the same: a text of 20,000 characters wrapped in a narrow box
+// (212 s in the default build), 6,561 labels asking for the oldest of 101 font families that
+// share a prefix of 70,000 bytes (83 s for a tree of 7.4 MB).
 struct SBound {
   const char *what;
   double perByte;
@@ -182,7 +184,7 @@ constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000 
 constexpr SBound kLoadHeldBytes{"peak heap of the load", 16, 4000000 + 128 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadResidentBytes{"peak resident growth of the load", 64,
                                     kLoadHeldBytes.constant + kLibraryBytesAllowed};
-constexpr SBound kLoadProcessorTime{"microseconds of processor time of the load", 50, kProcessorMicrosecondsAllowed};
+constexpr SBound kLoadProcessorTime{"microseconds of processor time of the load", 2, kProcessorMicrosecondsAllowed};
 // One window: a top-level control with its children, those made on demand among them.
 constexpr SBound kWindowControls{"controls made", 1.0 / 32, kWindowControlsAllowed};
 constexpr SBound kWindowEntries{"entries walked", 0.5, 2 * kWindowWeightAllowed};
@@ -194,7 +196,7 @@ constexpr SBound kWindowHeldBytes{"peak heap of the window", 32,
                                   10000 * kWindowControlsAllowed + 1200 * kWindowWeightAllowed};
 constexpr SBound kWindowResidentBytes{"peak resident growth of the window", 64,
                                       kWindowHeldBytes.constant + kImageBytesAllowed + kLibraryBytesAllowed};
-constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 50,
+constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 2,
                                       kProcessorMicrosecondsAllowed};
 
 // The processor time of the process, every thread's, in microseconds.
@@ -543,6 +545,15 @@ class CWindowTally {
 };
 
 }  // namespace
+
+// The libraries that measure texts keep caches for the life of the process (fontconfig's font
+// sets and patterns, Pango's font maps), which a leak check after an input takes for leaks: the
+// same third-party libraries as tools/lsan.supp, for a run of the fuzzer, which reads no
+// suppressions file. Our own code stays leak-checked.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libfontconfig.so\n"
+         "leak:libpango-1.0.so\nleak:libpangocairo-1.0.so\nleak:libpangoft2-1.0.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Made once: the renderer's font map and caches are the program's too, made once at its start.
