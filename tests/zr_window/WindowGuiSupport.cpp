@@ -105,10 +105,35 @@ bool LOtherProgramWindow::IsShown() const {
          attributes.map_state == IsViewable;
 }
 
+namespace {
+
+// The display's present time, read off a change of a property of the window.
+Time OtherProgramDisplayTime(Display *display, Window window) {
+  const Atom clock = XInternAtom(display, "ZR_OTHER_PROGRAM_CLOCK", False);
+  XChangeProperty(display, window, clock, XA_STRING, 8, PropModeReplace, nullptr, 0);
+  XEvent event;
+  XWindowEvent(display, window, PropertyChangeMask, &event);
+  return event.xproperty.time;
+}
+
+}  // namespace
+
 void LOtherProgramWindow::TakeFocus() {
   auto *display = static_cast<Display *>(mDisplay);
   if (display == nullptr || !IsShown()) return;
-  XSetInputFocus(display, mWindow, RevertToPointerRoot, CurrentTime);
+  // The display dates a change of the focus by the millisecond, and a request dated in the same
+  // millisecond as the change still passes it. The change is dated after the present
+  // millisecond, so that a request of the program dated by a time it read before this call is
+  // refused however fast the two follow each other.
+  XSelectInput(display, mWindow, PropertyChangeMask);
+  const Time now = OtherProgramDisplayTime(display, mWindow);
+  Time later = now;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStepSeconds);
+  while (later == now && std::chrono::steady_clock::now() < deadline) {
+    later = OtherProgramDisplayTime(display, mWindow);
+  }
+  XSelectInput(display, mWindow, NoEventMask);
+  XSetInputFocus(display, mWindow, RevertToPointerRoot, later);
   XSync(display, False);
 }
 
