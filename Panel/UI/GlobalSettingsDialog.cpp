@@ -435,22 +435,21 @@ int32_t LGlobalSettingsDialog::CheckFirmware(const RCPtr<LMidiManager> &manager,
   return E_FAIL;
 }
 
+int32_t LGlobalSettingsDialog::AfterFirmwareCheck(const RCPtr<LMidiManager> &manager,
+                                                  const std::function<int32_t()> &action) {
+  CAutoBusyIndicator busy(" ");
+  bool usable = false;
+  if (CheckFirmware(manager, usable) < 0) return E_FAIL;
+  if (!usable) return -2;
+  return action();
+}
+
 int32_t LGlobalSettingsDialog::SendAfterFirmwareCheck(const MidiMessage &message,
                                                       const SBoxTexts &tooOld,
                                                       const SBoxTexts &failed) {
   const RCPtr<LMidiManager> manager = GetMidiManager();
-  int32_t result = E_FAIL;
-  {
-    CAutoBusyIndicator busy(" ");
-    bool usable = false;
-    if (CheckFirmware(manager, usable) < 0) {
-      result = E_FAIL;
-    } else if (!usable) {
-      result = -2;
-    } else {
-      result = manager->SendMidiMessage(message);
-    }
-  }
+  const int32_t result =
+      AfterFirmwareCheck(manager, [&] { return manager->SendMidiMessage(message); });
   if (result == -2) {
     ShowBox(tooOld.text, tooOld.caption);
   } else if (result < 0) {
@@ -493,18 +492,8 @@ int32_t LGlobalSettingsDialog::GetSettingsFromDevice() {
   MidiMessage request;
   BuildGlobalSettingsRequest(request);
   const RCPtr<LMidiManager> manager = GetMidiManager();
-  int32_t result = E_FAIL;
-  {
-    CAutoBusyIndicator busy(" ");
-    bool usable = false;
-    if (CheckFirmware(manager, usable) < 0) {
-      result = E_FAIL;
-    } else if (!usable) {
-      result = -2;
-    } else {
-      result = RequestSettings(*manager, request);
-    }
-  }
+  const int32_t result =
+      AfterFirmwareCheck(manager, [&] { return RequestSettings(*manager, request); });
   // A dump that came is applied in the next idle pass; a failure is said.
   if (result == -2) {
     ShowBox(L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",

@@ -21,6 +21,7 @@
 //
 // User-interface thread only.
 #include <cstdint>
+#include <functional>
 
 #include "DeviceControl/GeneratedCode/Engine/Inc/RootModuleInterface.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/GlobalCVChannelSettings.h"
@@ -125,6 +126,11 @@ class LGlobalSettingsDialog : public LDialog, public IGlobalSettings {
   // 0 or more: the controller answered (usable tells about its firmware); negative when all
   // tries failed or there is no MIDI manager.
   int32_t CheckFirmware(const RCPtr<LMidiManager> &manager, bool &usable);
+  // With the busy indicator showing: the firmware check, then the action. E_FAIL when every
+  // inquiry failed or there is no MIDI manager, -2 for a firmware too old, else the action's
+  // result.
+  int32_t AfterFirmwareCheck(const RCPtr<LMidiManager> &manager,
+                             const std::function<int32_t()> &action);
   // Writes a list's selected row to the parameter unless nothing is selected or the dialog is
   // showing values.
   void WriteSelectedRow(const RCPtr<LControl> &sender, int32_t id);
