@@ -423,6 +423,10 @@ TEST_F(DeviceLibraryTest, WaitForRemoteListChangePollsEveryQuarterSecondUntilThe
   // A link of its own, whose worker waits on this clock and ends before it.
   const RCPtr<Link> waiting = Link::Create();
   ASSERT_EQ(waiting->LoadDeviceLibrary(), 0);
+  // The fixture's link goes now, its worker with it, while the library stays loaded by the
+  // link above: started before this clock, that worker took the clock up at its next wait and
+  // could still be in it when the clock went at the end of the test.
+  link.Reset();
   const Variant before = ArrayOf({Text("one")});
   const Variant after = ArrayOf({Text("one"), Text("two")});
   const struct {
