@@ -48,10 +48,10 @@ void ShowGroupCommonValues(const SGroupCommonControls &controls, int32_t anchor,
   ShowGroupPolyText(controls.poly, polyOn);
 
   // A pad of the group without a channel (0) plays on the group's: the anchor's, or channel 1
-  // when the anchor has none the list can show. Each such pad is mended, not only the anchor: a
-  // drop writes 0 to every pad of its group, and the pad editor, bound to its pad while hidden,
-  // may have given that one pad channel 1 before this editor reads the group. A pad that has a
-  // channel keeps it.
+  // when the anchor has none the list can show. Every pad of the group is looked at, since the
+  // anchor's channel tells nothing of the others: a drop writes 0 to every pad of its group, and
+  // the pad editor, bound to one pad while hidden, may give that pad channel 1 before this editor
+  // reads the group. A pad that has a channel keeps it.
   const Variant stored = ReadGroupPadParam(anchor, kPadParamMidiChannel);
   const Variant groupChannel =
       GroupRowOf(stored, 1, kGroupChannelRows) >= 0 ? stored : GroupByteValue(1);
@@ -208,8 +208,9 @@ std::vector<SGroupEditHandler> MakeGroupEditHandlers(LControl &panel, const SGro
                           write();
                         }});
   };
-  // A root pick is corrected before it is written, and the lists then show the anchor's note:
-  // otherwise a root past G8 would stay on show while every pad plays 127.
+  // A root pick is corrected before it is written (no root past G8: above it every pad plays
+  // 127), and the lists then show the anchor's note as written: what they show is what the pads
+  // play.
   const auto writeNotes = [&baseNote = c.baseNote, &octave = c.octave, state,
                            writeNotes = edits.writeNotes](std::optional<bool> octavePicked) {
     if (octavePicked.has_value()) {

@@ -59,9 +59,9 @@ class LComboBox : public LDropDownControl {
   // Keys the list or the text box left: Escape closes the list; no key goes further.
   ZRRESULT HandleKey(const RCPtr<LKeyParam> &key) override;
   // A Tab (without Ctrl) that the text box left goes on to the combo box's parent, as the combo
-  // box's own would: the text box is its only child that takes the focus while the list is
-  // closed, so a walk among its own children came back to the text box and the Tab never left
-  // it. Every other Tab walks the children as any control's does.
+  // box's own would: while the list is closed the text box is the combo box's only child that
+  // takes the focus, so the field that follows it, or comes before it, is outside the combo box.
+  // Every other Tab walks the children as any control's does.
   ZRRESULT HandleNavigationKey(const RCPtr<LKeyParam> &key) override;
   // Finds the list (E_FAIL without one), listens to it and to the text box, and fills the list
   // from the string table.
