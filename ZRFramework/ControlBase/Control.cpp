@@ -368,6 +368,12 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
                       : (axis == 0 ? font->GetXOverflow() : font->GetYOverflow());
     mOverflow[axis] = overflow < 0 ? LFontDescriptor::kOverflowClip : overflow;
   }
+  // The new looks take over the weights of the old ones by index, so that a control shows the
+  // state it is in (a pressed button, the selected item) in the new skin at once. A control
+  // draws itself and its children only through a look that is on: a tree whose weights were all
+  // 0 would draw nothing and take no click until each control chose a look again.
+  std::vector<float> previousWeights;
+  if (reapply) previousWeights.swap(mLookWeights);
   mLooks.RemoveAll();
   mLookWeights.clear();
   const RCPtr<LSkinDescriptor> &skin = descriptor->GetSkin();
@@ -379,6 +385,8 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
                              : LLook::Create(entry, mOverflow[0] == LFontDescriptor::kOverflowWrap));
     }
   }
+  std::copy_n(previousWeights.begin(), std::min(previousWeights.size(), mLookWeights.size()),
+              mLookWeights.begin());
 
   mFontInheritsFromParent = descriptor->GetFontInheritsFromParent();
   mSizeIsRelative = !font.IsNull() && font->IsSizeRelative();
@@ -424,6 +432,9 @@ ZRRESULT LControl::ApplyDescriptor(const RCPtr<LControlDescriptor> &descriptor) 
     mConditionsParam->Set(mConditionsParam->GetConditions(), GetConditions(), mPressPoint);
     return S_OK;
   }
+  // A skin with fewer looks may have taken the active one away: look 0 is shown instead, as
+  // after the first application.
+  if (GetLookCount() > 0 && GetActiveLookIndex() < 0) SetLook(0);
 
   const bool wasRelaying = mRelayingChildren;
   mRelayingChildren = true;

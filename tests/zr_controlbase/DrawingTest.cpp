@@ -92,6 +92,44 @@ TEST_F(DrawingTest, OpacityAndLookWeightsMultiply) {
   EXPECT_EQ(lines[1], "FillRectangle FFFF0000 at (0,0) clip (0,0,20,20) alpha 0.25");
 }
 
+// A re-skin applies the new skin's descriptors to the live tree: each control draws the new
+// skin's look for the state it is in (a switch that is on shows the new "on" look), and one whose
+// look the new skin lacks shows its first look.
+TEST_F(DrawingTest, AReskinnedTreeDrawsTheNewLookOfTheStateEachControlIsIn) {
+  constexpr uint32_t kYellow = 0xFFFFFF00;
+  constexpr uint32_t kCyan = 0xFF00FFFF;
+  const struct {
+    const char *what;
+    std::vector<uint32_t> newLooks;
+    const char *switchDrawn;
+  } cases[] = {
+      {"the new skin has an on look", {kYellow, kCyan},
+       "FillRectangle FF00FFFF at (10,10) clip (0,0,20,20) alpha 1"},
+      {"the new skin has only an off look", {kYellow},
+       "FillRectangle FFFFFF00 at (10,10) clip (0,0,20,20) alpha 1"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    DescriptorSpec onOff = Box(L"switch", {10, 10, 20, 20}, kBlue);
+    onOff.looks = {SolidLook(kBlue), SolidLook(kRed)};
+    DescriptorSpec before = Box(L"root", {0, 0, 0, 0}, kGray);
+    before.children = {MakeDescriptor(onOff)};
+    const RCPtr<LTestControl> control = Window(before);
+    ASSERT_EQ(control->GetChild(L"switch")->SetLook(1), S_OK);
+
+    DescriptorSpec reskinned = Box(L"switch", {10, 10, 20, 20}, kBlue);
+    reskinned.looks.clear();
+    for (const uint32_t colour : c.newLooks) reskinned.looks.push_back(SolidLook(colour));
+    DescriptorSpec after = Box(L"root", {0, 0, 0, 0}, kGreen);
+    after.children = {MakeDescriptor(reskinned)};
+    ASSERT_EQ(control->ApplyDescriptor(MakeDescriptor(after)), S_OK);
+    mWindow->ProcessLayoutQueue(INT32_MAX);
+    EXPECT_EQ(Paint(), (std::vector<std::string>{
+                           "FillRectangle FF00FF00 at (0,0) clip (0,0,200,100) alpha 1",
+                           c.switchDrawn}));
+  }
+}
+
 TEST_F(DrawingTest, CustomDrawingComesOncePerDirtyRectangleAfterTheLooks) {
   DescriptorSpec root = Box(L"root", {0, 0, 0, 0}, kGray);
   const RCPtr<LTestControl> control = Window(root);
