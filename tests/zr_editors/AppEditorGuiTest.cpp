@@ -1,12 +1,15 @@
-// The application descriptor editor on an X server (Xvfb) without a window manager, over a fresh
-// skin tree named by ZR_SKIN_ROOT: a program whose application asks for the editor twice shows
-// one editor window, which closes unasked when the window manager asks it to, and the program
-// then ends on Alt+F4 with the tree as it was; the program itself on that tree opens its main
-// window alone.
+// The application descriptor editor on an X server (Xvfb), bare or with a window manager, over a
+// fresh skin tree named by ZR_SKIN_ROOT: a program whose application asks for the editor twice
+// shows one editor window, which closes unasked when the window manager asks it to, and the
+// program then ends on Alt+F4 with the tree as it was; a skin loaded from the editor re-skins the
+// main window, which is drawn in it and whose menu opens; the program itself on that tree opens
+// its main window alone.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,12 +20,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/EditorProcess.h"
 #include "tests/support/GuiChild.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/X11TopLevel.h"
 #include "tests/support/WaitLimits.h"
+#include "tests/support/WindowPixelWait.h"
+#include "tests/support/WindowReadback.h"
+#include "tests/support/X11TopLevel.h"
 
 namespace ZR::Testing {
 namespace {
@@ -31,6 +37,30 @@ using Platform::Testing::HasDisplay;
 using Platform::Testing::Xdotool;
 
 constexpr const char *kEditorTitle = "Edit Application: TRX88 Project Editor";
+
+// Places in the editor's drawing area, from the editors' skin: the skins list's second row and
+// "Load Selected Skin".
+const PointT<int32_t> kSecondSkinRow{60, 116};
+const PointT<int32_t> kLoadSelectedSkin{381, 289};
+// Places in the main window's drawing area that the editor, which opens centred on it, leaves
+// uncovered, with the colours the program's looks give them at any font size: the menu bar, the
+// pad editor's panel and a fader of the left column. The menu bar's titles, whose picture the
+// font changes; File and its first entry, Send Project.
+const std::vector<PointT<int32_t>> kSkinPoints{{600, 10}, {1150, 300}, {30, 150}};
+const std::vector<uint32_t> kSkinColours{0x14191C, 0x2A3338, 0x01FFFF};
+const RectT<int32_t> kMenuTitles{0, 0, 100, 24};
+const PointT<int32_t> kFileMenu{20, 10};
+const PointT<int32_t> kSendProject{66, 36};
+
+std::string Colours(const std::vector<uint32_t> &pixels) {
+  std::string text;
+  for (const uint32_t pixel : pixels) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, " %06X", pixel);
+    text += colour;
+  }
+  return text;
+}
 
 // Every file below the folder with its content, by path below the folder.
 std::map<std::string, std::string> FilesBelow(const std::filesystem::path &folder) {
@@ -92,6 +122,37 @@ class AppEditorGuiTest : public ::testing::Test {
     return window;
   }
 
+  // A second application skin, the first one with a larger font: loaded, it draws the main window
+  // with the same looks and larger texts.
+  void AddSkinWithALargerFont() {
+    const std::filesystem::path file =
+        std::filesystem::path(mTree.Path()) / "AppSkins/Application.dsc";
+    nlohmann::ordered_json descriptor;
+    {
+      std::ifstream in(file);
+      descriptor = nlohmann::ordered_json::parse(in);
+    }
+    nlohmann::ordered_json larger = descriptor["skins"][0];
+    larger["name"] = "Larger";
+    larger["font"]["size"] = 12.0;
+    descriptor["skins"].push_back(larger);
+    std::ofstream(file) << descriptor.dump(1, '\t');
+  }
+
+  static bool Click(unsigned long window, const PointT<int32_t> &point) {
+    return Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(point.x),
+                    std::to_string(point.y), "click", "1"});
+  }
+  // Away from every window, so that no control shows the pointer over it.
+  static bool PointerAway() {
+    std::string size;
+    if (!Xdotool({"getdisplaygeometry"}, &size)) return false;
+    const size_t blank = size.find(' ');
+    if (blank == std::string::npos) return false;
+    return Xdotool({"mousemove", std::to_string(std::stoi(size.substr(0, blank)) - 1),
+                    std::to_string(std::stoi(size.substr(blank + 1)) - 1)});
+  }
+
   void EndWithAltF4(CEditorProcess &process, unsigned long window) {
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window)}));
     ASSERT_TRUE(Xdotool({"key", "alt+F4"}));
@@ -122,6 +183,61 @@ TEST_F(AppEditorGuiTest, TwoRequestsShowOneEditorThatClosesUnaskedAndTheTreeStay
 
   EndWithAltF4(*program, main);
   EXPECT_TRUE(FilesBelow(mTree.Path()) == before) << "the tree changed";
+}
+
+// Loading a skin applies its descriptors to the running program's controls, which draw
+// themselves and take clicks in it at once: the main window shows the new skin, and File opens.
+TEST_F(AppEditorGuiTest, ASkinLoadedInTheEditorRedrawsTheMainWindowWhoseMenuStillOpens) {
+  AddSkinWithALargerFont();
+  const std::unique_ptr<CEditorProcess> program = Start(ZR_TEST_REQUEST_PROGRAM, "reskin.log");
+  const unsigned long editor = WaitForTitled(program->GetPid(), kEditorTitle, kWaitLimit);
+  ASSERT_NE(editor, 0u) << program->ReadLog();
+  const unsigned long main = WaitForTitled(program->GetPid(), "Tavik", kWaitLimit);
+  ASSERT_NE(main, 0u) << program->ReadLog();
+  ASSERT_TRUE(PointerAway());
+  std::vector<uint32_t> shown;
+  ASSERT_TRUE(WaitForWindowPixels(main, kSkinPoints, kSkinColours, 12, kWaitLimit, shown))
+      << "before the re-skin the main window shows" << Colours(shown);
+  const std::vector<uint32_t> titles = ReadWindowImage(main, kMenuTitles);
+  ASSERT_FALSE(titles.empty());
+
+  ASSERT_TRUE(Click(editor, kSecondSkinRow));
+  ASSERT_TRUE(Click(editor, kLoadSelectedSkin));
+  ASSERT_TRUE(PointerAway());
+  // The titles in the larger font tell that the skin was loaded.
+  EXPECT_TRUE(mX11.WaitUntil([&] { return ReadWindowImage(main, kMenuTitles) != titles; },
+                             kWaitLimit))
+      << "the menu bar's titles did not change\n"
+      << program->ReadLog();
+  EXPECT_TRUE(WaitForWindowPixels(main, kSkinPoints, kSkinColours, 12, kWaitLimit, shown))
+      << "after the re-skin the main window shows" << Colours(shown);
+
+  const std::vector<unsigned long> before = mX11.GetViewable(program->GetPid());
+  ASSERT_TRUE(Click(main, kFileMenu));
+  ASSERT_TRUE(Click(main, kSendProject));
+  unsigned long dialog = 0;
+  EXPECT_TRUE(mX11.WaitUntil(
+      [&] {
+        for (const unsigned long window : mX11.GetViewable(program->GetPid())) {
+          if (std::find(before.begin(), before.end(), window) == before.end()) dialog = window;
+        }
+        return dialog != 0;
+      },
+      kWaitLimit))
+      << "File's Send Project opened no window\n" << program->ReadLog();
+
+  for (const unsigned long window : {dialog, editor}) {
+    if (window == 0) continue;
+    ASSERT_TRUE(mX11.SendDeleteWindow(window));
+    EXPECT_TRUE(mX11.WaitUntil(
+        [&] {
+          const std::vector<unsigned long> shownNow = mX11.GetViewable(program->GetPid());
+          return std::find(shownNow.begin(), shownNow.end(), window) == shownNow.end();
+        },
+        kWaitLimit))
+        << program->ReadLog();
+  }
+  EndWithAltF4(*program, main);
 }
 
 TEST_F(AppEditorGuiTest, TheProgramOnTheTreeOpensItsMainWindowAlone) {
