@@ -275,6 +275,21 @@ RCPtr<LRootWindow> LApplicationBaseCommon::FindOwnerRootWindow() {
   // opened from it).
   auto *activeWindow =
       active.IsNull() ? nullptr : dynamic_cast<OSWindow *>(active->GetWindowServices());
+  // Nothing is active either while the focus that the program handed on is on its way (a file
+  // chooser that closed gives it back to the window it was opened from): the window it goes to
+  // owns what opens now, not the main window standing in, so that the focus comes back to it
+  // after a box that follows the chooser.
+  if (activeWindow != nullptr && activeWindow->GetBackend().GetActiveNativeWindow() == nullptr) {
+    Platform::IWindowBackend &backend = activeWindow->GetBackend();
+    void *pending = backend.GetPendingFocusWindow();
+    for (int32_t index = 0; pending != nullptr && index < GetRootWindowCount(); ++index) {
+      const RCPtr<LRootWindow> window = GetRootWindowAt(index);
+      IWindowOSServices *services = window.IsNull() ? nullptr : window->GetWindowServices();
+      if (services == nullptr || services->GetNativeHandle() != pending) continue;
+      if (backend.IsSensitive(pending)) return window;
+      break;
+    }
+  }
   if (activeWindow != nullptr && activeWindow->GetBackend().IsSensitive(nullptr)) return active;
   const std::vector<RCPtr<OSWindow>> modal = OSWindow::GetModalWindows();
   for (auto window = modal.rbegin(); window != modal.rend(); ++window) {

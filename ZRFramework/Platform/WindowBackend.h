@@ -170,6 +170,11 @@ class IWindowBackend {
   virtual void SetKeepAbove(bool above) = 0;
   // The window of this process that the system says is active (a GtkWindow), or null.
   virtual void *GetActiveNativeWindow() = 0;
+  // The window of this process that the program last handed the keyboard focus to (a dialog
+  // that closed, PresentWindow), while no window of the process has heard since that it gained
+  // or lost the focus: the display has had the request, the toolkit has not had the answer. Null
+  // otherwise, and once that window is gone or hidden.
+  virtual void *GetPendingFocusWindow() = 0;
   // The window has the keyboard focus.
   virtual bool HasFocus() = 0;
   // Asked of a dialog window just before it closes: the window of this process that is to take

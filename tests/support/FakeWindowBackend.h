@@ -26,6 +26,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   RectT<int32_t> mMonitor{0, 0, 1600, 1200};
   Platform::SWindowState mState;
   void *mActiveWindow = nullptr;  // the process's active window
+  void *mPendingFocusWindow = nullptr;  // the window the focus was handed to, not yet heard of
   bool mFocus = false;
   // Asked as the window's modal loop ends: the window that takes the focus back from it, by
   // what the display and the toolkit would say; none when not set.
@@ -128,6 +129,7 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
   void PresentOnRequest() override { mPresented.push_back(this); }
   void SetKeepAbove(bool above) override { mKeepAbove = above; }
   void *GetActiveNativeWindow() override { return mActiveWindow; }
+  void *GetPendingFocusWindow() override { return mPendingFocusWindow; }
   bool HasFocus() override { return mFocus; }
   Platform::SFocusHeir FindFocusHeir() override {
     return {mFindFocusHeir ? mFindFocusHeir() : nullptr, mFocusHeirTime};

@@ -1,7 +1,8 @@
 // Which window owns a message box the application shows, on fake windows: the active window
-// that takes input; while a modal dialog runs and no window that takes input is active (a file
-// chooser opened from the dialog has just closed, or a window manager activated the main window
-// behind it), the dialog; otherwise the main window.
+// that takes input; while none is active, the window that the focus was handed to and that takes
+// input (a file chooser opened from it has just closed); while a modal dialog runs and no window
+// that takes input is active (or a window manager activated the main window behind it), the
+// dialog; otherwise the main window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,6 +113,31 @@ TEST_F(BoxOwnerTest, ABoxBelongsToTheActiveWindowThatTakesInputElseToTheInnermos
   ASSERT_EQ(owners.size(), std::size(cases));
   for (size_t i = 0; i < owners.size(); ++i) {
     EXPECT_EQ(owners[i], Dialog()) << "while the dialog runs and " << cases[i].while_;
+  }
+}
+
+// A file chooser that closes hands the focus back to the window it was opened from, and no
+// window is active until the toolkit hears that it has it: a box shown then belongs to that
+// window, not to the main window that stands in for the active one, unless it takes no input.
+TEST_F(BoxOwnerTest, WhileTheFocusHandedToAWindowIsOnItsWayThatWindowOwnsTheBox) {
+  const struct {
+    const char *what;
+    bool dialogTakesInput;
+    void *active;
+    void *owner;
+  } cases[] = {
+      {"nothing is active yet", true, nullptr, Dialog()},
+      {"the window that takes no input", false, nullptr, Main()},
+      {"the main window became active meanwhile", true, Main(), Main()},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (CFakeWindowBackend *backend : mBackends) {
+      backend->mPendingFocusWindow = Dialog();
+      backend->SetSensitive(Dialog(), c.dialogTakesInput);
+    }
+    Activate(c.active);
+    EXPECT_EQ(BoxOwner(), c.owner);
   }
 }
 

@@ -369,6 +369,23 @@ bool StillShows(void *nativeWindow) {
   return listed && gtk_widget_get_visible(GTK_WIDGET(nativeWindow));
 }
 
+// The window the program last handed the keyboard focus to, until a window of the program hears
+// that it gained or lost the focus: the display answers a request for the focus only with an
+// event that the toolkit reads later. Null once that window is gone.
+GtkWidget *gPendingFocus = nullptr;
+
+void SetPendingFocus(GtkWidget *window) {
+  if (gPendingFocus == window) return;
+  if (gPendingFocus != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(gPendingFocus),
+                                 reinterpret_cast<gpointer *>(&gPendingFocus));
+  }
+  gPendingFocus = window;
+  if (window != nullptr) {
+    g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer *>(&gPendingFocus));
+  }
+}
+
 // The windows of GetModalWindows that show, outermost first, each followed by the modal dialogs
 // the toolkit opened over it itself (a file chooser's question whether to replace a file), which
 // run in loops of the toolkit's own.
@@ -446,6 +463,9 @@ class LGtkWindowBackend final : public IWindowBackend {
     if (mWindow != nullptr) gtk_window_set_keep_above(GTK_WINDOW(mWindow), above);
   }
   void *GetActiveNativeWindow() override;
+  void *GetPendingFocusWindow() override {
+    return gPendingFocus != nullptr && StillShows(gPendingFocus) ? gPendingFocus : nullptr;
+  }
   bool HasFocus() override {
     return mWindow != nullptr && gtk_window_has_toplevel_focus(GTK_WINDOW(mWindow));
   }
@@ -1196,6 +1216,7 @@ void LGtkWindowBackend::OnCommit(GtkIMContext *, const gchar *text, gpointer dat
 
 gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
+  SetPendingFocus(nullptr);
   if (self->mFocusOutUnseen) {
     self->mFocusOutUnseen = false;
     return FALSE;
@@ -1207,6 +1228,7 @@ gboolean LGtkWindowBackend::OnFocusIn(GtkWidget *, GdkEventFocus *, gpointer dat
 
 gboolean LGtkWindowBackend::OnFocusOut(GtkWidget *, GdkEventFocus *, gpointer data) {
   auto *self = static_cast<LGtkWindowBackend *>(data);
+  SetPendingFocus(nullptr);
   if (self->mFocusFromPointer) {
     self->mFocusFromPointer = false;
     // The display has given the window the keys for itself by now: this is the pointer's focus
@@ -1464,6 +1486,7 @@ void PresentNativeWindowAt(void *nativeWindow, uint32_t time) {
   }
   // A request decided earlier keeps the time it was decided at.
   if (time != 0) holder.time = time;
+  SetPendingFocus(GTK_WIDGET(window));
   PresentWithKeyHolder(window, holder);
 }
 
