@@ -2,8 +2,9 @@
 // fresh skin tree named by ZR_SKIN_ROOT: a program whose application asks for the editor twice
 // shows one editor window, which closes unasked when the window manager asks it to, and the
 // program then ends on Alt+F4 with the tree as it was; a skin loaded from the editor re-skins the
-// main window, which is drawn in it and whose menu opens; the program itself on that tree opens
-// its main window alone.
+// main window, which is drawn in it and whose menu opens; after the report of an import the
+// editor has the focus in front of the main window; the program itself on that tree opens its
+// main window alone.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,6 +43,9 @@ constexpr const char *kEditorTitle = "Edit Application: TRX88 Project Editor";
 // "Load Selected Skin".
 const PointT<int32_t> kSecondSkinRow{60, 116};
 const PointT<int32_t> kLoadSelectedSkin{381, 289};
+// The editor's File menu and its Import String Tables entry.
+const PointT<int32_t> kEditorFileMenu{19, 9};
+const PointT<int32_t> kImportStringTables{45, 78};
 // Places in the main window's drawing area that the editor, which opens centred on it, leaves
 // uncovered, with the colours the program's looks give them at any font size: the menu bar, the
 // pad editor's panel and a fader of the left column. The menu bar's titles, whose picture the
@@ -237,6 +241,48 @@ TEST_F(AppEditorGuiTest, ASkinLoadedInTheEditorRedrawsTheMainWindowWhoseMenuStil
         kWaitLimit))
         << program->ReadLog();
   }
+  EndWithAltF4(*program, main);
+}
+
+// A box that follows a file chooser belongs to the window that opened the chooser, also before
+// the toolkit hears that the focus is back there: once the box closes, the editor has the
+// keyboard focus and stands in front of the main window, bare or with a window manager.
+TEST_F(AppEditorGuiTest, AfterTheImportsReportTheEditorHasTheFocusInFrontOfTheMainWindow) {
+  const std::string sheet = mHome.Path() + "/unreadable.ts8";
+  std::ofstream(sheet) << "not a string-table spreadsheet\n";
+  const std::unique_ptr<CEditorProcess> program = Start(ZR_TEST_REQUEST_PROGRAM, "import.log");
+  const pid_t pid = program->GetPid();
+  const unsigned long editor = WaitForTitled(pid, kEditorTitle, kWaitLimit);
+  ASSERT_NE(editor, 0u) << program->ReadLog();
+  const unsigned long main = WaitForTitled(pid, "Tavik", kWaitLimit);
+  ASSERT_NE(main, 0u) << program->ReadLog();
+
+  ASSERT_TRUE(Click(editor, kEditorFileMenu));
+  ASSERT_TRUE(Click(editor, kImportStringTables));
+  const unsigned long chooser = WaitForTitled(pid, "Load Localization Spreadsheet", kWaitLimit);
+  ASSERT_NE(chooser, 0u) << program->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(chooser)}));
+  ASSERT_TRUE(Xdotool({"key", "ctrl+l"}));
+  ASSERT_TRUE(Xdotool({"type", sheet}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  const unsigned long box = WaitForTitled(pid, "Import String Tables", kWaitLimit);
+  ASSERT_NE(box, 0u) << program->ReadLog();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(box)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+
+  EXPECT_TRUE(mX11.WaitUntil(
+      [&] {
+        return Titled(pid, "Import String Tables").empty() && mX11.GetFocusTopLevel() == editor;
+      },
+      kWaitLimit))
+      << "the focus is on " << mX11.GetTitle(mX11.GetFocusTopLevel());
+  const std::vector<unsigned long> stacked = mX11.GetViewable(pid);
+  ASSERT_FALSE(stacked.empty());
+  EXPECT_EQ(stacked.back(), editor) << "in front: " << mX11.GetTitle(stacked.back());
+
+  ASSERT_TRUE(mX11.SendDeleteWindow(editor));
+  EXPECT_TRUE(mX11.WaitUntil([&] { return Titled(pid, kEditorTitle).empty(); }, kWaitLimit))
+      << program->ReadLog();
   EndWithAltF4(*program, main);
 }
 
