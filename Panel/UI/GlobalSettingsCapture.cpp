@@ -59,9 +59,12 @@ bool LGlobalSettingsCapture::WaitForBlock(uint32_t milliseconds) {
   return GetClock().WaitFor(lock, mKept, milliseconds, [this] { return mPending; });
 }
 
-void LGlobalSettingsCapture::EndAwaiting() {
+bool LGlobalSettingsCapture::EndAwaiting() {
   std::lock_guard<std::mutex> lock(mLock);
   mAwaiting = false;
+  // Under the same lock as the close: a delivery either stored its block before and is seen
+  // here, or comes after and keeps nothing.
+  return mPending;
 }
 
 bool LGlobalSettingsCapture::OnMidiDataCaptured(std::span<const uint8_t> bytes) {

@@ -55,8 +55,10 @@ class LGlobalSettingsCapture : public LNotificationClient {
   // Waits until a block is pending or the milliseconds have passed on the current clock; true
   // when one is pending.
   bool WaitForBlock(uint32_t milliseconds);
-  // Closes the window; a block kept in it stays pending until it is taken.
-  void EndAwaiting();
+  // Closes the window; a block kept in it stays pending until it is taken. True when a block is
+  // pending: also one that came after the wait for it had run out, which is the answer all the
+  // same.
+  bool EndAwaiting();
 
   // The captured bytes: while attached and awaiting, a settings dump (exactly its frame)
   // becomes the pending block and wakes the user-interface thread; anything else is ignored.
@@ -73,8 +75,8 @@ class LGlobalSettingsCapture : public LNotificationClient {
  private:
   const WakeFunction mWake;
   // Held while a delivery stores a block and wakes the user-interface thread, while the
-  // user-interface thread takes the block, opens or closes the window or waits in it, and while
-  // Detach ends the receiving.
+  // user-interface thread takes the block, opens or closes the window (and learns whether a
+  // block came in it) or waits in it, and while Detach ends the receiving.
   std::mutex mLock;
   // Signalled when a block is kept.
   std::condition_variable mKept;

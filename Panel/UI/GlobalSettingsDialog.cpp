@@ -476,10 +476,13 @@ int32_t LGlobalSettingsDialog::RequestSettings(LMidiManager &manager, const Midi
   for (int32_t attempt = 0; attempt < kGetTries; ++attempt) {
     mCapture->BeginAwaiting();
     const int32_t sent = manager.SendMidiMessage(request);
-    const bool answered = sent >= 0 && mCapture->WaitForBlock(LMidiManager::kReplyWaitMs);
+    if (sent >= 0) mCapture->WaitForBlock(LMidiManager::kReplyWaitMs);
     // From here on a dump changes nothing until the next request: an answer that comes after
-    // the box has said there was none must not change what the dialog shows.
-    mCapture->EndAwaiting();
+    // the box has said there was none must not change what the dialog shows. One kept after
+    // the wait ran out but before this is the answer all the same: the next request would drop
+    // it, and after the last one the box would say none came while the next idle pass applied
+    // it.
+    const bool answered = mCapture->EndAwaiting();
     if (sent < 0) return sent;
     if (answered) return 0;
     Sleep(kGetRetryPauseMs);

@@ -112,6 +112,37 @@ TEST(GlobalSettingsCaptureTest, ADumpIsKeptOnlyWhileOneIsAwaitedAndEndsTheWaitFo
   capture->Detach();
 }
 
+// Closing the window says whether a block is pending: a dump that came after the wait for it
+// ran out, but before the close, is the answer all the same; one after the close is not kept.
+TEST(GlobalSettingsCaptureTest, EndAwaitingSaysWhetherADumpCameBeforeTheClose) {
+  ZR::CManualClock clock;
+  const ZR::CAutoClock useClock(clock);
+  CWakeRecorder wakes;
+  const RCPtr<LGlobalSettingsCapture> capture = MakeCapture(wakes);
+  CEmulatedController controller;
+  const auto &manager = controller.CreateManager();
+  ASSERT_EQ(capture->Attach(ZR::NotificationDistributorRCPtr(manager->GetMidiComm().Get())), 0);
+  const size_t waiters = clock.GetWaiterCount();
+  for (const bool crossing : {false, true}) {
+    SCOPED_TRACE(crossing ? "a dump after the wait ran out" : "no dump");
+    capture->BeginAwaiting();
+    std::future<bool> waited =
+        std::async(std::launch::async, [&] { return capture->WaitForBlock(250); });
+    ASSERT_TRUE(clock.WaitForWaiters(waiters + 1));
+    clock.Advance(250);
+    EXPECT_FALSE(waited.get());
+    if (crossing) {
+      EXPECT_TRUE(capture->OnMidiDataCaptured(Wire::BuildSettingsDump(PatternSettings(6))));
+    }
+    EXPECT_EQ(capture->EndAwaiting(), crossing);
+  }
+  EXPECT_FALSE(capture->OnMidiDataCaptured(Wire::BuildSettingsDump(PatternSettings(7))));
+  GlobalSettingsBlock block;
+  ASSERT_TRUE(capture->TakeReceivedBlock(block));
+  EXPECT_EQ(block.bytes, PatternSettings(6));
+  capture->Detach();
+}
+
 TEST(GlobalSettingsCaptureTest, MessagesOtherThanTheExactDumpAreIgnored) {
   CWakeRecorder wakes;
   const RCPtr<LGlobalSettingsCapture> capture = MakeCapture(wakes);

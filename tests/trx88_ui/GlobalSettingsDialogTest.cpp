@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,6 +70,34 @@ class CSettingsServicesDouble : public ZR::Testing::CEditorServicesDouble,
   String mUserPresets = L"/nonexistent/User Presets";
   std::vector<int32_t> mFoldersAsked;
   CWakeRecorder mWakes;
+};
+
+// The tests' clock with a hook for the moment a timed wait of the test's own thread has run
+// out: called with the waiter's lock let go, just before the wait returns, where a message that
+// crosses the time-out lands.
+class CCrossingClock : public ZR::IClock {
+ public:
+  explicit CCrossingClock(ZR::IClock &clock) : mClock(clock) {}
+  uint32_t GetTime() override { return mClock.GetTime(); }
+  void Sleep(uint32_t milliseconds) override { mClock.Sleep(milliseconds); }
+  bool WaitFor(std::unique_lock<std::mutex> &lock, std::condition_variable &condition,
+               uint32_t milliseconds, const std::function<bool()> &ready) override {
+    if (mClock.WaitFor(lock, condition, milliseconds, ready)) return true;
+    // A look without waiting (no time given) is not a wait that ran out.
+    if (mOnRanOut && milliseconds > 0 && std::this_thread::get_id() == mMakingThread) {
+      lock.unlock();
+      mOnRanOut();
+      lock.lock();
+    }
+    return false;
+  }
+
+  // Read and written on the making thread only.
+  std::function<void()> mOnRanOut;
+
+ private:
+  ZR::IClock &mClock;
+  const std::thread::id mMakingThread = std::this_thread::get_id();
 };
 
 // The top of the user interface's parameter tree, where the device view would be.
@@ -284,8 +315,37 @@ class GlobalSettingsDialogTest : public ZR::Testing::TControlBaseTest<CSettingsS
     return Wide(stored);
   }
 
+  // Clicks Get while the controller takes every settings request and answers none: each reply
+  // wait runs out on the test's clock. The emulator has the first request only once the
+  // firmware check (which it answers) is over; from then on every timed wait is Get's.
+  void ClickGetRunningOutEveryWait() {
+    std::atomic<bool> returned{false};
+    std::thread clockDriver([&] {
+      if (!mController.Emulator().WaitForReceived(2, ZR::Testing::kWaitLimit)) return;
+      while (!returned) {
+        if (mClock.WaitForWaiters(1, 10ms)) mClock.Advance(ZR::LMidiManager::kReplyWaitMs);
+      }
+    });
+    Click(Find({L"buttonGet"}));
+    returned = true;
+    clockDriver.join();
+  }
+  void SilenceTheSettingsReply() {
+    ZR::Trx88ReplyKnobs silent;
+    silent.silent = true;
+    mController.Emulator().SetKnobs(ZR::Trx88ReplyKind::kSettingsDump, silent);
+  }
+  std::vector<std::string> Received() {
+    std::vector<std::string> received;
+    for (const ZR::Trx88ReceivedMessage &message : mController.Emulator().GetReceived()) {
+      received.push_back(ZR::Trx88MessageTypeName(message.type));
+    }
+    return received;
+  }
+
   CRecordingClock mRecordingClock{mClock};
-  ZR::CAutoClock mRecordingClockGuard{mRecordingClock};
+  CCrossingClock mCrossingClock{mRecordingClock};
+  ZR::CAutoClock mCrossingClockGuard{mCrossingClock};
   RCPtr<ZR::LPresetEditorAppEngine> mEngine;
   CEmulatedController mController;
   RCPtr<LTestRootModule> mTreeRoot{new LTestRootModule()};
@@ -685,34 +745,17 @@ TEST_F(GlobalSettingsDialogTest, AGetTheControllerNeverAnswersSaysSoAndALateAnsw
   ASSERT_NO_FATAL_FAILURE(Open());
   SetSettings(Wire::PatternSettingsValues(4));
   mController.Emulator().SetSettings(Wire::MakeSettingsBlock(Wire::PatternSettingsValues(9)));
-  ZR::Trx88ReplyKnobs silent;
-  silent.silent = true;
-  mController.Emulator().SetKnobs(ZR::Trx88ReplyKind::kSettingsDump, silent);
+  SilenceTheSettingsReply();
   mController.Emulator().ClearReceived();
   mRecordingClock.TakeSleeps();
   const size_t boxesBefore = TakeBoxes().size();
   const int wakesBefore = mServices.mWakes.Count();
 
-  // The reply waits run out on the test's clock. The emulator has the first request only once
-  // the firmware check (which it answers) is over; from then on every timed wait is Get's.
-  std::atomic<bool> returned{false};
-  std::thread clockDriver([&] {
-    if (!mController.Emulator().WaitForReceived(2, ZR::Testing::kWaitLimit)) return;
-    while (!returned) {
-      if (mClock.WaitForWaiters(1, 10ms)) mClock.Advance(ZR::LMidiManager::kReplyWaitMs);
-    }
-  });
-  Click(Find({L"buttonGet"}));
-  returned = true;
-  clockDriver.join();
+  ClickGetRunningOutEveryWait();
 
-  std::vector<std::string> received;
-  for (const ZR::Trx88ReceivedMessage &message : mController.Emulator().GetReceived()) {
-    received.push_back(ZR::Trx88MessageTypeName(message.type));
-  }
-  EXPECT_EQ(received, (std::vector<std::string>{"device-inquiry", "settings-request",
-                                                "settings-request", "settings-request",
-                                                "settings-request"}));
+  EXPECT_EQ(Received(), (std::vector<std::string>{"device-inquiry", "settings-request",
+                                                  "settings-request", "settings-request",
+                                                  "settings-request"}));
   EXPECT_EQ(mRecordingClock.TakeSleeps(), std::vector<uint32_t>(4, 250));
   std::vector<Box> boxes = TakeBoxes();
   boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore));
@@ -736,6 +779,40 @@ TEST_F(GlobalSettingsDialogTest, AGetTheControllerNeverAnswersSaysSoAndALateAnsw
   EXPECT_EQ(Settings(), Wire::PatternSettingsValues(4)) << "the late answer was applied";
   EXPECT_EQ(mServices.mWakes.Count(), wakesBefore);
   EXPECT_EQ(TakeBoxes().size(), boxesBefore + 1) << "a box for the late answer";
+}
+
+// A dump that lands after a request's wait ran out, before the dialog closed the wait, is the
+// answer: nothing more is asked, no box says that none came, and the next idle pass applies it
+// as any answer. Crossing the first wait or the last.
+TEST_F(GlobalSettingsDialogTest, ADumpThatCrossesTheTimeOutIsTheAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  SilenceTheSettingsReply();
+  const Bytes dump =
+      Wire::BuildSettingsDump(Wire::MakeSettingsBlock(Wire::PatternSettingsValues(9)));
+  for (const int crossed : {1, 4}) {
+    SCOPED_TRACE("crossing the wait of request " + std::to_string(crossed));
+    SetSettings(Wire::PatternSettingsValues(4));
+    mController.Emulator().ClearReceived();
+    mRecordingClock.TakeSleeps();
+    const size_t boxesBefore = TakeBoxes().size();
+    int ranOut = 0;
+    mCrossingClock.mOnRanOut = [&] {
+      if (++ranOut == crossed) {
+        EXPECT_TRUE(mDialog->GetCapture()->OnMidiDataCaptured(dump));
+      }
+    };
+
+    ClickGetRunningOutEveryWait();
+    mCrossingClock.mOnRanOut = nullptr;
+
+    std::vector<std::string> requests(static_cast<size_t>(crossed), "settings-request");
+    requests.insert(requests.begin(), "device-inquiry");
+    EXPECT_EQ(Received(), requests);
+    EXPECT_EQ(mRecordingClock.TakeSleeps(), std::vector<uint32_t>(crossed - 1, 250));
+    EXPECT_EQ(TakeBoxes().size(), boxesBefore) << "a box said that no answer came";
+    IdleAll();
+    EXPECT_EQ(Settings(), Wire::PatternSettingsValues(9));
+  }
 }
 
 TEST_F(GlobalSettingsDialogTest, OnlyADumpInItsExactFrameChangesValuesAndABadChannelIsLeftAlone) {
