@@ -9,6 +9,7 @@
 #include "Panel/Engine/PresetEditorCommon/PresetEditorServices.h"
 #include "Panel/UI/DescriptorNames.h"
 #include "Panel/UI/EditorUIServices.h"
+#include "Panel/UI/PresetEditorCommon/DescriptorNameChecks.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/ControlParams.h"
 #include "ZRFramework/Controls/ListBox.h"
@@ -59,6 +60,17 @@ struct InitializeErrorLines {
 };
 
 constexpr int32_t kNoteCount = 128;
+
+// The settings Get's boxes: its failures in words of their own.
+constexpr const wchar_t kGetSettingsCaption[] =
+    L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION";
+constexpr const wchar_t kGetSettingsFailedText[] =
+    L"LABEL_GET_GLOBAL_SETTINGS_FAILED_MIDI_ERROR_MSGBOX_TEXT";
+constexpr const wchar_t kGetSettingsNoReplyText[] =
+    L"LABEL_GET_GLOBAL_SETTINGS_NO_REPLY_ERROR_MSGBOX_TEXT";
+static_assert(DescriptorNameChecks::ListsApplicationText(kGetSettingsCaption));
+static_assert(DescriptorNameChecks::ListsApplicationText(kGetSettingsFailedText));
+static_assert(DescriptorNameChecks::ListsApplicationText(kGetSettingsNoReplyText));
 
 constexpr const wchar_t kFileFilter[] =
     L"TRX88 Global Settings (*.TRX88GlobalSettings)|*.TRX88GlobalSettings|All Files (*.*)|*.*";
@@ -497,18 +509,15 @@ int32_t LGlobalSettingsDialog::GetSettingsFromDevice() {
   const RCPtr<LMidiManager> manager = GetMidiManager();
   const int32_t result =
       AfterFirmwareCheck(manager, [&] { return RequestSettings(*manager, request); });
-  // A dump that came is applied in the next idle pass; a failure is said.
+  // A dump that came is applied in the next idle pass; a failure is said, in the settings' own
+  // words.
   if (result == -2) {
-    ShowBox(L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION");
+    ShowBox(L"LABEL_GET_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT", kGetSettingsCaption);
   } else if (result == -3) {
-    // The controller took the request and never answered it: the values shown stay, and the
-    // box says so under the settings' own caption.
-    ShowBox(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION");
+    // The controller took the request and never answered it: the values shown stay.
+    ShowBox(kGetSettingsNoReplyText, kGetSettingsCaption);
   } else if (result < 0) {
-    ShowBox(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
-            L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION");
+    ShowBox(kGetSettingsFailedText, kGetSettingsCaption);
   }
   return E_FAIL;
 }

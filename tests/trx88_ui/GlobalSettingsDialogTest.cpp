@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,6 +118,8 @@ const std::map<std::wstring, std::wstring> &BoxTexts() {
       {L"LABEL_GET_PRESET_FAILED_MSGBOX_CAPTION", L"Retrieve Project Error"},
       {L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT",
        L"Error retrieving Project from device.  Connect controller and try again."},
+      {L"LABEL_GET_GLOBAL_SETTINGS_FAILED_MIDI_ERROR_MSGBOX_TEXT", L"No Global Settings got."},
+      {L"LABEL_GET_GLOBAL_SETTINGS_NO_REPLY_ERROR_MSGBOX_TEXT", L"No Global Settings came."},
       {L"LABEL_SEND_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT",
        L"The firmware version of your Tavik TRX88 needs to be updated. Visit the Tavik website for "
        L"the latest firmware updates."},
@@ -617,7 +620,8 @@ TEST_F(GlobalSettingsDialogTest, SendAndGetAreEnabledWhileTheControllersInputIsT
 
 TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
   const std::wstring midiSend = BoxTexts().at(L"LABEL_SEND_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT");
-  const std::wstring midiGet = BoxTexts().at(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT");
+  const std::wstring midiGet =
+      BoxTexts().at(L"LABEL_GET_GLOBAL_SETTINGS_FAILED_MIDI_ERROR_MSGBOX_TEXT");
   const std::wstring firmware =
       BoxTexts().at(L"LABEL_SEND_PRESET_FAILED_FW_COMPATIBILITY_ERROR_MSGBOX_TEXT");
   struct Case {
@@ -649,11 +653,11 @@ TEST_F(GlobalSettingsDialogTest, TransferOutcomes) {
       {"send, the dump not sent", true, false, "11.13", {}, -1, 1, {}, -1,
        {{L"Send Project Error", midiSend}}, true},
       {"get, the request not sent", false, false, "11.13", {}, -1, 1, {}, E_FAIL,
-       {{L"Retrieve Project Error", midiGet}}, true},
+       {{L"Retrieve Global Settings Error", midiGet}}, true},
       {"send, no controller", true, true, "11.13", {}, {}, 4, four, E_FAIL,
        {{L"Send Project Error", midiSend}}, false},
       {"get, no controller", false, true, "11.13", {}, {}, 4, four, E_FAIL,
-       {{L"Retrieve Project Error", midiGet}}, false},
+       {{L"Retrieve Global Settings Error", midiGet}}, false},
   };
   ASSERT_NO_FATAL_FAILURE(Open());
   SetSettings(Wire::PatternSettingsValues(4));
@@ -717,7 +721,7 @@ TEST_F(GlobalSettingsDialogTest, WithoutAMidiManagerItOpensReceivesNothingAndTra
   const std::vector<Box> boxes = TakeBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, L"Send Project Error");
-  EXPECT_EQ(boxes[1].caption, L"Retrieve Project Error");
+  EXPECT_EQ(boxes[1].caption, L"Retrieve Global Settings Error");
   // Editing goes on.
   List({L"velocityCurvePanel", L"comboBox"})->SetSelectedIndex(2);
   EXPECT_EQ(Value(597), 2);
@@ -761,7 +765,7 @@ TEST_F(GlobalSettingsDialogTest, AGetTheControllerNeverAnswersSaysSoAndALateAnsw
   boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(boxesBefore));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Retrieve Global Settings Error");
-  EXPECT_EQ(boxes[0].text, BoxTexts().at(L"LABEL_GET_PRESET_FAILED_MIDI_ERROR_MSGBOX_TEXT"));
+  EXPECT_EQ(boxes[0].text, BoxTexts().at(L"LABEL_GET_GLOBAL_SETTINGS_NO_REPLY_ERROR_MSGBOX_TEXT"));
   IdleAll();
   EXPECT_EQ(Settings(), Wire::PatternSettingsValues(4));
 
@@ -813,6 +817,47 @@ TEST_F(GlobalSettingsDialogTest, ADumpThatCrossesTheTimeOutIsTheAnswer) {
     IdleAll();
     EXPECT_EQ(Settings(), Wire::PatternSettingsValues(9));
   }
+}
+
+// The settings Get's failures in the program's own texts: each names the global settings, and
+// the request that failed is told apart from the one that was never answered.
+TEST_F(GlobalSettingsDialogTest, TheSettingsGetsBoxesNameTheGlobalSettings) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  mServices.mDescriptorTexts = true;
+  mServices.mTextOverrides.clear();
+  struct Case {
+    const char *name;
+    std::optional<int32_t> firmwareAnswer;
+    std::optional<int32_t> sendAnswer;
+  };
+  const Case cases[] = {
+      {"no controller", -1, {}},
+      {"the request not sent", {}, -1},
+      {"no reply", {}, {}},
+  };
+  SilenceTheSettingsReply();
+  std::vector<std::wstring> texts;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager().mFirmwareAnswer = c.firmwareAnswer;
+    Manager().mSendAnswer = c.sendAnswer;
+    mController.Emulator().ClearReceived();
+    const size_t boxesBefore = TakeBoxes().size();
+    if (c.firmwareAnswer || c.sendAnswer) {
+      Click(Find({L"buttonGet"}));
+    } else {
+      ClickGetRunningOutEveryWait();
+    }
+    const std::vector<Box> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(boxes.back().caption, L"Retrieve Global Settings Error");
+    const std::wstring &text = boxes.back().text;
+    EXPECT_NE(text.find(L"Global Settings"), std::wstring::npos) << testing::PrintToString(text);
+    EXPECT_EQ(text.find(L"Project"), std::wstring::npos) << testing::PrintToString(text);
+    texts.push_back(text);
+  }
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_NE(texts[1], texts[2]);
 }
 
 TEST_F(GlobalSettingsDialogTest, OnlyADumpInItsExactFrameChangesValuesAndABadChannelIsLeftAlone) {

@@ -90,6 +90,13 @@ APPLICATION_TEXTS = [
      "try again."),
     ("LABEL_SEND_GLOBAL_SETTINGS_FAILED_ERROR_MSGBOX_CAPTION", "Send Global Settings Error"),
     ("LABEL_GET_GLOBAL_SETTINGS_FAILED_ERROR_MESSAGE_CAPTION", "Retrieve Global Settings Error"),
+    # The settings Get: no controller to ask, or a request that could not be sent; a request
+    # the controller never answered.
+    ("LABEL_GET_GLOBAL_SETTINGS_FAILED_MIDI_ERROR_MSGBOX_TEXT",
+     "Error retrieving Global Settings from device. Connect controller and try again."),
+    ("LABEL_GET_GLOBAL_SETTINGS_NO_REPLY_ERROR_MSGBOX_TEXT",
+     "The controller did not answer the request for its Global Settings; the settings shown are "
+     "unchanged. Connect controller and try again."),
     # Opened in the browser: only http, https and mailto addresses are opened.
     ("URL_SUPPORT", "https://support.example.com/trx88"),
     ("LABEL_SAVE_PRESET_FAILED_MSGBOX_CAPTION", "Save Project Error"),
