@@ -72,12 +72,22 @@ class CUiServicesDouble : public CEditorServicesDouble, public IEditorUIServices
   int32_t ShowMessageBox(const StringT<wchar_t, char> &text, const StringT<wchar_t, char> &caption,
                          uint32_t type) override {
     mStatusAtBoxes.push_back(mStatus);
+    const auto wait = mCursors.find(L"UI_CURSOR_WAIT");
+    bool waitShown = false;
+    for (const RCPtr<IRootWindow> &window : mRootWindows) {
+      const auto *native = dynamic_cast<CFakeWindowServices *>(window->GetWindowServices());
+      waitShown = waitShown || (native != nullptr && wait != mCursors.end() &&
+                                native->mCurrentCursor == wait->second);
+    }
+    mWaitCursorAtBoxes.push_back(waitShown);
     return CControlsServicesDouble::ShowMessageBox(text, caption, type);
   }
 
   std::map<int32_t, StringT<wchar_t, char>> mFolders;
   std::function<void(LRootWindow &, CFakeWindowServices &)> mOnWindowByName;
   std::vector<std::vector<std::string>> mStatusAtBoxes;
+  // With each box, whether a window of the application showed the wait cursor.
+  std::vector<bool> mWaitCursorAtBoxes;
 };
 
 // Pauses of the thread that made it are recorded and move the manual clock on without real

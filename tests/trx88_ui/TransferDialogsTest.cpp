@@ -160,6 +160,8 @@ TEST_F(TransferDialogsTest, EachOutcomeTriesPausesAndReportsAsTheTableSays) {
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), boxesBefore + 1);
     EXPECT_EQ(boxes.back(), Box(c.caption, c.text));
+    // The tries are over when the box comes, and the cursor says so.
+    EXPECT_FALSE(mServices.mWaitCursorAtBoxes.back()) << "the box came under the wait cursor";
     if (c.end == kStaysOpen) {
       EXPECT_TRUE(DialogNative().mEndModalResults.empty());
     }
@@ -179,9 +181,9 @@ TEST_F(TransferDialogsTest, GettingProject3PutsSlot3IntoTheEngineAndCloses) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{
                          Box(L"Retrieve Project", kRetrieved)});
   EXPECT_TRUE(mSleeper.TakeSleeps().empty());
-  // The box came while the busy indicator showed; the status went back once it was dismissed.
+  // The box came once the busy indicator had gone: it waits for the user.
   ASSERT_EQ(mServices.mStatusAtBoxes.size(), 1u);
-  EXPECT_EQ(mServices.mStatusAtBoxes[0], std::vector<std::string>{"set   now"});
+  EXPECT_EQ(mServices.mStatusAtBoxes[0], (std::vector<std::string>{"set   now", "reset queued"}));
   EXPECT_EQ(mServices.mStatus, (std::vector<std::string>{"set   now", "reset queued"}));
 }
 

@@ -63,8 +63,10 @@ int32_t RunPresetTransfer(const ZR::LControl &dialog, const SPresetTransferTextI
   // A negative delay would be a pause of weeks.
   const uint32_t delay = retryDelay > 0 ? static_cast<uint32_t>(retryDelay) : 0;
   int32_t result = -1;
-  const ZR::CAutoBusyIndicator busy(" ");
   if (!manager.IsNull()) {
+    // The box that tells the outcome waits for the user, not the other way round: it comes
+    // with the normal cursor.
+    const ZR::CAutoBusyIndicator busy(" ");
     for (uint32_t tries = 0; tries < retryCount; ++tries) {
       result = transfer(*manager);
       // Not connected, firmware too old and ports taken by another program stay so however
@@ -76,7 +78,6 @@ int32_t RunPresetTransfer(const ZR::LControl &dialog, const SPresetTransferTextI
   const auto [captionId, textId] = OutcomeTextIds(result, ids);
   const String text = LookUpApplicationText(dialog, textId);
   ZR::IApplicationServices *services = ZR::GetApplicationServices();
-  // The busy indicator ends (with this function) once the box has been dismissed.
   if (!text.IsEmpty() && services != nullptr) {
     services->ShowMessageBox(text, LookUpApplicationText(dialog, captionId), MB_OK);
   }

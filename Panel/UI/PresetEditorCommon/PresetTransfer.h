@@ -49,9 +49,9 @@ int32_t ReadPresetSlot(const ZR::LControl &dialog);
 // indicator shows. A success (0 or more) and the failures that another try cannot mend (-1 no
 // controller, -2 firmware too old, -4 ports not available) end the tries at once; after any
 // other result the user-interface thread sleeps retryDelay milliseconds (also after the last
-// try; a delay of 0 or less is no pause) and tries again. Then one message box (OK only)
-// reports the last result with the texts of ids; a text that is missing from the string tables
-// shows no box. Without a MIDI manager nothing is tried and the controller counts as not
+// try; a delay of 0 or less is no pause) and tries again. Then, the busy indicator gone, one
+// message box (OK only) reports the last result with the texts of ids; a text that is missing
+// from the string tables shows no box. Without a MIDI manager nothing is tried and the controller counts as not
 // connected. The last result of transfer (-1 without a manager; 1, with no box, when
 // retryCount is 0).
 int32_t RunPresetTransfer(const ZR::LControl &dialog, const SPresetTransferTextIds &ids,
