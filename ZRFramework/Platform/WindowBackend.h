@@ -201,6 +201,15 @@ class IWindowBackend {
 
   // A cursor handed out by the platform (a GdkCursor); null for the default arrow.
   virtual void SetCursor(void *cursor) = 0;
+  // Sends what was asked of the windows so far (a new cursor, say) to the display and returns
+  // once the display has done it: the toolkit sends such requests only when its main loop runs,
+  // and a change that must show while the user-interface thread takes no events would not.
+  virtual void ShowRequestsNow() = 0;
+  // The close requests of the window manager (WM_DELETE_WINDOW) that wait unread for windows of
+  // this process go to those windows' sinks now, once each. For the end of a time in which the
+  // user-interface thread took no events: a box opened right after it holds the input, and the
+  // toolkit would drop a close request for any other window while it shows.
+  virtual void DeliverWaitingCloseRequests() = 0;
   // The pointer relative to the drawing area and the buttons held (1 left, 2 middle, 4 right).
   virtual PointT<int32_t> GetPointer(uint32_t &buttons) = 0;
   // The toolkit's double-click limits: time in milliseconds, distance in device pixels.

@@ -158,6 +158,8 @@ class OSWindow : public virtual LRefCountedObject,
   bool HasFocus() override;
   ZRRESULT SetFocus() override;
   CursorHandle SetCursor(CursorHandle cursor) override;
+  void BeginBusyWait() override { mBackend->ShowRequestsNow(); }
+  void EndBusyWait() override { mBackend->DeliverWaitingCloseRequests(); }
   PointT<int32_t> &GetCursorPosition(PointT<int32_t> &out) override;
   uint32_t GetMouseButtons() override;
   NativeWindowHandle GetNativeHandle() override;

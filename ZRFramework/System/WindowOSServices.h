@@ -55,6 +55,14 @@ class IWindowOSServices {
   virtual ZRRESULT SetFocus() = 0;
   // Sets the window's cursor and returns the previous one.
   virtual CursorHandle SetCursor(CursorHandle cursor) = 0;
+  // The user-interface thread is about to take no events for a while, under the busy cursor:
+  // what was asked of the window so far, that cursor say, reaches the display before it
+  // returns. A window without a display has nothing to send.
+  virtual void BeginBusyWait() {}
+  // The wait is over: the close requests that came meanwhile for any window of the program are
+  // carried out now, before a box that may follow holds the input. A window without a display
+  // has none.
+  virtual void EndBusyWait() {}
   // The pointer position in client coordinates, into out; returns out.
   virtual PointT<int32_t> &GetCursorPosition(PointT<int32_t> &out) = 0;
   // The mouse buttons held: 1 left, 2 middle, 4 right.

@@ -156,6 +156,9 @@ class CFakeWindowBackend : public Platform::IWindowBackend {
     mCursor = cursor;
     ++mCursorCalls;
   }
+  // Nothing waits for a display, nor in one.
+  void ShowRequestsNow() override {}
+  void DeliverWaitingCloseRequests() override {}
   PointT<int32_t> GetPointer(uint32_t &buttons) override {
     buttons = mPointerButtons;
     return mPointer;

@@ -1,5 +1,5 @@
-// The busy guard: the wait cursor on the active root window, the status text, one idle pass, and
-// everything put back in the right order.
+// The busy guard: the wait cursor on the window the user works in, the status text, one idle
+// pass, and everything put back in the right order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,6 +83,32 @@ TEST_F(BusyIndicatorTest, TheActiveRootWindowGetsTheCursorElseTheMainOne) {
 
   CAutoBusyIndicator busy("busy");
   EXPECT_EQ(mainBackend->mCursor, &mWait);
+}
+
+// While a dialog's modal loop runs the user works in the dialog: it shows the wait cursor, also
+// where the system still takes another window for the active one.
+TEST_F(BusyIndicatorTest, TheDialogWhoseModalLoopRunsGetsTheCursor) {
+  mServices.mCursors[L"UI_CURSOR_WAIT"] = &mWait;
+  CFakeWindowBackend *mainBackend = nullptr;
+  CFakeWindowBackend *dialogBackend = nullptr;
+  mWindows.push_back(MakeWindow(mainBackend));
+  mWindows.push_back(MakeWindow(dialogBackend));
+  mServices.mActiveRootWindow = mWindows[0]->GetRootWindow();
+  void *onDialog = nullptr;
+  void *onMain = nullptr;
+  dialogBackend->mScript.push_back([&] {
+    {
+      CAutoBusyIndicator busy("busy");
+      onDialog = dialogBackend->mCursor;
+      onMain = mainBackend->mCursor;
+    }
+    mWindows[1]->EndModal(1);
+    return true;
+  });
+  EXPECT_EQ(mWindows[1]->RunModalLoop(), 1);
+  EXPECT_EQ(onDialog, &mWait);
+  EXPECT_EQ(onMain, nullptr);
+  EXPECT_EQ(dialogBackend->mCursor, nullptr);
 }
 
 TEST_F(BusyIndicatorTest, WithoutRootWindowsOnlyTheStatusTextShows) {

@@ -517,6 +517,10 @@ class LGtkWindowBackend final : public IWindowBackend {
       gdk_window_set_cursor(window, static_cast<GdkCursor *>(cursor));
     }
   }
+  void ShowRequestsNow() override {
+    if (mWindow != nullptr) gdk_display_sync(gtk_widget_get_display(mWindow));
+  }
+  void DeliverWaitingCloseRequests() override;
   PointT<int32_t> GetPointer(uint32_t &buttons) override;
   uint32_t GetDoubleClickTime() override;
   int32_t GetDoubleClickDistance() override;
@@ -542,6 +546,13 @@ class LGtkWindowBackend final : public IWindowBackend {
   void NotifyPowerResume() {
     if (mSink != nullptr) mSink->OnPowerResume();
   }
+#ifdef GDK_WINDOWING_X11
+  // The X window of the toplevel; 0 without one.
+  Window TopLevelXid() const {
+    GdkWindow *window = mWindow != nullptr ? gtk_widget_get_window(mWindow) : nullptr;
+    return window != nullptr && GDK_IS_X11_WINDOW(window) ? gdk_x11_window_get_xid(window) : 0;
+  }
+#endif
   void ExpectFocusFromPointer() { mFocusFromPointer = true; }
 
  private:
@@ -1018,6 +1029,66 @@ void LGtkWindowBackend::PostDeferred(std::function<void()> function) {
         return G_SOURCE_REMOVE;
       },
       heap, [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
+}
+
+#ifdef GDK_WINDOWING_X11
+namespace {
+
+// A close request of the window manager for one of the windows listed.
+struct SCloseRequestMatch {
+  Atom protocols = None;
+  Atom deleteWindow = None;
+  const std::vector<Window> *windows = nullptr;
+};
+
+Bool IsCloseRequestFor(Display *, XEvent *event, XPointer data) {
+  const auto &match = *reinterpret_cast<const SCloseRequestMatch *>(data);
+  if (event->type != ClientMessage || event->xclient.message_type != match.protocols ||
+      event->xclient.format != 32 ||
+      static_cast<Atom>(event->xclient.data.l[0]) != match.deleteWindow) {
+    return False;
+  }
+  const std::vector<Window> &windows = *match.windows;
+  return std::find(windows.begin(), windows.end(), event->xclient.window) != windows.end()
+             ? True
+             : False;
+}
+
+}  // namespace
+#endif
+
+void LGtkWindowBackend::DeliverWaitingCloseRequests() {
+#ifdef GDK_WINDOWING_X11
+  if (mWindow == nullptr) return;
+  GdkDisplay *display = gtk_widget_get_display(mWindow);
+  if (!GDK_IS_X11_DISPLAY(display)) return;
+  std::vector<Window> windows;
+  for (const LGtkWindowBackend *backend : LiveBackends()) {
+    if (const Window xid = backend->TopLevelXid(); xid != 0) windows.push_back(xid);
+  }
+  SCloseRequestMatch match;
+  match.protocols = gdk_x11_get_xatom_by_name_for_display(display, "WM_PROTOCOLS");
+  match.deleteWindow = gdk_x11_get_xatom_by_name_for_display(display, "WM_DELETE_WINDOW");
+  match.windows = &windows;
+  // Only these messages leave the queue, read before the toolkit reads the rest: everything
+  // else, input made meanwhile included, reaches the toolkit as it would have.
+  std::vector<Window> requested;
+  XEvent event;
+  while (XCheckIfEvent(GDK_DISPLAY_XDISPLAY(display), &event, IsCloseRequestFor,
+                       reinterpret_cast<XPointer>(&match)) != False) {
+    if (std::find(requested.begin(), requested.end(), event.xclient.window) == requested.end()) {
+      requested.push_back(event.xclient.window);
+    }
+  }
+  for (const Window window : requested) {
+    // A window that closes may take others with it: each is looked for afresh.
+    for (LGtkWindowBackend *backend : LiveBackends()) {
+      if (backend->TopLevelXid() != window) continue;
+      if (backend->mSink != nullptr) backend->mSink->OnCloseRequest();
+      break;
+    }
+  }
+#endif
 }
 
 std::optional<SX11Drawable> LGtkWindowBackend::GetX11Drawable(bool forOpenGL) {
