@@ -59,9 +59,10 @@ constexpr int32_t kUnwrappedWidth = INT32_MIN;
 
 // The layouts learnt for a text buffer, a font, a width and a measurement renderer. An entry
 // holds its text, so the buffer whose address is its key is neither freed (and reused for another
-// text) nor, being shared, written in place while the entry exists. Bounded in entries and in
-// characters held; the least recently used go first, and a layout larger than the whole bound is
-// handed out without being kept. User-interface thread only, like the fonts.
+// text) nor, being shared, written in place while the entry exists. Bounded in entries and in the
+// bytes the entries hold; the least recently used go first, down to the newest alone, which is
+// kept whatever its size: the labels showing it hold it anyway. User-interface thread only, like
+// the fonts.
 class CSharedTextLayouts {
  public:
   struct Key {
@@ -88,40 +89,65 @@ class CSharedTextLayouts {
   }
 
   void Add(const Key &key, const String &text, const std::shared_ptr<const CLaidOutText> &layout) {
-    int64_t cost = text.GetLength();
+    if (mEntries.count(key) != 0) return;
+    // What the heap gives each part, by the allocator's sizes: the entry in the map and in the
+    // recency list, the layout's own block, and the text's buffer; for each line its place in the
+    // array of lines, its buffer object, its characters' block and its measure.
+    int64_t bytes = kEntryBytes + CharacterBytes(text.GetLength());
     for (int32_t i = 0; i < layout->lines.GetCount(); ++i) {
-      cost += kLineCost + layout->lines.GetConstPtrAt(static_cast<uint32_t>(i))->GetLength();
-    }
-    if (cost > kMaxCost) return;
-    while (!mRecent.empty() &&
-           (mCost + cost > kMaxCost || mEntries.size() >= static_cast<size_t>(kMaxEntries))) {
-      const auto oldest = mEntries.find(mRecent.back());
-      mCost -= oldest->second.cost;
-      mEntries.erase(oldest);
-      mRecent.pop_back();
+      bytes += kLineBytes + CharacterBytes(layout->lines.GetConstPtrAt(static_cast<uint32_t>(i))->GetLength());
     }
     mRecent.push_front(key);
-    mEntries.emplace(key, Entry{text, layout, cost, mRecent.begin()});
-    mCost += cost;
+    mEntries.emplace(key, Entry{text, layout, bytes, mRecent.begin()});
+    mBytes += bytes;
+    Evict();
+  }
+
+  int64_t GetBytes() const { return mBytes; }
+  int64_t SetBound(int64_t bytes) {
+    const int64_t old = mBound;
+    mBound = bytes;
+    Evict();
+    return old;
   }
 
  private:
-  // A line's own bookkeeping, counted in characters.
-  static constexpr int64_t kLineCost = 16;
-  // 64 MB of characters and as many entries as the layouts of a large window's distinct texts.
-  static constexpr int64_t kMaxCost = int64_t{16} << 20;
-  static constexpr int32_t kMaxEntries = 1024;
+  // A line's place in the array of lines (with the array's spare room on average), its buffer
+  // object and its measure; an entry's nodes in the map and the list, and its layout's block with
+  // its control block; each as glibc's allocator hands them out on a 64-bit machine.
+  static constexpr int64_t kLineBytes = 120;
+  static constexpr int64_t kEntryBytes = 304;
+  // The block of a text's characters and its terminator, with the allocator's header and
+  // rounding: a line of one character takes 32 bytes there.
+  static int64_t CharacterBytes(int32_t length) {
+    const int64_t bytes = (static_cast<int64_t>(length) + 1) * static_cast<int64_t>(sizeof(wchar_t)) + 8;
+    return std::max<int64_t>(32, (bytes + 15) / 16 * 16);
+  }
+  // 64 MB, and as many entries as the layouts of a large window's distinct texts.
+  static constexpr int64_t kDefaultBound = int64_t{64} << 20;
+  static constexpr size_t kMaxEntries = 1024;
+
+  // Drops the least recently used past either bound, never the newest.
+  void Evict() {
+    while (mRecent.size() > 1 && (mBytes > mBound || mEntries.size() > kMaxEntries)) {
+      const auto oldest = mEntries.find(mRecent.back());
+      mBytes -= oldest->second.bytes;
+      mEntries.erase(oldest);
+      mRecent.pop_back();
+    }
+  }
 
   struct Entry {
     String text;
     std::shared_ptr<const CLaidOutText> layout;
-    int64_t cost;
+    int64_t bytes;
     std::list<Key>::iterator recent;
   };
   std::map<Key, Entry> mEntries;
   // Most recently used first.
   std::list<Key> mRecent;
-  int64_t mCost = 0;
+  int64_t mBytes = 0;
+  int64_t mBound = kDefaultBound;
 };
 
 }  // namespace
@@ -167,8 +193,9 @@ int32_t LFontText::BreakLineAt(const String &text, int32_t start, int32_t maxWid
   };
   if (length <= 0) return fits(0) ? 0 : 1;
   // The shortest prefix that does not fit, found by doubling a prefix until it does not fit and
-  // then halving the gap: a line of n characters costs about n log n measured characters, where
-  // measuring the whole rest for every line made a long paragraph cost its length squared.
+  // then halving the gap: a line of n characters costs about n log n measured characters, and a
+  // paragraph its length times the logarithm of its longest line, never the rest of the
+  // paragraph for every line.
   int32_t fitting = 0;
   int32_t failing = -1;
   for (int32_t probe = 1; failing < 0; probe = probe > length / 2 ? length : probe * 2) {
@@ -351,5 +378,9 @@ void LFontText::EmptyLines() {
   mLaidOut = nullptr;
   mLineRects.clear();
 }
+
+int64_t LFontText::GetSharedLayoutsBytes() { return CSharedTextLayouts::Get().GetBytes(); }
+
+int64_t LFontText::SetSharedLayoutsBound(int64_t bytes) { return CSharedTextLayouts::Get().SetBound(bytes); }
 
 }  // namespace ZR

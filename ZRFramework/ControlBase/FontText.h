@@ -13,7 +13,8 @@
 // by every label that shows the same text: a label that grows with its text measures it in every
 // layout pass, and one long text may be shown by thousands of labels. Copies of a text share its
 // buffer, and a shared buffer is never written in place, so a changed text is a new buffer and is
-// measured anew.
+// measured anew. The shared layouts are bounded in bytes and in entries, the least recently used
+// going first; a layout larger than the whole bound is kept alone.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -82,6 +83,12 @@ class LFontText : public virtual LRefCountedObject {
 
   // Whether a character ends a line where a paragraph may be broken.
   static bool IsBreakCharacter(wchar_t character);
+
+  // The bytes the layouts shared between labels hold together (their lines, their measures and
+  // the copies of their texts), and the bound past which the least recently used go, for the
+  // tests: SetSharedLayoutsBound returns the bound it replaces, and evicts down to the new one.
+  static int64_t GetSharedLayoutsBytes();
+  static int64_t SetSharedLayoutsBound(int64_t bytes);
 
  private:
   // The width a line takes: the measured width, plus the measured x where that is not 0.

@@ -2,8 +2,10 @@
 // without a font or a measurement renderer. Measured with a renderer whose characters all advance
 // 10 pixels and whose lines are 20 pixels high, and once with the cairo renderer.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -211,6 +213,42 @@ TEST_F(FontTextTest, WrappingMeasuresCharactersInLengthTimesLogarithm) {
       const int64_t measured = mMeasurer->GetMeasuredCharacters() - before;
       EXPECT_LE(measured, static_cast<int64_t>(length * std::log2(length)));
     }
+  }
+}
+
+// Whether the address sanitizer's allocator stands in for the C library's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedHeap = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizedHeap = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+
+// Bytes the C library's allocator has handed out and not taken back.
+int64_t HeldBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// What the shared layouts say they hold is what the heap gives them: the bound they keep to is
+// the memory they take. Lines of one character are the most a text of a given length can make.
+TEST_F(FontTextTest, TheSharedLayoutsCountTheBytesTheirLinesHold) {
+  if (kSanitizedHeap) GTEST_SKIP() << "the sanitizer's allocator is not the one the count follows";
+  for (const int32_t perLine : {1, 40}) {
+    SCOPED_TRACE(testing::Message() << perLine << " characters a line");
+    // A text of its own, made before counting: what the layouts hold of it is its buffer, which
+    // the label holds too.
+    const std::wstring characters(static_cast<size_t>(20000), L'x');
+    const RCPtr<LFontText> text = Text(characters.c_str(), perLine * 10 + 1, 0, true);
+    const int64_t statedBefore = LFontText::GetSharedLayoutsBytes();
+    const int64_t heldBefore = HeldBytes();
+    EXPECT_EQ(text->GetTextHeight(perLine * 10 + 1), 20000 / perLine * 20);
+    const int64_t held = HeldBytes() - heldBefore;
+    const int64_t stated = LFontText::GetSharedLayoutsBytes() - statedBefore;
+    const int64_t textBytes = 20001 * static_cast<int64_t>(sizeof(wchar_t));
+    EXPECT_GE(stated, held * 9 / 10);
+    EXPECT_LE(stated, held * 11 / 10 + textBytes);
   }
 }
 
