@@ -256,15 +256,37 @@ void LFontText::WrapLines(int32_t width, StringArray &lines) const {
   }
 }
 
+uint64_t LFontText::MeasurerSerial() const {
+  if (mFont.IsNull()) return 0;
+  const RCPtr<LMeasurementRenderer> renderer = GetMeasurementRenderer();
+  return renderer.IsNull() ? 0 : renderer->GetMeasurerSerial();
+}
+
 std::shared_ptr<const CLaidOutText> LFontText::LayOut(int32_t width, bool wrap) const {
-  const RCPtr<LMeasurementRenderer> renderer =
-      mFont.IsNull() ? nullptr : GetMeasurementRenderer();
-  const CSharedTextLayouts::Key key{renderer.IsNull() ? 0 : renderer->GetMeasurerSerial(),
-                                    mText.GetData(), LFont::GetUniqueID(mFont),
+  const uint64_t measurer = MeasurerSerial();
+  // Lines measured by another renderer (or by none) are measured anew.
+  if (measurer != mMeasuredBy) {
+    mUnwrapped = nullptr;
+    mWrapped = nullptr;
+    mMeasuredBy = measurer;
+  }
+  if (!wrap && mUnwrapped != nullptr) return mUnwrapped;
+  if (wrap && mWrapped != nullptr && mWrappedWidth == width) return mWrapped;
+  const auto hold = [&](const std::shared_ptr<const CLaidOutText> &layout) {
+    if (wrap) {
+      mWrapped = layout;
+      mWrappedWidth = width;
+    } else {
+      mUnwrapped = layout;
+    }
+    return layout;
+  };
+  const CSharedTextLayouts::Key key{measurer, mText.GetData(), LFont::GetUniqueID(mFont),
                                     wrap ? width : kUnwrappedWidth};
   CSharedTextLayouts &shared = CSharedTextLayouts::Get();
-  if (!renderer.IsNull()) {
-    if (std::shared_ptr<const CLaidOutText> found = shared.Find(key)) return found;
+  // Without a renderer to measure with, lines are of no size and are not shared.
+  if (measurer != 0) {
+    if (std::shared_ptr<const CLaidOutText> found = shared.Find(key)) return hold(found);
   }
   const auto made = std::make_shared<CLaidOutText>();
   SplitLines(width, wrap, made->lines);
@@ -276,8 +298,8 @@ std::shared_ptr<const CLaidOutText> LFontText::LayOut(int32_t width, bool wrap) 
     made->widest = std::max(made->widest,
                             measured.x != 0.0f ? measured.width + measured.x : measured.width);
   }
-  if (!renderer.IsNull()) shared.Add(key, mText, made);
-  return made;
+  if (measurer != 0) shared.Add(key, mText, made);
+  return hold(made);
 }
 
 void LFontText::SplitLines(int32_t width, bool wrap, StringArray &lines) const {
@@ -349,11 +371,13 @@ SizeT<int32_t> LFontText::GetTextBounds() {
 
 void LFontText::SetText(const String &text) {
   mText = text;
+  DropMeasuredLines();
   EmptyLines();
 }
 
 void LFontText::SetFont(const ConstRCPtr<LFont> &font) {
   mFont = font;
+  DropMeasuredLines();
   EmptyLines();
 }
 
@@ -377,6 +401,11 @@ void LFontText::SetBoxSize(const SizeT<int32_t> &size) {
 void LFontText::EmptyLines() {
   mLaidOut = nullptr;
   mLineRects.clear();
+}
+
+void LFontText::DropMeasuredLines() {
+  mUnwrapped = nullptr;
+  mWrapped = nullptr;
 }
 
 int64_t LFontText::GetSharedLayoutsBytes() { return CSharedTextLayouts::Get().GetBytes(); }

@@ -8,13 +8,18 @@
 // them again. A text without a font, or before a measurement renderer exists, lays out as lines
 // of no size.
 //
+// Filling them again measures nothing while the text and the font stay: a label holds the lines
+// its text was measured into, unwrapped and wrapped in the last width asked for, and a layout
+// pass that changes neither the text, the font nor the wrap width takes them as they are,
+// however long the text.
+//
 // What measuring finds (the lines of a text in a width, or unwrapped, and each line's measure) is
 // learnt once for the text's buffer, the font, the width and the measurement renderer, and shared
-// by every label that shows the same text: a label that grows with its text measures it in every
-// layout pass, and one long text may be shown by thousands of labels. Copies of a text share its
-// buffer, and a shared buffer is never written in place, so a changed text is a new buffer and is
-// measured anew. The shared layouts are bounded in bytes and in entries, the least recently used
-// going first; a layout larger than the whole bound is kept alone.
+// by every label that shows the same text: one long text may be shown by thousands of labels.
+// Copies of a text share its buffer, and a shared buffer is never written in place, so a changed
+// text is a new buffer and is measured anew. The shared layouts are bounded in bytes and in
+// entries, the least recently used going first; a layout larger than the whole bound is kept
+// alone, and the labels that show it hold it whatever the bound.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -97,12 +102,18 @@ class LFontText : public virtual LRefCountedObject {
   int32_t GetLineHeight() const;
   // BreakLine for the characters of text from start on.
   int32_t BreakLineAt(const String &text, int32_t start, int32_t maxWidth) const;
-  // The lines in that width (wrapped only when wrap is set) with their measures, shared with
-  // every label showing this text in this font, unless there is no font or no measurement
-  // renderer to measure with.
+  // The lines in that width (wrapped only when wrap is set) with their measures: those this
+  // label holds, else those shared with every label showing this text in this font, else laid
+  // out (and shared, unless there is no font or no measurement renderer to measure with). The
+  // label then holds them.
   std::shared_ptr<const CLaidOutText> LayOut(int32_t width, bool wrap) const;
+  // The serial of the measurement renderer the lines are measured with; 0 without a font or a
+  // renderer.
+  uint64_t MeasurerSerial() const;
   // The lines before placement: the paragraphs, or the wrapped lines in that width.
   void SplitLines(int32_t width, bool wrap, StringArray &lines) const;
+  // Lets go of the lines measured for the text and font.
+  void DropMeasuredLines();
 
   String mText;
   ConstRCPtr<LFont> mFont;
@@ -114,6 +125,13 @@ class LFontText : public virtual LRefCountedObject {
   // The lines and their measures, kept for placing the lines again after an alignment change.
   std::shared_ptr<const CLaidOutText> mLaidOut;
   std::vector<RectT<float>> mLineRects;
+  // The lines of the text and font as measured: unwrapped, and wrapped in mWrappedWidth, by the
+  // measurement renderer of serial mMeasuredBy. Sizing a label asks for both in every layout
+  // pass, and placing its lines for one of them.
+  mutable std::shared_ptr<const CLaidOutText> mUnwrapped;
+  mutable std::shared_ptr<const CLaidOutText> mWrapped;
+  mutable int32_t mWrappedWidth = 0;
+  mutable uint64_t mMeasuredBy = 0;
 };
 
 }  // namespace ZR

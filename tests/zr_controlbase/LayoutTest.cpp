@@ -247,6 +247,44 @@ TEST_F(LayoutTest, LabelsSharingATextMeasureItOnce) {
   EXPECT_LT(measurer.GetMeasuredCharacters() - before, 2 * static_cast<int64_t>(text.size()));
 }
 
+// Labels that grow to their long texts, stop at a maximum width and wrap: a layout pass unwraps,
+// measures the widest paragraph, wraps again at the maximum and measures the height. What the
+// first pass measured serves every later one while neither text, font nor width changes, also
+// when the shared layouts keep none of it (a bound smaller than any layout keeps only the last).
+TEST_F(LayoutTest, LongLabelsAreMeasuredInTheFirstLayoutPassOnly) {
+  struct SBound {
+    int64_t old;
+    explicit SBound(int64_t bytes) : old(LFontText::SetSharedLayoutsBound(bytes)) {}
+    ~SBound() { LFontText::SetSharedLayoutsBound(old); }
+  };
+  const SBound keepsOnlyTheLast(0);
+  std::vector<RCPtr<LControlDescriptor>> labels;
+  for (const wchar_t letter : {L'a', L'b'}) {
+    DescriptorSpec label{std::wstring(1, letter).c_str()};
+    label.layout = FixedLayout(0, 0, 50, 20);
+    label.layout->maxSizeX.absoluteOffset = 150;
+    label.looks = {SolidLook(0xFFFFFFFF, 0, WholeText())};
+    label.font = LFontDescriptor::Create();
+    label.font->SetXOverflow(LFontDescriptor::kOverflowExpand);
+    label.font->SetYOverflow(LFontDescriptor::kOverflowExpand);
+    label.strings = {{L"LABEL", std::wstring(20000, letter)}};
+    labels.push_back(MakeDescriptor(label));
+  }
+  const auto &measurer =
+      dynamic_cast<const CFixedAdvanceMeasurementRenderer &>(*mServices.mMeasurementRenderer);
+  const RCPtr<LTestControl> root = Root(labels);
+  // 14 characters a line in 150 pixels.
+  ASSERT_EQ(root->GetChild(L"a")->GetRect().height, 20000 / 14 * 20 + 20);
+  for (const int32_t height : {200, 240, 280}) {
+    SCOPED_TRACE(testing::Message() << "a pass at a height of " << height);
+    const int64_t measured = measurer.GetMeasuredCharacters();
+    root->Relayout(300, height);
+    EXPECT_EQ(root->GetChild(L"b")->GetRect().width, 150);
+    EXPECT_EQ(root->GetChild(L"b")->GetLook(-1)->GetLabel()->GetLineCount(), 20000 / 14 + 1);
+    EXPECT_EQ(measurer.GetMeasuredCharacters(), measured);
+  }
+}
+
 TEST_F(LayoutTest, SetBoundsChainsToLaterSiblingsAndSkipsChildrenForAMove) {
   RCPtr<LLayoutDescriptor> follower = FixedLayout(0, 0, 10, 10);
   follower->positionX = {kPositionSibling, L"leader", 1.0f, 0};
