@@ -472,6 +472,11 @@ size_t AddCost(size_t a, size_t b) {
   return std::min(LControlDescriptor::kCreationCostCap, a + b);
 }
 
+size_t MultiplyCost(size_t factor, size_t count) {
+  return count > LControlDescriptor::kCreationCostCap / factor ? LControlDescriptor::kCreationCostCap
+                                                                 : factor * count;
+}
+
 }  // namespace
 
 uint64_t LControlDescriptor::GetEntriesWeighed() { return tEntriesWeighed; }
@@ -524,7 +529,10 @@ const LControlDescriptor::CreationCost &LControlDescriptor::GetCreationCost() co
         }
       }
     }
-    if (!descriptor.mStringTable.IsNull()) own += descriptor.mStringTable->GetEntries().size();
+    if (!descriptor.mStringTable.IsNull()) {
+      const LStringTable &table = *descriptor.mStringTable;
+      own = AddCost(own, AddCost(table.GetEntries().size(), MultiplyCost(kCharacterWeight, table.GetLongestTextsLength())));
+    }
     descriptor.mOwnWeight = own;
     descriptor.mCost = {1, own};
     descriptor.mMadeAtOnce.clear();

@@ -141,13 +141,19 @@ class LControlDescriptor : public virtual LRefCountedObject {
   // controls below it that are not made on demand (controls), and their weight: a control weighs
   // 1 and the entries its descriptor gives it to go through or to hold: the sub-control entries
   // (those made on demand too), the look entries, the non-client parts of its looks and the
-  // string-table entries. Both stop growing at kCreationCostCap; a tree that holds itself costs
-  // the cap.
+  // string-table entries; and kCharacterWeight for each character its labels may lay out, the
+  // longest text of each string-table entry (LStringTable::GetLongestTextsLength). Both stop
+  // growing at kCreationCostCap; a tree that holds itself costs the cap.
   struct CreationCost {
     size_t controls = 0;
     size_t weight = 0;
   };
   static constexpr size_t kCreationCostCap = SIZE_MAX / 8;
+  // A character weighs two: the characters one window may lay out then lie seventeen times
+  // above the built-in main window's 5,973, the weight of its controls and entries twenty times
+  // (SkinTreeLimits.h), and the most a window may lay out (80,000 characters beside the main
+  // window's own, one to a line) shows it half a second later.
+  static constexpr size_t kCharacterWeight = 2;
   // Learnt once for the descriptor and the edit count (GetDescriptorEdits): a creation of each
   // of the controls below asks for its own, and finds it known. The descriptors below are
   // weighed on the way, each once.

@@ -939,6 +939,12 @@ void JsonDescriptorReader::CountDescriptors(size_t count) {
   mControlDocuments.budget.CountDescriptors(count, ToUtf8(mDocumentName));
 }
 
+void JsonDescriptorReader::RefuseTextPastTheBound(const String &text) const {
+  if (static_cast<size_t>(text.GetLength()) > kMaxSkinTreeTextCharacters) {
+    CSkinTreeBudget::RaiseTextTooLong(ToUtf8(mDocumentName));
+  }
+}
+
 void JsonDescriptorReader::RaiseTooLarge(const std::string &what) const {
   throw CSkinTreeRefusedError(what + ": " + ToUtf8(mDocumentName));
 }
@@ -999,9 +1005,12 @@ RCPtr<LStringTable> JsonDescriptorReader::ReadStringTable(const Json &value) {
     const String id = ToStringT(RequiredMember(element, JsonKey::kId));
     NamedMap entry;
     GetOptionalString(element, JsonKey::kHelp, entry.helpText);
+    RefuseTextPastTheBound(entry.helpText);
     for (const Json &text : RequiredTypedArray(element, JsonKey::kStrings)) {
       const uint32_t language = ToUInt32(RequiredMember(text, JsonKey::kLcid));
-      entry.translations.emplace(language, ToStringT(RequiredMember(text, JsonKey::kText)));
+      String translation = ToStringT(RequiredMember(text, JsonKey::kText));
+      RefuseTextPastTheBound(translation);
+      entry.translations.emplace(language, std::move(translation));
     }
     entries.emplace(id, std::move(entry));
   }

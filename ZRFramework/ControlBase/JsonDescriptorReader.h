@@ -195,6 +195,8 @@ class JsonDescriptorReader {
   void CountLookEntries(size_t count);
   void CountDescriptors(size_t count);
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
+  // Refuses a text of the document longer than one text of a load may be.
+  void RefuseTextPastTheBound(const String &text) const;
 
   // Component lookups of this document: null when the name is not defined in it.
   template <class Map>

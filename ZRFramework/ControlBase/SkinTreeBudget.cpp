@@ -46,6 +46,15 @@ void CSkinTreeBudget::RaiseTooMuchText(const std::string &documentName) {
   throw CSkinTreeRefusedError(DescribeTooMuchText(documentName));
 }
 
+std::string CSkinTreeBudget::DescribeTextTooLong(const std::string &documentName) {
+  return "a text of the skin tree holds more than " + std::to_string(kMaxSkinTreeTextCharacters) + " characters: " +
+         documentName;
+}
+
+void CSkinTreeBudget::RaiseTextTooLong(const std::string &documentName) {
+  throw CSkinTreeRefusedError(DescribeTextTooLong(documentName));
+}
+
 size_t WeighWindows(const LApplicationDescriptor::AppSkins &appSkins) {
   size_t weight = 0;
   std::set<const LAppSkin *> weighed;

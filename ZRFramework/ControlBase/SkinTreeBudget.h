@@ -32,6 +32,10 @@ class CSkinTreeBudget {
   // bitmap cache knows it by: its real path); the refusal names the file and the document.
   void CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
                         const std::string &documentName);
+  // The refusal of a text of the document (a string-table entry's text in one language, or its
+  // help text) longer than kMaxSkinTreeTextCharacters.
+  [[noreturn]] static void RaiseTextTooLong(const std::string &documentName);
+  static std::string DescribeTextTooLong(const std::string &documentName);
   // Called for every value and every piece of text a parser reads: cheap while the bound is not
   // passed.
   void CountValues(size_t count, const std::string &documentName) {

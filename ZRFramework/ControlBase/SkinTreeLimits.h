@@ -51,6 +51,14 @@ inline constexpr size_t kMaxSkinTreeTextBytes = 24000000;
 // built-in descriptor needs: 32 million pixels, 128 MB decoded.
 inline constexpr size_t kMaxSkinTreeImagePixels = 32000000;
 
+// The characters of one text of a load: a string-table entry's text in one language, or its
+// help text. A label lays its text out whole, and the texts a window's controls may lay out are
+// in its weight (kMaxCreationWeight), so a text longer than a window may show alone would only
+// be refused later, when its window is made, after its load had held it. The bound is half of
+// the 100,000 characters one window may lay out, generous for prose (a licence, a page of help or
+// of notes); the built-in descriptor's longest text has 132 characters, the editors' skin's 72.
+inline constexpr size_t kMaxSkinTreeTextCharacters = 50000;
+
 // The controls under one top-level control, however they are made: with it, as children made on
 // demand (DEFER_CREATE) later or while another control is being made, or by a descriptor applied
 // again; the controls that leave it no longer count. A control is made for each path through a
@@ -64,12 +72,15 @@ inline constexpr size_t kMaxControlsFromOneDescriptor = 10000;
 // The weight of the controls under one top-level control, counted as the controls are: each
 // control weighs 1 and the entries its descriptor gives it to go through or to hold (its skin's
 // sub-control entries, those made on demand too, its look entries, the non-client parts of its
-// looks, its string-table entries). A skin may list thousands of entries made on demand, or
-// looks, under each of a few thousand controls: within the bound of controls they would take
-// time and memory growing with the product. The heaviest window of the built-in descriptor, the
-// main window, has 490 controls weighing 9,953, its children made on demand included; the
-// bound lies twenty times above it, as the bound of controls lies above its 490 controls. The
-// control editor's window of the editors' skin weighs 32,131 (1,471 controls).
+// looks, its string-table entries), and two for each character its labels may lay out, the
+// longest text of each string-table entry (LControlDescriptor::kCharacterWeight). A skin may list
+// thousands of entries made on demand, or looks, or long texts, under each of a few thousand
+// controls: within the bound of controls they would take time and memory growing with the
+// product. The heaviest window of the built-in descriptor, the main window, has 490 controls
+// weighing 21,899, its children made on demand included: 9,953 without the 5,973 characters of
+// its texts. The bound lies twenty times above that, as the bound of controls lies above its 490
+// controls, and takes seventeen times its characters. The control editor's window of the
+// editors' skin weighs 36,613 (1,471 controls, 2,241 characters).
 inline constexpr size_t kMaxCreationWeight = 200000;
 
 // The weight of the top-level controls of one load together, as their creations make them at
@@ -77,8 +88,9 @@ inline constexpr size_t kMaxCreationWeight = 200000;
 // sharing one heavy tree of skins, which the descriptor lint and the cost check make one after
 // the other, and the program as its dialogs open. The descriptors' weights are known without
 // making a control, so a tree past the bound is refused at load. The windows of the built-in
-// descriptor and the editors' skin weigh 57,504 together; the bound lies twenty times above
-// them, and holds six windows at the bound of one.
+// descriptor and the editors' skin weigh 87,244 together (57,504 without their texts'
+// characters); the bound lies fourteen times above them, and holds six windows at the bound of
+// one.
 inline constexpr size_t kMaxSkinTreeWindowsWeight = 1200000;
 
 }  // namespace ZR

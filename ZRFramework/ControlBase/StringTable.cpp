@@ -1,5 +1,7 @@
 #include "ZRFramework/ControlBase/StringTable.h"
 
+#include <algorithm>
+
 #include "ZRFramework/ControlBase/DescriptorEdits.h"
 
 namespace ZR {
@@ -16,14 +18,32 @@ CSortedNameList &KnownStringIDs() {
 const CSortedNameList &GetKnownStringIDs() { return KnownStringIDs(); }
 
 LStringTable::LStringTable(const LStringTable &other)
-    : LRefCountedObject(), mEntries(other.mEntries) {}
+    : LRefCountedObject(), mEntries(other.mEntries), mTextsLength(other.mTextsLength) {}
 
 LStringTable::EntryMap &LStringTable::OwnEntries() {
   // A descriptor's table weighs in what a creation from the descriptor makes: every change of
   // entries is a descriptor edit, whichever holder the table has.
   CountDescriptorEdit();
-  if (mEntries.use_count() > 1) mEntries = std::make_shared<EntryMap>(*mEntries);
+  if (mEntries.use_count() > 1) {
+    mEntries = std::make_shared<EntryMap>(*mEntries);
+    mTextsLength = std::make_shared<STextsLength>();
+  }
   return *mEntries;
+}
+
+size_t LStringTable::GetLongestTextsLength() const {
+  const uint64_t edits = GetDescriptorEdits();
+  if (mTextsLength->learntAt != edits) {
+    size_t characters = 0;
+    for (const auto &[id, entry] : *mEntries) {
+      int32_t longest = 0;
+      for (const auto &[language, text] : entry.translations) longest = std::max(longest, text.GetLength());
+      characters += static_cast<size_t>(longest);
+    }
+    mTextsLength->characters = characters;
+    mTextsLength->learntAt = edits;
+  }
+  return mTextsLength->characters;
 }
 
 void LStringTable::Create(RCPtr<LStringTable> &out, const EntryMap &entries) {

@@ -80,6 +80,10 @@ class LStringTable : public virtual LRefCountedObject {
   int32_t Compare(const LStringTable *other) const;
 
   const EntryMap &GetEntries() const { return *mEntries; }
+  // The characters of each entry's longest text (of its translations, the help text left out),
+  // added up: what a holder may lay out of the table, in whatever language it shows. Learnt once
+  // for the entries and the descriptor edit count, and shared by the tables sharing the entries.
+  size_t GetLongestTextsLength() const;
   // Whether both tables hold one set of entries (a table shares its own).
   bool SharesEntriesWith(const LStringTable &other) const { return mEntries == other.mEntries; }
   uint32_t GetCurrentLanguage() const { return mCurrentLanguage; }
@@ -95,6 +99,12 @@ class LStringTable : public virtual LRefCountedObject {
   EntryMap &OwnEntries();
 
   std::shared_ptr<EntryMap> mEntries = std::make_shared<EntryMap>();
+  // What GetLongestTextsLength learnt, with the entries: a changed table has its own.
+  struct STextsLength {
+    size_t characters = 0;
+    uint64_t learntAt = 0;
+  };
+  std::shared_ptr<STextsLength> mTextsLength = std::make_shared<STextsLength>();
   uint32_t mCurrentLanguage = 0;
   uint32_t mSecondLanguage = 0;
 };

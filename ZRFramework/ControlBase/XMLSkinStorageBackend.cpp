@@ -201,21 +201,34 @@ ZRRESULT XmlSkinStorageBackend::Parse(const char *bytes, uint32_t length) {
   mParser = &parser;
   const bool good = parser.Parse(std::string_view(bytes, size));
   mParser = nullptr;
-  AddGatheredTexts();
+  const bool textsAdded = AddGatheredTexts();
   // A look left open by a broken document is not kept under construction.
   EndLookConstruction();
   mLastError = parser.GetErrorText();
+  if (good && !textsAdded) {
+    mLastError = CSkinTreeBudget::DescribeTextTooLong(mDocumentText);
+    return E_FAIL;
+  }
   return good ? S_OK : E_FAIL;
 }
 
-void XmlSkinStorageBackend::AddGatheredTexts() {
+bool XmlSkinStorageBackend::AddGatheredTexts() {
+  bool added = true;
   for (const auto &[where, text] : mGatheredTexts) {
     const auto &[table, id, language] = where;
     NamedMap *entry = table->FindOrAddEntry(id);
-    if (entry != nullptr) entry->translations[language] += String(text.c_str());
+    if (entry == nullptr) continue;
+    // Pieces of one id and language add up, also across the documents of a load.
+    String &translation = entry->translations[language];
+    if (static_cast<size_t>(translation.GetLength()) + text.size() > kMaxSkinTreeTextCharacters) {
+      added = false;
+      continue;
+    }
+    translation += String(text.c_str());
   }
   mGatheredTexts.clear();
   mGatheringText = nullptr;
+  return added;
 }
 
 // ---- Parser events ----
@@ -245,6 +258,7 @@ void XmlSkinStorageBackend::OnXmlCharacterData(const char *text, int length) {
           &mGatheredTexts[{mCurrentTable.Get(), mCurrentId, static_cast<uint32_t>(mCurrentLanguage)}];
     }
     mGatheringText->append(chunk.GetData(), static_cast<size_t>(chunk.GetLength()));
+    if (mGatheringText->size() > kMaxSkinTreeTextCharacters) CSkinTreeBudget::RaiseTextTooLong(mDocumentText);
     return;
   }
   if (mCollectingParameterValue && !mCurrentParameters.IsNull()) {

@@ -140,8 +140,9 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   std::string GetDocumentText() const;
   // Ends the parse with the reason and the document's name.
   [[noreturn]] void RaiseTooLarge(const std::string &what) const;
-  // Adds the texts gathered while parsing to their string tables.
-  void AddGatheredTexts();
+  // Adds the texts gathered while parsing to their string tables; false when a text would grow
+  // past kMaxSkinTreeTextCharacters (that text is left as it was).
+  bool AddGatheredTexts();
 
   std::vector<RCPtr<LControlDescriptor>> mParentStack;
   String mFolder;

@@ -67,14 +67,13 @@ Family MakeFamily(const DescriptorSpec &leafSpec) {
 }
 
 // A leaf whose table holds `size` entries besides its label, and whose one look has `size`
-// non-client parts.
+// non-client parts. The entries' texts are short: the characters of the siblings' tables weigh
+// in what a window may make.
 DescriptorSpec LeafSpec(size_t size, bool strings, bool parts) {
   DescriptorSpec spec{L"leaf"};
   spec.layout = FixedLayout(0, 0, 80, 40);
   spec.strings[L"LABEL"] = L"Leaf";
-  for (size_t i = 0; strings && i < size; ++i) {
-    spec.strings[L"TEXT_" + std::to_wstring(i)] = L"some text of entry " + std::to_wstring(i);
-  }
+  for (size_t i = 0; strings && i < size; ++i) spec.strings[L"TEXT_" + std::to_wstring(i)] = L"t";
   spec.looks = {parts ? LookWithParts(size) : SolidLook(0xFF808080)};
   return spec;
 }

@@ -94,7 +94,22 @@ RCPtr<LControlDescriptor> ChainWithChildrenOnDemand(size_t levels, size_t onDema
   return below;
 }
 
-class SharedTreeCreationTest : public ControlBaseTest {};
+class SharedTreeCreationTest : public ControlBaseTest {
+ protected:
+  // The text of the error that refuses the creation of the descriptor's control (empty when it
+  // was made); a refused creation leaves no control behind.
+  std::string RefusalOf(const RCPtr<LControlDescriptor> &descriptor) {
+    const int live = LTestControl::Live();
+    std::string refusal;
+    try {
+      CreateControl(descriptor);
+    } catch (const std::runtime_error &error) {
+      refusal = error.what();
+    }
+    EXPECT_EQ(LTestControl::Live(), live);
+    return refusal;
+  }
+};
 
 // Each control below used to go through all the entries below its descriptor to count what it
 // makes, asking each whether it is made on demand, and through its own entries again to make
@@ -499,6 +514,39 @@ TEST_F(SharedTreeCreationTest, TheWeightOfTheControlsUnderATopLevelControlIsBoun
   EXPECT_EQ(LTestControl::Live(), live + 1 + 364);
   control->GetChild(L"p0")->Close();
   EXPECT_FALSE(control->GetOrCreateChild(L"p1").IsNull());
+}
+
+// What the labels of a window may lay out is in its weight: two for each character of a
+// control's string-table texts, the longest text of each entry in whatever language. A window of
+// ten labels of a text of 10,000 characters is refused as one of many controls is; one of nine is
+// made.
+TEST_F(SharedTreeCreationTest, TheCharactersOfTheTextsUnderATopLevelControlAreInItsWeight) {
+  constexpr size_t kCharacters = 10000;
+  DescriptorSpec labelSpec{L"label"};
+  labelSpec.strings = {{L"LABEL", std::wstring(kCharacters, L'x')}};
+  const RCPtr<LControlDescriptor> label = MakeDescriptor(labelSpec);
+  NamedMap entry;
+  ASSERT_TRUE(label->GetStringTable()->GetEntry(L"LABEL", entry));
+  entry.translations[7] = L"kurz";
+  label->GetStringTable()->SetEntry(L"LABEL", entry);
+  const auto window = [&](size_t labels) {
+    DescriptorSpec top{L"top"};
+    for (size_t i = 0; i < labels; ++i) {
+      top.children.push_back(label->CreateSubControlDescriptor((L"l" + std::to_wstring(i)).c_str()));
+    }
+    return MakeDescriptor(top);
+  };
+  // The top weighs 1, its look and one for each child; a label 1, its look, its entry and its
+  // characters.
+  const auto weight = [](size_t labels) { return 2 + labels + labels * (3 + 2 * kCharacters); };
+  ASSERT_LE(weight(9), kMaxCreationWeight);
+  ASSERT_GT(weight(10), kMaxCreationWeight);
+  const RCPtr<LTestControl> nine = CreateControl(window(9));
+  EXPECT_EQ(nine->GetBranchWeight(), weight(9));
+  const std::string refusal = RefusalOf(window(10));
+  EXPECT_TRUE(refusal.starts_with("Runtime Error : the descriptor of Test.Control \"top\" makes controls weighing "
+                                  "more than " + std::to_string(kMaxCreationWeight) + " : "))
+      << refusal;
 }
 
 }  // namespace

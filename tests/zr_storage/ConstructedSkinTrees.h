@@ -114,6 +114,21 @@ inline std::string ConstructedDeferredPages(size_t pages, size_t levels, size_t 
          ConstructedSubControl("root", "Deep.Pages") + "]}]}";
 }
 
+// A descriptor whose application skin "Default" has the string table `skinStrings` and one
+// top-level control, "root", of the one-level chain's "Deep.C0", with the string table
+// `rootStrings` (each the text of a JSON array; empty for none).
+inline std::string ConstructedStringTables(const std::string &skinStrings, const std::string &rootStrings) {
+  std::string root = ConstructedSubControl("root", ConstructedClass(0));
+  if (!rootStrings.empty()) {
+    root.pop_back();
+    root += R"(, "stringTable": )" + rootStrings + "}";
+  }
+  return R"({"version": 2, "name": "Constructed", )" + ConstructedChainMembers(1, 0, 1, false) +
+         R"(, "skins": [{"name": "Default", )" +
+         (skinStrings.empty() ? std::string() : R"("stringTable": )" + skinStrings + ", ") +
+         R"("subControls": [)" + root + "]}]}";
+}
+
 // An XML skins document whose one skin nests `depth` "SubControl" elements in one another.
 inline std::string ConstructedXmlNesting(size_t depth) {
   std::string text = "<Skins><Skin Name='Default'>";

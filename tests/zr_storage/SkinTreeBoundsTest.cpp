@@ -32,6 +32,7 @@ using Testing::ConstructedAppSkinChain;
 using Testing::ConstructedChain;
 using Testing::ConstructedLayout;
 using Testing::ConstructedSkinReferences;
+using Testing::ConstructedStringTables;
 using Testing::CTempSkinFolder;
 using String = StringT<wchar_t, char>;
 
@@ -407,6 +408,80 @@ const SWindowsCase kWindowsCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Trees, WindowsWeightTest, ::testing::ValuesIn(kWindowsCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Texts ----
+
+// One text of a load, in whatever table and whichever part of an entry, may hold as many
+// characters as half a window may lay out; one more is refused naming its document.
+TEST(SkinTreeTextBoundTest, ATextLongerThanTheBoundIsRefusedNamingItsDocument) {
+  const auto entry = [](const std::string &text, const std::string &help) {
+    return R"([{"id": "LABEL", )" + (help.empty() ? std::string() : R"("help": ")" + help + R"(", )") +
+           R"("strings": [{"lcid": 7, "text": "kurz"}, {"lcid": 9, "text": ")" + text + R"("}]}])";
+  };
+  const std::string atBound(kMaxSkinTreeTextCharacters, 'x');
+  // Characters, not bytes: an e acute is one of them, two bytes of UTF-8.
+  const std::string wide = "\u00e9" + std::string(kMaxSkinTreeTextCharacters - 1, 'x');
+  const std::string past = atBound + "x";
+  struct Case {
+    const char *what;
+    std::string document;
+    bool refused;
+  } cases[] = {
+      {"a control's text at the bound", ConstructedStringTables("", entry(atBound, "")), false},
+      {"a control's text of wide characters at the bound", ConstructedStringTables("", entry(wide, "")), false},
+      {"a control's text past the bound", ConstructedStringTables("", entry(past, "")), true},
+      {"a control's help text past the bound", ConstructedStringTables("", entry("short", past)), true},
+      {"an application skin's text past the bound", ConstructedStringTables(entry(past, ""), ""), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const TreeLoad load = LoadTree(c.document);
+    if (!c.refused) {
+      EXPECT_EQ(load.result, S_OK) << load.error;
+      continue;
+    }
+    EXPECT_EQ(load.result, E_FAIL);
+    EXPECT_EQ(load.error, "a text of the skin tree holds more than 50000 characters: Application.dsc");
+  }
+}
+
+TEST(SkinTreeTextBoundTest, AnXmlTextLongerThanTheBoundIsRefusedNamingItsDocument) {
+  const auto table = [](size_t length) {
+    return "<D><StringTable ID='T'><String ID='A'><Locale LCID='9'>" + std::string(length, 'x') +
+           "</Locale></String></StringTable></D>";
+  };
+  struct Case {
+    const char *what;
+    std::string applicationStrings;
+    std::string frameworkStrings;
+    // The document named, or null when both load.
+    const char *refused;
+  } cases[] = {
+      {"a text at the bound", table(kMaxSkinTreeTextCharacters), "<D/>", nullptr},
+      {"a text past the bound", table(kMaxSkinTreeTextCharacters + 1), "<D/>", "S.xml"},
+      // The pieces of one id and language join, also across the documents of a load.
+      {"a text that the second document takes past the bound", table(kMaxSkinTreeTextCharacters), table(1),
+       "F.xml"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CTempSkinFolder folder(false);
+    folder.Write("S.xml", c.applicationStrings);
+    folder.Write("F.xml", c.frameworkStrings);
+    XmlSkinStorageBackend backend(L"X");
+    backend.SetFolder(folder.Folder());
+    backend.StartLoad();
+    const ZRRESULT result =
+        backend.LoadStringTables(JoinPath(folder.Folder(), L"S.xml"), JoinPath(folder.Folder(), L"F.xml"));
+    if (c.refused == nullptr) {
+      EXPECT_EQ(result, S_OK) << backend.GetLastError();
+      continue;
+    }
+    EXPECT_EQ(result, E_FAIL);
+    EXPECT_EQ(backend.GetLastError(),
+              "a text of the skin tree holds more than 50000 characters: " + (folder / c.refused));
+  }
+}
 
 // ---- XML skins documents ----
 
