@@ -201,10 +201,14 @@ void LControl::CreationScope::SetAside(const RCPtr<LControlDescriptor> &descript
   // re-application makes it: what was set aside there is for the others.
   size_t taken = 0;
   size_t weightTaken = 0;
-  if (mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop &&
-      !IsDeferredCreate(descriptor)) {
+  const bool madeWithItsParent =
+      mTop != nullptr && mOuter != nullptr && mOuter->mTop == mTop && !IsDeferredCreate(descriptor);
+  if (madeWithItsParent) {
     taken = std::min(controls, mOuter->mLeft);
     weightTaken = std::min(weight, mOuter->mWeightLeft);
+  } else {
+    // The fonts of a child made with its parent are among those its parent's creation asked for.
+    RefuseFontsPastTheBound(*descriptor, mTop == nullptr);
   }
   if (controls > taken || weight > weightTaken) {
     // What is under the top-level control when every creation open there is done: the
@@ -246,6 +250,24 @@ void LControl::CreationScope::SetAside(const RCPtr<LControlDescriptor> &descript
   mLeft = controls;
   mWeightLeft = weight;
   mOwnWeight = descriptor->GetOwnWeight();
+}
+
+void LControl::CreationScope::RefuseFontsPastTheBound(const LControlDescriptor &descriptor, bool topLevel) {
+  static_assert(kMaxSkinTreeFonts < LControlDescriptor::kCreationFontsCap);
+  std::vector<LControlDescriptor::FontRequest> fonts = descriptor.GetCreationFonts();
+  if (fonts.size() <= kMaxSkinTreeFonts) return;
+  if (topLevel) {
+    // A top-level control's parent font is the skin's base font: a font asked for from either
+    // is the same font.
+    for (LControlDescriptor::FontRequest &font : fonts) font.fromSkinFont = false;
+    std::sort(fonts.begin(), fonts.end());
+    fonts.erase(std::unique(fonts.begin(), fonts.end()), fonts.end());
+    if (fonts.size() <= kMaxSkinTreeFonts) return;
+  }
+  ZR_RAISE(Runtime,
+           "the descriptor of " + ToUtf8(descriptor.GetClassName()) + " \"" + ToUtf8(descriptor.GetControlName()) +
+               "\" makes controls asking for more than " + std::to_string(kMaxSkinTreeFonts) + " fonts",
+           "ZR::LControl::Create");
 }
 
 void LControl::CreationScope::Made(const LControl &control) {

@@ -237,6 +237,9 @@ class LControl : public LNotificationClient,
     // ancestor, or for a control in a tree that its parent's list refused while a creation
     // is open, the one that creation counts against.
     static const LControl *CountedTopOf(const LControl &control);
+    // Raises when the controls of a creation from the descriptor may ask for more fonts than a
+    // load may name; a top-level one's parent font is the skin's base font.
+    static void RefuseFontsPastTheBound(const LControlDescriptor &descriptor, bool topLevel);
 
     // The creation this one is part of, on this thread; null for the outermost.
     CreationScope *mOuter;

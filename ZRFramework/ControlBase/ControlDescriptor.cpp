@@ -575,6 +575,78 @@ const LControlDescriptor::CreationCost &LControlDescriptor::GetCreationCost() co
   return mCost;
 }
 
+// ---- The fonts a creation asks for ----
+
+namespace {
+
+using FontRequest = LControlDescriptor::FontRequest;
+
+// The font the descriptor's control asks for, from its parent's font.
+FontRequest OwnFontRequest(const LControlDescriptor &descriptor) {
+  FontRequest request;
+  request.fromSkinFont = !descriptor.GetFontInheritsFromParent();
+  const RCPtr<LFontDescriptor> &font = descriptor.GetFontDescriptor();
+  if (font.IsNull()) return request;
+  if (!font->GetFaceName().IsEmpty()) request.family = LFont::GetFamilyIdentity(font->GetFaceName());
+  request.style = font->GetStyle();
+  if (font->GetSize() > 0.0f) {
+    request.relative = font->IsSizeRelative();
+    request.size = request.relative ? font->GetSize() : LFont::RoundSize(font->GetSize());
+  }
+  return request;
+}
+
+// What a control asking for `below` gets when its parent asked for `above`.
+FontRequest ComposeFontRequests(const FontRequest &below, const FontRequest &above) {
+  if (below.fromSkinFont) return below;
+  FontRequest composed = above;
+  if (below.family != nullptr) composed.family = below.family;
+  if (below.style != -1) composed.style = below.style;
+  if (!below.relative) {
+    composed.size = below.size;
+    composed.relative = false;
+  } else if (above.relative) {
+    composed.size = below.size * above.size;
+  } else {
+    composed.size = LFont::RoundSize(below.size * above.size);
+  }
+  return composed;
+}
+
+void AddFontRequest(std::vector<FontRequest> &requests, const FontRequest &request) {
+  const auto place = std::lower_bound(requests.begin(), requests.end(), request);
+  if (place == requests.end() || *place != request) requests.insert(place, request);
+}
+
+}  // namespace
+
+const std::vector<LControlDescriptor::FontRequest> &LControlDescriptor::GetCreationFonts() const {
+  const uint64_t edits = GetDescriptorEdits();
+  if (mFontsLearntAt == edits) return mCreationFonts;
+  // A tree that holds itself asks for more fonts than any bound takes.
+  if (mFontsLearningAt == edits) {
+    static const std::vector<FontRequest> kTooMany(kCreationFontsCap + 1);
+    return kTooMany;
+  }
+  mFontsLearningAt = edits;
+  const FontRequest own = OwnFontRequest(*this);
+  std::vector<FontRequest> requests{own};
+  if (const ControlDescriptorList *list = SubControlListOf(*this)) {
+    for (int32_t i = 0; i < list->GetCount() && requests.size() <= kCreationFontsCap; ++i) {
+      const RCPtr<LControlDescriptor> &entry = *list->GetConstPtrAt(static_cast<uint32_t>(i));
+      if (entry.IsNull()) continue;
+      const std::vector<FontRequest> &below = entry->GetCreationFonts();
+      for (size_t j = 0; j < below.size() && requests.size() <= kCreationFontsCap; ++j) {
+        AddFontRequest(requests, ComposeFontRequests(below[j], own));
+      }
+    }
+  }
+  mCreationFonts = std::move(requests);
+  mFontsLearningAt = 0;
+  mFontsLearntAt = edits;
+  return mCreationFonts;
+}
+
 // ---- Searching descriptor trees ----
 
 RCPtr<LControlDescriptor> LDescriptorTreeSearch::FindIn(LControlDescriptor &top) {

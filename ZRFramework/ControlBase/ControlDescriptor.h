@@ -166,6 +166,27 @@ class LControlDescriptor : public virtual LRefCountedObject {
   // The indexes, in its skin's sub-control list, of the entries made at once with its control
   // (not null, not made on demand), in list order.
   const std::vector<int32_t> &GetSubControlsMadeAtOnce() const;
+  // A font a control asks for, as it is resolved from the font of the control's parent
+  // (LControl::SetFontFromDescription): a face or the parent's, a style or the parent's, and a
+  // size of its own or a factor on the parent's; from the skin's base font instead of the
+  // parent's when the descriptor does not inherit its parent's font.
+  struct FontRequest {
+    const void *family = nullptr;  // LFont::GetFamilyIdentity; null for the parent's face
+    int32_t style = -1;            // -1 for the parent's style
+    float size = 1.0f;             // points, or a factor when relative
+    bool relative = true;
+    bool fromSkinFont = false;
+    auto operator<=>(const FontRequest &) const = default;
+  };
+  // The distinct fonts the controls of a creation from this descriptor may ask for, those made
+  // on demand included, each as resolved from the font of the control's parent: the descriptor's
+  // own, and each of its sub-controls' composed with it. Sizes a factor makes of a size are taken
+  // as fonts take them (LFont::RoundSize). Sorted; no more than kCreationFontsCap + 1, a tree that
+  // holds itself asking for that many. Learnt once for the descriptor and the edit count: sizes
+  // inherited and scaled down a tree of skins can ask for far more fonts than its descriptors
+  // name.
+  const std::vector<FontRequest> &GetCreationFonts() const;
+  static constexpr size_t kCreationFontsCap = 128;
   // The sub-control entries read on this thread to weigh descriptors, for the tests.
   static uint64_t GetEntriesWeighed();
   // The descriptors visited on this thread by the walks that set or collect something in every
@@ -255,6 +276,11 @@ class LControlDescriptor : public virtual LRefCountedObject {
   mutable uint64_t mWeighingAt = 0;
   mutable bool mMadeOnDemand = false;
   mutable uint64_t mOnDemandAt = 0;
+  // The fonts a creation asks for, for the edit count they were learnt at (GetCreationFonts);
+  // mFontsLearningAt marks a descriptor whose tree is being walked.
+  mutable std::vector<FontRequest> mCreationFonts;
+  mutable uint64_t mFontsLearntAt = 0;
+  mutable uint64_t mFontsLearningAt = 0;
 };
 
 // Finds in descriptor trees the first descriptor, depth first in list order, that a test

@@ -502,6 +502,7 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
     if (GetOptionalFloat(*member, JsonKey::kSize, size)) font->SetSize(size);
     if (const std::optional<int32_t> style = GetOptionalInt(*member, JsonKey::kStyle)) font->SetStyle(*style);
   }
+  mControlDocuments.budget.CountFont(*font, ToUtf8(mDocumentName));
   if (const Json *member = FindMember(value, JsonKey::kStringTable)) stringTable = ReadStringTable(*member);
   if (const Json *member = FindMember(value, JsonKey::kSubControls)) {
     descriptors = ReadSubControls(*member, String(), name);
@@ -870,6 +871,7 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(const Json &value
       font->SetYOverflow(ReadTextOverflow(*overflow));
     }
   }
+  mControlDocuments.budget.CountFont(*font, ToUtf8(mDocumentName));
   RCPtr<LFontDescriptor> copy;
   font->CreateCopy(copy);
   descriptor->SetFont(copy);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "ZRFramework/Renderer/Font.h"
+
 namespace ZR {
 
 void CSkinTreeBudget::CountDescriptors(size_t count, const std::string &documentName) {
@@ -29,6 +31,19 @@ void CSkinTreeBudget::CountImagePixels(const std::string &fileKey, uint64_t pixe
     throw CSkinTreeRefusedError("the images of the skin tree hold more than " +
                                 std::to_string(kMaxSkinTreeImagePixels) + " pixels with " + file + ": " +
                                 documentName);
+  }
+}
+
+void CSkinTreeBudget::CountFont(const LFontDescriptor &font, const std::string &documentName) {
+  const bool sized = font.GetSize() > 0.0f;
+  const bool relative = sized && font.IsSizeRelative();
+  if (font.GetFaceName().IsEmpty() && !sized && font.GetStyle() == -1) return;
+  const float size = !sized ? 0.0f : relative ? font.GetSize() : LFont::RoundSize(font.GetSize());
+  const void *family = font.GetFaceName().IsEmpty() ? nullptr : LFont::GetFamilyIdentity(font.GetFaceName());
+  if (!mFonts.emplace(family, size, font.GetStyle(), relative).second) return;
+  if (mFonts.size() > kMaxSkinTreeFonts) {
+    throw CSkinTreeRefusedError("the skin tree names more than " + std::to_string(kMaxSkinTreeFonts) +
+                                " fonts: " + documentName);
   }
 }
 

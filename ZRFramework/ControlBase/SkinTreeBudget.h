@@ -8,8 +8,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
+#include "ZRFramework/ControlBase/FontDescriptor.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 
 namespace ZR {
@@ -36,6 +38,10 @@ class CSkinTreeBudget {
   // help text) longer than kMaxSkinTreeTextCharacters.
   [[noreturn]] static void RaiseTextTooLong(const std::string &documentName);
   static std::string DescribeTextTooLong(const std::string &documentName);
+  // A font a descriptor names: its face, size and style (LFontDescriptor), each distinct font
+  // counted once, none for a descriptor that sets none of them; past kMaxSkinTreeFonts raises
+  // CSkinTreeRefusedError naming the document.
+  void CountFont(const LFontDescriptor &font, const std::string &documentName);
   // Called for every value and every piece of text a parser reads: cheap while the bound is not
   // passed.
   void CountValues(size_t count, const std::string &documentName) {
@@ -55,6 +61,7 @@ class CSkinTreeBudget {
   size_t GetLookEntries() const { return mLookEntries; }
   uint64_t GetImagePixels() const { return mImagePixels; }
   bool IsImageCounted(const std::string &fileKey) const { return mImageFiles.count(fileKey) != 0; }
+  size_t GetFonts() const { return mFonts.size(); }
   size_t GetValues() const { return mValues; }
   size_t GetTextBytes() const { return mTextBytes; }
   // The bytes of text the load may still parse.
@@ -73,6 +80,9 @@ class CSkinTreeBudget {
   // Values and bytes of text parsed.
   size_t mValues = 0;
   size_t mTextBytes = 0;
+  // The fonts named: the face's family (null when inherited), the size (0 when inherited, a
+  // factor when relative), the style (-1 when inherited) and whether the size is relative.
+  std::set<std::tuple<const void *, float, int32_t, bool>> mFonts;
   // Pixels of the images named, and the files counted.
   uint64_t mImagePixels = 0;
   std::set<std::string> mImageFiles;

@@ -59,6 +59,17 @@ inline constexpr size_t kMaxSkinTreeImagePixels = 32000000;
 // of notes); the built-in descriptor's longest text has 132 characters, the editors' skin's 72.
 inline constexpr size_t kMaxSkinTreeTextCharacters = 50000;
 
+// The distinct fonts one load names: a font descriptor that sets a face, a size or a style names
+// the font of what it sets (faces compared without regard to case, sizes at the precision fonts
+// are drawn at, a relative size apart from an absolute one). Each font a window's labels ask for
+// is a font the text libraries make, and what they keep of each grows with the fonts made before:
+// labels of 1,000 distinct sizes took 2.6 s of processor time to a window's first paint, of 3,000
+// 11.6 s, of 9,000 more than a minute. The built-in descriptor and the editors' skin name 5
+// fonts together; the bound lies twenty times above them. A window asks for no more fonts than a
+// load may name (LControlDescriptor's creation fonts), whatever sizes its controls inherit and
+// scale.
+inline constexpr size_t kMaxSkinTreeFonts = 100;
+
 // The controls under one top-level control, however they are made: with it, as children made on
 // demand (DEFER_CREATE) later or while another control is being made, or by a descriptor applied
 // again; the controls that leave it no longer count. A control is made for each path through a

@@ -333,6 +333,7 @@ void XmlSkinStorageBackend::StartSkinElement(const String &name, const Attribute
     mFontTranslations.emplace(from, to);
     if (!mCurrentControl.IsNull() && mCurrentControl->GetFontDescriptor()->GetFaceName() == from) {
       mCurrentControl->GetFontDescriptor()->SetFaceName(to);
+      mBudget.CountFont(*mCurrentControl->GetFontDescriptor(), mDocumentText);
     }
   } else if (Is(name, L"SubControl")) {
     StartSubControl(attributes);
@@ -383,6 +384,7 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
     if (GetRealAttribute(attributes, L"FontSize", size)) font->SetSize(size);
     int32_t style = -1;
     if (GetIntAttribute(attributes, L"FontStyle", style)) font->SetStyle(style);
+    mBudget.CountFont(*font, mDocumentText);
     mFontTranslations.clear();
     CountDescriptors(1);
     mCurrentControl->CopyFrom(LSkinDescriptor::Create(skinName, String(), String(), String(), String()));
@@ -395,6 +397,7 @@ void XmlSkinStorageBackend::StartSkin(const Attributes &attributes) {
   font->SetSize(mPendingFont.size);
   font->SetStyle(mPendingFont.style);
   font->SetSizeRelative(mPendingFont.sizeIsRelative);
+  mBudget.CountFont(*font, mDocumentText);
   mCurrentControl->SetFontInheritsFromParent(mPendingFont.inheritsFromParent);
   // The skin is filed under the control's class, as the JSON skins are.
   CountDescriptors(1);

@@ -101,6 +101,15 @@ LFont::String LFont::InternFaceName(const String &faceName) {
 
 uint64_t LFont::GetNameComparisons() { return gNameComparisons; }
 
+const void *LFont::GetFamilyIdentity(const String &faceName) { return &Families().FindOrAdd(faceName); }
+
+float LFont::RoundSize(float size) {
+  // Pango's unit of a pixel, at 96 pixels per inch: a point is 4/3 pixels.
+  constexpr double kStepsPerPoint = 1024.0 * 4.0 / 3.0;
+  if (!std::isfinite(size)) return size;
+  return static_cast<float>(std::round(static_cast<double>(size) * kStepsPerPoint) / kStepsPerPoint);
+}
+
 int32_t LFont::FindFont(const String &faceName, float size, int32_t style) {
   if (std::isnan(size)) return -1;
   CFontFamily *family = Families().Find(faceName);

@@ -42,6 +42,10 @@ class LFont : public virtual LRefCountedObject {
   // The registered font equal to the request, else a new one, registered for the rest of the
   // process.
   static RCPtr<LFont> GetFont(const String &faceName, float size, int32_t style);
+  // The size as the cairo renderer draws it: to the nearest 1/1024 of a pixel at 96 pixels per
+  // inch (3/4096 of a point), Pango's unit. Sizes of one step are drawn by one font of the text
+  // libraries, however many fonts of this list ask for it.
+  static float RoundSize(float size);
   // The index of the font equal to the request in the font list (searched from the newest), or
   // -1.
   static int32_t FindFont(const String &faceName, float size, int32_t style);
@@ -52,6 +56,11 @@ class LFont : public virtual LRefCountedObject {
   static String InternFaceName(const String &faceName);
   // How many face names the lookups have compared since the process started.
   static uint64_t GetNameComparisons();
+  // The family of a face name (names compared without regard to case), the same for every
+  // spelling of it, as an identity to count families by; found without comparing names when the
+  // name is an interned one. The family is kept for the rest of the process, as interned names
+  // are.
+  static const void *GetFamilyIdentity(const String &faceName);
 
   // Whether a face of that name is installed, the name compared without regard to case. Each
   // installed family is listed once, under the full name of its regular face ("Liberation Sans",

@@ -549,5 +549,41 @@ TEST_F(SharedTreeCreationTest, TheCharactersOfTheTextsUnderATopLevelControlAreIn
       << refusal;
 }
 
+// A window asks for no more fonts than a load may name, however its controls inherit and scale
+// their sizes: a factor on the size of a parent that has a factor of its own asks for a font its
+// descriptors do not name. Panels of the factors 1.01, 1.02, ..., each holding panels of the
+// same factors, ask for at least n + n (n + 1) / 2 sizes with n factors named; 8 stay within the
+// bound, 14 pass it.
+TEST_F(SharedTreeCreationTest, TheFontsTheControlsOfAWindowAskForAreBounded) {
+  const auto window = [](size_t factors) {
+    const auto scaled = [](const wchar_t *name, size_t factor) {
+      DescriptorSpec spec{name};
+      spec.font = LFontDescriptor::Create();
+      spec.font->SetSize(1.0f + static_cast<float>(factor + 1) / 100.0f);
+      spec.font->SetSizeRelative(true);
+      return spec;
+    };
+    std::vector<RCPtr<LControlDescriptor>> inner;
+    for (size_t i = 0; i < factors; ++i) inner.push_back(MakeDescriptor(scaled(L"inner", i)));
+    DescriptorSpec top{L"top"};
+    top.font = LFontDescriptor::Create();
+    top.font->SetSize(9.0f);
+    for (size_t i = 0; i < factors; ++i) {
+      DescriptorSpec outer = scaled(L"outer", i);
+      for (size_t j = 0; j < factors; ++j) {
+        outer.children.push_back(inner[j]->CreateSubControlDescriptor((L"i" + std::to_wstring(j)).c_str()));
+      }
+      top.children.push_back(MakeDescriptor(outer)->CreateSubControlDescriptor((L"o" + std::to_wstring(i)).c_str()));
+    }
+    return MakeDescriptor(top);
+  };
+  const RCPtr<LTestControl> made = CreateControl(window(8));
+  EXPECT_EQ(made->GetChildCount(), 8);
+  const std::string refusal = RefusalOf(window(14));
+  EXPECT_TRUE(refusal.starts_with("Runtime Error : the descriptor of Test.Control \"top\" makes controls asking for "
+                                  "more than " + std::to_string(kMaxSkinTreeFonts) + " fonts : "))
+      << refusal;
+}
+
 }  // namespace
 }  // namespace ZR::Testing

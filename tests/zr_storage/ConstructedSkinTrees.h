@@ -129,6 +129,23 @@ inline std::string ConstructedStringTables(const std::string &skinStrings, const
          R"("subControls": [)" + root + "]}]}";
 }
 
+// A descriptor whose application skin "Default" has one top-level control, "root", of the
+// control skin "Deep.Fonts", which holds a sub-control "f0", "f1", ... of the one-level chain's
+// "Deep.C0" for each font (the text of a JSON object) in turn.
+inline std::string ConstructedFonts(const std::vector<std::string> &fonts) {
+  std::string members = ConstructedChainMembers(1, 0, 1, false);
+  members.pop_back();  // the end of "controls"
+  members += R"(, {"class": "Deep.Fonts", "skin": "Default", "lookList": ["Plain"], "subControls": [)";
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    std::string entry = ConstructedSubControl("f" + std::to_string(i), ConstructedClass(0));
+    entry.pop_back();
+    members += (i == 0 ? "" : ", ") + entry + R"(, "font": )" + fonts[i] + "}";
+  }
+  return R"({"version": 2, "name": "Constructed", )" + members +
+         R"(]}], "skins": [{"name": "Default", "subControls": [)" + ConstructedSubControl("root", "Deep.Fonts") +
+         "]}]}";
+}
+
 // An XML skins document whose one skin nests `depth` "SubControl" elements in one another.
 inline std::string ConstructedXmlNesting(size_t depth) {
   std::string text = "<Skins><Skin Name='Default'>";

@@ -30,6 +30,7 @@ namespace {
 
 using Testing::ConstructedAppSkinChain;
 using Testing::ConstructedChain;
+using Testing::ConstructedFonts;
 using Testing::ConstructedLayout;
 using Testing::ConstructedSkinReferences;
 using Testing::ConstructedStringTables;
@@ -483,6 +484,52 @@ TEST(SkinTreeTextBoundTest, AnXmlTextLongerThanTheBoundIsRefusedNamingItsDocumen
   }
 }
 
+// ---- Fonts ----
+
+// The distinct fonts a load names: faces compared without regard to case, sizes at the precision
+// fonts are drawn at. One past the bound is refused naming the document that names it, in the
+// JSON and the XML load alike.
+TEST(SkinTreeFontBoundTest, ALoadNamingMoreFontsThanTheBoundIsRefusedNamingTheDocument) {
+  const auto sized = [](size_t count, double step) {
+    std::vector<std::string> fonts;
+    for (size_t i = 0; i < count; ++i) {
+      fonts.push_back(R"({"size": )" + std::to_string(9.0 + step * static_cast<double>(i)) + "}");
+    }
+    return fonts;
+  };
+  const auto faces = [](size_t count, bool twoSpellings) {
+    std::vector<std::string> fonts;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string face = "Face " + std::to_string(i);
+      fonts.push_back(R"({"family": ")" + face + R"(", "size": 9})");
+      if (twoSpellings) fonts.push_back(R"({"family": "FACE )" + std::to_string(i) + R"(", "size": 9})");
+    }
+    return fonts;
+  };
+  struct Case {
+    const char *what;
+    std::vector<std::string> fonts;
+    bool refused;
+  } cases[] = {
+      {"sizes as many as the bound", sized(kMaxSkinTreeFonts, 0.01), false},
+      {"one size more", sized(kMaxSkinTreeFonts + 1, 0.01), true},
+      // 1/20,000 of a point apart: drawn at 69 sizes.
+      {"sizes finer than fonts are drawn", sized(10 * kMaxSkinTreeFonts, 0.00005), false},
+      {"faces as many as the bound, each in two spellings", faces(kMaxSkinTreeFonts, true), false},
+      {"one face more", faces(kMaxSkinTreeFonts + 1, false), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const TreeLoad load = LoadTree(ConstructedFonts(c.fonts));
+    if (!c.refused) {
+      EXPECT_EQ(load.result, S_OK) << load.error;
+      continue;
+    }
+    EXPECT_EQ(load.result, E_FAIL);
+    EXPECT_EQ(load.error, "the skin tree names more than " + std::to_string(kMaxSkinTreeFonts) + " fonts: Application.dsc");
+  }
+}
+
 // ---- XML skins documents ----
 
 struct XmlLoad {
@@ -501,6 +548,23 @@ XmlLoad LoadXmlSkins(const std::string &skins) {
   load.error = backend.GetLastError();
   load.document = folder / "Skins.xml";
   return load;
+}
+
+TEST(XmlSkinTreeBoundsTest, SkinsNamingMoreFontsThanTheBoundEndTheParseNamingTheDocument) {
+  const auto document = [](size_t sizes) {
+    std::string skins = "<Skins><Skin Name='Default' FontName='Liberation Sans' FontSize='9' FontStyle='0'>";
+    for (size_t i = 0; i < sizes; ++i) {
+      skins += "<SubControl Class='Wide' Name='w" + std::to_string(i) + "' FontSize='" +
+               std::to_string(10 + static_cast<double>(i) / 100) + "'><Skin Name='Default'/></SubControl>";
+    }
+    return skins + "</Skin></Skins>";
+  };
+  // The skin's own font is one of them.
+  const XmlLoad atBound = LoadXmlSkins(document(kMaxSkinTreeFonts - 1));
+  EXPECT_EQ(atBound.result, 0) << atBound.error;
+  const XmlLoad past = LoadXmlSkins(document(kMaxSkinTreeFonts));
+  EXPECT_EQ(past.result, E_FAIL);
+  EXPECT_EQ(past.error, "the skin tree names more than " + std::to_string(kMaxSkinTreeFonts) + " fonts: " + past.document);
 }
 
 TEST(XmlSkinTreeBoundsTest, SubControlsNestedPastTheBoundEndTheParseNamingTheDocument) {
