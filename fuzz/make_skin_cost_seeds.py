@@ -339,6 +339,66 @@ def shape_shared_text(text_length, levels):
     return text_application(controls, [sub("main", "T0")])
 
 
+def label_tree(levels, leaf):
+    """Skins T0..T(levels-1), each of three children of the next, the last holding the label
+    `leaf` (no skins: the label alone): 3^(levels-1) labels of one entry, sharing its text."""
+    if levels == 0:
+        return [], [leaf]
+    controls = []
+    for level in range(levels):
+        subs = [sub("c%d" % i, "T%d" % (level + 1)) for i in range(3)] if level + 1 < levels else [leaf]
+        controls.append(control("T%d" % level, ["Plain"], subs))
+    return controls, [sub("main", "T0")]
+
+
+def shape_shared_wrapped_text(length, levels):
+    """Labels sharing one text through a tree of skins (1, 3, 9 ... of them), each wrapping it one
+    character to a line in a box 10 pixels wide."""
+    narrow = dict(LAYOUT, xPlacement=placement(10))
+    entry = label("l", "x" * length, {"size": 9, "xOverflow": "wrap", "yOverflow": "expand"})
+    entry["layout"] = narrow
+    controls, top = label_tree(levels, entry)
+    return text_application(controls, top)
+
+
+def shape_inherited_sizes(panels, length):
+    """Panels of as many sizes, each holding one label of a shared text that inherits its panel's
+    size and wraps it one character to a line."""
+    narrow = dict(LAYOUT, xPlacement=placement(10))
+    entry = label("l", "x" * length, {"xOverflow": "wrap", "yOverflow": "expand"})
+    entry["layout"] = narrow
+    controls = [control("Holder", ["Plain"], [entry]),
+                control("Sizes", ["Plain"], [sub("p%d" % i, "Holder", font={"size": 9 + i / 100.0})
+                                             for i in range(panels)])]
+    return text_application(controls, [sub("main", "Sizes")])
+
+
+def shape_long_wrapped_label(length):
+    """One label of a text longer than any one text may be, wrapped one character to a line."""
+    return shape_shared_wrapped_text(length, 0)
+
+
+def shape_expanding_shared_text(length, levels):
+    """Labels growing to one text longer than any one text may be, through a tree of skins."""
+    entry = label("l", "x " * (length // 2), {"size": 9, "xOverflow": "expand"})
+    controls, top = label_tree(levels, entry)
+    return text_application(controls, top)
+
+
+def shape_font_sizes(labels, steps_per_point):
+    """Labels of as many sizes: 9 points and i steps."""
+    return text_application([control("Sizes", ["Plain"], [
+        label("l%d" % i, "x", {"size": 9 + i / float(steps_per_point), "xOverflow": "expand"})
+        for i in range(labels)])], [sub("main", "Sizes")])
+
+
+def shape_font_faces(labels):
+    """Labels of as many faces, none of them installed."""
+    return text_application([control("Faces", ["Plain"], [
+        label("l%d" % i, "x", {"family": "Face %d" % i, "size": 9, "xOverflow": "expand"})
+        for i in range(labels)])], [sub("main", "Faces")])
+
+
 # Normal trees: their cost follows their bytes.
 def normal_trees():
     controls, _ = tree3x9(["Plain"])
@@ -373,6 +433,16 @@ SHAPES = [
     ("font_families", shape_font_families, (21, 2000, 7), [(101, 70000, 8)]),
     ("wrapped_label", shape_wrapped_label, (1200,), [(10000,), (20000,)]),
     ("shared_text", shape_shared_text, (2000, 6), [(1000000, 8)]),
+    # What a window shows: texts its labels lay out, wrapped or grown to, and the fonts they ask
+    # for; each passes the framework's bounds of a window's characters, one text or a load's
+    # fonts.
+    ("shared_wrapped_text", shape_shared_wrapped_text, (30000, 4),
+     [(1000000, 0), (1000000, 2), (1000000, 3)]),
+    ("inherited_sizes", shape_inherited_sizes, (30, 10000), [(300, 100000)]),
+    ("long_wrapped_label", shape_long_wrapped_label, (60000,), [(8000000,)]),
+    ("expanding_shared_text", shape_expanding_shared_text, (55000, 3), [(8500000, 3)]),
+    ("font_sizes", shape_font_sizes, (120, 1000), [(1000, 10000), (3000, 10000), (9000, 10000)]),
+    ("font_faces", shape_font_faces, (120,), [(9000,)]),
     ("deep_looks", shape_deep_looks, (150,), [(1000,)]),
     ("deep_non_client", shape_deep_non_client, (40,), [(1000,)]),
     ("deep_one_look_parts", shape_deep_one_look_parts, (400,), [(10000,)]),

@@ -2,9 +2,11 @@
 // which the control factory loads as the program does; every control of every top-level
 // descriptor of every application skin is then made with the standard classes, with every child
 // made on demand (DEFER_CREATE) below it, texts measured by the cairo and Pango renderer the
-// program measures with. Whatever the tree holds, the load and each window cost at most a fixed
-// multiple of the input's bytes and a constant tied to the framework's own bounds of a load and a
-// window (SkinTreeLimits.h): the controls made, the entries of the skin model they walk, the heap
+// program measures with, and the lines of every shown label placed as a first paint places them.
+// Whatever the tree holds, the load and each window cost at most a fixed multiple of the input's
+// bytes and a constant tied to the framework's own bounds of a load and a window
+// (SkinTreeLimits.h): the controls made, the entries of the skin model they walk, the lines their
+// labels place, the longest text measured at once, the fonts the text libraries make, the heap
 // they allocate and hold, the memory the process holds (decoded images and what the libraries
 // allocate included) and the processor time they take. A tree past them ends the run (a message
 // on standard error, then abort); a tree the framework refuses with an error passes.
@@ -32,6 +34,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,6 +42,7 @@
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/ControlBase/ControlFactory.h"
+#include "ZRFramework/ControlBase/FontText.h"
 #include "ZRFramework/ControlBase/Look.h"
 #include "ZRFramework/ControlBase/LookDescriptor.h"
 #include "ZRFramework/ControlBase/NonClientList.h"
@@ -155,6 +159,16 @@ using String = StringT<wchar_t, char>;
 // allowed. A control walks the entries its weight counts at most twice: once in its descriptor's
 // shared skin, once in what it holds of its own.
 //
+// What a window's labels lay out follows its weight: a control weighs kCharacterWeight for each
+// character of the longest text of each of its string-table entries, and a label places a line
+// for each character of its text at most (one character to a line in a narrow box) and one more,
+// so the lines a window's shown labels place are at most its weight's characters and one for each
+// control; one label places no more than one text of a load holds (kMaxSkinTreeTextCharacters)
+// and one more, and no text longer than that is measured at once. The fonts the text libraries
+// make for a window (one for each face, style and size at the precision they are drawn at) are
+// those its controls ask for (kMaxSkinTreeFonts) and the few the window itself takes (the skin's
+// base font among them); a font made once serves every window after it.
+//
 // What the process holds (the resident pages) is allowed, beyond the heap's bounds, the decoded
 // images of a load at the pixel bound (kMaxSkinTreeImagePixels, four bytes each) and 512 MB for
 // what the libraries hold (fonts, Pango's and cairo's caches) and the allocator's own (the
@@ -198,6 +212,12 @@ constexpr SBound kWindowResidentBytes{"peak resident growth of the window", 64,
                                       kWindowHeldBytes.constant + kImageBytesAllowed + kLibraryBytesAllowed};
 constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 2,
                                       kProcessorMicrosecondsAllowed};
+constexpr SBound kWindowLabelLines{"lines placed by the labels", 1,
+                                   kMaxCreationWeight / LControlDescriptor::kCharacterWeight + kWindowControlsAllowed};
+constexpr SBound kWindowLongestLabel{"lines placed by one label", 0, kMaxSkinTreeTextCharacters + 1};
+constexpr SBound kWindowLongestMeasure{"characters of the longest text measured at once", 0,
+                                       kMaxSkinTreeTextCharacters};
+constexpr SBound kWindowFonts{"fonts made for the text libraries", 0, kMaxSkinTreeFonts + 8};
 
 // The processor time of the process, every thread's, in microseconds.
 uint64_t ProcessorMicroseconds() {
@@ -239,18 +259,57 @@ class CResidentMark {
   uint64_t mStart = 0;
 };
 
-// The application services the controls reach while they are made: the measurement renderer,
-// cairo with Pango, as the program's first root window gives it; nothing else (no settings, no
-// windows, message boxes answered with OK).
+// The measurement renderer the controls measure with: cairo with Pango, as the program's first
+// root window gives it, noting the longest text measured at once and the fonts the text
+// libraries make: one for each face, style and size at the precision fonts are drawn at, once in
+// the process.
+class CNotingMeasurer : public LMeasurementRenderer {
+ public:
+  explicit CNotingMeasurer(const RCPtr<LRenderer> &renderer) : mRenderer(renderer) {}
+
+  ZRRESULT GetFontMetrics(const ConstRCPtr<LFont> &font, int32_t &height, int32_t &ascent,
+                          int32_t &descent) override {
+    NoteFont(font);
+    return mRenderer->GetFontMetrics(font, height, ascent, descent);
+  }
+  RectT<float> MeasureText(const StringT<wchar_t, char> &text, const ConstRCPtr<LFont> &font) override {
+    NoteFont(font);
+    mLongestMeasure = std::max(mLongestMeasure, static_cast<uint64_t>(text.GetLength()));
+    return mRenderer->MeasureText(text, font);
+  }
+
+  // What was noted since the last call.
+  uint64_t TakeLongestMeasure() { return std::exchange(mLongestMeasure, 0); }
+  uint64_t TakeFontsMade() { return std::exchange(mFontsMade, 0); }
+
+ private:
+  void NoteFont(const ConstRCPtr<LFont> &font) {
+    if (font.IsNull()) return;
+    if (mFonts.emplace(LFont::GetFamilyIdentity(font->GetFaceName()), LFont::RoundSize(font->GetSize()),
+                       font->GetStyle())
+            .second) {
+      ++mFontsMade;
+    }
+  }
+
+  RCPtr<LRenderer> mRenderer;
+  std::set<std::tuple<const void *, float, int32_t>> mFonts;
+  uint64_t mLongestMeasure = 0;
+  uint64_t mFontsMade = 0;
+};
+
+// The application services the controls reach while they are made: the measurement renderer;
+// nothing else (no settings, no windows, message boxes answered with OK).
 class CMeasuringServices : public IRendererServices {
  public:
   CMeasuringServices() {
     RegisterGDIRenderer();
-    mRenderer = LRenderer::Create(kRendererTypeGDI, {0, 0, 1190, 725}, nullptr);
+    mMeasurer = new CNotingMeasurer(LRenderer::Create(kRendererTypeGDI, {0, 0, 1190, 725}, nullptr));
   }
   RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override {
-    return RCPtr<LMeasurementRenderer>(mRenderer.Get());
+    return RCPtr<LMeasurementRenderer>(mMeasurer.Get());
   }
+  CNotingMeasurer &Measurer() { return *mMeasurer; }
   int32_t ShowMessageBox(const String &, const String &, uint32_t) override { return IDOK; }
   void *GetActiveWindowHandle() override { return nullptr; }
   IIniFileManager *GetIniFileManager() override { return nullptr; }
@@ -259,7 +318,7 @@ class CMeasuringServices : public IRendererServices {
   String GetSettingsVersion() override { return String(L"1"); }
 
  private:
-  RCPtr<LRenderer> mRenderer;
+  RCPtr<CNotingMeasurer> mMeasurer;
 };
 
 bool EnvironmentSet(const char *name) {
@@ -522,6 +581,12 @@ class CWindowTally {
       const RCPtr<LLook> &look = control.GetLook(i);
       if (!look.IsNull() && First(look.Get())) mEntries += 1 + look->GetNonClientRects().size();
     }
+    const RCPtr<LLook> &shown = control.GetLook(-1);
+    if (!shown.IsNull() && !shown->GetLabel().IsNull() && shown->GetLabel()->HasLineRects()) {
+      const uint64_t lines = Count(shown->GetLabel()->GetLineCount());
+      mLabelLines += lines;
+      mLongestLabel = std::max(mLongestLabel, lines);
+    }
     AddStringTable(control.GetStringTable().Get());
     for (int32_t i = 0; i < control.GetChildCount(); ++i) {
       const RCPtr<LControl> &child = const_cast<LControl &>(control).GetChildAt(static_cast<uint32_t>(i));
@@ -531,6 +596,8 @@ class CWindowTally {
 
   uint64_t Controls() const { return mControls; }
   uint64_t Entries() const { return mEntries; }
+  uint64_t LabelLines() const { return mLabelLines; }
+  uint64_t LongestLabel() const { return mLongestLabel; }
 
  private:
   bool First(const void *object) { return mSeen.insert(object).second; }
@@ -542,7 +609,20 @@ class CWindowTally {
   std::set<const void *> mSeen;
   uint64_t mControls = 0;
   uint64_t mEntries = 0;
+  // The lines the shown labels placed, and the most one of them did.
+  uint64_t mLabelLines = 0;
+  uint64_t mLongestLabel = 0;
 };
+
+// Places the lines of each control's shown label, as the window's first paint does.
+void PlaceLabelLines(LControl &control) {
+  const RCPtr<LLook> &shown = control.GetLook(-1);
+  if (!shown.IsNull() && !shown->GetLabel().IsNull()) shown->GetLabel()->GetLineCount();
+  for (int32_t i = 0; i < control.GetChildCount(); ++i) {
+    const RCPtr<LControl> &child = control.GetChildAt(static_cast<uint32_t>(i));
+    if (!child.IsNull()) PlaceLabelLines(*child);
+  }
+}
 
 }  // namespace
 
@@ -604,6 +684,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         uint64_t heldBytes = 0;
         uint64_t residentBytes = 0;
         uint64_t processorTime = 0;
+        uint64_t longestMeasure = 0;
+        uint64_t fontsMade = 0;
+        // What the load and the windows before measured is theirs.
+        services.Measurer().TakeLongestMeasure();
+        services.Measurer().TakeFontsMade();
         {
           RCPtr<LControl> created;
           try {
@@ -611,8 +696,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ResolveTree(*factory, descriptor, resolved);
             factory->CreateControlWithRootWindow(created, descriptor, nullptr);
             if (!created.IsNull()) DescriptorLint::CreateDeferredChildren(created);
-            // Laid out as a window of the main window's size: the texts are measured there.
-            if (!created.IsNull()) created->Relayout(1190, 725);
+            // Laid out as a window of the main window's size: the texts are measured there, and
+            // the shown labels' lines placed.
+            if (!created.IsNull()) {
+              created->Relayout(1190, 725);
+              PlaceLabelLines(*created);
+            }
           } catch (const std::exception &error) {
             // A tree the framework refuses passes: what it made until then counts all the same.
             if (check.Reporting()) std::fprintf(stderr, "skin_tree_cost: %s: refused: %s\n", phase.c_str(), error.what());
@@ -623,6 +712,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           heldBytes = mark.PeakHeldBytes();
           residentBytes = resident.PeakGrowth();
           processorTime = ProcessorMicroseconds() - processorStart;
+          longestMeasure = services.Measurer().TakeLongestMeasure();
+          fontsMade = services.Measurer().TakeFontsMade();
           if (!created.IsNull()) {
             tally.Add(*created);
             created->Close();
@@ -635,6 +726,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check.Check(phase, kWindowHeldBytes, heldBytes);
         check.Check(phase, kWindowResidentBytes, residentBytes);
         check.Check(phase, kWindowProcessorTime, processorTime);
+        check.Check(phase, kWindowLabelLines, tally.LabelLines());
+        check.Check(phase, kWindowLongestLabel, tally.LongestLabel());
+        check.Check(phase, kWindowLongestMeasure, longestMeasure);
+        check.Check(phase, kWindowFonts, fontsMade);
       }
     }
   }
