@@ -1,6 +1,5 @@
 #include "ZRFramework/ControlBase/SkinTreeFiles.h"
 
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -25,7 +24,7 @@ std::string DescribeSkinTreeError(int error, const std::string &root) {
     return "it leads to no place below the skin tree " + root +
            " (a symbolic link or \"..\" on its way leads out of it, or it is a symbolic link itself)";
   }
-  return std::strerror(error);
+  return Platform::DescribeFileError(error);
 }
 
 struct LSkinTreeFiles::SStaged {

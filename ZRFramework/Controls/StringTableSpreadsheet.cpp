@@ -364,7 +364,7 @@ ZRRESULT ImportStringTableSpreadsheetFile(LApplicationDescriptor &descriptor, co
   if (!bytes) {
     SetSheetError(errorText, path + ": " +
                             (bytes.error == EFBIG ? std::string("larger than 16 MiB, not read")
-                                                  : std::string(std::strerror(bytes.error))));
+                                                  : Platform::DescribeFileError(bytes.error)));
     return E_FAIL;
   }
   return ImportStringTableSpreadsheet(descriptor, bytes.value, counts, errorText);

@@ -33,8 +33,12 @@ inline constexpr int kSeekFromCurrent = 1;
 inline constexpr int kSeekFromEnd = 2;
 
 // What opening anything but a regular file or a folder (a named pipe, a device, a socket)
-// gives.
-inline constexpr int kNotARegularFileError = EINVAL;
+// gives: a number of this layer's own, above every errno the kernel gives (those lie below 4096),
+// so that no failure of a call is taken for it.
+inline constexpr int kNotARegularFileError = 4096;
+// What an error of these functions is, for a message: "not a regular file" for
+// kNotARegularFileError, else the system's text of the errno.
+std::string DescribeFileError(int error);
 
 // Opens a file and returns its descriptor (close-on-exec). Only regular files are opened: a
 // folder is refused with EISDIR, anything else that is not a regular file with

@@ -130,6 +130,9 @@ TEST_F(FileSystemTest, FailuresComeBackAsErrorNumbers) {
   EXPECT_EQ(ReadFile(-1, buffer, 4).error, EBADF);
   EXPECT_EQ(GetFileLength(-1).error, EBADF);
 
+  // A call's own EINVAL is told as the system tells it, never as a file of the wrong kind.
+  EXPECT_EQ(DescribeFileError(SeekFile(0, 0, 7).error), std::strerror(EINVAL));
+
   const SysResultT<int> opened = OpenFile(mFolder / "ro.bin", 0xB0000);
   ASSERT_TRUE(opened.Ok());
   CloseFile(opened.value);
@@ -176,6 +179,9 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndAPipeIsNeverWaitedOn) {
       EXPECT_TRUE(pipe.FinishesWithin(Testing::kNamedPipeLimit,
                                       [&] { opened = OpenFile(c.path, flags); }));
       EXPECT_EQ(opened.error, c.error);
+      if (c.error != 0) {
+        EXPECT_EQ(DescribeFileError(opened.error), "not a regular file");
+      }
       if (opened.Ok()) {
         // The descriptor reads and writes as usual: no O_NONBLOCK is left on it.
         EXPECT_EQ(fcntl(opened.value, F_GETFL) & O_NONBLOCK, 0);

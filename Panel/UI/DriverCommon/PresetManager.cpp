@@ -82,11 +82,8 @@ int32_t LPresetManager::ReadIntoEngine(const String &path) {
   if (path.IsEmpty()) return refuse(kPresetFileCorrupt, "no file named");
   const auto file = Platform::ReadWholeFile(target, kMaxPresetFileSize);
   if (!file.Ok()) {
-    // A named pipe or a device is refused before it is read with an error of its own, whose
-    // system text ("Invalid argument") would send the user looking for a wrong setting.
-    return refuse(kPresetFileCorrupt, file.error == Platform::kNotARegularFileError
-                                          ? "not a regular file"
-                                          : std::strerror(file.error));
+    // A named pipe or a device is refused before it is read, and the log calls it what it is.
+    return refuse(kPresetFileCorrupt, Platform::DescribeFileError(file.error));
   }
 
   Array<ParamValue> values;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -120,6 +121,10 @@ SysResultT<int> OpenFile(const std::string &path, uint32_t flags) {
     return SysResultT<int>::Failure(error);
   }
   return SysResultT<int>::Success(fd);
+}
+
+std::string DescribeFileError(int error) {
+  return error == kNotARegularFileError ? std::string("not a regular file") : std::string(std::strerror(error));
 }
 
 int CloseFile(int fd) {
