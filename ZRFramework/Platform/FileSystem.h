@@ -2,6 +2,7 @@
 // Files and folders of the local file system. Paths are UTF-8 and "/"-separated; contents are
 // bytes. Nothing here throws: every failure comes back as the errno of the call that failed.
 #include <cerrno>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,26 @@ int RemoveFile(const std::string &path);
 // Reads a whole file. A file longer than maxSize is refused with EFBIG before anything is read
 // into memory, so callers bound what they take in from outside.
 SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize);
+
+// What a file is known by whatever path reaches it (links, hard links, "." and ".." on the way):
+// its device and inode. Two paths give one identity exactly when they reach one file.
+struct SFileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend auto operator<=>(const SFileIdentity &, const SFileIdentity &) = default;
+};
+// What the system says of a file: who it is, whether it is a regular file, and its size and
+// time of last change, which a write changes.
+struct SFileStatus {
+  SFileIdentity identity;
+  bool regular = false;
+  int64_t size = 0;
+  int64_t changedNs = 0;
+};
+// The status of what the path names, links followed (a named pipe is never waited on).
+SysResultT<SFileStatus> GetFileStatus(const std::string &path);
+// The status of an open file.
+SysResultT<SFileStatus> GetFileStatus(int fd);
 
 // The path names something that is not a folder (links followed).
 bool FileExists(const std::string &path);

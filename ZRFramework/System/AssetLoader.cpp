@@ -31,9 +31,10 @@ std::string ResourceNameOf(const String &assetName) {
       ToUtf8(assetName.GetData() + 2, assetName.GetLength() - 2));
 }
 
-// The bytes of the asset wherever they are; false when it is missing or cannot be read.
+// The bytes of the asset wherever they are; false when it is missing or cannot be read, and then
+// for a file that is there, why in whyNot when given.
 bool FindAsset(const String &assetName, const String &resourceType, const uint8_t *&data,
-               size_t &size, std::vector<uint8_t> &fileBytes) {
+               size_t &size, std::vector<uint8_t> &fileBytes, std::string *whyNot) {
   if (IsResourceName(assetName)) {
     const std::string name = ResourceNameOf(assetName);
     if (name.empty()) return false;
@@ -47,7 +48,10 @@ bool FindAsset(const String &assetName, const String &resourceType, const uint8_
   const std::string path = ToUtf8(assetName.GetData(), assetName.GetLength());
   if (!Platform::FileExists(path)) return false;
   auto read = Platform::ReadWholeFile(path, kMaxAssetFileSize);
-  if (!read) return false;
+  if (!read) {
+    if (whyNot != nullptr) *whyNot = "cannot be read: " + path + ": " + Platform::DescribeFileError(read.error);
+    return false;
+  }
   fileBytes = std::move(read.value);
   data = fileBytes.data();
   size = fileBytes.size();
@@ -69,9 +73,9 @@ int32_t LoadResourceData(const String &resourceName, const String &resourceType,
 }
 
 int32_t LoadAssetInPlace(const String &assetName, const String &resourceType,
-                         SAssetBytes &bytes) {
+                         SAssetBytes &bytes, std::string *whyNot) {
   bytes = SAssetBytes();
-  if (!FindAsset(assetName, resourceType, bytes.data, bytes.size, bytes.fileBytes)) {
+  if (!FindAsset(assetName, resourceType, bytes.data, bytes.size, bytes.fileBytes, whyNot)) {
     bytes = SAssetBytes();
     return E_FAIL;
   }
@@ -79,12 +83,12 @@ int32_t LoadAssetInPlace(const String &assetName, const String &resourceType,
 }
 
 int32_t LoadAssetData(const String &assetName, const String &resourceType,
-                      std::vector<uint8_t> &bytes) {
+                      std::vector<uint8_t> &bytes, std::string *whyNot) {
   bytes.clear();
   const uint8_t *data = nullptr;
   size_t size = 0;
   std::vector<uint8_t> fileBytes;
-  if (!FindAsset(assetName, resourceType, data, size, fileBytes)) return E_FAIL;
+  if (!FindAsset(assetName, resourceType, data, size, fileBytes, whyNot)) return E_FAIL;
   if (data == fileBytes.data()) {
     bytes = std::move(fileBytes);
   } else {
@@ -99,7 +103,7 @@ int32_t LoadAssetToGlobalMemory(const String &assetName, const String &resourceT
   const uint8_t *data = nullptr;
   size_t size = 0;
   std::vector<uint8_t> fileBytes;
-  if (!FindAsset(assetName, resourceType, data, size, fileBytes)) return E_FAIL;
+  if (!FindAsset(assetName, resourceType, data, size, fileBytes, nullptr)) return E_FAIL;
   RCPtr<LIBuffer> copy(new AssetBlock(static_cast<uint32_t>(size), 0, false));
   if (size != 0) std::memcpy(copy->GetData(), data, size);
   block = copy;

@@ -4,6 +4,7 @@
 // the given type); any other name is a file path.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -30,14 +31,20 @@ struct SAssetBytes {
 };
 
 // 0 with the asset's bytes, a resource's not copied; E_FAIL, with bytes empty, when the resource
-// or the file is missing, empty (a resource) or cannot be read.
+// or the file is missing, empty (a resource) or cannot be read. A file is read as a regular file
+// only: a named pipe or a device is refused at once, never waited on. For a file that is there
+// and cannot be read, whyNot, when given, receives "cannot be read: <path>: <reason>"; it is left
+// alone for a missing asset.
 int32_t LoadAssetInPlace(const StringT<wchar_t, char> &assetName,
-                         const StringT<wchar_t, char> &resourceType, SAssetBytes &bytes);
+                         const StringT<wchar_t, char> &resourceType, SAssetBytes &bytes,
+                         std::string *whyNot = nullptr);
 
 // 0 with the asset's bytes in bytes (a file of zero bytes gives none); E_FAIL, with bytes empty,
-// when the resource or the file is missing, empty (a resource) or cannot be read.
+// when the resource or the file is missing, empty (a resource) or cannot be read; whyNot as for
+// LoadAssetInPlace.
 int32_t LoadAssetData(const StringT<wchar_t, char> &assetName,
-                      const StringT<wchar_t, char> &resourceType, std::vector<uint8_t> &bytes);
+                      const StringT<wchar_t, char> &resourceType, std::vector<uint8_t> &bytes,
+                      std::string *whyNot = nullptr);
 
 // The same into a new memory block of the asset's size, which the caller then owns through the
 // pointer; on E_FAIL the pointer is null.

@@ -196,6 +196,35 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndAPipeIsNeverWaitedOn) {
   EXPECT_TRUE(Testing::CNamedPipe::IsNamedPipe(pipe.Path())) << "the pipe is left as it was";
 }
 
+// A file is known by its device and inode, whichever path reaches it; a copy is another file, and
+// a write changes what its status says of its content.
+TEST_F(FileSystemTest, EveryPathOfAFileGivesItsIdentity) {
+  WriteText(mFolder / "file", "abc");
+  WriteText(mFolder / "copy", "abc");
+  ASSERT_EQ(CreateFolder(mFolder / "dir"), 0);
+  ASSERT_EQ(link((mFolder / "file").c_str(), (mFolder / "dir/hard").c_str()), 0);
+  ASSERT_EQ(symlink((mFolder / "dir/hard").c_str(), (mFolder / "soft").c_str()), 0);
+  const SysResultT<SFileStatus> file = GetFileStatus(mFolder / "file");
+  ASSERT_TRUE(file.Ok());
+  EXPECT_TRUE(file.value.regular);
+  EXPECT_EQ(file.value.size, 3);
+  for (const char *other : {"dir/hard", "soft", "dir/../soft", "./file"}) {
+    SCOPED_TRACE(other);
+    const SysResultT<SFileStatus> status = GetFileStatus(mFolder / other);
+    ASSERT_TRUE(status.Ok());
+    EXPECT_EQ(status.value.identity, file.value.identity);
+  }
+  EXPECT_NE(GetFileStatus(mFolder / "copy").value.identity, file.value.identity);
+  EXPECT_EQ(GetFileStatus(mFolder / "missing").error, ENOENT);
+
+  const SysResultT<int> opened = OpenFile(mFolder / "soft", kFileOpenRead);
+  ASSERT_TRUE(opened.Ok());
+  EXPECT_EQ(GetFileStatus(opened.value).value.identity, file.value.identity);
+  CloseFile(opened.value);
+  WriteText(mFolder / "file", "abcd");
+  EXPECT_EQ(GetFileStatus(mFolder / "dir/hard").value.size, 4);
+}
+
 TEST_F(FileSystemTest, ExistenceTestsTellFilesFromFolders) {
   WriteText(mFolder / "file", "x");
   ASSERT_EQ(CreateFolder(mFolder / "dir"), 0);

@@ -52,6 +52,15 @@ int NotARegularFile(const struct stat &info) {
   return S_ISREG(info.st_mode) ? 0 : kNotARegularFileError;
 }
 
+SFileStatus StatusOf(const struct stat &info) {
+  SFileStatus status;
+  status.identity = SFileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  status.regular = S_ISREG(info.st_mode);
+  status.size = static_cast<int64_t>(info.st_size);
+  status.changedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return status;
+}
+
 struct DirCloser {
   void operator()(DIR *dir) const { closedir(dir); }
 };
@@ -238,6 +247,22 @@ SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t m
   // A file that shrank while it was read gives what was there.
   bytes.resize(got.value);
   return Result::Success(std::move(bytes));
+}
+
+SysResultT<SFileStatus> GetFileStatus(const std::string &path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    return FailWithErrno<SFileStatus>();
+  }
+  return SysResultT<SFileStatus>::Success(StatusOf(info));
+}
+
+SysResultT<SFileStatus> GetFileStatus(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    return FailWithErrno<SFileStatus>();
+  }
+  return SysResultT<SFileStatus>::Success(StatusOf(info));
 }
 
 bool FileExists(const std::string &path) {
