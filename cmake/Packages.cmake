@@ -9,7 +9,7 @@ foreach(_zr_module IN ITEMS
     gtk+-3.0:GTK3 x11:X11 fontconfig:FONTCONFIG expat:EXPAT   # zr_platform
     alsa:ALSA jack:JACK                                        # zr_midi
     gl:GL egl:EGL glu:GLU     # zr_glcontext's headers (it loads the libraries when asked for)
-    cairo:CAIRO pangocairo:PANGOCAIRO freetype2:FREETYPE2 libpng:LIBPNG)  # zr_render
+    cairo:CAIRO pangocairo:PANGOCAIRO freetype2:FREETYPE2 libpng:LIBPNG zlib:ZLIB)  # zr_render
   string(REPLACE ":" ";" _zr_module ${_zr_module})
   list(GET _zr_module 0 _zr_package)
   list(GET _zr_module 1 _zr_prefix)

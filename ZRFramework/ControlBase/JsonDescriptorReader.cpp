@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -16,11 +15,11 @@
 #include "ZRFramework/ControlBase/JsonSkinTreeParser.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 #include "ZRFramework/ControlBase/LookTextDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeImages.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/System/DebugOutput.h"
-#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -578,21 +577,9 @@ std::pair<StringT<wchar_t, char>, RCPtr<LColorizer>> JsonDescriptorReader::ReadC
 void JsonDescriptorReader::RequireDecodableImage(const String &path, const char *what, const Json &context) {
   // The program's own images are built in; whether they decode is the build's concern.
   if (IsResourceFolder(mFolder)) return;
-  // Each file is checked and counted once in a load, by the key the bitmap cache shares it by.
-  const std::string key = ToUtf8(GetLongPath(path));
-  CSkinTreeBudget &budget = mControlDocuments.budget;
-  if (budget.IsImageCounted(key)) return;
-  // Its header, not its pixels: an image is decoded when a part first draws it.
-  std::string reason = "it cannot be read";
-  std::optional<SPngLayout> layout;
-  std::ifstream in(std::filesystem::path(ToUtf8(path)), std::ios::binary);
-  if (in) layout = InspectPng(in, &reason);
-  if (!layout) {
-    RaiseJsonTypeError(1000, std::string(what) + " file could not be decoded: " + ToUtf8(path) + ": " + reason,
-                       context);
-  }
-  budget.CountImagePixels(key, static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->height),
-                          ToUtf8(path), ToUtf8(mDocumentName));
+  const std::optional<std::string> failure =
+      CheckSkinImageFile(mControlDocuments.budget, ToUtf8(path), ToUtf8(mDocumentName));
+  if (failure) RaiseJsonTypeError(1000, std::string(what) + " file " + *failure, context);
 }
 
 void JsonDescriptorReader::ReadParts(const Json &array) {

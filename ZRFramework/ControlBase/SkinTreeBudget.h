@@ -30,8 +30,8 @@ class CSkinTreeBudget {
   // CSkinTreeRefusedError, and the count stays spent.
   void CountDescriptors(size_t count, const std::string &documentName);
   void CountLookEntries(size_t count, const std::string &documentName);
-  // The pixels of an image file the load names, counted once for each file (by the key the
-  // bitmap cache knows it by: its real path); the refusal names the file and the document.
+  // The pixels of an image file the load names, counted once for each file (by its device and
+  // inode, as the bitmap cache knows it); the refusal names the file and the document.
   void CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
                         const std::string &documentName);
   // The refusal of a text of the document (a string-table entry's text in one language, or its

@@ -48,4 +48,4 @@ set(ZR_LIB_HEADERS
   ZRFramework/Utilities/Graphics/PixelBuffer.h
 )
 set(ZR_LIB_DEPS zr_glcontext zr_platform zr_skinbase zr_core PkgConfig::CAIRO PkgConfig::PANGOCAIRO
-  PkgConfig::FONTCONFIG PkgConfig::FREETYPE2 PkgConfig::LIBPNG)
+  PkgConfig::FONTCONFIG PkgConfig::FREETYPE2 PkgConfig::LIBPNG PkgConfig::ZLIB)

@@ -12,6 +12,7 @@ set(ZR_LIB_SOURCES
   ZRFramework/ControlBase/JsonSupport.cpp
   ZRFramework/ControlBase/SkinTreeBudget.cpp
   ZRFramework/ControlBase/SkinTreeFiles.cpp
+  ZRFramework/ControlBase/SkinTreeImages.cpp
   ZRFramework/ControlBase/StringTablesHeader.cpp
   ZRFramework/ControlBase/XMLSkinStorageBackend.cpp
 )

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,9 +150,8 @@ TEST(ArtworkTest, TheHeaderCheckPassesEveryImageAtTheSizeItDecodesTo) {
     SCOPED_TRACE(expected.file);
     const auto bytes = Platform::FindEmbeddedResource(expected.type, expected.file);
     ASSERT_TRUE(bytes.has_value());
-    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string error;
-    const std::optional<SPngLayout> layout = InspectPng(in, &error);
+    const std::optional<SPngLayout> layout = InspectPng(bytes->data(), bytes->size(), &error);
     ASSERT_TRUE(layout.has_value()) << error;
     EXPECT_EQ(layout->width, expected.width);
     EXPECT_EQ(layout->height, expected.height);

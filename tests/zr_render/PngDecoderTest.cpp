@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,12 @@
 
 #include "EmbeddedResources/RegisterRenderBitmapTestResources.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
+#include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Graphics/PixelBuffer.h"
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
 namespace ZR {
@@ -29,7 +31,17 @@ std::vector<uint8_t> ResourceBytes(const char *name) {
   return std::vector<uint8_t>(found->begin(), found->end());
 }
 
+using Testing::AppendPngChunk;
+using Testing::BytesOf;
 using Testing::Hex;
+using Testing::PngHead;
+using Testing::PngOverImageData;
+using Testing::SPngEncoding;
+using Testing::WritePngWithLibpng;
+using Testing::TransparentPng;
+using Testing::UninflatablePng;
+using Testing::ZerosDeflated;
+using Platform::Testing::TempFolder;
 
 struct ExpectedPixel {
   int32_t x;
@@ -91,32 +103,7 @@ TEST(PngDecoderTest, DecodesEveryColourTypeToStraightArgb) {
 
 // ---- Refused input ----
 
-uint32_t Crc32(const uint8_t *data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-void AppendWord(std::vector<uint8_t> &out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// The signature and a valid header chunk for an RGBA image of the size, and nothing more: the
-// size is all a decoder can check before it allocates.
-std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R'};
-  AppendWord(chunk, width);
-  AppendWord(chunk, height);
-  for (uint8_t b : {8, 6, 0, 0, 0}) chunk.push_back(b);
-  AppendWord(out, 13);
-  out.insert(out.end(), chunk.begin(), chunk.end());
-  AppendWord(out, Crc32(chunk.data(), chunk.size()));
-  return out;
-}
+std::vector<uint8_t> ToBytes(const std::string &bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
 
 TEST(PngDecoderTest, RefusesBytesThatAreNoCompleteImageOrAskForTooMuchMemory) {
   const std::vector<uint8_t> rgba = ResourceBytes("rgba8.png");
@@ -128,8 +115,8 @@ TEST(PngDecoderTest, RefusesBytesThatAreNoCompleteImageOrAskForTooMuchMemory) {
       {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
       {"cut short inside the image data", ResourceBytes("truncated.png")},
       {"only the signature", std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8)},
-      {"a side above the limit", PngHeaderOnly(kMaxPngSide + 1, 1)},
-      {"more pixels than the limit", PngHeaderOnly(kMaxPngSide, kMaxPngSide)},
+      {"a side above the limit", ToBytes(PngHead(kMaxPngSide + 1, 1))},
+      {"more pixels than the limit", ToBytes(PngHead(kMaxPngSide, kMaxPngSide))},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,9 +132,8 @@ TEST(PngDecoderTest, TheHeaderCheckPassesWhatDecodesAndRefusesWhatIsNoCompleteIm
   for (const char *name : {"rgba8.png", "palette.png", "grey1.png", "rgb16.png"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> bytes = ResourceBytes(name);
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string error;
-    const std::optional<SPngLayout> layout = InspectPng(in, &error);
+    const std::optional<SPngLayout> layout = InspectPng(bytes.data(), bytes.size(), &error);
     ASSERT_TRUE(layout.has_value()) << error;
     const RCPtr<LPixelBuffer<int32_t>> image = DecodePng(bytes.data(), bytes.size());
     ASSERT_FALSE(image.IsNull());
@@ -157,7 +143,7 @@ TEST(PngDecoderTest, TheHeaderCheckPassesWhatDecodesAndRefusesWhatIsNoCompleteIm
   const std::vector<uint8_t> rgba = ResourceBytes("rgba8.png");
   std::vector<uint8_t> damagedHeader = rgba;
   damagedHeader[20] ^= 1;
-  std::vector<uint8_t> unknownDepth = PngHeaderOnly(4, 4);
+  std::vector<uint8_t> unknownDepth = ToBytes(PngHead(4, 4));
   unknownDepth[24] = 3;
   const struct {
     const char *name;
@@ -168,21 +154,195 @@ TEST(PngDecoderTest, TheHeaderCheckPassesWhatDecodesAndRefusesWhatIsNoCompleteIm
       {"cut short inside the image data", ResourceBytes("truncated.png")},
       {"cut short before its end chunk", std::vector<uint8_t>(rgba.begin(), rgba.end() - 6)},
       {"only the signature", std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8)},
-      {"a header and nothing more", PngHeaderOnly(4, 4)},
+      {"a header and nothing more", ToBytes(PngHead(4, 4))},
       {"a damaged header", damagedHeader},
       {"a depth its colour type does not have", unknownDepth},
-      {"a side above the limit", PngHeaderOnly(kMaxPngSide + 1, 1)},
-      {"more pixels than the limit", PngHeaderOnly(kMaxPngSide, kMaxPngSide)},
+      {"a side above the limit", ToBytes(PngHead(kMaxPngSide + 1, 1))},
+      {"more pixels than the limit", ToBytes(PngHead(kMaxPngSide, kMaxPngSide))},
   };
   const uint64_t decodes = GetPngDecodeCount();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
     std::string error;
-    EXPECT_FALSE(InspectPng(in, &error).has_value());
+    EXPECT_FALSE(InspectPng(c.bytes.data(), c.bytes.size(), &error).has_value());
     EXPECT_FALSE(error.empty());
   }
   EXPECT_EQ(GetPngDecodeCount(), decodes);
+}
+
+// ---- Image data the rows do not need ----
+
+// Rows of bytes that no coder compresses, so that stored blocks, the largest honest coding,
+// carry them.
+std::vector<uint8_t> NoisyRow(size_t size, uint32_t &seed) {
+  std::vector<uint8_t> row(size);
+  for (uint8_t &byte : row) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(seed >> 24);
+  }
+  return row;
+}
+
+// What an encoder may honestly write passes the check and decodes: every pass of an interlaced
+// image counted with its rows, and the largest codings (stored rows, a flush at every row, the
+// narrowest and the flattest images) within the bound on the image data.
+TEST(PngDecoderTest, EveryHonestCodingPassesTheChecksAndDecodes) {
+  struct SEncoding {
+    const char *name;
+    SPngEncoding png;
+  };
+  const SEncoding encodings[] = {
+      {"rgba, stored", {40, 30, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, 0, false}},
+      {"rgba, stored, flushed at every row", {40, 30, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, 0, true}},
+      {"rgba, compressed, flushed at every row", {40, 30, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, 9, true}},
+      {"one pixel wide, flushed at every row", {1, 3000, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, 0, true}},
+      {"one row", {3000, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, false, 0, false}},
+      {"one pixel", {1, 1, 1, PNG_COLOR_TYPE_GRAY, false, 9, false}},
+      {"interlaced, one pixel", {1, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, true, 0, false}},
+      {"interlaced, passes of odd sizes", {9, 17, 8, PNG_COLOR_TYPE_RGB_ALPHA, true, 0, true}},
+      {"interlaced, narrower than a pass", {3, 5, 16, PNG_COLOR_TYPE_RGB_ALPHA, true, 0, false}},
+      {"interlaced, one bit a pixel", {13, 11, 1, PNG_COLOR_TYPE_GRAY, true, 0, true}},
+      {"interlaced palette, four bits a pixel", {21, 6, 4, PNG_COLOR_TYPE_PALETTE, true, 6, false}},
+      {"sixteen bits a channel", {33, 7, 16, PNG_COLOR_TYPE_RGB, false, 0, true}},
+  };
+  for (const SEncoding &e : encodings) {
+    SCOPED_TRACE(e.name);
+    const size_t channels = e.png.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : e.png.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    std::vector<std::vector<uint8_t>> rows;
+    uint32_t seed = 7;
+    for (uint32_t y = 0; y < e.png.height; ++y) rows.push_back(NoisyRow((e.png.width * e.png.depth * channels + 7) / 8, seed));
+    std::string bytes;
+    ASSERT_TRUE(WritePngWithLibpng(e.png, rows, &bytes));
+    std::string error;
+    const std::optional<SPngLayout> layout = InspectPng(BytesOf(bytes), bytes.size(), &error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    EXPECT_EQ(layout->width, static_cast<int32_t>(e.png.width));
+    EXPECT_EQ(layout->height, static_cast<int32_t>(e.png.height));
+    const RCPtr<LPixelBuffer<int32_t>> image = DecodePng(BytesOf(bytes), bytes.size(), &error);
+    ASSERT_FALSE(image.IsNull()) << error;
+    EXPECT_EQ(image->GetWidth(), static_cast<int32_t>(e.png.width));
+  }
+}
+
+// Framing, header and checksums all sound, the image data lies about the rows: the check at
+// load refuses more bytes than the rows can need, and the decoder data that inflates past them,
+// before it has inflated more than the rows.
+TEST(PngDecoderTest, ImageDataPastWhatTheRowsNeedIsRefused) {
+  // 8 x 8 RGBA: 8 rows of a filter byte and 32 bytes.
+  constexpr uint64_t kRows8 = 8 * (1 + 8 * 4);
+  // 64 x 64: a megabyte of zeros past the rows deflates to far fewer bytes than such rows may take.
+  constexpr uint64_t kRows64 = 64 * (1 + 64 * 4);
+  const std::string past64 = ZerosDeflated(kRows64 + (1u << 20));
+  ASSERT_LE(past64.size(), GetMaxPngImageDataBytes(kRows64, 64));
+  std::string apart = PngHead(8, 8);
+  const std::string rows8 = ZerosDeflated(kRows8);
+  AppendPngChunk(apart, "IDAT", rows8.substr(0, 4));
+  AppendPngChunk(apart, "tEXt", std::string("k\0v", 3));
+  AppendPngChunk(apart, "IDAT", rows8.substr(4));
+  AppendPngChunk(apart, "IEND", {});
+  const struct {
+    const char *name;
+    std::string bytes;
+    const char *atLoad;    // what the check at load refuses it for; null: it passes
+    const char *atDecode;  // what decoding refuses it for
+  } cases[] = {
+      {"8 x 8 over a megabyte of image data", PngOverImageData(8, 8, std::string(1 << 20, '\0')),
+       "more image data than an image of its size can need", "more image data than an image of its size can need"},
+      {"64 x 64 whose data inflates a megabyte past its rows", PngOverImageData(64, 64, past64), nullptr,
+       "image data past the rows of its header"},
+      {"image data that ends before the rows", PngOverImageData(8, 8, ZerosDeflated(kRows8 - 1)), nullptr,
+       "the image data ends before its rows"},
+      {"image data that does not inflate", UninflatablePng(8, 8), nullptr, "image data that does not inflate"},
+      {"image data in chunks apart", apart, "image data in chunks apart", "image data in chunks apart"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(InspectPng(BytesOf(c.bytes), c.bytes.size(), &error).has_value(), c.atLoad == nullptr) << error;
+    if (c.atLoad != nullptr) {
+      EXPECT_EQ(error, c.atLoad);
+    }
+    error.clear();
+    EXPECT_TRUE(DecodePng(BytesOf(c.bytes), c.bytes.size(), &error).IsNull());
+    EXPECT_EQ(error.rfind(c.atDecode, 0), 0u) << error;
+  }
+  // Rows that end the stream right where they end decode.
+  const std::string sound = TransparentPng(64, 64);
+  EXPECT_FALSE(DecodePng(BytesOf(sound), sound.size()).IsNull());
+}
+
+// Chunks the pixels do not depend on are left out of the decoding, so that no text chunk is
+// inflated: an image among text, compressed text, time and chunks of no known kind, before and
+// after its image data, decodes to its pixels without them; a second transparency chunk, which
+// the decoder would pass over, changes nothing either.
+TEST(PngDecoderTest, ChunksThePixelsDoNotNeedChangeNothing) {
+  const std::vector<uint8_t> plain = ResourceBytes("palette.png");
+  const std::string bytes(plain.begin(), plain.end());
+  // Where the chunks after the header start, and where the image data starts.
+  const size_t head = 33;
+  const size_t data = bytes.find("IDAT") - 4;
+  std::string text;
+  AppendPngChunk(text, "tEXt", std::string("Comment\0words", 13));
+  const std::string deflated = ZerosDeflated(1 << 20);
+  AppendPngChunk(text, "zTXt", std::string("Big\0\0", 5) + deflated);
+  AppendPngChunk(text, "tIME", std::string(7, '\1'));
+  AppendPngChunk(text, "abCd", "");
+  std::string transparency;
+  AppendPngChunk(transparency, "tRNS", std::string(3, '\0'));
+  const std::string mixed = bytes.substr(0, head) + text + bytes.substr(head, data - head) + transparency +
+                            bytes.substr(data, bytes.size() - 12 - data) + text + bytes.substr(bytes.size() - 12);
+  const RCPtr<LPixelBuffer<int32_t>> expected = DecodePng(plain.data(), plain.size());
+  std::string error;
+  const RCPtr<LPixelBuffer<int32_t>> decoded = DecodePng(BytesOf(mixed), mixed.size(), &error);
+  ASSERT_FALSE(decoded.IsNull()) << error;
+  ASSERT_FALSE(expected.IsNull());
+  for (int32_t y = 0; y < expected->GetHeight(); ++y) {
+    for (int32_t x = 0; x < expected->GetWidth(); ++x) {
+      EXPECT_EQ(Hex(ReadPixel<int32_t>(*decoded.Get(), x, y)), Hex(ReadPixel<int32_t>(*expected.Get(), x, y)))
+          << "at " << x << "," << y;
+    }
+  }
+}
+
+// An open file is checked as its bytes are, read in pieces of the check's buffer: chunks that
+// open across the end of one piece, and a chunk longer than a piece, skipped.
+TEST(PngDecoderTest, TheCheckOfAFileFindsWhatTheCheckOfItsBytesFinds) {
+  const std::string sound = TransparentPng(16, 16);
+  const size_t headSize = 33;
+  const auto withChunks = [&](size_t count, size_t length) {
+    std::string png = sound.substr(0, headSize);
+    for (size_t i = 0; i < count; ++i) AppendPngChunk(png, "abCd", std::string(length, '\1'));
+    return png + sound.substr(headSize);
+  };
+  const std::string manyEmpty = withChunks(20000, 0);
+  const struct {
+    const char *name;
+    std::string bytes;
+  } cases[] = {
+      {"20,000 empty chunks before the image data", manyEmpty},
+      {"odd chunks across the pieces", withChunks(3000, 37)},
+      {"a chunk of 300 KB", withChunks(1, 300 * 1024)},
+      {"cut inside the chunks", manyEmpty.substr(0, 100000)},
+      {"8 x 8 over 100 KB of image data", PngOverImageData(8, 8, std::string(100'000, '\0'))},
+  };
+  TempFolder folder;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder / "image.png";
+    Platform::Testing::WriteText(path, c.bytes);
+    std::string fromBytes;
+    const std::optional<SPngLayout> expected = InspectPng(BytesOf(c.bytes), c.bytes.size(), &fromBytes);
+    const Platform::SysResultT<int> opened = Platform::OpenFile(path, Platform::kFileOpenRead);
+    ASSERT_TRUE(opened.Ok());
+    std::string fromFile;
+    const std::optional<SPngLayout> found = InspectPngFile(opened.value, &fromFile);
+    Platform::CloseFile(opened.value);
+    EXPECT_EQ(found.has_value(), expected.has_value());
+    EXPECT_EQ(fromFile, fromBytes);
+    if (found && expected) {
+      EXPECT_EQ(found->width, expected->width);
+    }
+  }
 }
 
 // ---- Pixel buffers ----
