@@ -62,6 +62,18 @@ void LVisualPart::Create(RCPtr<LVisualPart> &out, ConstRCPtr<LVisualPartDescript
   }
   ConstRCPtr<LBitmap> mask;
   if (!descriptor->GetMask().file.IsEmpty()) LoadBitmap(mask, descriptor->GetMask());
+  // A part whose image or mask cannot be loaded (the bitmap cache names the file once) draws
+  // nothing and shows no colour, so that the rest of its look and window paint and take the
+  // pointer as they would without it.
+  if ((!image.file.IsEmpty() && descriptor->mBitmap.IsNull()) ||
+      (!descriptor->GetMask().file.IsEmpty() && mask.IsNull())) {
+    out = new LVisualPart(descriptor->GetName(), nullptr, descriptor->GetResize(), nullptr,
+                          {descriptor->GetWidth(), descriptor->GetHeight()},
+                          descriptor->GetAlphaModulation(), nullptr);
+    out->mImageMissing = true;
+    out->mDescriptor = descriptor;
+    return;
+  }
   out = new LVisualPart(descriptor->GetName(), descriptor->mBitmap, descriptor->GetResize(),
                         descriptor->GetColorizer(),
                         {descriptor->GetWidth(), descriptor->GetHeight()},
@@ -76,6 +88,7 @@ void LVisualPart::LoadBitmap(ConstRCPtr<LBitmap> &out, const ImageFileRef &image
 }
 
 ZRRESULT LVisualPart::Draw(const RCPtr<LRenderer> &renderer, const SizeT<float> &target) const {
+  if (mImageMissing) return S_OK;
   const int32_t width = RoundToInt32(target.width);
   const int32_t height = RoundToInt32(target.height);
   if (!mBitmap.IsNull()) {
@@ -95,7 +108,7 @@ ZRRESULT LVisualPart::Draw(const RCPtr<LRenderer> &renderer, const SizeT<float> 
 }
 
 uint32_t LVisualPart::GetColorAtPoint(const PointT<int32_t> &point) const {
-  if (point.x < 0 || point.x >= mWidth || point.y < 0 || point.y >= mHeight) {
+  if (mImageMissing || point.x < 0 || point.x >= mWidth || point.y < 0 || point.y >= mHeight) {
     return kTransparentWhite;
   }
   if (!mBitmap.IsNull()) return mBitmap->GetPixel(point.x, point.y).ToARGB();

@@ -33,18 +33,22 @@ class LVisualPart : public virtual LRefCountedObject {
               float alphaModulation, const ConstRCPtr<LBitmap> &mask);
 
   // The part of a descriptor: its image is loaded into the descriptor once and kept there, its
-  // mask is loaded for this part only. Null for no descriptor.
+  // mask is loaded for this part only. Null for no descriptor. When the image or the mask the
+  // descriptor names cannot be loaded, the part has neither bitmap nor colorizer, draws nothing
+  // and shows transparent white everywhere (IsImageMissing).
   static void Create(RCPtr<LVisualPart> &out, ConstRCPtr<LVisualPartDescriptor> descriptor);
   // The rectangle of an image file as a bitmap (the whole image for a width or height of 0 or
   // less); null when the image cannot be loaded.
   static void LoadBitmap(ConstRCPtr<LBitmap> &out, const ImageFileRef &image);
 
   // Draws the part into (0, 0, width, height) at the renderer's origin, the size rounded to whole
-  // pixels. A part with neither bitmap nor colorizer cannot be drawn: "Runtime Error". Returns 0.
+  // pixels. A part with neither bitmap nor colorizer cannot be drawn: "Runtime Error", unless it
+  // stands for a missing image, which draws nothing. Returns 0.
   virtual ZRRESULT Draw(const RCPtr<LRenderer> &renderer, const SizeT<float> &target) const;
 
-  // The colour (0xAARRGGBB) of a pixel at the part's own size; transparent white outside it.
-  // Without a bitmap only a solid colorizer has a colour: "Runtime Error" otherwise.
+  // The colour (0xAARRGGBB) of a pixel at the part's own size; transparent white outside it and
+  // everywhere for a missing image. Without a bitmap only a solid colorizer has a colour:
+  // "Runtime Error" otherwise.
   uint32_t GetColorAtPoint(const PointT<int32_t> &point) const;
   // The colour at a point of a target rectangle of the given size, mapped into the part as the
   // part's resize mode draws it; where the part is shrunk, the first pixel that is not fully
@@ -64,6 +68,8 @@ class LVisualPart : public virtual LRefCountedObject {
   float GetAlphaModulation() const { return mAlphaModulation; }
   const ConstRCPtr<LBitmap> &GetMask() const { return mMask; }
   const ConstRCPtr<LVisualPartDescriptor> &GetDescriptor() const { return mDescriptor; }
+  // Whether the part stands for an image or mask that could not be loaded.
+  bool IsImageMissing() const { return mImageMissing; }
 
  private:
   // The first pixel that is not fully transparent in the block of source pixels that a point
@@ -79,6 +85,7 @@ class LVisualPart : public virtual LRefCountedObject {
   float mAlphaModulation;
   ConstRCPtr<LBitmap> mMask;
   ConstRCPtr<LVisualPartDescriptor> mDescriptor;
+  bool mImageMissing = false;
 };
 
 }  // namespace ZR

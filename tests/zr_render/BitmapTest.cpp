@@ -16,6 +16,7 @@
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
+#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
@@ -80,35 +81,55 @@ TEST_F(BitmapTest, AResourceNameInAnyCaseGivesTheOneSharedBitmap) {
   EXPECT_EQ(Hex(PixelOf(first, 3, 2)), Hex(KnobPixel(3, 2)));
 }
 
-TEST_F(BitmapTest, ImagesThatCannotBeLoadedGiveNullAndAreTriedAgain) {
+// A missing image is tried again whenever it is asked for. One that is there and cannot be
+// decoded is named once in the debug output and not decoded again, however often its parts are
+// made, until its file is written anew.
+TEST_F(BitmapTest, AnImageThatCannotBeDecodedIsNamedOnceAndReadAgainOnlyWhenWrittenAnew) {
   EXPECT_TRUE(LBitmap::LoadCached(L"::missing.png").IsNull());
-  EXPECT_TRUE(LBitmap::LoadCached(L"::truncated.png").IsNull());
   EXPECT_TRUE(LBitmap::LoadCached(L"").IsNull());
 
   TempFolder folder;
   const std::string path = folder / "later.png";
+  ::testing::internal::CaptureStderr();
   EXPECT_TRUE(LBitmap::LoadCached(path.c_str()).IsNull());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing there is no failure";
   Platform::Testing::WriteText(path, "not an image");
-  EXPECT_TRUE(LBitmap::LoadCached(path.c_str()).IsNull());
+  const uint64_t decodes = GetPngDecodeCount();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(LBitmap::LoadCached(path.c_str()).IsNull());
+    EXPECT_TRUE(LBitmap::LoadCached(L"::truncated.png").IsNull());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "image not drawn: " + path + ": not a PNG image: too short\n"
+            "image not drawn: ::truncated.png: the image is cut short\n");
+  EXPECT_EQ(GetPngDecodeCount(), decodes + 2);
   Platform::Testing::WriteText(path, ResourceText("rgba8.png"));
   const ConstRCPtr<LBitmap> loaded = LBitmap::LoadCached(path.c_str());
   ASSERT_FALSE(loaded.IsNull());
   EXPECT_EQ(loaded->GetSize(), (SizeT<int32_t>{4, 3}));
 }
 
-TEST_F(BitmapTest, AFileIsKnownByItsRealPathWithItsCaseKept) {
+// Every path that reaches a file, through links, hard links, "." and "..", gives its one bitmap,
+// decoded once; another file whose name differs only in case is another image.
+TEST_F(BitmapTest, AFileIsKnownByItsDeviceAndInodeWithItsCaseKept) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "sub");
   Platform::Testing::WriteText(folder / "img.png", ResourceText("rgba8.png"));
   Platform::Testing::WriteText(folder / "IMG.png", ResourceText("knob.png"));
   std::filesystem::create_symlink(folder / "img.png", folder / "link.png");
+  std::filesystem::create_hard_link(folder / "img.png", folder / "hard.png");
+  std::filesystem::create_hard_link(folder / "img.png", folder / "sub/hard.png");
 
+  const uint64_t decodes = GetPngDecodeCount();
   const ConstRCPtr<LBitmap> image = LBitmap::LoadCached((folder / "img.png").c_str());
   ASSERT_FALSE(image.IsNull());
-  for (const std::string &other : {folder / "sub/../img.png", folder / "./sub/.././link.png"}) {
+  for (const std::string &other : {folder / "sub/../img.png", folder / "./sub/.././link.png", folder / "hard.png",
+                                   folder / "sub/hard.png"}) {
     SCOPED_TRACE(other);
     EXPECT_EQ(LBitmap::LoadCached(other.c_str()), image);
   }
+  EXPECT_EQ(GetPngDecodeCount(), decodes + 1);
   // Another file whose name differs only in case is another image.
   const ConstRCPtr<LBitmap> upper = LBitmap::LoadCached((folder / "IMG.png").c_str());
   ASSERT_FALSE(upper.IsNull());

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "ZRFramework/ControlBase/Look.h"
+#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FixedAdvanceMeasurementRenderer.h"
 #include "tests/support/RendererServicesDouble.h"
 #include "tests/zr_skin/PaintTestSupport.h"
@@ -187,6 +191,50 @@ TEST_F(LookDrawTest, PartsFollowTheRenderersOrigin) {
   mRenderer->PopState();
   EXPECT_EQ(Pixel(35, 25), kBlue);
   EXPECT_EQ(Pixel(5, 5), 0x00000000u);
+}
+
+// A part whose image has sound framing, every checksum right, and image data that cannot
+// inflate, is found bad only when it is made: it draws nothing and takes no hit, the rest of the
+// look paints, one line names the file, and the file is not decoded again for another part.
+TEST_F(LookDrawTest, APartWhoseImageCannotBeDecodedDrawsNothingAndTheRestPaints) {
+  Platform::Testing::TempFolder folder;
+  const std::string file = folder / "marks.png";
+  Platform::Testing::WriteText(file, UninflatablePng(20, 60));
+  const auto imagePart = [&](int32_t width) {
+    ImageFileRef image;
+    image.file = FromUtf8(file);
+    image.width = width;
+    image.height = 60;
+    RCPtr<LVisualPartDescriptor> part;
+    LVisualPartDescriptor::CreateFromImage(part, image, kResizeStretch, nullptr, 1.0f, ImageFileRef());
+    return part;
+  };
+  const auto look = [&](int32_t width) {
+    const ConstRCPtr<LDockedPart> marks =
+        LDockedPart::Create(imagePart(width), Docking(kDockLeft | kDockTop | kDockBottom, 0, 0, 0, 0));
+    const ConstRCPtr<LDockedPart> edge =
+        LDockedPart::Create(FillPart(Solid(kRed), 20, 60), Docking(kDockRight | kDockTop | kDockBottom, 0, 0, 0, 0));
+    const RCPtr<LLook> made = LLook::Create(Entry(Client(kBlue, 20), {marks, edge}), false);
+    made->SetSize(kWidth, kHeight);
+    return made;
+  };
+  const uint64_t decodes = GetPngDecodeCount();
+  ::testing::internal::CaptureStderr();
+  const RCPtr<LLook> first = look(20);
+  const RCPtr<LLook> second = look(10);
+  for (const RCPtr<LLook> &drawn : {first, second}) {
+    EXPECT_EQ(drawn->DrawNonClientParts(mRenderer, Region(0, 0, kWidth, kHeight)), S_OK);
+    EXPECT_EQ(drawn->DrawClientPart(mRenderer, Region(0, 0, kWidth, kHeight)), S_OK);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "image not drawn: " + file + ": image data that does not inflate: invalid block type\n");
+  EXPECT_EQ(GetPngDecodeCount(), decodes + 1);
+  EXPECT_EQ(Pixel(5, 30), 0x00000000u) << "where the image would be";
+  EXPECT_EQ(Pixel(40, 30), kBlue);
+  EXPECT_EQ(Pixel(70, 30), kRed);
+  EXPECT_EQ(first->GetColorAtPoint({5, 30}) >> 24, 0u) << "no hit";
+  EXPECT_EQ(first->GetColorAtPoint({40, 30}), kBlue);
+  EXPECT_EQ(first->GetColorAtPoint({70, 30}), kRed);
 }
 
 class LookTextDrawTest : public PaintTest {

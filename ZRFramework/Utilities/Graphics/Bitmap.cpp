@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/System/AssetLoader.h"
+#include "ZRFramework/System/DebugOutput.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
-#include "ZRFramework/Utilities/Storage/FilePaths.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -41,6 +46,40 @@ std::map<String, ConstRCPtr<LBitmap>> &NameCache() {
 
 bool IsResourceName(const String &name) {
   return name.GetLength() >= 2 && name.GetData()[0] == L':' && name.GetData()[1] == L':';
+}
+
+// The images that could not be loaded, by cache key, with the status of the file each was read
+// from (none for a resource): each was named once in the debug output and is not read again
+// until its file is written anew.
+std::map<String, Platform::SFileStatus> &FailedImages() {
+  static auto *failed = new std::map<String, Platform::SFileStatus>();
+  return *failed;
+}
+
+bool IsSameVersion(const Platform::SFileStatus &a, const Platform::SFileStatus &b) {
+  return a.identity == b.identity && a.regular == b.regular && a.size == b.size && a.changedNs == b.changedNs;
+}
+
+// A file's key in the cache: its device and inode, which every path of the file shares.
+String FileKey(const Platform::SFileIdentity &identity) {
+  return String::Format(L"file:%llu:%llu", static_cast<unsigned long long>(identity.device),
+                        static_cast<unsigned long long>(identity.inode));
+}
+
+// The decoded image of a resource or a file (opened as a regular file only, never waited on);
+// null with the reason when there is none, an empty one when no such resource exists.
+RCPtr<LBitmap::Image> ReadImage(const String &name, std::string &reason) {
+  if (IsResourceName(name)) {
+    SAssetBytes bytes;
+    if (LoadAssetInPlace(name, String(L"GDIPLUS"), bytes) < 0) return nullptr;
+    return DecodePng(bytes.data, bytes.size, &reason, EPngOrigin::kBuiltIn);
+  }
+  const Platform::SysResultT<std::vector<uint8_t>> bytes = Platform::ReadWholeFile(ToUtf8(name), kMaxAssetFileSize);
+  if (!bytes) {
+    reason = Platform::DescribeFileError(bytes.error);
+    return nullptr;
+  }
+  return DecodePng(bytes.value.data(), bytes.value.size(), &reason);
 }
 
 // A float product truncated toward zero, saturated at the 32-bit range; NaN gives 0.
@@ -94,21 +133,44 @@ void RequirePositiveSize(const SizeT<int32_t> &size, const char *function, int l
 // ---- LBitmap: loading and the cache of loaded images ----
 
 ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) {
-  // Only the names of built-in resources ignore case; file names are case-sensitive here.
-  const String key = IsResourceName(name) ? name.ToUpper() : GetLongPath(name);
+  // Only the names of built-in resources ignore case; a file is known by what it is, whatever
+  // its name.
+  String key;
+  Platform::SFileStatus file;
+  if (IsResourceName(name)) {
+    key = name.ToUpper();
+  } else {
+    // Nothing there is no failure: the name is tried again when asked for again.
+    const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(ToUtf8(name));
+    if (!status) return nullptr;
+    file = status.value;
+    key = FileKey(file.identity);
+  }
   auto &cache = NameCache();
   const auto found = cache.find(key);
   if (found != cache.end()) return found->second;
+  auto &failed = FailedImages();
+  const auto known = failed.find(key);
+  if (known != failed.end() && IsSameVersion(known->second, file)) return nullptr;
 
-  ConstRCPtr<LBitmap> bitmap = LoadFromResource(name, key);
-  const LBitmap *loaded = bitmap.Get();
-  if (loaded->mImage.IsNull() || !loaded->mSource.IsNull() ||
-      loaded->mImage->GetWidth() != loaded->mWidth ||
-      loaded->mImage->GetHeight() != loaded->mHeight) {
+  std::string reason;
+  RCPtr<Image> image = ReadImage(name, reason);
+  if (image.IsNull()) {
+    if (reason.empty()) return nullptr;
+    // One line for each file that cannot be drawn; its parts draw nothing.
+    GetDebugOutput().GetStream() << "image not drawn: " << ToUtf8(name) << ": " << reason << std::endl;
+    failed[key] = file;
     return nullptr;
   }
-  cache.emplace(key, bitmap);
-  bitmap.GetRaw()->AdjustInternalRefCount(1);
+  failed.erase(key);
+  RCPtr<LBitmap> bitmap(new LBitmap());
+  bitmap->mName = name;
+  bitmap->mKey = key;
+  bitmap->mWidth = image->GetWidth();
+  bitmap->mHeight = image->GetHeight();
+  bitmap->mImage = image;
+  cache.emplace(key, ConstRCPtr<LBitmap>(bitmap));
+  bitmap->AdjustInternalRefCount(1);
   return bitmap;
 }
 
@@ -116,15 +178,12 @@ ConstRCPtr<LBitmap> LBitmap::LoadFromResource(const String &name, const String &
   RCPtr<LBitmap> bitmap(new LBitmap());
   bitmap->mName = name;
   bitmap->mKey = key;
-  RCPtr<LIBuffer> block;
-  if (LoadAssetToGlobalMemory(name, String(L"GDIPLUS"), block) == S_OK && !block.IsNull()) {
-    RCPtr<Image> image =
-        DecodePng(static_cast<const uint8_t *>(block->GetData()), block->GetSize());
-    if (!image.IsNull()) {
-      bitmap->mWidth = image->GetWidth();
-      bitmap->mHeight = image->GetHeight();
-      bitmap->mImage = image;
-    }
+  std::string reason;
+  RCPtr<Image> image = ReadImage(name, reason);
+  if (!image.IsNull()) {
+    bitmap->mWidth = image->GetWidth();
+    bitmap->mHeight = image->GetHeight();
+    bitmap->mImage = image;
   }
   return bitmap;
 }

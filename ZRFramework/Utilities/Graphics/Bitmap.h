@@ -31,12 +31,15 @@ class LBitmap : public virtual LRefCountedObject {
   using String = StringT<wchar_t, char>;
   using Image = LPixelBuffer<int32_t>;
 
-  // The shared bitmap of an image name, loaded on first use; null when the image cannot be
-  // loaded or decoded (nothing is remembered then, so the next call tries again). A name that
-  // begins with "::" is a built-in image resource of type "GDIPLUS" and is matched without
-  // regard to case ("::Knob.png" and "::KNOB.PNG" are one bitmap); any other name is a file,
-  // matched by its real path (links, "." and ".." resolved) and with regard to case. A loaded
-  // bitmap stays shared while anything holds it.
+  // The shared bitmap of an image name, loaded on first use; null when there is no such image or
+  // it cannot be loaded or decoded. A name that begins with "::" is a built-in image resource of
+  // type "GDIPLUS" and is matched without regard to case ("::Knob.png" and "::KNOB.PNG" are one
+  // bitmap); any other name is a file, opened as a regular file only (a named pipe or a device is
+  // refused at once), and known by its device and inode: every path that reaches it, through
+  // links, hard links, "." and "..", gives one bitmap, decoded once. A loaded bitmap stays shared
+  // while anything holds it. An image that exists and cannot be loaded is named once in the debug
+  // output and not read again until its file is written anew; a missing one is tried again on
+  // the next call.
   static ConstRCPtr<LBitmap> LoadCached(const String &name);
   // Loads and decodes the named image into a new bitmap that remembers name and cache key; it
   // has no image when the load failed. LoadCached is the way to share images.
