@@ -1,6 +1,7 @@
 #include "ZRFramework/ControlBase/ControlFactory.h"
 
 #include <map>
+#include <ostream>
 
 #include "ZRFramework/ControlBase/FrameworkStrings.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
@@ -8,6 +9,8 @@
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -82,9 +85,16 @@ ZRRESULT LControlFactory::LoadApplicationDescriptor(const String &folder, uint32
     mCurrentLanguage = static_cast<int32_t>(mApplicationDescriptor->GetCurrentLanguage());
     mStorageKind = kStorageJson;
   } else {
+    // The XML skins of the folder stand in for a descriptor that does not load, within the same
+    // bounds: a tree refused in JSON gains nothing by shipping both.
     result = ReadApplicationDescriptor(used, language);
     mStorageKind = result >= 0 ? kStorageXml : kStorageNone;
-    if (result < 0) mApplicationDescriptor = nullptr;
+    if (result < 0) {
+      mApplicationDescriptor = nullptr;
+      if (!mXmlBackend->GetLastError().empty()) {
+        GetDebugOutput().GetStream() << "XML skins: " << mXmlBackend->GetLastError() << std::endl;
+      }
+    }
   }
   mCurrentSkinIndex = 0;
   return result;
@@ -125,6 +135,7 @@ ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32
     RCPtr<LFontDescriptor> font = root->GetFontDescriptor();
     appSkins.AddItem(LAppSkin::Create(skinName, font, table, descriptors));
   }
+  if (!mXmlBackend->CheckWindowsWeight(appSkins, ToUtf8(folder))) return E_FAIL;
   mApplicationDescriptor = LApplicationDescriptor::Create(mName, appSkins);
   return result;
 }

@@ -82,10 +82,12 @@ String FindInFolders(const String &folder, const String &name, const std::vector
   return String();
 }
 
-// A document's bytes from the resources (where the program keeps them) or a file.
-bool LoadDocumentBytes(const String &resolvedName, SAssetBytes &bytes) {
+// A document's bytes from the resources (where the program keeps them) or a file; false when
+// there is none, and then, for a file there that cannot be read (a named pipe or a device is
+// refused at once), why in whyNot.
+bool LoadDocumentBytes(const String &resolvedName, SAssetBytes &bytes, std::string *whyNot = nullptr) {
   if (resolvedName.IsEmpty()) return false;
-  return LoadAssetInPlace(resolvedName, String(SkinFolder::kJsonResourceType), bytes) >= 0;
+  return LoadAssetInPlace(resolvedName, String(SkinFolder::kJsonResourceType), bytes, whyNot) >= 0;
 }
 
 // The file a document's path names, as the documents of one load are known by: the path without
@@ -215,8 +217,13 @@ ZRRESULT JsonDescriptorReader::LoadApplicationDescriptor(RCPtr<LApplicationDescr
                                                          const String &folder, const String &name,
                                                          std::string *errorText) {
   SAssetBytes bytes;
-  if (!LoadDocumentBytes(MakeResourceName(folder, name), bytes)) {
-    if (errorText != nullptr) *errorText = "document not found";
+  std::string whyNot;
+  if (!LoadDocumentBytes(MakeResourceName(folder, name), bytes, &whyNot)) {
+    if (whyNot.empty()) {
+      if (errorText != nullptr) *errorText = "document not found";
+    } else {
+      ReportProblem(ToUtf8(name), whyNot, errorText);
+    }
     return E_FAIL;
   }
   return ReadApplicationBytes(descriptor, controlSkins, folder, name, bytes.data, bytes.size,
@@ -291,7 +298,10 @@ ZRRESULT JsonDescriptorReader::LoadAppSkinDocumentInLoad(RCPtr<LAppSkin> &appSki
   const ZRRESULT result = Guarded(name, errorText, [&] {
     if (!IsResourceFolder(folder)) RefuseFilePastTheText(resolved, cache.budget, ToUtf8(name));
     SAssetBytes bytes;
-    if (!LoadDocumentBytes(resolved, bytes)) {
+    std::string whyNot;
+    if (!LoadDocumentBytes(resolved, bytes, &whyNot)) {
+      // A file there that cannot be read is a document that fails, and is named.
+      if (!whyNot.empty()) throw std::runtime_error(whyNot);
       found = false;
       return;
     }

@@ -215,7 +215,7 @@ ColorRGBA ParseColor(const Json &value) {
 
 std::vector<uint8_t> ReadFile(const String &path) {
   auto bytes = Platform::ReadWholeFile(ToUtf8(path), kMaxDescriptorFileSize);
-  if (!bytes) throw std::runtime_error("failed to read file");
+  if (!bytes) throw std::runtime_error("cannot be read: " + ToUtf8(path) + ": " + Platform::DescribeFileError(bytes.error));
   return std::move(bytes.value);
 }
 

@@ -197,8 +197,9 @@ ColorRGBA ParseColor(const Json &value);
 
 // ---- Files ----
 
-// The whole file (at most kMaxDescriptorFileSize bytes); a runtime error "failed to read file"
-// when it cannot be read.
+// The whole file (at most kMaxDescriptorFileSize bytes), opened as a regular file only (a named
+// pipe or a device is refused at once); a runtime error "cannot be read: <path>: <reason>" when
+// it cannot be read.
 std::vector<uint8_t> ReadFile(const StringT<wchar_t, char> &path);
 // The regular files (not links, not folders) of the folder whose extension, with its dot, is
 // exactly the given one, in the order the folder lists them; with or without the extension. An

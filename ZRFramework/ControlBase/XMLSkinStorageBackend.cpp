@@ -1,9 +1,11 @@
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,9 +14,11 @@
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "ZRFramework/ControlBase/JsonSupport.h"
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeImages.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Renderer/ResizeType.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/Utilities/Storage/NumberText.h"
@@ -140,7 +144,9 @@ ZRRESULT XmlSkinStorageBackend::LoadStringTables(const String &applicationString
 ZRRESULT XmlSkinStorageBackend::ParseResource(const String &name) {
   if (RefuseFilePastTheText(name)) return E_FAIL;
   std::vector<uint8_t> bytes;
-  const ZRRESULT loaded = LoadAssetData(name, String(kXmlResourceType), bytes);
+  // A missing document leaves no error: a skin folder seldom holds one.
+  mLastError.clear();
+  const ZRRESULT loaded = LoadAssetData(name, String(kXmlResourceType), bytes, &mLastError);
   if (loaded < 0) return loaded;
   mDocumentName = name;
   mStringTableMode = true;
@@ -155,7 +161,8 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
   mImageNames.clear();
   if (RefuseFilePastTheText(skinsName)) return E_FAIL;
   std::vector<uint8_t> bytes;
-  const ZRRESULT loaded = LoadAssetData(skinsName, String(kXmlResourceType), bytes);
+  mLastError.clear();
+  const ZRRESULT loaded = LoadAssetData(skinsName, String(kXmlResourceType), bytes, &mLastError);
   if (loaded < 0) return loaded;
   mDocumentName = skinsName;
   mStringTableMode = false;
@@ -170,6 +177,17 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
 }
 
 void XmlSkinStorageBackend::StartLoad() { mBudget = CSkinTreeBudget(); }
+
+bool XmlSkinStorageBackend::CheckWindowsWeight(const LApplicationDescriptor::AppSkins &appSkins,
+                                               const std::string &treeName) {
+  try {
+    RefuseWindowsPastTheWeight(appSkins, treeName);
+  } catch (const CSkinTreeRefusedError &error) {
+    mLastError = error.what();
+    return false;
+  }
+  return true;
+}
 
 bool XmlSkinStorageBackend::RefuseFilePastTheText(const String &name) {
   if (name.StartsWith(String(SkinFolder::kResourceFolder))) return false;
@@ -643,6 +661,7 @@ void XmlSkinStorageBackend::StartPart(const Attributes &attributes) {
     image.width = width;
     image.height = height;
     mImageNames.insert(file);
+    RequireUsableImage(image.file, "image");
   }
   RCPtr<LColorizer> colorizer;
   String colorizerName;
@@ -661,6 +680,7 @@ void XmlSkinStorageBackend::StartPart(const Attributes &attributes) {
     mask.width = width;
     mask.height = height;
     mImageNames.insert(maskFile);
+    RequireUsableImage(mask.file, "mask");
   }
   RCPtr<LVisualPartDescriptor> part;
   if (!image.file.IsEmpty()) {
@@ -705,6 +725,16 @@ void XmlSkinStorageBackend::StartColorizer(const Attributes &attributes) {
   RCPtr<LColorizer> colorizer;
   LColorizer::CreateNamed(colorizer, name, color, kind, endColor, startX, startY, endX, endY);
   if (!colorizer.IsNull()) mColorizers.emplace(name, colorizer);
+}
+
+void XmlSkinStorageBackend::RequireUsableImage(const String &path, const char *what) {
+  // The program carries no images for XML skins of its own. A file the folder does not hold
+  // leaves the part as it is: it draws nothing.
+  if (path.IsEmpty() || path.StartsWith(String(SkinFolder::kResourceFolder))) return;
+  const std::string file = ToUtf8(path);
+  if (Platform::GetFileStatus(file).error == ENOENT) return;
+  const std::optional<std::string> failure = CheckSkinImageFile(mBudget, file, mDocumentText);
+  if (failure) throw CSkinTreeRefusedError(std::string(what) + " file " + *failure + ": " + mDocumentText);
 }
 
 // ---- End elements ----

@@ -75,7 +75,12 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   const String &GetApplicationName() const { return mApplicationName; }
   // The image and mask files the last skins document named, sorted.
   StringArrayT<wchar_t, char> GetImageNames() const;
-  // Why the last parse failed; empty after a good one.
+  // Whether the top-level controls of the application skins made from the documents weigh no
+  // more together than a load may (RefuseWindowsPastTheWeight); false, with the refusal naming
+  // the tree as the last error, when they do.
+  bool CheckWindowsWeight(const LApplicationDescriptor::AppSkins &appSkins, const std::string &treeName);
+  // Why the last parse or check failed (a document there that cannot be read included); empty
+  // after a good one and for a document that is not there.
   const std::string &GetLastError() const { return mLastError; }
 
   // The element handlers, by element name (exactly spelt) and attributes.
@@ -130,6 +135,10 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   RCPtr<LControlDescriptor> CreateControlDescriptor(const String &className, const String &name,
                                                     const RCPtr<LControlDescriptor> &parent);
   String ResolveImagePath(String &fileName) const;
+  // The image or mask file the skins document names, checked and counted as the JSON load checks
+  // and counts it (CheckSkinImageFile): one there that cannot be read or decoded, or one past the
+  // load's pixels, ends the parse naming the file and the document.
+  void RequireUsableImage(const String &path, const char *what);
   // A file of that name larger than the text the load may still parse: true, with the refusal
   // as the last error, before any of it is read.
   bool RefuseFilePastTheText(const String &name);

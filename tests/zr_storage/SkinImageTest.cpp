@@ -2,20 +2,24 @@
 // with a reason that names the file, instead of a part that draws nothing; the load reads their
 // headers only, and refuses a tree whose images hold more pixels than one load may decode.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "StorageTestSupport.h"
+#include "ZRFramework/ControlBase/ControlFactory.h"
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
+#include "tests/support/PngBytes.h"
 
 namespace ZR {
 namespace {
 
+using Testing::BlankPng;
 using Testing::CTempSkinFolder;
 using Testing::SampleDocument;
 using Testing::SampleResource;
@@ -66,40 +70,6 @@ TEST(SkinImageTest, AnImageThatIsMissingOrDoesNotDecodeEndsTheLoadNamingItsFile)
 }
 
 // ---- The pixel bound ----
-
-void AppendBlankPngBytes(png_structp png, png_bytep data, png_size_t size) {
-  static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), size);
-}
-
-void FlushNoBlankPng(png_structp) {}
-
-// A one-bit grey image of the size, all black: a few kilobytes of file for millions of pixels.
-// libpng reports errors by jumping back to the set-up point, so nothing between it and the calls
-// needs a destructor.
-bool WriteBlankPng(uint32_t width, uint32_t height, const png_byte *row, std::string *out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, out, &AppendBlankPngBytes, &FlushNoBlankPng);
-  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (uint32_t y = 0; y < height; ++y) png_write_row(png, row);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-std::string BlankPng(uint32_t side) {
-  const std::vector<png_byte> row((side + 7) / 8, 0);
-  std::string out;
-  EXPECT_TRUE(WriteBlankPng(side, side, row.data(), &out));
-  return out;
-}
 
 // Adds a part to the document that cuts from the image file.
 void AddImagePart(Json &document, const std::string &file) {
@@ -166,6 +136,140 @@ TEST(SkinImagePixelsTest, ATreeWhoseImagesHoldMorePixelsThanTheBoundIsRefusedBef
                 std::string::npos)
           << error;
     }
+  }
+}
+
+// ---- The image shapes of a tree, read by either reader ----
+
+enum class EReader { kJson, kXml };
+
+// The load of a tree whose parts name the image files, in order, by the reader; the files are in
+// "Images". Its result and error, and the images decoded meanwhile.
+struct SImagesLoad {
+  ZRRESULT result = E_FAIL;
+  std::string error;
+  uint64_t decoded = 0;
+};
+
+SImagesLoad LoadTreeNaming(const CTempSkinFolder &folder, EReader reader, const std::vector<std::string> &files) {
+  const uint64_t decodesBefore = GetPngDecodeCount();
+  SImagesLoad load;
+  if (reader == EReader::kJson) {
+    Json document = SampleDocument();
+    for (const std::string &file : files) AddImagePart(document, file);
+    WriteSampleFolder(folder, document);
+    RCPtr<LApplicationDescriptor> descriptor;
+    ControlSkinMap controlSkins;
+    load.result = JsonDescriptorReader::LoadApplicationDescriptor(descriptor, controlSkins, folder.Folder(),
+                                                                  L"Application.dsc", &load.error);
+  } else {
+    std::string skins = "<Skins><Parts>";
+    for (size_t i = 0; i < files.size(); ++i) {
+      skins += "<Part Name='Big" + std::to_string(i) + "' Width='2' Height='2' ResizeType='Stretch' ImageFile='" +
+               files[i] + "' ImageLocX='0' ImageLocY='0'/>";
+    }
+    folder.Write("Skins.xml", skins + "</Parts><Skin Name='Default'/></Skins>");
+    XmlSkinStorageBackend backend(L"X");
+    backend.SetFolder(folder.Folder());
+    backend.StartLoad();
+    load.result = backend.LoadSkins(FromUtf8(folder / "Skins.xml"));
+    load.error = backend.GetLastError();
+  }
+  load.decoded = GetPngDecodeCount() - decodesBefore;
+  return load;
+}
+
+// Framing and header sound, the image data lying: a header of 8 x 8 over 8.8 MB of data is
+// refused at load from its chunks' lengths alone, whichever reader reads the tree; one file
+// reached by three hard links counts its pixels once (three counts would pass the bound); image
+// data that cannot inflate passes, for only drawing finds it (its parts then draw nothing). No
+// load decodes an image.
+TEST(SkinImageShapesTest, EachReaderRefusesALyingHeaderAndCountsAFileOnceWhateverNamesIt) {
+  constexpr uint32_t kSide = 4096;
+  static_assert(3 * uint64_t{kSide} * kSide > kMaxSkinTreeImagePixels);
+  const std::string big = BlankPng(kSide);
+  const struct {
+    const char *name;
+    std::vector<std::string> files;
+    const char *refusal;  // null: the tree loads
+  } cases[] = {
+      {"a header of 8 x 8 over 8.8 MB of image data", {"lying.png"},
+       "image file could not be decoded: $lying.png: more image data than an image of its size can need"},
+      {"three hard links to one image", {"a.png", "b.png", "c.png"}, nullptr},
+      {"image data that cannot inflate", {"damaged.png"}, nullptr},
+  };
+  for (const EReader reader : {EReader::kJson, EReader::kXml}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(reader == EReader::kJson ? "JSON: " : "XML: ") + c.name);
+      CTempSkinFolder folder;
+      std::filesystem::create_directories(folder / "Images");
+      if (c.files[0] == "lying.png") Testing::WriteSparsePng(folder / "Images/lying.png", 8, 8, 8'800'000);
+      if (c.files[0] == "damaged.png") folder.Write("Images/damaged.png", Testing::UninflatablePng(8, 8));
+      if (c.files[0] == "a.png") {
+        folder.Write("Images/a.png", big);
+        std::filesystem::create_hard_link(folder / "Images/a.png", folder / "Images/b.png");
+        std::filesystem::create_hard_link(folder / "Images/a.png", folder / "Images/c.png");
+      }
+      const SImagesLoad load = LoadTreeNaming(folder, reader, c.files);
+      EXPECT_EQ(load.decoded, 0u);
+      if (c.refusal == nullptr) {
+        EXPECT_EQ(load.result, S_OK) << load.error;
+        continue;
+      }
+      std::string expected = c.refusal;
+      expected.replace(expected.find('$'), 1, folder / "Images/");
+      EXPECT_EQ(load.result, E_FAIL);
+      EXPECT_NE(load.error.find(expected), std::string::npos) << load.error;
+    }
+  }
+}
+
+// The XML skins of a folder stand in for a descriptor that does not load, within the same
+// bounds: beside a descriptor refused for the pixels of four images of 8192 x 8192 (8 KB
+// each), XML skins naming the four are refused as well, naming the first image past the bound;
+// beside the same refused descriptor, XML skins within the bounds load.
+TEST(SkinImageShapesTest, XmlSkinsBesideARefusedDescriptorAreHeldToTheSameImageBound) {
+  const std::string big = BlankPng(8192);
+  for (const bool bigXml : {true, false}) {
+    SCOPED_TRACE(bigXml ? "XML skins naming the images" : "XML skins within the bounds");
+    CTempSkinFolder folder;
+    Json document = SampleDocument();
+    std::string parts;
+    for (int i = 0; i < 4; ++i) {
+      const std::string file = "big" + std::to_string(i) + ".png";
+      folder.Write("Images/" + file, big);
+      AddImagePart(document, file);
+      parts += "<Part Name='Big" + std::to_string(i) + "' Width='4' Height='4' ResizeType='Stretch' ImageFile='" +
+               file + "' ImageLocX='0' ImageLocY='0'/>";
+    }
+    folder.WriteJson("AppSkins/Application.dsc", document);
+    folder.Write("Images/sample.png", SampleResource(L"GDIPLUS", L"SAMPLE_PNG"));
+    folder.Write("StringTables.xml", "<D/>");
+    folder.Write("FrameworkStrings.xml", "<D/>");
+    folder.Write("Skins.xml", "<Skins><Parts>" + (bigXml ? parts : std::string()) +
+                                  "</Parts><Skin Name='Default'><SubControl Class='X' Name='mainControl'>"
+                                  "<Skin Name='Default'/></SubControl></Skin></Skins>");
+    ControlFactoryRCPtr factory;
+    LControlFactory::Create(factory, L"Constructed");
+    ::testing::internal::CaptureStderr();
+    const ZRRESULT result = factory->LoadApplicationDescriptor(folder.Folder(), 9);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("more than " + std::to_string(kMaxSkinTreeImagePixels) + " pixels with " +
+                       (folder / "Images/big0.png") + ": Application.dsc"),
+              std::string::npos)
+        << log;
+    if (!bigXml) {
+      EXPECT_EQ(result, S_OK);
+      EXPECT_EQ(factory->GetStorageKind(), LControlFactory::kStorageXml);
+      continue;
+    }
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(factory->GetStorageKind(), LControlFactory::kStorageNone);
+    EXPECT_NE(log.find("XML skins: the images of the skin tree hold more than " +
+                       std::to_string(kMaxSkinTreeImagePixels) + " pixels with " + (folder / "Images/big0.png") +
+                       ": " + (folder / "Skins.xml")),
+              std::string::npos)
+        << log;
   }
 }
 

@@ -587,6 +587,42 @@ TEST(XmlSkinTreeBoundsTest, LookListsPastTheLookEntryBoundEndTheParseNamingTheDo
   EXPECT_EQ(past.error, "the skin tree expands to more than 250000 look entries: " + past.document);
 }
 
+// The windows of the XML skins are weighed together as the JSON load weighs them: one string
+// table filed for the top-level controls of a name gives each of them its entries, and 250 such
+// windows weigh more than a load may, although their documents hold one table.
+TEST(XmlSkinTreeBoundsTest, WindowsThatWeighMoreThanTheBoundTogetherAreRefusedNamingTheTree) {
+  constexpr size_t kEntries = 5000;
+  static_assert(250 * (kEntries + 1) > kMaxSkinTreeWindowsWeight);
+  std::string table = "<D><StringTable ID='Constructed|w'>";
+  for (size_t i = 0; i < kEntries; ++i) {
+    table += "<String ID='s" + std::to_string(i) + "'><Locale LCID='9'>x</Locale></String>";
+  }
+  table += "</StringTable></D>";
+  for (const size_t windows : {size_t{10}, size_t{250}}) {
+    SCOPED_TRACE(std::to_string(windows) + " windows");
+    CTempSkinFolder folder(false);
+    folder.Write("StringTables.xml", table);
+    folder.Write("FrameworkStrings.xml", "<D/>");
+    std::string skins = "<Skins><Skin Name='Default'>";
+    for (size_t i = 0; i < windows; ++i) skins += "<SubControl Class='Window' Name='w'><Skin Name='Default'/></SubControl>";
+    folder.Write("Skins.xml", skins + "</Skin></Skins>");
+    ControlFactoryRCPtr factory;
+    LControlFactory::Create(factory, L"Constructed");
+    ::testing::internal::CaptureStderr();
+    const ZRRESULT result = factory->LoadApplicationDescriptor(folder.Folder(), 9);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    if (windows == 10) {
+      EXPECT_EQ(result, S_OK) << log;
+      continue;
+    }
+    EXPECT_LT(result, 0);
+    EXPECT_NE(log.find("XML skins: the top-level controls of the skin tree weigh more than " +
+                       std::to_string(kMaxSkinTreeWindowsWeight) + " together: " + folder.Path()),
+              std::string::npos)
+        << log;
+  }
+}
+
 TEST(XmlSkinTreeBoundsTest, SubControlsPastTheDescriptorBoundEndTheParseNamingTheDocument) {
   // The skin and its control make two descriptors; each sub-control three (itself, the skin it
   // names and that skin's copy for it).

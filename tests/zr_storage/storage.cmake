@@ -17,6 +17,7 @@ list(APPEND ZR_TEST_SOURCES
   JsonWriterTest.cpp
   SkinImageTest.cpp
   SkinTreeBoundsTest.cpp
+  SkinTreeFileKindsTest.cpp
   XmlBackendTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_sample_descriptor zr_controlbase zr_storage)
