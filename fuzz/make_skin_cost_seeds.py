@@ -275,6 +275,77 @@ def shape_images(count, side):
                  [("Images/big%d.png" % i, image) for i in range(count)])
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def zeros_deflated(megabytes):
+    """A zlib stream of so many megabytes of zeros at deflate's best ratio, made from one
+    compressed megabyte repeated (each ends in a full flush, so the next starts alike)."""
+    compressor = zlib.compressobj(9)
+    first = compressor.compress(bytes(1 << 20)) + compressor.flush(zlib.Z_FULL_FLUSH)
+    again = compressor.compress(bytes(1 << 20)) + compressor.flush(zlib.Z_FULL_FLUSH)
+    assert compressor.compress(bytes(1 << 20)) + compressor.flush(zlib.Z_FULL_FLUSH) == again
+    # An empty final block of fixed codes, then the Adler-32 of the zeros (its sum stays 1).
+    adler = (((megabytes << 20) % 65521) << 16) | 1
+    return first + again * (megabytes - 1) + b"\x03\x00" + struct.pack(">I", adler)
+
+
+def image_window(images):
+    """One window whose look is cut from each of the images (name, bytes)."""
+    document = {"version": 2, "name": "Cost", "locales": [9]}
+    document.update(components())
+    for i, (name, _) in enumerate(images):
+        document["parts"].append({"name": "Image%d" % i, "width": 4, "height": 4, "resize": "stretch",
+                                  "imageFile": name, "imageLocX": 0, "imageLocY": 0})
+        document["looks"].append({"name": "Pictured%d" % i,
+                                  "clientPart": {"name": "Image%d" % i, "offsetLeft": 0, "offsetTop": 0,
+                                                 "offsetRight": 0, "offsetBottom": 0}})
+    document["controls"] = [control("Pictured", ["Pictured%d" % i for i in range(len(images))])]
+    document["skins"] = [{"name": "Default", "subControls": [sub("main", "Pictured")]}]
+    return frame([("AppSkins/Application.dsc", dump(document))] +
+                 [("Images/" + name, data.decode("latin-1")) for name, data in images])
+
+
+def shape_image_lying_header(megabytes):
+    """An image whose header says 8 x 8 over many megabytes of zeros deflated: refused at load from
+    the length of its image data, which no rows of 8 x 8 can need."""
+    header = struct.pack(">IIBBBBB", 8, 8, 8, 6, 0, 0, 0)
+    data = zeros_deflated(megabytes)
+    png = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) +
+           png_chunk(b"IEND", b""))
+    return image_window([("lying.png", png)])
+
+
+def shape_image_empty_chunks(count):
+    """An image with many empty chunks before its image data: the check at load walks them in
+    reads of its buffer, and the decoder is never given them."""
+    png = png_1bit(4, 4)
+    png = png[:33] + png_chunk(b"abCd", b"") * count + png[33:]
+    return image_window([("chunks.png", png)])
+
+
+def shape_image_damaged():
+    """An image of sound framing, every checksum right, whose image data cannot inflate: found only
+    when a part is made of it, which then draws nothing."""
+    header = struct.pack(">IIBBBBB", 4, 4, 8, 6, 0, 0, 0)
+    data = b"\x78\x9c\x07" + bytes(61)
+    png = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) +
+           png_chunk(b"IEND", b""))
+    return image_window([("damaged.png", png)] + [("sample%d.png" % i, png_1bit(4, 4)) for i in range(2)])
+
+
+def shape_xml_images_beside_refused_json(count, side):
+    """XML skins naming images of side x side pixels, beside a descriptor refused for the same
+    images: the XML load is held to the same bound."""
+    parts = "".join("<Part Name='Image%d' Width='4' Height='4' ResizeType='Stretch' ImageFile='big%d.png' "
+                    "ImageLocX='0' ImageLocY='0'/>" % (i, i) for i in range(count))
+    skins = ("<Skins><Parts>%s</Parts><Skin Name='Default'><SubControl Class='%s' Name='main'>"
+             "<Skin Name='Default'/></SubControl></Skin></Skins>" % (parts, PANEL))
+    return (shape_images(count, side) + "\n" +
+            frame([("StringTables.xml", "<Root/>"), ("FrameworkStrings.xml", "<Root/>"), ("Skins.xml", skins)]))
+
+
 # ---- Texts and fonts ----
 
 LABEL = "Framework.Label"
@@ -457,6 +528,11 @@ SHAPES = [
     ("huge_token", shape_huge_token, (40000, 60), [(8000000, 100)]),
     ("xml_attlist_defaults", shape_xml_attlist_defaults, (200, 1500), [(2000, 169000)]),
     ("xml_string_table", shape_xml_string_table, (700, 400), [(19500, 200)]),
+    # Images whose framing is sound and whose data lies, and XML skins beside a refused tree.
+    ("image_lying_header", shape_image_lying_header, (64,), [(9000,)]),
+    ("image_empty_chunks", shape_image_empty_chunks, (5000,), [(740000,)]),
+    ("image_damaged", shape_image_damaged, (), []),
+    ("xml_images_beside_refused_json", shape_xml_images_beside_refused_json, (4, 8192), []),
 ]
 
 
