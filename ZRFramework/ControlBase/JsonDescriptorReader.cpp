@@ -456,6 +456,7 @@ RCPtr<LApplicationDescriptor> JsonDescriptorReader::ReadApplication() {
       appSkins.AddItem(frameworkSkin);
     }
   }
+  RefuseWindowsPastTheSurface(appSkins, ToUtf8(mFolder));
   RefuseWindowsPastTheWeight(appSkins, ToUtf8(mFolder));
   RCPtr<LApplicationDescriptor> descriptor = LApplicationDescriptor::Create(name, appSkins);
   if (locales.empty()) locales.push_back(kStringTableEnglish);
@@ -642,6 +643,8 @@ std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorRe
     mask.width = width;
     mask.height = height;
   }
+  RefuseUnmakablePart(colorizer.Get(), hasImage || !mask.file.IsEmpty(), width, height, ToUtf8(name),
+                      ToUtf8(mDocumentName));
   RCPtr<LVisualPartDescriptor> part;
   if (hasImage) {
     if (!IsAnonymousName(name)) {

@@ -1,9 +1,12 @@
 #include "ZRFramework/ControlBase/SkinTreeBudget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "ZRFramework/Renderer/Font.h"
+#include "ZRFramework/Utilities/Graphics/PixelBuffer.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -91,6 +94,48 @@ void RefuseWindowsPastTheWeight(const LApplicationDescriptor::AppSkins &appSkins
   if (WeighWindows(appSkins) > kMaxSkinTreeWindowsWeight) {
     throw CSkinTreeRefusedError("the top-level controls of the skin tree weigh more than " +
                                 std::to_string(kMaxSkinTreeWindowsWeight) + " together: " + treeName);
+  }
+}
+
+void RefuseUnmakablePart(const LColorizer *colorizer, bool hasImageOrMask, int32_t width, int32_t height,
+                         const std::string &partName, const std::string &documentName) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width > kLargestSurfaceSide || height > kLargestSurfaceSide) {
+    throw CSkinTreeRefusedError("the part " + partName + " is " + size +
+                                " pixels, larger than a drawing surface can be (" +
+                                std::to_string(kLargestSurfaceSide) + " a side): " + documentName);
+  }
+  if (!hasImageOrMask && colorizer != nullptr && colorizer->GetType() != LColorizer::kSolid &&
+      (width <= 0 || height <= 0)) {
+    throw CSkinTreeRefusedError("the part " + partName + " is filled by a gradient of " + size +
+                                " pixels, which has no pixels: " + documentName);
+  }
+}
+
+void RefuseWindowPastTheSurface(const LControlDescriptor &window, const std::string &treeName) {
+  if (window.GetLayout().IsNull()) return;
+  const LLayoutDescriptor &layout = *window.GetLayout();
+  const auto fits = [](const auto &placement) {
+    return std::fabs(placement.absoluteOffset) <= kLargestSurfaceSide;
+  };
+  if (fits(layout.sizeX) && fits(layout.sizeY) && fits(layout.minSizeX) && fits(layout.minSizeY) &&
+      fits(layout.maxSizeX) && fits(layout.maxSizeY)) {
+    return;
+  }
+  throw CSkinTreeRefusedError("the top-level control " + ToUtf8(window.GetControlName()) +
+                              " asks for a window larger than a drawing surface can be (" +
+                              std::to_string(kLargestSurfaceSide) + " a side): " + treeName);
+}
+
+void RefuseWindowsPastTheSurface(const LApplicationDescriptor::AppSkins &appSkins, const std::string &treeName) {
+  for (int32_t skin = 0; skin < appSkins.GetCount(); ++skin) {
+    const RCPtr<LAppSkin> &appSkin = *appSkins.GetConstPtrAt(static_cast<uint32_t>(skin));
+    if (appSkin.IsNull()) continue;
+    const LAppSkin::Descriptors &windows = appSkin->GetDescriptors();
+    for (int32_t i = 0; i < windows.GetCount(); ++i) {
+      const RCPtr<LControlDescriptor> &window = *windows.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (!window.IsNull()) RefuseWindowPastTheSurface(*window, treeName);
+    }
   }
 }
 

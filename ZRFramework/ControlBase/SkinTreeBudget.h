@@ -12,6 +12,7 @@
 
 #include "ZRFramework/ControlBase/ApplicationDescriptor.h"
 #include "ZRFramework/ControlBase/FontDescriptor.h"
+#include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 
 namespace ZR {
@@ -87,6 +88,19 @@ class CSkinTreeBudget {
   uint64_t mImagePixels = 0;
   std::set<std::string> mImageFiles;
 };
+
+// Raises CSkinTreeRefusedError naming the part and the document when no bitmap of its size can
+// be made: a side (that of its image's and its mask's cut-outs too) past the largest drawing
+// surface (kLargestSurfaceSide), or, for a part its gradient fills without image or mask, a side
+// of 0 or less. With an image or a mask a side of 0 or less stands for the whole image, and one
+// colour fills any size as it is drawn.
+void RefuseUnmakablePart(const LColorizer *colorizer, bool hasImageOrMask, int32_t width, int32_t height,
+                         const std::string &partName, const std::string &documentName);
+// Raises CSkinTreeRefusedError naming the tree when the top-level control asks for a window whose
+// width or height, or a limit of them, passes the largest drawing surface by its pixels alone.
+void RefuseWindowPastTheSurface(const LControlDescriptor &window, const std::string &treeName);
+// The same for each top-level control of the application skins.
+void RefuseWindowsPastTheSurface(const LApplicationDescriptor::AppSkins &appSkins, const std::string &treeName);
 
 // What the top-level controls of the application skins weigh together, as their creations make
 // them at once (LControlDescriptor::GetCreationCost, learnt once for each descriptor): each skin

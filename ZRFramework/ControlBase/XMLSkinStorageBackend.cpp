@@ -169,10 +169,25 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
   mCollectingParameterValue = false;
   mInsideLooks = false;
   mCurrentControl = nullptr;
-  const ZRRESULT result =
+  ZRRESULT result =
       bytes.empty() ? Parse("", 1)
                     : Parse(reinterpret_cast<const char *>(bytes.data()), static_cast<uint32_t>(bytes.size()));
   mCurrentSkinIndex = 0;
+  if (result < 0) return result;
+  // The top-level controls of the skins are the windows.
+  try {
+    for (const RCPtr<LControlDescriptor> &root : mSkins) {
+      if (root.IsNull() || root->GetSkin().IsNull()) continue;
+      const ControlDescriptorList &windows = root->GetSkin()->GetSubControls();
+      for (int32_t i = 0; i < windows.GetCount(); ++i) {
+        const RCPtr<LControlDescriptor> &window = *windows.GetConstPtrAt(static_cast<uint32_t>(i));
+        if (!window.IsNull()) RefuseWindowPastTheSurface(*window, mDocumentText);
+      }
+    }
+  } catch (const CSkinTreeRefusedError &error) {
+    mLastError = error.what();
+    result = E_FAIL;
+  }
   return result;
 }
 
@@ -682,6 +697,8 @@ void XmlSkinStorageBackend::StartPart(const Attributes &attributes) {
     mImageNames.insert(maskFile);
     RequireUsableImage(mask.file, "mask");
   }
+  RefuseUnmakablePart(colorizer.Get(), !image.file.IsEmpty() || !mask.file.IsEmpty(), width, height, ToUtf8(name),
+                      mDocumentText);
   RCPtr<LVisualPartDescriptor> part;
   if (!image.file.IsEmpty()) {
     LVisualPartDescriptor::CreateNamedFromImage(part, name, image, resize, colorizer, alpha, mask);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,29 @@ TEST_F(BitmapTest, AFilledBitmapHasTheColourInEveryPixel) {
   for (int32_t y = 0; y < 2; ++y) {
     for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(Hex(PixelOf(filled, x, y)), Hex(color.ToARGB()));
   }
+}
+
+TEST_F(BitmapTest, ASizeWhoseRowsOrBlockCannotBeHeldIsRefusedBeforeAnyPixelIsWritten) {
+  // Rows of 4 x width bytes that 32 bits cannot hold, or a block past 4 GiB: made at all, such
+  // a buffer would be made short and written past its end.
+  const SizeT<int32_t> sizes[] = {
+      {1073741820, 268435455},
+      {1 << 30, 1},
+      {1 << 29, 1},
+      {1 << 28, 17},
+  };
+  const ConstRCPtr<LColorizer> gradient = MakeColorizer(
+      ColorRGBA(1, 0, 0, 1), LColorizer::kLinearGradient, ColorRGBA(0, 0, 1, 1), 0, 0, 1, 1);
+  for (const SizeT<int32_t> &size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    EXPECT_THROW(LBitmap::CreateFilledBitmap(size, ColorRGBA(1, 1, 1, 1)), std::bad_alloc);
+    EXPECT_THROW(LBitmap::CreateColorizedBitmap(gradient, 1, size), std::bad_alloc);
+    EXPECT_THROW(BitmapInMemoryWriter writer(size), std::bad_alloc);
+    EXPECT_THROW(LBitmapData::CreateWithBuffer(size.width, size.height, 0), std::bad_alloc);
+  }
+  // The widest surface a renderer draws is made whole.
+  const ConstRCPtr<LBitmap> widest = LBitmap::CreateFilledBitmap({kLargestSurfaceSide, 1}, ColorRGBA(1, 1, 1, 1));
+  EXPECT_EQ(Hex(PixelOf(widest, kLargestSurfaceSide - 1, 0)), Hex(0xFFFFFFFFu));
 }
 
 TEST_F(BitmapTest, RefusedRequestsRaiseTheirErrors) {

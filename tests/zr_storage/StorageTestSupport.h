@@ -1,6 +1,7 @@
 #pragma once
 // What the storage tests share: the temporary skin folder (tests/support/TempSkinFolder.h), the
-// sample descriptor's bytes, documents written into the folder, and wide texts for assertions.
+// sample descriptor's bytes, documents written into the folder, loads of a folder's JSON or XML
+// documents, and wide texts for assertions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "EmbeddedResources/RegisterSampleDescriptorResources.h"
+#include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/JsonSupport.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
+#include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 #include "ZRFramework/System/AssetLoader.h"
+#include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tests/support/TempSkinFolder.h"
 
@@ -40,6 +44,33 @@ inline Json SampleDocument() {
 inline void WriteSampleFolder(const CTempSkinFolder &folder, const Json &document) {
   folder.WriteJson("Application.dsc", document);
   folder.Write("Images/sample.png", SampleResource(L"GDIPLUS", L"SAMPLE_PNG"));
+}
+
+// A load of a folder's skin tree: its result, the reason it gave and what it made.
+struct SFolderLoad {
+  ZRRESULT result = E_FAIL;
+  std::string error;
+  RCPtr<LApplicationDescriptor> descriptor;
+};
+
+// The JSON application document "Application.dsc" of the folder.
+inline SFolderLoad LoadApplicationFolder(const CTempSkinFolder &folder) {
+  SFolderLoad load;
+  ControlSkinMap controlSkins;
+  load.result = JsonDescriptorReader::LoadApplicationDescriptor(load.descriptor, controlSkins, folder.Folder(),
+                                                                L"Application.dsc", &load.error);
+  return load;
+}
+
+// The XML skins document "Skins.xml" of the folder, as a load of its own.
+inline SFolderLoad LoadXmlSkinsFolder(const CTempSkinFolder &folder) {
+  SFolderLoad load;
+  XmlSkinStorageBackend backend(L"Constructed");
+  backend.SetFolder(folder.Folder());
+  backend.StartLoad();
+  load.result = backend.LoadSkins(JoinPath(folder.Folder(), L"Skins.xml"));
+  load.error = backend.GetLastError();
+  return load;
 }
 
 }  // namespace ZR::Testing

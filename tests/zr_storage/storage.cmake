@@ -16,6 +16,7 @@ list(APPEND ZR_TEST_SOURCES
   JsonReaderTest.cpp
   JsonWriterTest.cpp
   SkinImageTest.cpp
+  SkinSizesTest.cpp
   SkinTreeBoundsTest.cpp
   SkinTreeFileKindsTest.cpp
   XmlBackendTest.cpp

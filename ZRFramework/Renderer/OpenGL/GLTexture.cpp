@@ -5,7 +5,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstdint>
 
+#include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/Renderer/OpenGL/GLErrors.h"
 
 namespace ZR {
@@ -20,7 +22,7 @@ int32_t TextureSide(int32_t size) {
   return side;
 }
 
-int32_t RoundUpToFour(int64_t bytes) { return static_cast<int32_t>((bytes + 3) / 4 * 4); }
+int64_t RoundUpToFour(int64_t bytes) { return (bytes + 3) / 4 * 4; }
 
 // The unpack state that describes the record's rows to GL.
 void SetUnpackState(const SGLImage &image) {
@@ -95,8 +97,14 @@ void SGLImage::SetBorrowed(const uint8_t *pixels, int32_t stride, int32_t bytes,
 void SGLImage::Allocate(int32_t w, int32_t h, int32_t bytes, uint32_t pixelFormat,
                         uint32_t pixelType) {
   Clear();
-  rowStride = RoundUpToFour(int64_t{w} * bytes);
-  storage.assign(static_cast<size_t>(rowStride) * static_cast<size_t>(std::max(h, 0)), 0);
+  // Rows GL addresses by a 32-bit stride; an image whose rows or size that cannot hold is not
+  // made at all.
+  const int64_t stride = RoundUpToFour(int64_t{std::max(w, 0)} * std::max(bytes, 0));
+  if (w < 0 || h < 0 || bytes < 0 || stride > INT32_MAX || stride * h > INT32_MAX) {
+    ZR_RAISE(BadAlloc, nullptr, "ZR::SGLImage::Allocate");
+  }
+  rowStride = static_cast<int32_t>(stride);
+  storage.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
   ownsData = true;
   data = storage.data();
   bytesPerPixel = bytes;

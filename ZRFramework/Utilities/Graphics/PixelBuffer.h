@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -55,29 +56,39 @@ bool WritePixel(IPixelBuffer<T> &buffer, T x, T y, uint32_t argb) {
   return true;
 }
 
+// The largest width or height of a drawing surface: cairo's image surfaces end at 32767 pixels a
+// side, and a size past it can be neither drawn into nor drawn in one piece. Skin sizes are
+// checked against it where they are read.
+inline constexpr int32_t kLargestSurfaceSide = 32767;
+
 // Pixels in a memory block of their own.
 template <class T>
 class LPixelBuffer : public IPixelBuffer<T>, public virtual LRefCountedObject {
  public:
-  // The rows of a new buffer start 16 bytes apart at least: 4 x width rounded up to 16.
-  static T GetDefaultStride(T width) { return static_cast<T>((int64_t{4} * width + 15) / 16 * 16); }
+  // The rows of a new buffer start 16 bytes apart at least: 4 x width rounded up to 16. Worked
+  // out in 64 bits: a width past a quarter of T's range has a stride that T cannot hold.
+  static int64_t GetDefaultStride(int64_t width) { return (4 * width + 15) / 16 * 16; }
 
   // width x height pixels, each row stride bytes long (0: GetDefaultStride). initialPixels,
   // when given, holds stride x height bytes to start from; otherwise the pixels start as
   // transparent black. A negative size or a stride shorter than a row raises "Invalid
-  // Argument"; a block beyond 4 GiB "Bad Alloc".
+  // Argument"; rows whose stride T cannot hold, or a block beyond 4 GiB, "Bad Alloc": a buffer
+  // that cannot be made whole is not made at all.
   LPixelBuffer(T width, T height, T stride, const void *initialPixels = nullptr) {
     if (width < 0 || height < 0 || stride < 0 ||
         (stride != 0 && int64_t{stride} < int64_t{4} * width)) {
       ZR_RAISE(InvalidArgument, "negative pixel buffer size or short rows",
                "ZR::LPixelBuffer::LPixelBuffer");
     }
-    if (stride == 0) stride = GetDefaultStride(width);
-    const int64_t size = int64_t{stride} * height;
-    if (size > int64_t{UINT32_MAX}) ZR_RAISE(BadAlloc, nullptr, "ZR::LPixelBuffer::LPixelBuffer");
+    const int64_t rowBytes = stride != 0 ? int64_t{stride} : GetDefaultStride(width);
+    if (rowBytes > int64_t{std::numeric_limits<T>::max()} ||
+        rowBytes * height > int64_t{UINT32_MAX}) {
+      ZR_RAISE(BadAlloc, nullptr, "ZR::LPixelBuffer::LPixelBuffer");
+    }
+    const int64_t size = rowBytes * height;
     mWidth = width;
     mHeight = height;
-    mStride = stride;
+    mStride = static_cast<T>(rowBytes);
     mBlock = RCPtr<LIBuffer>(
         new Block(static_cast<uint32_t>(size), 0, /*zeroFill=*/initialPixels == nullptr));
     if (initialPixels != nullptr && size != 0) {

@@ -1,6 +1,7 @@
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ZR {
 
@@ -45,7 +46,7 @@ void CopyPremultiplied(const IPixelBuffer<int32_t> &source, const RectT<int32_t>
       if (x >= 0 && x <= INT32_MAX && y >= 0 && y <= INT32_MAX) {
         value = ReadPixel(source, static_cast<int32_t>(x), static_cast<int32_t>(y));
       }
-      WriteArgb(out + 4 * column, PremultiplyArgb(value));
+      WriteArgb(out + size_t{4} * static_cast<size_t>(column), PremultiplyArgb(value));
     }
   }
 }
@@ -60,7 +61,7 @@ void CopyUnpremultiplied(const uint8_t *source, int32_t sourceStride, int32_t wi
       const int64_t tx = int64_t{x} + column;
       if (tx < 0 || tx >= target.GetWidth()) continue;
       WritePixel(target, static_cast<int32_t>(tx), static_cast<int32_t>(ty),
-                 UnpremultiplyArgb(ReadArgb(in + 4 * column)));
+                 UnpremultiplyArgb(ReadArgb(in + size_t{4} * static_cast<size_t>(column))));
     }
   }
 }
