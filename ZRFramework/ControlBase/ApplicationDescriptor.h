@@ -13,6 +13,7 @@
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
 #include "ZRFramework/ObjectBase/TaggableObject.h"
+#include "ZRFramework/Utilities/Graphics/PixelBudget.h"
 #include "ZRFramework/Utilities/Storage/RCPtrArray.h"
 #include "ZRFramework/Utilities/Storage/StringArrayT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
@@ -112,6 +113,10 @@ class LApplicationDescriptor : public virtual LRefCountedObject {
   void SetCurrentLanguage(uint32_t language) { mCurrentLanguage = language; }
   const RCPtr<LFontDescriptor> &GetDefaultFont() const { return mDefaultFont; }
   void SetDefaultFont(const RCPtr<LFontDescriptor> &font) { mDefaultFont = font; }
+  // The pixels the load of the tree spent, which its drawing spends beside (PixelBudget.h); null
+  // for a descriptor no load made.
+  const RCPtr<LPixelBudget> &GetPixelBudget() const { return mPixelBudget; }
+  void SetPixelBudget(const RCPtr<LPixelBudget> &budget) { mPixelBudget = budget; }
 
   // Selects the language: a language id that is not among the descriptor's languages is taken by
   // its low 8 bits (its primary language), the same for the second one; a language still not
@@ -150,6 +155,7 @@ class LApplicationDescriptor : public virtual LRefCountedObject {
   std::vector<uint32_t> mLanguages{kStringTableEnglish};
   uint32_t mCurrentLanguage = kStringTableEnglish;
   RCPtr<LFontDescriptor> mDefaultFont;
+  RCPtr<LPixelBudget> mPixelBudget;
 };
 
 }  // namespace ZR

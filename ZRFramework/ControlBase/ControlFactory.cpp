@@ -137,6 +137,7 @@ ZRRESULT LControlFactory::ReadApplicationDescriptor(const String &folder, uint32
   }
   if (!mXmlBackend->CheckWindowsWeight(appSkins, ToUtf8(folder))) return E_FAIL;
   mApplicationDescriptor = LApplicationDescriptor::Create(mName, appSkins);
+  mApplicationDescriptor->SetPixelBudget(mXmlBackend->GetPixelBudget());
   return result;
 }
 

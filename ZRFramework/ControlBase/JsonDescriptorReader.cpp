@@ -249,6 +249,8 @@ ZRRESULT JsonDescriptorReader::ReadApplicationBytes(RCPtr<LApplicationDescriptor
     Json document = ParseSkinTreeDocument(data, size, SkinTreeDocument::kApplication, cache.budget, ToUtf8(name));
     JsonDescriptorReader reader(folder, name, document, cache);
     RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
+    // What the load spent stays spent while the tree lives, and its drawing spends beside it.
+    read->SetPixelBudget(cache.budget.GetPixelBudget());
     descriptor = read;
     controlSkins.swap(reader.mControlSkins);
   });
@@ -593,6 +595,16 @@ void JsonDescriptorReader::RequireDecodableImage(const String &path, const char 
   if (failure) RaiseJsonTypeError(1000, std::string(what) + " file " + *failure, context);
 }
 
+void JsonDescriptorReader::CountPartPixels(const LVisualPartDescriptor &part, const String &name,
+                                           const ImageFileRef &cut) {
+  CSkinTreeBudget &budget = mControlDocuments.budget;
+  const uint64_t wholeImage = cut.file.IsEmpty() ? 0 : CountedSkinImagePixels(budget, ToUtf8(GetLongPath(cut.file)));
+  budget.CountPartPixels(&part,
+                         PartBitmapPixels(part.GetColorizer().Get(), !cut.file.IsEmpty(), part.GetWidth(),
+                                          part.GetHeight(), wholeImage),
+                         ToUtf8(name), ToUtf8(mDocumentName));
+}
+
 void JsonDescriptorReader::ReadParts(const Json &array) {
   for (const Json &element : ExpectArray(array)) mParts.insert(ReadPart(element));
 }
@@ -660,6 +672,7 @@ std::pair<StringT<wchar_t, char>, RCPtr<LVisualPartDescriptor>> JsonDescriptorRe
       LVisualPartDescriptor::CreateFromColorizer(part, colorizer, size, resize, alpha, mask);
     }
   }
+  CountPartPixels(*part, name, hasImage ? image : mask);
   return {name, part};
 }
 

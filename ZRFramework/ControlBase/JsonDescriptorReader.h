@@ -147,6 +147,9 @@ class JsonDescriptorReader {
   // an empty part: it is raised, naming the file and why. Its pixels count against the load's
   // bound of image pixels; nothing of it is decoded here.
   void RequireDecodableImage(const String &path, const char *what, const Json &context);
+  // Counts the bitmap the part makes of its own against the load's pixels (cut: its image's or,
+  // without one, its mask's cut-out).
+  void CountPartPixels(const LVisualPartDescriptor &part, const String &name, const ImageFileRef &cut);
   std::pair<String, ConstRCPtr<LNonClientList>> ReadNonClientList(const Json &value);
   ConstRCPtr<LDockedPart> ReadDockedPart(const Json &value);
   void ReadLooks(const Json &array);

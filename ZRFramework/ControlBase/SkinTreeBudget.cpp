@@ -28,9 +28,9 @@ void CSkinTreeBudget::CountLookEntries(size_t count, const std::string &document
 
 void CSkinTreeBudget::CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
                                        const std::string &documentName) {
-  if (!mImageFiles.insert(fileKey).second) return;
+  if (!mImageFiles.emplace(fileKey, pixels).second) return;
   mImagePixels += pixels;
-  if (mImagePixels > kMaxSkinTreeImagePixels) {
+  if (mImagePixels > kMaxSkinTreeImagePixels || !mPixelBudget->TrySpend(pixels)) {
     throw CSkinTreeRefusedError("the images of the skin tree hold more than " +
                                 std::to_string(kMaxSkinTreeImagePixels) + " pixels with " + file + ": " +
                                 documentName);
@@ -47,6 +47,17 @@ void CSkinTreeBudget::CountFont(const LFontDescriptor &font, const std::string &
   if (mFonts.size() > kMaxSkinTreeFonts) {
     throw CSkinTreeRefusedError("the skin tree names more than " + std::to_string(kMaxSkinTreeFonts) +
                                 " fonts: " + documentName);
+  }
+}
+
+void CSkinTreeBudget::CountPartPixels(const void *part, uint64_t pixels, const std::string &partName,
+                                      const std::string &documentName) {
+  if (pixels == 0 || !mCountedParts.insert(part).second) return;
+  mImagePixels += pixels;
+  if (mImagePixels > kMaxSkinTreeImagePixels || !mPixelBudget->TrySpend(pixels)) {
+    throw CSkinTreeRefusedError("the images and recoloured parts of the skin tree hold more than " +
+                                std::to_string(kMaxSkinTreeImagePixels) + " pixels with the part " + partName +
+                                ": " + documentName);
   }
 }
 
@@ -95,6 +106,17 @@ void RefuseWindowsPastTheWeight(const LApplicationDescriptor::AppSkins &appSkins
     throw CSkinTreeRefusedError("the top-level controls of the skin tree weigh more than " +
                                 std::to_string(kMaxSkinTreeWindowsWeight) + " together: " + treeName);
   }
+}
+
+uint64_t PartBitmapPixels(const LColorizer *colorizer, bool hasImageOrMask, int32_t width, int32_t height,
+                          uint64_t wholeImagePixels) {
+  if (colorizer == nullptr) return 0;
+  if (hasImageOrMask) {
+    if (width <= 0 || height <= 0) return wholeImagePixels;
+  } else if (colorizer->GetType() == LColorizer::kSolid || width <= 0 || height <= 0) {
+    return 0;
+  }
+  return static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
 }
 
 void RefuseUnmakablePart(const LColorizer *colorizer, bool hasImageOrMask, int32_t width, int32_t height,

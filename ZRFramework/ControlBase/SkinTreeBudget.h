@@ -5,6 +5,7 @@
 // with the same words: the bound, and the document it was passed in.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,8 @@
 #include "ZRFramework/ControlBase/FontDescriptor.h"
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/Utilities/Graphics/PixelBudget.h"
 
 namespace ZR {
 
@@ -43,6 +46,14 @@ class CSkinTreeBudget {
   // counted once, none for a descriptor that sets none of them; past kMaxSkinTreeFonts raises
   // CSkinTreeRefusedError naming the document.
   void CountFont(const LFontDescriptor &font, const std::string &documentName);
+  // The pixels of the bitmap a part makes of its own when it is first drawn (PartBitmapPixels),
+  // counted once for each part however many documents or controls share it, against the same
+  // bound as the images; the refusal names the part and the document.
+  void CountPartPixels(const void *part, uint64_t pixels, const std::string &partName,
+                       const std::string &documentName);
+  // What the load has spent, which the tree keeps while it lives and its drawing spends on
+  // (PixelBudget.h): its bound leaves room for drawing beside the load's own.
+  const RCPtr<LPixelBudget> &GetPixelBudget() const { return mPixelBudget; }
   // Called for every value and every piece of text a parser reads: cheap while the bound is not
   // passed.
   void CountValues(size_t count, const std::string &documentName) {
@@ -63,6 +74,11 @@ class CSkinTreeBudget {
   uint64_t GetImagePixels() const { return mImagePixels; }
   bool IsImageCounted(const std::string &fileKey) const { return mImageFiles.count(fileKey) != 0; }
   size_t GetFonts() const { return mFonts.size(); }
+  // The pixels counted for the file; 0 for one not counted.
+  uint64_t GetImageFilePixels(const std::string &fileKey) const {
+    const auto found = mImageFiles.find(fileKey);
+    return found == mImageFiles.end() ? 0 : found->second;
+  }
   size_t GetValues() const { return mValues; }
   size_t GetTextBytes() const { return mTextBytes; }
   // The bytes of text the load may still parse.
@@ -84,11 +100,21 @@ class CSkinTreeBudget {
   // The fonts named: the face's family (null when inherited), the size (0 when inherited, a
   // factor when relative), the style (-1 when inherited) and whether the size is relative.
   std::set<std::tuple<const void *, float, int32_t, bool>> mFonts;
-  // Pixels of the images named, and the files counted.
+  // Pixels of the images named and of the parts' own bitmaps, and the files counted with their
+  // pixels.
   uint64_t mImagePixels = 0;
-  std::set<std::string> mImageFiles;
+  std::map<std::string, uint64_t> mImageFiles;
+  // The parts whose bitmaps are counted, and the budget the load's pixels are spent on.
+  std::set<const void *> mCountedParts;
+  RCPtr<LPixelBudget> mPixelBudget{new LPixelBudget(kMaxSkinTreePixels)};
 };
 
+// The pixels of the bitmap a part of that colorizer and size makes of its own to be drawn: a
+// recoloured copy of its image's or its mask's cut-out (the whole image when a side is 0 or
+// less: wholeImagePixels), or its colorizer's fill of its size where that is a gradient; 0 for a
+// part drawn straight from its image or filled with one colour as it is drawn.
+uint64_t PartBitmapPixels(const LColorizer *colorizer, bool hasImageOrMask, int32_t width, int32_t height,
+                          uint64_t wholeImagePixels);
 // Raises CSkinTreeRefusedError naming the part and the document when no bitmap of its size can
 // be made: a side (that of its image's and its mask's cut-outs too) past the largest drawing
 // surface (kLargestSurfaceSide), or, for a part its gradient fills without image or mask, a side

@@ -6,6 +6,14 @@
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 
 namespace ZR {
+namespace {
+
+// How the budget knows an image file: by its device and inode.
+std::string ImageFileKey(const Platform::SFileStatus &status) {
+  return std::to_string(status.identity.device) + ":" + std::to_string(status.identity.inode);
+}
+
+}  // namespace
 
 std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std::string &path,
                                               const std::string &documentName) {
@@ -17,8 +25,7 @@ std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std
   } close{opened.value};
   const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(opened.value);
   if (!status) return "could not be read: " + path + ": " + Platform::DescribeFileError(status.error);
-  const std::string key =
-      std::to_string(status.value.identity.device) + ":" + std::to_string(status.value.identity.inode);
+  const std::string key = ImageFileKey(status.value);
   if (budget.IsImageCounted(key)) return std::nullopt;
   // Its header and chunks, not its pixels: an image is decoded when a part first draws it.
   std::string reason;
@@ -27,6 +34,11 @@ std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std
   budget.CountImagePixels(key, static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->height), path,
                           documentName);
   return std::nullopt;
+}
+
+uint64_t CountedSkinImagePixels(const CSkinTreeBudget &budget, const std::string &path) {
+  const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(path);
+  return status ? budget.GetImageFilePixels(ImageFileKey(status.value)) : 0;
 }
 
 }  // namespace ZR

@@ -1,6 +1,7 @@
 #pragma once
 // The image and mask files a load of a skin tree names, checked as the JSON and the XML readers
 // meet them: what a tree's images cost is bounded at load, whichever reader reads the tree.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,5 +19,9 @@ namespace ZR {
 // <path>: <reason>", for the caller to name the kind of file and where it is named.
 std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std::string &path,
                                               const std::string &documentName);
+
+// The pixels CheckSkinImageFile counted for the file at path, whatever name it was counted
+// under; 0 for a file not counted (or not there).
+uint64_t CountedSkinImagePixels(const CSkinTreeBudget &budget, const std::string &path);
 
 }  // namespace ZR

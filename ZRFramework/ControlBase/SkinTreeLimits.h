@@ -49,6 +49,9 @@ inline constexpr size_t kMaxSkinTreeTextBytes = 24000000;
 // The built-in descriptor's 21 images hold 1,559,213 pixels (6 MB decoded), the editors' skin
 // names none; the bound lies twenty times above them, as the other bounds lie above what the
 // built-in descriptor needs: 32 million pixels, 128 MB decoded.
+// The same bound holds the bitmaps the tree's parts make of their own when first drawn, each part
+// once: a recoloured copy of its image's (or mask's) cut-out, or a gradient's fill of the part's
+// size. The built-in descriptor's parts make 5,038 such pixels.
 inline constexpr size_t kMaxSkinTreeImagePixels = 32000000;
 
 // The characters of one text of a load: a string-table entry's text in one language, or its
@@ -69,6 +72,11 @@ inline constexpr size_t kMaxSkinTreeTextCharacters = 50000;
 // load may name (LControlDescriptor's creation fonts), whatever sizes its controls inherit and
 // scale.
 inline constexpr size_t kMaxSkinTreeFonts = 100;
+// What the buffers made from one tree may hold at once, the load's and drawing's together
+// (PixelBudget.h): the load's images and parts within kMaxSkinTreeImagePixels, drawing's
+// premultiplied copy of each (as many again at most), and as many again for the surfaces drawing
+// prepares for their destinations and keeps. 96 million pixels, 384 MB.
+inline constexpr size_t kMaxSkinTreePixels = 3 * kMaxSkinTreeImagePixels;
 
 // The controls under one top-level control, however they are made: with it, as children made on
 // demand (DEFER_CREATE) later or while another control is being made, or by a descriptor applied

@@ -21,6 +21,7 @@
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Renderer/ResizeType.h"
 #include "ZRFramework/System/AssetLoader.h"
+#include "ZRFramework/Utilities/Storage/FilePaths.h"
 #include "ZRFramework/Utilities/Storage/NumberText.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -706,7 +707,14 @@ void XmlSkinStorageBackend::StartPart(const Attributes &attributes) {
     LVisualPartDescriptor::CreateNamedFromColorizer(part, name, colorizer, SizeT<int32_t>{width, height},
                                                     resize, alpha, mask);
   }
-  if (!part.IsNull()) mParts.emplace(name, part);
+  if (part.IsNull()) return;
+  // The bitmap the part makes of its own when first drawn counts against the load's pixels.
+  const ImageFileRef &cut = image.file.IsEmpty() ? mask : image;
+  const uint64_t wholeImage = cut.file.IsEmpty() ? 0 : CountedSkinImagePixels(mBudget, ToUtf8(GetLongPath(cut.file)));
+  mBudget.CountPartPixels(part.Get(),
+                          PartBitmapPixels(colorizer.Get(), !cut.file.IsEmpty(), width, height, wholeImage),
+                          ToUtf8(name), mDocumentText);
+  mParts.emplace(name, part);
 }
 
 void XmlSkinStorageBackend::StartColorizer(const Attributes &attributes) {

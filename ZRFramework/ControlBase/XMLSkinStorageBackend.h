@@ -82,6 +82,8 @@ class XmlSkinStorageBackend final : private IXmlEventHandler {
   // Why the last parse or check failed (a document there that cannot be read included); empty
   // after a good one and for a document that is not there.
   const std::string &GetLastError() const { return mLastError; }
+  // What the load spent on pixels, which the tree it made keeps (PixelBudget.h).
+  const RCPtr<LPixelBudget> &GetPixelBudget() const { return mBudget.GetPixelBudget(); }
 
   // The element handlers, by element name (exactly spelt) and attributes.
   void XMLStartElement(const String &name, const Attributes &attributes);

@@ -43,8 +43,10 @@ set(ZR_LIB_SOURCES_APART
   ZRFramework/Renderer/Gdi/GDIRenderer.cpp
   ZRFramework/Renderer/OpenGL/GLRenderContextInfo.cpp
 )
-# The straight pixel buffer, header only, in a folder whose other headers are the core's.
+# The straight pixel buffer and the pixel budget, header only, in a folder whose other headers
+# are the core's.
 set(ZR_LIB_HEADERS
+  ZRFramework/Utilities/Graphics/PixelBudget.h
   ZRFramework/Utilities/Graphics/PixelBuffer.h
 )
 set(ZR_LIB_DEPS zr_glcontext zr_platform zr_skinbase zr_core PkgConfig::CAIRO PkgConfig::PANGOCAIRO

@@ -3,8 +3,10 @@
 // headers only, and refuses a tree whose images hold more pixels than one load may decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,140 @@ TEST(SkinImageShapesTest, XmlSkinsBesideARefusedDescriptorAreHeldToTheSameImageB
                        ": " + (folder / "Skins.xml")),
               std::string::npos)
         << log;
+  }
+}
+
+// ---- The bitmaps parts make of their own ----
+
+// A part of the size, recolouring a cut-out of the image, or filled by the gradient "Fade".
+Json SizedPart(const std::string &name, int32_t width, int32_t height, const char *image) {
+  Json part = {{"name", name}, {"width", width}, {"height", height}, {"resize", "stretch"}};
+  if (image != nullptr) {
+    part["imageFile"] = image;
+    part["imageLocX"] = 0;
+    part["imageLocY"] = 0;
+    part["colorizer"] = "Red";
+  } else {
+    part["colorizer"] = "Fade";
+  }
+  return part;
+}
+
+struct SPartPixelsCase {
+  const char *name;
+  std::vector<Json> parts;  // added to the sample's
+  const char *refused;      // the part the refusal names; null: the tree loads
+};
+
+TEST(SkinImagePixelsTest, EachBitmapAPartMakesOfItsOwnCountsAgainstTheBoundWithTheImages) {
+  // 30,000,000 pixels: within the bound alone, past it with one recoloured copy.
+  Testing::SPngEncoding encoding;
+  encoding.width = 6000;
+  encoding.height = 5000;
+  encoding.depth = 1;
+  encoding.colorType = PNG_COLOR_TYPE_GRAY;
+  std::string large;
+  ASSERT_TRUE(Testing::WritePngWithLibpng(
+      encoding, std::vector<std::vector<uint8_t>>(5000, std::vector<uint8_t>((6000 + 7) / 8, 0)), &large));
+  std::vector<Json> eightCopies;
+  for (int i = 0; i < 8; ++i) eightCopies.push_back(SizedPart("Copy" + std::to_string(i), 6000, 5000, "large.png"));
+  const SPartPixelsCase cases[] = {
+      {"two gradients of 16000 x 16000", {SizedPart("Wide", 16000, 16000, nullptr), SizedPart("Wider", 16000, 16000, nullptr)}, "Wide"},
+      {"a gradient of 32767 x 32767", {SizedPart("Widest", 32767, 32767, nullptr)}, "Widest"},
+      {"eight parts recolouring one image of 30,000,000 pixels", eightCopies, "Copy0"},
+      {"a part recolouring the whole image (no size)", {SizedPart("Whole", 0, 0, "large.png")}, "Whole"},
+      {"the image drawn as it is", {Json{{"name", "Plain"}, {"width", 6000}, {"height", 5000}, {"resize", "stretch"},
+                                         {"imageFile", "large.png"}, {"imageLocX", 0}, {"imageLocY", 0}}}, nullptr},
+      // One colour fills its destination as it is drawn: no bitmap of the part's size is made.
+      {"one colour over 32767 x 32767", {Json{{"name", "Flat"}, {"width", 32767}, {"height", 32767},
+                                              {"resize", "stretch"}, {"colorizer", "Red"}}}, nullptr},
+  };
+  for (const SPartPixelsCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempSkinFolder folder;
+    Json document = SampleDocument();
+    for (const Json &part : c.parts) document["parts"].push_back(part);
+    WriteSampleFolder(folder, document);
+    folder.Write("Images/large.png", large);
+
+    const Testing::SFolderLoad load = Testing::LoadApplicationFolder(folder);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(load.result, S_OK) << load.error;
+      continue;
+    }
+    EXPECT_EQ(load.result, E_FAIL);
+    EXPECT_NE(load.error.find("the images and recoloured parts of the skin tree hold more than " +
+                              std::to_string(kMaxSkinTreeImagePixels) + " pixels with the part " + c.refused +
+                              ": Application.dsc"),
+              std::string::npos)
+        << load.error;
+  }
+}
+
+TEST(SkinImagePixelsTest, TheTreeKeepsWhatItsLoadSpentForItsDrawingToSpendBeside) {
+  CTempSkinFolder folder;
+  WriteSampleFolder(folder, SampleDocument());
+  const std::string sample = SampleResource(L"GDIPLUS", L"SAMPLE_PNG");
+  const std::optional<SPngLayout> layout = InspectPng(Testing::BytesOf(sample), sample.size());
+  ASSERT_TRUE(layout.has_value());
+  const Testing::SFolderLoad load = Testing::LoadApplicationFolder(folder);
+  ASSERT_EQ(load.result, S_OK) << load.error;
+  const RCPtr<LApplicationDescriptor> &descriptor = load.descriptor;
+  ASSERT_FALSE(descriptor->GetPixelBudget().IsNull());
+  // Its image, the gradient "Fill" of 16 x 16 and the recoloured cut-out "Masked" of 2 x 2.
+  EXPECT_EQ(descriptor->GetPixelBudget()->GetSpent(),
+            static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->height) + 256 + 4);
+  EXPECT_EQ(descriptor->GetPixelBudget()->GetBound(), kMaxSkinTreePixels);
+}
+
+TEST(SkinImagePixelsTest, TheXmlLoadCountsThePartsBitmapsAgainstTheSameBound) {
+  const auto skins = [](const std::string &parts) {
+    return "<Skins><Colorizers>"
+           "<Colorizer Name='Red' ColorType='Solid' Color='FFFF0000'/>"
+           "<Colorizer Name='Fade' ColorType='LinearGradient' Color='FF1C2428' GradientEndColor='FF20161C' "
+           "GradientStartX='0' GradientStartY='0' GradientEndX='0' GradientEndY='1'/>"
+           "</Colorizers><Parts>" + parts + "</Parts><Skin Name='Default'/></Skins>";
+  };
+  std::string eightCopies;
+  for (int i = 0; i < 8; ++i) {
+    eightCopies += "<Part Name='Copy" + std::to_string(i) +
+                   "' Width='6000' Height='5000' ResizeType='Stretch' ImageFile='large.png' ImageLocX='0' "
+                   "ImageLocY='0' ColorizerName='Red'/>";
+  }
+  const struct {
+    const char *name;
+    std::string parts;
+    const char *refused;
+  } cases[] = {
+      {"two gradients of 16000 x 16000",
+       "<Part Name='Wide' Width='16000' Height='16000' ResizeType='Stretch' ColorizerName='Fade'/>"
+       "<Part Name='Wider' Width='16000' Height='16000' ResizeType='Stretch' ColorizerName='Fade'/>",
+       "Wide"},
+      {"a gradient of 32767 x 32767",
+       "<Part Name='Widest' Width='32767' Height='32767' ResizeType='Stretch' ColorizerName='Fade'/>", "Widest"},
+      // Past the bound with the first copy once the image itself is counted, else the second.
+      {"eight parts recolouring one image of 30,000,000 pixels", eightCopies, "Copy"},
+      {"one colour over 32767 x 32767",
+       "<Part Name='Flat' Width='32767' Height='32767' ResizeType='Stretch' ColorizerName='Red'/>", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    CTempSkinFolder folder(false);
+    folder.Write("Skins.xml", skins(c.parts));
+    const Testing::SFolderLoad load = Testing::LoadXmlSkinsFolder(folder);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(load.result, S_OK) << load.error;
+      continue;
+    }
+    EXPECT_EQ(load.result, E_FAIL);
+    const std::string &error = load.error;
+    EXPECT_EQ(error.rfind("the images and recoloured parts of the skin tree hold more than " +
+                              std::to_string(kMaxSkinTreeImagePixels) + " pixels with the part " + c.refused,
+                          0),
+              0U)
+        << error;
+    const std::string document = ": " + folder / "Skins.xml";
+    EXPECT_EQ(error.substr(error.size() - std::min(error.size(), document.size())), document);
   }
 }
 
