@@ -423,4 +423,11 @@ RCPtr<LMeasurementRenderer> LFrameworkApp::GetMeasurementRenderer() {
   return RCPtr<LMeasurementRenderer>(main->GetRenderer().Get());
 }
 
+RCPtr<LPixelBudget> LFrameworkApp::GetPixelBudget() {
+  if (mControlFactory.IsNull()) return RCPtr<LPixelBudget>();
+  RCPtr<LApplicationDescriptor> descriptor;
+  mControlFactory->GetApplicationDescriptor(descriptor);
+  return descriptor.IsNull() ? RCPtr<LPixelBudget>() : descriptor->GetPixelBudget();
+}
+
 }  // namespace ZR

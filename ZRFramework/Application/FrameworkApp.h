@@ -145,6 +145,8 @@ class LFrameworkApp : public LNotificationClient, public IControlsServices {
   void ResetStatusText(bool immediately) override;
   // The renderer of the main window; null before there is one.
   RCPtr<LMeasurementRenderer> GetMeasurementRenderer() override;
+  // The budget of the application descriptor the control factory holds.
+  RCPtr<LPixelBudget> GetPixelBudget() override;
   void OnRootWindowMoved(IRootWindow *, const RectT<int32_t> &, const RectT<int32_t> &) override {}
 
   // ---- Members the libraries below reach ----

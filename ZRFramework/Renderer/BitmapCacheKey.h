@@ -1,14 +1,16 @@
 #pragma once
 // The key under which a renderer caches a bitmap prepared for one destination: the bitmap
-// object, the destination's width and height, and how the bitmap was fitted into it. The fitting
-// is part of the key, so the same bitmap drawn at the same size as a tile and as a stretch gets
-// two prepared copies instead of showing whichever was made first.
+// object, the destination's width and height, how the bitmap was fitted into it, and the part of
+// the destination prepared. The fitting is part of the key, so the same bitmap drawn at the same
+// size as a tile and as a stretch gets two prepared copies instead of showing whichever was made
+// first.
 #include <cstdint>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/Renderer/PurgableObjectCache.h"
 #include "ZRFramework/Renderer/ResizeType.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
+#include "ZRFramework/Utilities/Graphics/RectT.h"
 
 namespace ZR {
 
@@ -18,11 +20,17 @@ struct CashableBitmapDescriptor {
   int32_t width = 0;
   int32_t height = 0;
   ResizeType resizeType = kResizeStretch;
+  // The part of the destination prepared (in its own pixels), for a renderer that prepares only
+  // what the clip lets through; all of it for one that prepares the whole.
+  RectT<int32_t> visible{0, 0, 0, 0};
 
-  // The same bitmap object (not merely equal pixels) prepared for the same size and fitting.
+  // The same bitmap object (not merely equal pixels) prepared for the same size, fitting and
+  // part.
   bool operator==(const CashableBitmapDescriptor &other) const {
     return bitmap == other.bitmap && width == other.width && height == other.height &&
-           resizeType == other.resizeType;
+           resizeType == other.resizeType && visible.x == other.visible.x &&
+           visible.y == other.visible.y && visible.width == other.visible.width &&
+           visible.height == other.visible.height;
   }
 
   // The descriptor is its own key.

@@ -108,6 +108,28 @@ class PurgableObjectCache {
     if (entry != nullptr) entry->Clear();
   }
 
+  // Releases the object of the slot holding one that was looked up longest ago (among equal
+  // ages the one of fewer lookups, then the lowest index); the slot keeps its key. False when no
+  // slot holds an object.
+  bool ReleaseLeastRecentlyUsed() {
+    int32_t oldest = -1;
+    uint32_t oldestAge = 0;
+    uint32_t oldestUseCount = 0;
+    for (int32_t i = 0; i < mCapacity; ++i) {
+      const Entry &entry = mSlots[static_cast<size_t>(i)];
+      if (entry.IsEmpty()) continue;
+      const uint32_t age = mUseCounter - entry.mLastUse;
+      if (oldest < 0 || age > oldestAge || (age == oldestAge && entry.mUseCount < oldestUseCount)) {
+        oldest = i;
+        oldestAge = age;
+        oldestUseCount = entry.mUseCount;
+      }
+    }
+    if (oldest < 0) return false;
+    mSlots[static_cast<size_t>(oldest)].Clear();
+    return true;
+  }
+
   // Releases the object of every slot not looked up since the previous sweep; the slots keep
   // their keys.
   void Sweep() {

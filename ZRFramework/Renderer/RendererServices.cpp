@@ -16,4 +16,9 @@ RCPtr<LMeasurementRenderer> GetMeasurementRenderer() {
   return services != nullptr ? services->GetMeasurementRenderer() : RCPtr<LMeasurementRenderer>();
 }
 
+RCPtr<LPixelBudget> GetDrawingPixelBudget() {
+  IRendererServices *services = GetRendererServices();
+  return services != nullptr ? services->GetPixelBudget() : RCPtr<LPixelBudget>();
+}
+
 }  // namespace ZR

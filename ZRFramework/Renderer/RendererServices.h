@@ -9,6 +9,7 @@
 #include "ZRFramework/Renderer/Renderer.h"
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Threads/Clock.h"
+#include "ZRFramework/Utilities/Graphics/PixelBudget.h"
 
 namespace ZR {
 
@@ -19,6 +20,9 @@ class IRendererServices : public virtual IApplicationServices {
   virtual uint32_t TimeGetTime() { return ZR::TimeGetTime(); }
   // The renderer of the first root window, or null before a root window exists.
   virtual RCPtr<LMeasurementRenderer> GetMeasurementRenderer() = 0;
+  // The pixel budget of the skin tree the windows are drawn from, which the renderers spend what
+  // they prepare for drawing on; null when there is none (they then keep to their own bounds).
+  virtual RCPtr<LPixelBudget> GetPixelBudget() { return RCPtr<LPixelBudget>(); }
   // The desktop's user-interface font: face name, size in points and style bits (bold 1,
   // italic 2, underline 4, strike-out 8). E_FAIL with empty outputs when it is not known.
   virtual ZRRESULT GetSystemFont(StringT<wchar_t, char> &face, float &points, uint32_t &style) {
@@ -35,5 +39,7 @@ IRendererServices *GetRendererServices();
 uint32_t GetApplicationTime();
 // The measurement renderer of the installed services; null when there is none.
 RCPtr<LMeasurementRenderer> GetMeasurementRenderer();
+// The pixel budget of the installed services; null when there is none.
+RCPtr<LPixelBudget> GetDrawingPixelBudget();
 
 }  // namespace ZR

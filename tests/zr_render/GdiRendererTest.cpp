@@ -497,13 +497,14 @@ TEST_F(CairoPaintTest, AnUnknownResizeTypeIsRefusedWhenTheSizesDiffer) {
   EXPECT_EQ(Hex(Pixel(0, 0)), Hex(kRed));
 }
 
-TEST_F(CairoPaintTest, BitmapsWithoutPixelsOrRoomDrawNothing) {
+TEST_F(CairoPaintTest, BitmapsWithoutPixelsOrADestinationDrawNothing) {
   mRenderer->DrawBitmap(nullptr, {0, 0, 4, 4}, kResizeStretch);
   mRenderer->DrawBitmap(Quad(), {0, 0, 0, 4}, kResizeStretch);
   mRenderer->DrawBitmap(Quad(), {0, 0, 4, -1}, kResizeStretch);
-  mRenderer->DrawBitmap(Quad(), {0, 0, 100000, 100000}, kResizeStretch);
+  // Outside the clip: nothing shows, so nothing is prepared.
+  mRenderer->DrawBitmap(Quad(), {kWidth, 0, 4, 4}, kResizeStretch);
   EXPECT_EQ(Pixel(0, 0), kNone);
-  EXPECT_EQ(mRenderer->GetBitmapCache().GetCount(), 1);
+  EXPECT_EQ(mRenderer->GetBitmapCache().GetCount(), 0);
 }
 
 TEST_F(CairoPaintTest, BitmapsFollowTheOriginAndTheClip) {

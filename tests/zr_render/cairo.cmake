@@ -3,6 +3,7 @@
 list(APPEND ZR_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
   FontTest.cpp
+  GdiBitmapKeepingTest.cpp
   GdiContextTest.cpp
   GdiRendererTest.cpp
 )

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -117,30 +119,55 @@ SurfaceHolder MakeSurface(int32_t width, int32_t height, bool withoutAlpha = fal
   return surface;
 }
 
-// Whether every pixel of an image surface is opaque.
-bool IsOpaque(cairo_surface_t *surface) {
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
+// Whether every pixel of a rectangle of an image surface (one inside it) is opaque.
+bool IsOpaque(cairo_surface_t *surface, const RectT<int32_t> &rect) {
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char *data = cairo_image_surface_get_data(surface);
-  for (int y = 0; y < height; ++y) {
+  for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
     const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
-      if ((ReadArgb(row + 4 * x) >> 24) != 0xFF) return false;
+    for (int32_t x = rect.x; x < rect.x + rect.width; ++x) {
+      if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
     }
   }
   return true;
 }
 
+bool IsOpaque(cairo_surface_t *surface) {
+  return IsOpaque(surface, {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
+}
+
 }  // namespace
+
+// Owns a surface held by the renderer's own records.
+using KeptSurface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t *)>;
+
+struct LGDIRenderer::SSourcePixels {
+  KeptSurface surface{nullptr, &cairo_surface_destroy};  // the rectangle's pixels, its origin at the rectangle's
+  bool opaque = false;
+  CPixelSpending spent;  // a copy made for this drawing alone
+};
+
+struct LGDIRenderer::SPremultipliedImage {
+  ConstRCPtr<LBitmap> root;
+  KeptSurface surface{nullptr, &cairo_surface_destroy};
+  CPixelSpending spent;
+  // Every pixel of the image opaque; else, of each rectangle asked about, whether every pixel
+  // of it is.
+  bool opaque = false;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, bool> opaqueRectangles;
+  bool drawnSinceSweep = true;
+};
 
 void RegisterGDIRenderer() { LRenderer::SetFactory(kRendererTypeGDI, &CreateGDIRenderer); }
 
 // ---- Construction ----
 
-RCPtr<LGDIRenderer> LGDIRenderer::Create() { return new LGDIRenderer(); }
+RCPtr<LGDIRenderer> LGDIRenderer::Create(uint64_t preparedPixelCapacity) {
+  return new LGDIRenderer(preparedPixelCapacity);
+}
 
-LGDIRenderer::LGDIRenderer() : mLastSweepTime(GetApplicationTime()) {
+LGDIRenderer::LGDIRenderer(uint64_t preparedPixelCapacity)
+    : mPreparedPixels(new LPixelBudget(preparedPixelCapacity)), mLastSweepTime(GetApplicationTime()) {
   mMeasuringBitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   mMeasuringGraphics = cairo_create(mMeasuringBitmap);
 
@@ -219,6 +246,7 @@ ZRRESULT LGDIRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
   if (static_cast<int32_t>(now - mLastSweepTime) > kCacheSweepIntervalMs) {
     // Paths cost little to keep and are never swept.
     mBitmapCache.Sweep();
+    SweepPremultipliedImages();
     mTextLayouts.clear();
     mLastSweepTime = now;
   }
@@ -534,55 +562,43 @@ void LGDIRenderer::DrawPolylineShape(PolylineOperation operation, const Polyline
 
 // ---- Bitmaps ----
 
-cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t width, int32_t height,
-                                             ResizeType resizeType) {
-  const ConstRCPtr<LBitmap::Image> image = bitmap.GetImage();
-  const RectT<int32_t> source = bitmap.GetRect();
-  const bool sameSize = source.width == width && source.height == height;
-  if (!sameSize && !IsValidResizeType(resizeType)) {
-    ZR_RAISE_AT_LINE(InvalidArgument, "Invalid ResizeType passed to DrawBitmap.",
-                     "ZR::LGDIRenderer::DrawBitmap", GdiRendererErrorLines::kDrawBitmapResizeType);
-  }
-  if (image.IsNull() || source.width <= 0 || source.height <= 0) return nullptr;
-  if (int64_t{width} * height > kLargestPreparedBitmap ||
-      int64_t{source.width} * source.height > kLargestPreparedBitmap) {
-    return nullptr;
-  }
+namespace {
 
-  // The bitmap's rectangle with premultiplied alpha, as cairo draws it.
-  SurfaceHolder pixels = MakeSurface(source.width, source.height);
-  if (pixels == nullptr) return nullptr;
-  cairo_surface_flush(pixels.get());
-  CopyPremultiplied(*image, source, cairo_image_surface_get_data(pixels.get()),
-                    cairo_image_surface_get_stride(pixels.get()));
-  cairo_surface_mark_dirty(pixels.get());
-  // An opaque picture that fills the whole destination (stretched, tiled or at its own size) is
-  // prepared without alpha: drawn over the target it is then a copy, not a blend of every pixel,
-  // with the same result.
-  const bool fillsDestination =
-      sameSize || resizeType == kResizeStretch || resizeType == kResizeTile;
-  const bool opaque = fillsDestination && IsOpaque(pixels.get());
-  // A picture one pixel wide (or high) stretched is the same along that axis everywhere: it is
-  // prepared as a strip and repeated as it is drawn. A window's background drawn from a strip
-  // would otherwise be a second window-sized image, made and copied at every start. The strip is
-  // a few dozen pixels across, so that repeating it copies whole runs of pixels at each paint.
-  const bool stretched = !sameSize && resizeType == kResizeStretch;
-  const int32_t preparedWidth =
-      stretched && source.width == 1 ? std::min(width, kStretchedStripBreadth) : width;
-  const int32_t preparedHeight =
-      stretched && source.height == 1 ? std::min(height, kStretchedStripBreadth) : height;
-  SurfaceHolder prepared = MakeSurface(preparedWidth, preparedHeight, opaque);
-  if (prepared == nullptr) return nullptr;
+uint64_t PixelsOf(int32_t width, int32_t height) {
+  return static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+}
 
-  const GraphicsHolder graphics(cairo_create(prepared.get()));
-  cairo_set_antialias(graphics.get(), CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator(graphics.get(), CAIRO_OPERATOR_SOURCE);
-  const PatternHolder pattern(cairo_pattern_create_for_surface(pixels.get()));
+// The part of a destination of width x height at (x, y) in user space that the drawing context's
+// clip lets through, in the destination's own pixels (the clip lies within the surface); empty
+// when none does.
+RectT<int32_t> VisiblePart(cairo_t *graphics, double x, double y, int32_t width, int32_t height) {
+  double clipLeft = 0;
+  double clipTop = 0;
+  double clipRight = 0;
+  double clipBottom = 0;
+  cairo_clip_extents(graphics, &clipLeft, &clipTop, &clipRight, &clipBottom);
+  const double left = std::max(0.0, std::floor(clipLeft - x));
+  const double top = std::max(0.0, std::floor(clipTop - y));
+  const double right = std::min(static_cast<double>(width), std::ceil(clipRight - x));
+  const double bottom = std::min(static_cast<double>(height), std::ceil(clipBottom - y));
+  if (!(left < right && top < bottom)) return {0, 0, 0, 0};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+          static_cast<int32_t>(bottom - top)};
+}
+
+// Fills the picture of a premultiplied source of sourceWidth x sourceHeight fitted into a
+// destination of width x height at the user space's origin, as the way of fitting asks (the
+// same size draws it as it is), sampled by nearest neighbour: only the picture's own rectangle
+// is filled.
+void FillFitted(cairo_t *graphics, cairo_surface_t *source, int32_t sourceWidth, int32_t sourceHeight,
+                int32_t width, int32_t height, ResizeType resizeType) {
+  const bool sameSize = sourceWidth == width && sourceHeight == height;
+  const PatternHolder pattern(cairo_pattern_create_for_surface(source));
   cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
-  const double sw = source.width;
-  const double sh = source.height;
-  const double dw = preparedWidth;
-  const double dh = preparedHeight;
+  const double sw = sourceWidth;
+  const double sh = sourceHeight;
+  const double dw = width;
+  const double dh = height;
   // Where the picture goes in the destination; the pattern maps it back onto the source.
   double x = 0;
   double y = 0;
@@ -601,8 +617,8 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
         break;
       case kResizeCenter:
         // Whole pixels, so that the picture is not resampled.
-        x = (width - source.width) / 2;
-        y = (height - source.height) / 2;
+        x = (width - sourceWidth) / 2;
+        y = (height - sourceHeight) / 2;
         break;
       case kResizeFit:
         if (dw / sw < dh / sh) {
@@ -625,11 +641,130 @@ cairo_surface_t *LGDIRenderer::PrepareBitmap(const LBitmap &bitmap, int32_t widt
     cairo_matrix_translate(&matrix, -x, -y);
   }
   cairo_pattern_set_matrix(pattern.get(), &matrix);
-  cairo_set_source(graphics.get(), pattern.get());
-  cairo_rectangle(graphics.get(), x, y, w, h);
-  cairo_fill(graphics.get());
+  cairo_set_source(graphics, pattern.get());
+  cairo_rectangle(graphics, x, y, w, h);
+  cairo_fill(graphics);
+}
+
+}  // namespace
+
+LGDIRenderer::SSourcePixels LGDIRenderer::GetSourcePixels(const LBitmap &bitmap,
+                                                          const RCPtr<LPixelBudget> &budget) {
+  SSourcePixels pixels;
+  const ConstRCPtr<LBitmap::Image> image = bitmap.GetImage();
+  const RectT<int32_t> rect = bitmap.GetRect();
+  if (image.IsNull() || rect.width <= 0 || rect.height <= 0) return pixels;
+  const bool inside = rect.x >= 0 && rect.y >= 0 && int64_t{rect.x} + rect.width <= image->GetWidth() &&
+                      int64_t{rect.y} + rect.height <= image->GetHeight();
+  const LBitmap *root = bitmap.GetSource().IsNull() ? &bitmap : bitmap.GetSource().Get();
+  SPremultipliedImage *kept = nullptr;
+  if (inside && root->GetImage() == image) {
+    auto found = mPremultipliedImages.find(root);
+    if (found == mPremultipliedImages.end()) {
+      // The whole image, premultiplied once however many sizes and cut-outs draw it.
+      auto made = std::make_unique<SPremultipliedImage>();
+      made->surface.reset(MakeSurface(image->GetWidth(), image->GetHeight()).release());
+      if (made->surface != nullptr &&
+          made->spent.Spend(budget, PixelsOf(image->GetWidth(), image->GetHeight()))) {
+        cairo_surface_flush(made->surface.get());
+        CopyPremultiplied(*image, {0, 0, image->GetWidth(), image->GetHeight()},
+                          cairo_image_surface_get_data(made->surface.get()),
+                          cairo_image_surface_get_stride(made->surface.get()));
+        cairo_surface_mark_dirty(made->surface.get());
+        made->opaque = IsOpaque(made->surface.get());
+        made->root = ConstRCPtr<LBitmap>(root);
+        found = mPremultipliedImages.emplace(root, std::move(made)).first;
+      }
+    }
+    if (found != mPremultipliedImages.end()) kept = found->second.get();
+  }
+  if (kept != nullptr) {
+    kept->drawnSinceSweep = true;
+    pixels.surface.reset(
+        cairo_surface_create_for_rectangle(kept->surface.get(), rect.x, rect.y, rect.width, rect.height));
+    if (cairo_surface_status(pixels.surface.get()) != CAIRO_STATUS_SUCCESS) {
+      pixels.surface.reset();
+      return pixels;
+    }
+    if (kept->opaque) {
+      pixels.opaque = true;
+    } else {
+      const auto [where, added] =
+          kept->opaqueRectangles.try_emplace({rect.x, rect.y, rect.width, rect.height}, false);
+      if (added) where->second = IsOpaque(kept->surface.get(), rect);
+      pixels.opaque = where->second;
+    }
+    return pixels;
+  }
+  // A rectangle reaching past its image (the rest of it is transparent), or an image that cannot
+  // be kept: the rectangle alone, for this drawing.
+  if (PixelsOf(rect.width, rect.height) > kLargestPreparedBitmap ||
+      !pixels.spent.Spend(budget, PixelsOf(rect.width, rect.height))) {
+    return pixels;
+  }
+  pixels.surface.reset(MakeSurface(rect.width, rect.height).release());
+  if (pixels.surface == nullptr) return pixels;
+  cairo_surface_flush(pixels.surface.get());
+  CopyPremultiplied(*image, rect, cairo_image_surface_get_data(pixels.surface.get()),
+                    cairo_image_surface_get_stride(pixels.surface.get()));
+  cairo_surface_mark_dirty(pixels.surface.get());
+  pixels.opaque = IsOpaque(pixels.surface.get());
+  return pixels;
+}
+
+RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::PrepareBitmap(
+    const SSourcePixels &pixels, const SizeT<int32_t> &sourceSize, int32_t width, int32_t height,
+    ResizeType resizeType, const RectT<int32_t> &visible, const RCPtr<LPixelBudget> &budget) {
+  const bool sameSize = sourceSize.width == width && sourceSize.height == height;
+  // An opaque picture that fills the whole destination (stretched, tiled or at its own size) is
+  // prepared without alpha: drawn over the target it is then a copy, not a blend of every pixel,
+  // with the same result.
+  const bool fillsDestination =
+      sameSize || resizeType == kResizeStretch || resizeType == kResizeTile;
+  const bool opaque = fillsDestination && pixels.opaque;
+  // A picture one pixel wide (or high) stretched is the same along that axis everywhere: it is
+  // prepared as a strip and repeated as it is drawn. A window's background drawn from a strip
+  // would otherwise be a second window-sized image, made and copied at every start. The strip is
+  // a few dozen pixels across, so that repeating it copies whole runs of pixels at each paint.
+  const bool stretched = !sameSize && resizeType == kResizeStretch;
+  const bool stripAcross = stretched && sourceSize.width == 1;
+  const bool stripDown = stretched && sourceSize.height == 1;
+  const int32_t preparedWidth = stripAcross ? std::min(visible.width, kStretchedStripBreadth) : visible.width;
+  const int32_t preparedHeight = stripDown ? std::min(visible.height, kStretchedStripBreadth) : visible.height;
+
+  // Room to keep it: the renderer's own bound first (letting go of what was drawn longest ago),
+  // then the tree's budget.
+  const uint64_t preparedPixels = PixelsOf(preparedWidth, preparedHeight);
+  if (preparedPixels > mPreparedPixels->GetBound()) return RCPtr<LCachedBitmap>();
+  CPixelSpending kept;
+  CPixelSpending treeKept;
+  while (!kept.Spend(mPreparedPixels, preparedPixels) || !treeKept.Spend(budget, preparedPixels)) {
+    if (!mBitmapCache.ReleaseLeastRecentlyUsed()) return RCPtr<LCachedBitmap>();
+  }
+  SurfaceHolder prepared = MakeSurface(preparedWidth, preparedHeight, opaque);
+  if (prepared == nullptr) return RCPtr<LCachedBitmap>();
+
+  const GraphicsHolder graphics(cairo_create(prepared.get()));
+  cairo_set_antialias(graphics.get(), CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(graphics.get(), CAIRO_OPERATOR_SOURCE);
+  // The destination's pixels from the visible part's corner on; along a strip every pixel is
+  // the same, so it is fitted into the strip's own breadth.
+  cairo_translate(graphics.get(), stripAcross ? 0 : -visible.x, stripDown ? 0 : -visible.y);
+  FillFitted(graphics.get(), pixels.surface.get(), sourceSize.width, sourceSize.height,
+             stripAcross ? preparedWidth : width, stripDown ? preparedHeight : height, resizeType);
   cairo_surface_flush(prepared.get());
-  return prepared.release();
+  return RCPtr<LCachedBitmap>(new LCachedBitmap(prepared.release(), std::move(kept), std::move(treeKept)));
+}
+
+void LGDIRenderer::SweepPremultipliedImages() {
+  for (auto image = mPremultipliedImages.begin(); image != mPremultipliedImages.end();) {
+    if (image->second->drawnSinceSweep) {
+      image->second->drawnSinceSweep = false;
+      ++image;
+    } else {
+      image = mPremultipliedImages.erase(image);
+    }
+  }
 }
 
 void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int32_t> &destination,
@@ -639,36 +774,62 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
                      GdiRendererErrorLines::kDrawBitmapFailed);
   }
   if (bitmap.IsNull() || destination.width <= 0 || destination.height <= 0) return;
+  const RectT<int32_t> source = bitmap->GetRect();
+  const bool sameSize = source.width == destination.width && source.height == destination.height;
+  if (!sameSize && !IsValidResizeType(resizeType)) {
+    ZR_RAISE_AT_LINE(InvalidArgument, "Invalid ResizeType passed to DrawBitmap.",
+                     "ZR::LGDIRenderer::DrawBitmap", GdiRendererErrorLines::kDrawBitmapResizeType);
+  }
+  if (source.width <= 0 || source.height <= 0 || bitmap->GetImage().IsNull()) return;
+  LGDIRendererOffscreenSurface &front = *mCurrentContext->GetFrontSurface();
+  const double x = Limit(destination.x);
+  const double y = Limit(destination.y);
+  // Only what the clip lets through is prepared: a destination larger than the window costs no
+  // more than the window.
+  const RectT<int32_t> visible =
+      VisiblePart(front.GetGraphicsKeepingClear(), x, y, destination.width, destination.height);
+  if (visible.width <= 0 || visible.height <= 0) return;
   // The way of fitting is part of the key: the same bitmap at the same size, tiled and
   // stretched, is two prepared bitmaps.
-  const CashableBitmapDescriptor<8> key{bitmap, destination.width, destination.height, resizeType};
+  const CashableBitmapDescriptor<8> key{bitmap, destination.width, destination.height, resizeType,
+                                        visible};
   ConstRCPtr<LCachedBitmap> &cached = mBitmapCache.GetEntry(key, false);
   if (cached.IsNull()) {
-    cairo_surface_t *prepared =
-        PrepareBitmap(*bitmap, destination.width, destination.height, resizeType);
-    if (prepared == nullptr) return;
-    cached = new LCachedBitmap(prepared);
+    const RCPtr<LPixelBudget> budget = GetDrawingPixelBudget();
+    const SSourcePixels pixels = GetSourcePixels(*bitmap, budget);
+    if (pixels.surface == nullptr) return;
+    const SizeT<int32_t> sourceSize{source.width, source.height};
+    cached = PrepareBitmap(pixels, sourceSize, destination.width, destination.height, resizeType,
+                           visible, budget);
+    if (cached.IsNull()) {
+      // No room to keep it: drawn straight from the source, preparing nothing.
+      cairo_t *graphics = GetGraphics();
+      cairo_save(graphics);
+      cairo_translate(graphics, x, y);
+      FillFitted(graphics, pixels.surface.get(), source.width, source.height, destination.width,
+                 destination.height, resizeType);
+      cairo_restore(graphics);
+      return;
+    }
   }
+  const double left = x + visible.x;
+  const double top = y + visible.y;
   // A full repaint starts on a cleared surface; when its first drawing is an opaque bitmap that
   // covers the whole of it (a window's background), clearing it first would be undone at once.
-  LGDIRendererOffscreenSurface &front = *mCurrentContext->GetFrontSurface();
   if (front.IsClearPending() && cached->IsOpaque()) {
     const PointT<double> origin = mCurrentContext->GetState().origin;
-    const RectT<double> covered{origin.x + destination.x, origin.y + destination.y,
-                                static_cast<double>(destination.width),
-                                static_cast<double>(destination.height)};
+    const RectT<double> covered{origin.x + left, origin.y + top, static_cast<double>(visible.width),
+                                static_cast<double>(visible.height)};
     if (front.IsCoveredWithinClip(covered)) front.CancelPendingClear();
   }
   cairo_t *graphics = GetGraphics();
-  const double x = Limit(destination.x);
-  const double y = Limit(destination.y);
   cairo_save(graphics);
   cairo_surface_t *surface = cached->GetSurface();
-  // Narrower or lower than the destination: a stretched strip, repeated across it.
-  const bool repeated = cairo_image_surface_get_width(surface) < destination.width ||
-                        cairo_image_surface_get_height(surface) < destination.height;
-  SetSourceSurface(graphics, surface, x, y, repeated ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
-  cairo_rectangle(graphics, x, y, Limit(destination.width), Limit(destination.height));
+  // Narrower or lower than the visible part: a stretched strip, repeated across it.
+  const bool repeated = cairo_image_surface_get_width(surface) < visible.width ||
+                        cairo_image_surface_get_height(surface) < visible.height;
+  SetSourceSurface(graphics, surface, left, top, repeated ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+  cairo_rectangle(graphics, left, top, visible.width, visible.height);
   cairo_fill(graphics);
   cairo_restore(graphics);
 }

@@ -10,8 +10,12 @@
 // so that a one-pixel line on whole coordinates covers exactly the pixels it names, as the
 // skins were drawn for.
 //
-// Device objects are kept between paints: bitmaps prepared for a destination size and way of
-// fitting (swept when unused for five minutes), the paths of polylines, and fonts.
+// Device objects are kept between paints: images premultiplied once for every size they are
+// drawn at, bitmaps prepared for a destination size and way of fitting (only the part of the
+// destination the clip lets through, and no more pixels in all than a capacity; both
+// swept when unused for five minutes), the paths of polylines, and fonts. What they hold is spent
+// on the skin tree's pixel budget too (RendererServices.h): a bitmap there is no room to keep is
+// drawn straight from its image instead.
 //
 // A renderer belongs to the user-interface thread.
 #include <cairo.h>
@@ -21,12 +25,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "ZRFramework/Renderer/BitmapCacheKey.h"
 #include "ZRFramework/Renderer/Gdi/GDIFontCache.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderContextInfo.h"
 #include "ZRFramework/Renderer/PurgableObjectCache.h"
 #include "ZRFramework/Renderer/Renderer.h"
+#include "ZRFramework/Utilities/Graphics/PixelBudget.h"
 
 namespace ZR {
 
@@ -36,10 +42,12 @@ void RegisterGDIRenderer();
 
 class LGDIRenderer : public LRenderer {
  public:
-  // A bitmap prepared for one destination: drawn unscaled at a whole-pixel position.
+  // A bitmap prepared for one destination: drawn unscaled at a whole-pixel position. It holds
+  // its pixels spent on the renderer's bound and the skin tree's budget while it lives.
   class LCachedBitmap : public virtual LRefCountedObject {
    public:
-    explicit LCachedBitmap(cairo_surface_t *surface) : mSurface(surface) {}
+    LCachedBitmap(cairo_surface_t *surface, CPixelSpending kept, CPixelSpending treeKept)
+        : mSurface(surface), mKept(std::move(kept)), mTreeKept(std::move(treeKept)) {}
     ~LCachedBitmap() override { cairo_surface_destroy(mSurface); }
     LCachedBitmap(const LCachedBitmap &) = delete;
     LCachedBitmap &operator=(const LCachedBitmap &) = delete;
@@ -51,6 +59,8 @@ class LGDIRenderer : public LRenderer {
 
    private:
     cairo_surface_t *mSurface;  // owned
+    CPixelSpending mKept;
+    CPixelSpending mTreeKept;
   };
 
   // How a cached path was built from its polyline.
@@ -88,6 +98,9 @@ class LGDIRenderer : public LRenderer {
                           &LGDIRenderer::GetPolylineHandle, 8, &LGDIRenderer::GetHandleBits>;
 
   static constexpr int32_t kBitmapCacheCapacity = 256;
+  // The pixels the prepared bitmaps may hold together (32 MB): nine times the main window, four
+  // times a full-screen window of 1920 x 1080.
+  static constexpr uint64_t kPreparedPixelCapacity = uint64_t{8} << 20;
   static constexpr int32_t kPathCacheCapacity = 256;
   // Texts measured, kept with their measures; emptied when it would grow past this.
   static constexpr size_t kMeasuredTextCapacity = 4096;
@@ -95,7 +108,8 @@ class LGDIRenderer : public LRenderer {
   // and when the bitmap cache is swept.
   static constexpr size_t kTextLayoutCapacity = 512;
 
-  static RCPtr<LGDIRenderer> Create();
+  // preparedPixelCapacity: the pixels the prepared bitmaps may hold together.
+  static RCPtr<LGDIRenderer> Create(uint64_t preparedPixelCapacity = kPreparedPixelCapacity);
   ~LGDIRenderer() override;
 
   // ---- LRenderer ----
@@ -142,6 +156,10 @@ class LGDIRenderer : public LRenderer {
   // The context being drawn into (the top of the stack when it is one of ours), else null.
   LGDIRenderContextInfo *GetCurrentGDIContext() const { return mCurrentContext; }
   const BitmapCache &GetBitmapCache() const { return mBitmapCache; }
+  // The pixels the prepared bitmaps hold, against the renderer's capacity.
+  const LPixelBudget &GetPreparedPixels() const { return *mPreparedPixels; }
+  // The images kept premultiplied.
+  size_t GetPremultipliedImageCount() const { return mPremultipliedImages.size(); }
   const PathCache &GetPathCache() const { return mPathCache; }
   LGDIFontCache &GetFontCache() { return *mFontCache; }
   uint32_t GetLastSweepTime() const { return mLastSweepTime; }
@@ -149,7 +167,7 @@ class LGDIRenderer : public LRenderer {
   float GetTextScale() const { return mTextScale; }
 
  private:
-  LGDIRenderer();
+  explicit LGDIRenderer(uint64_t preparedPixelCapacity);
 
   enum class PolylineOperation { kLines, kPolyline, kPolygon, kFill };
 
@@ -165,11 +183,21 @@ class LGDIRenderer : public LRenderer {
                          const ColorRGBA &color, const PointT<float> &offset,
                          const PointT<float> &scale, bool keepCached);
   cairo_path_t *BuildPath(PathFigure figure, const PolylineT<float> &polyline);
-  // The bitmap's pixels prepared for a destination size and way of fitting; null when the
-  // bitmap has no pixels to draw or the destination is too large to prepare. An unknown way of
-  // fitting raises "Invalid Argument" unless the sizes are equal.
-  cairo_surface_t *PrepareBitmap(const LBitmap &bitmap, int32_t width, int32_t height,
-                                 ResizeType resizeType);
+  // The premultiplied pixels of a bitmap's rectangle, and whether every one is opaque.
+  struct SSourcePixels;
+  // An image premultiplied, kept for every size it is drawn at.
+  struct SPremultipliedImage;
+  // The bitmap's rectangle premultiplied: a view of its image's premultiplied copy, made once,
+  // or (for a rectangle not inside its image, or an image too large to keep) a copy of the
+  // rectangle alone; no surface when there is nothing to draw or no room for it.
+  SSourcePixels GetSourcePixels(const LBitmap &bitmap, const RCPtr<LPixelBudget> &budget);
+  // The visible part of a destination (in its own pixels) prepared from the source pixels;
+  // null when the renderer's bound or the tree's budget leaves no room to keep it.
+  RCPtr<LCachedBitmap> PrepareBitmap(const SSourcePixels &pixels, const SizeT<int32_t> &sourceSize,
+                                     int32_t width, int32_t height, ResizeType resizeType,
+                                     const RectT<int32_t> &visible, const RCPtr<LPixelBudget> &budget);
+  // Drops the premultiplied images not drawn since the last sweep.
+  void SweepPremultipliedImages();
   // Re-reads the current context from the top of the stack.
   void SyncCurrentContext();
 
@@ -178,7 +206,12 @@ class LGDIRenderer : public LRenderer {
   cairo_surface_t *mMeasuringBitmap = nullptr;       // 1 x 1; owned
   cairo_t *mMeasuringGraphics = nullptr;             // on mMeasuringBitmap; builds paths; owned
   PangoContext *mTextContext = nullptr;              // owned; every layout comes from it
+  // The pixels the prepared bitmaps hold; each holds its own spending, so it is declared before
+  // the cache.
+  RCPtr<LPixelBudget> mPreparedPixels;
   BitmapCache mBitmapCache{kBitmapCacheCapacity};
+  // By the bitmap whose image they are (the root of cut-outs, which they keep alive).
+  std::unordered_map<const LBitmap *, std::unique_ptr<SPremultipliedImage>> mPremultipliedImages;
   PathCache mPathCache{kPathCacheCapacity};
   uint32_t mLastSweepTime;  // the application clock at the last sweep, or when made
   std::unique_ptr<LGDIFontCache> mFontCache;

@@ -1,6 +1,7 @@
 #include "ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 namespace ZR {
@@ -14,6 +15,8 @@ uint32_t MultiplyBytes(uint32_t c, uint32_t a) {
 }
 
 uint32_t DivideByAlpha(uint32_t c, uint32_t a) { return std::min(255u, (c * 255 + a / 2) / a); }
+
+std::atomic<uint64_t> gPremultipliedPixels{0};
 
 }  // namespace
 
@@ -37,6 +40,8 @@ uint32_t UnpremultiplyArgb(uint32_t premultiplied) {
 void CopyPremultiplied(const IPixelBuffer<int32_t> &source, const RectT<int32_t> &rectangle,
                        uint8_t *target, int32_t targetStride) {
   if (rectangle.width <= 0 || rectangle.height <= 0) return;
+  gPremultipliedPixels.fetch_add(static_cast<uint64_t>(rectangle.width) * static_cast<uint64_t>(rectangle.height),
+                                 std::memory_order_relaxed);
   for (int32_t row = 0; row < rectangle.height; ++row) {
     uint8_t *out = target + int64_t{row} * targetStride;
     const int64_t y = int64_t{rectangle.y} + row;
@@ -50,6 +55,8 @@ void CopyPremultiplied(const IPixelBuffer<int32_t> &source, const RectT<int32_t>
     }
   }
 }
+
+uint64_t GetPremultipliedPixelCount() { return gPremultipliedPixels.load(std::memory_order_relaxed); }
 
 void CopyUnpremultiplied(const uint8_t *source, int32_t sourceStride, int32_t width, int32_t height,
                          IPixelBuffer<int32_t> &target, int32_t x, int32_t y) {

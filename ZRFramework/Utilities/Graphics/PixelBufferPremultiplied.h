@@ -20,6 +20,9 @@ uint32_t UnpremultiplyArgb(uint32_t premultiplied);
 // outside the source come out transparent. An empty rectangle writes nothing.
 void CopyPremultiplied(const IPixelBuffer<int32_t> &source, const RectT<int32_t> &rectangle,
                        uint8_t *target, int32_t targetStride);
+// The pixels CopyPremultiplied has written since the program started: what drawing has spent on
+// premultiplying, which tests bound.
+uint64_t GetPremultipliedPixelCount();
 
 // Reads width x height premultiplied pixels from rows sourceStride bytes apart and writes them
 // straight into target at (x, y); pixels that fall outside the target are skipped.
