@@ -63,13 +63,14 @@ class CChildApp {
   // Opens a window of the frame's size (device pixels), shows it and waits for its first
   // paint; the root window paints in its colour. Null window on failure.
   SChildWindow Open(const std::wstring &title, const RectT<int32_t> &frame,
-                    NativeWindowHandle parent = nullptr, bool show = true) {
+                    NativeWindowHandle parent = nullptr, bool show = true, bool resizable = true) {
     SChildWindow child;
     RCPtr<OSWindow> window(new OSWindow());
     SWindowCreateParams params;
     params.title = title.c_str();
     params.frame = frame;
     params.parent = parent;
+    params.resizable = resizable;
     if (!window->CreateEx(params)) return child;
     window->CreateRenderer(mRendererType);
     child.window = window;

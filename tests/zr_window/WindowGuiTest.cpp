@@ -274,6 +274,32 @@ TEST_P(WindowGui, ResizingLaysOutAndRepaintsEverything) {
   EXPECT_EQ(text, "relayout 500x350\npaint (0,0,500,350)\nviewport 500x350\n");
 }
 
+TEST_P(WindowGui, AWindowAskedForMoreThanItsMonitorShowsIsMadeNoLargerThanTheMonitor) {
+  const std::string text = Child([] {
+    CChildApp app;
+    std::string out;
+    for (const bool resizable : {true, false}) {
+      SChildWindow w = app.Open(L"ZRHugeWindow", {0, 0, 30000, 30000}, nullptr, true, resizable);
+      if (w.window.IsNull()) return std::string("no window");
+      const RectT<int32_t> monitor = w.window->GetBackend().GetMonitorRect();
+      RectT<int32_t> client;
+      w.window->GetClientArea(client);
+      const RectT<int32_t> viewport = w.window->GetRenderContext()->GetViewport();
+      const bool within = client.width > 0 && client.height > 0 && client.width <= monitor.width &&
+                          client.height <= monitor.height;
+      out += std::string(resizable ? "resizable" : "fixed") + (within ? " within" : " past") + " the monitor" +
+             (viewport.width == client.width && viewport.height == client.height ? "" : ", drawn at another size");
+      if (!within) {
+        out += " (" + std::to_string(client.width) + "x" + std::to_string(client.height) + " on " +
+               std::to_string(monitor.width) + "x" + std::to_string(monitor.height) + ")";
+      }
+      out += "\n";
+    }
+    return out;
+  });
+  EXPECT_EQ(text, "resizable within the monitor\nfixed within the monitor\n");
+}
+
 TEST_P(WindowGui, ClosingTheMainWindowAsksTheApplicationAndAnotherWindowAsksItsRootWindow) {
   const std::string text = Child([] {
     CChildApp app;
