@@ -109,15 +109,16 @@ class PurgableObjectCache {
   }
 
   // Releases the object of the slot holding one that was looked up longest ago (among equal
-  // ages the one of fewer lookups, then the lowest index); the slot keeps its key. False when no
-  // slot holds an object.
-  bool ReleaseLeastRecentlyUsed() {
+  // ages the one of fewer lookups, then the lowest index), if that was before the use counter
+  // stood at mark; the slot keeps its key. False when no slot holds such an object.
+  bool ReleaseLeastRecentlyUsed(uint32_t mark) {
     int32_t oldest = -1;
     uint32_t oldestAge = 0;
     uint32_t oldestUseCount = 0;
     for (int32_t i = 0; i < mCapacity; ++i) {
       const Entry &entry = mSlots[static_cast<size_t>(i)];
-      if (entry.IsEmpty()) continue;
+      // A signed difference, so that the comparison survives the counter wrapping.
+      if (entry.IsEmpty() || static_cast<int32_t>(entry.mLastUse - mark) > 0) continue;
       const uint32_t age = mUseCounter - entry.mLastUse;
       if (oldest < 0 || age > oldestAge || (age == oldestAge && entry.mUseCount < oldestUseCount)) {
         oldest = i;

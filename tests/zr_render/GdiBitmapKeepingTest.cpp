@@ -34,12 +34,12 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 // Red, green / blue, white.
 ConstRCPtr<LBitmap> QuarterColours() { return MakeBitmap(2, 2, {kRed, kGreen, kBlue, kOpaqueWhite}); }
 
-// An opaque image of width x height, each pixel its own.
-ConstRCPtr<LBitmap> ShadedImage(int32_t width, int32_t height) {
+// An image of width x height, each pixel its own, all of the alpha.
+ConstRCPtr<LBitmap> ShadedImage(int32_t width, int32_t height, uint32_t alpha) {
   BitmapInMemoryWriter writer({width, height});
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      writer.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF));
+      writer.SetPixel(x, y, alpha << 24 | static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF));
     }
   }
   return writer.GetBitmap();
@@ -95,17 +95,21 @@ TEST_F(CairoPaintTest, ADestinationLargerThanTheWindowPreparesOnlyWhatTheClipLet
 }
 
 TEST_F(CairoPaintTest, AnImageIsPremultipliedOnceHoweverManySizesDrawIt) {
-  const ConstRCPtr<LBitmap> image = ShadedImage(240, 160);
-  // Cut-outs of it too: they draw from the same premultiplied copy.
-  const ConstRCPtr<LBitmap> cut = image->CreateSubBitmap(100, 50, 120, 80);
-  const uint64_t before = GetPremultipliedPixelCount();
-  for (int32_t i = 0; i < 100; ++i) {
-    mRenderer->DrawBitmap(i % 2 == 0 ? image : cut, {0, 0, 300 + i, 200 + i}, kResizeStretch);
+  // An opaque image is premultiplied already: it is drawn from its own pixels.
+  for (const uint32_t alpha : {0x80u, 0xFFu}) {
+    SCOPED_TRACE(alpha);
+    const ConstRCPtr<LBitmap> image = ShadedImage(240, 160, alpha);
+    // Cut-outs of it too: they draw from the same premultiplied copy.
+    const ConstRCPtr<LBitmap> cut = image->CreateSubBitmap(100, 50, 120, 80);
+    const uint64_t before = GetPremultipliedPixelCount();
+    for (int32_t i = 0; i < 100; ++i) {
+      mRenderer->DrawBitmap(i % 2 == 0 ? image : cut, {0, 0, 300 + i, 200 + i}, kResizeStretch);
+    }
+    EXPECT_EQ(GetPremultipliedPixelCount() - before, alpha == 0xFF ? 0U : uint64_t{240} * 160);
   }
-  EXPECT_EQ(GetPremultipliedPixelCount() - before, uint64_t{240} * 160);
-  EXPECT_EQ(mRenderer->GetPremultipliedImageCount(), 1U);
-  // The last one drawn, the cut-out stretched to 399 x 299, shows its own pixels.
+  // The last one drawn, the opaque image's cut-out stretched to 399 x 299, shows its own pixels.
   EXPECT_EQ(Hex(Pixel(0, 0)), Hex(0xFF000000u | 100u << 16 | 50u));
+  EXPECT_EQ(mRenderer->GetPremultipliedImageCount(), 2U);
 }
 
 TEST(CairoBitmapKeeping, ThePreparedBitmapsHoldNoMorePixelsThanTheirBound) {
@@ -116,23 +120,34 @@ TEST(CairoBitmapKeeping, ThePreparedBitmapsHoldNoMorePixelsThanTheirBound) {
   ASSERT_EQ(renderer->InitRenderContextInfo({0, 0, 120, 100}, nullptr, false, context), S_OK);
   LGDIRendererOffscreenSurface &surface = *static_cast<LGDIRenderContextInfo &>(*context).GetFrontSurface();
   const ConstRCPtr<LBitmap> quarters = QuarterColours();
-  renderer->RenderStart(context);
-  // 60 x 50, 51, 52, ...: the fourth and the fifth let go of the one drawn longest ago.
+  const auto paint = [&](const std::vector<int32_t> &heights) {
+    renderer->RenderStart(context);
+    for (const int32_t height : heights) renderer->DrawBitmap(quarters, {0, 0, 60, height}, kResizeStretch);
+    renderer->RenderFinish(context);
+  };
+  // 60 x 50, 51, 52, ..., each in a paint of its own: the fourth and the fifth let go of the one
+  // drawn longest ago.
   const uint64_t keptAfter[] = {3000, 3000 + 3060, 3000 + 3060 + 3120, 3060 + 3120 + 3180, 3120 + 3180 + 3240};
   for (int32_t i = 0; i < 5; ++i) {
-    renderer->DrawBitmap(quarters, {0, 0, 60, 50 + i}, kResizeStretch);
+    paint({50 + i});
     const SKept kept = KeptOf(*renderer);
     EXPECT_EQ(kept.pixels, keptAfter[i]) << i;
     EXPECT_EQ(renderer->GetPreparedPixels().GetSpent(), kept.pixels) << i;
   }
   EXPECT_EQ(Hex(surface.GetPixel(59, 53)), Hex(kOpaqueWhite));
+  // Five larger ones in one paint: the two that fit together are kept through it (the earlier
+  // paints' let go of), the others drawn straight.
+  paint({60, 61, 62, 63, 64});
+  EXPECT_EQ(KeptOf(*renderer).pixels, 3600U + 3660);
+  EXPECT_EQ(Hex(surface.GetPixel(59, 63)), Hex(kOpaqueWhite));
   // Larger than the capacity: drawn, and not kept.
   const SKept before = KeptOf(*renderer);
+  renderer->RenderStart(context);
   renderer->DrawBitmap(quarters, {0, 0, 120, 100}, kResizeStretch);
   EXPECT_EQ(Hex(surface.GetPixel(119, 99)), Hex(kOpaqueWhite));
   EXPECT_EQ(Hex(surface.GetPixel(0, 0)), Hex(kRed));
-  EXPECT_EQ(KeptOf(*renderer).pixels, before.pixels);
   renderer->RenderFinish(context);
+  EXPECT_EQ(KeptOf(*renderer).pixels, before.pixels);
 }
 
 TEST(CairoBitmapKeeping, WhatDrawingKeepsIsSpentOnTheTreesBudgetAndGivenBackWhenLetGo) {
@@ -150,7 +165,9 @@ TEST(CairoBitmapKeeping, WhatDrawingKeepsIsSpentOnTheTreesBudgetAndGivenBackWhen
       {"no room for the image", 1000, 0, false},
   };
   RegisterGDIRenderer();
-  const ConstRCPtr<LBitmap> image = MakeBitmap(40, 40, std::vector<uint32_t>(1600, kBlue));
+  // Not opaque, so that drawing makes a premultiplied copy of it.
+  constexpr uint32_t kHalfBlue = 0x800000FF;
+  const ConstRCPtr<LBitmap> image = MakeBitmap(40, 40, std::vector<uint32_t>(1600, kHalfBlue));
   for (const SCase &c : cases) {
     SCOPED_TRACE(c.name);
     CRendererServicesDouble services;
@@ -164,7 +181,7 @@ TEST(CairoBitmapKeeping, WhatDrawingKeepsIsSpentOnTheTreesBudgetAndGivenBackWhen
       renderer->DrawBitmap(image, {0, 0, 80, 60}, kResizeStretch);
       const uint32_t corner = static_cast<LGDIRenderContextInfo &>(*context).GetFrontSurface()->GetPixel(79, 59);
       renderer->RenderFinish(context);
-      EXPECT_EQ(Hex(corner), Hex(c.drawn ? kBlue : kNone));
+      EXPECT_TRUE(Testing::NearArgb(corner, c.drawn ? kHalfBlue : kNone, 1)) << Hex(corner);
       EXPECT_EQ(services.mPixelBudget->GetSpent(), c.spentWhileKept);
       EXPECT_EQ(KeptOf(*renderer).pixels, c.spentWhileKept > 1600 ? 4800U : 0U);
     }

@@ -132,6 +132,23 @@ bool IsOpaque(cairo_surface_t *surface, const RectT<int32_t> &rect) {
   return true;
 }
 
+// Whether every pixel of a straight image is opaque (and its rows lie where cairo can read
+// them): its premultiplied pixels are then its own.
+bool IsOpaqueImage(const LBitmap::Image &image) {
+  if (image.GetRowStride() % 4 != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0 ||
+      image.GetWidth() > kLargestSurfaceSide || image.GetHeight() > kLargestSurfaceSide) {
+    return false;
+  }
+  for (int32_t y = 0; y < image.GetHeight(); ++y) {
+    const uint8_t *row = image.GetPixelAddress(0, y);
+    if (row == nullptr) return false;
+    for (int32_t x = 0; x < image.GetWidth(); ++x) {
+      if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
 bool IsOpaque(cairo_surface_t *surface) {
   return IsOpaque(surface, {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
 }
@@ -216,6 +233,8 @@ cairo_t *LGDIRenderer::GetGraphics() const {
 }
 
 ZRRESULT LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
+  // What the outermost paint draws from here on is kept through it.
+  if (!HasCurrentContext()) mPaintStartUse = mBitmapCache.GetUseCounter();
   LRenderer::RenderStart(context);
   SyncCurrentContext();
   if (mCurrentContext != nullptr) {
@@ -661,18 +680,27 @@ LGDIRenderer::SSourcePixels LGDIRenderer::GetSourcePixels(const LBitmap &bitmap,
   if (inside && root->GetImage() == image) {
     auto found = mPremultipliedImages.find(root);
     if (found == mPremultipliedImages.end()) {
-      // The whole image, premultiplied once however many sizes and cut-outs draw it.
+      // The whole image, premultiplied once however many sizes and cut-outs draw it. An opaque
+      // image is its own premultiplied form: cairo reads its pixels in place, and it costs
+      // nothing more.
       auto made = std::make_unique<SPremultipliedImage>();
-      made->surface.reset(MakeSurface(image->GetWidth(), image->GetHeight()).release());
-      if (made->surface != nullptr &&
-          made->spent.Spend(budget, PixelsOf(image->GetWidth(), image->GetHeight()))) {
-        cairo_surface_flush(made->surface.get());
-        CopyPremultiplied(*image, {0, 0, image->GetWidth(), image->GetHeight()},
-                          cairo_image_surface_get_data(made->surface.get()),
-                          cairo_image_surface_get_stride(made->surface.get()));
-        cairo_surface_mark_dirty(made->surface.get());
-        made->opaque = IsOpaque(made->surface.get());
-        made->root = ConstRCPtr<LBitmap>(root);
+      made->root = ConstRCPtr<LBitmap>(root);
+      if (IsOpaqueImage(*image)) {
+        made->surface.reset(cairo_image_surface_create_for_data(
+            const_cast<uint8_t *>(image->GetData()), CAIRO_FORMAT_ARGB32, image->GetWidth(), image->GetHeight(),
+            image->GetRowStride()));
+        made->opaque = true;
+      } else if (made->spent.Spend(budget, PixelsOf(image->GetWidth(), image->GetHeight()))) {
+        made->surface.reset(MakeSurface(image->GetWidth(), image->GetHeight()).release());
+        if (made->surface != nullptr) {
+          cairo_surface_flush(made->surface.get());
+          CopyPremultiplied(*image, {0, 0, image->GetWidth(), image->GetHeight()},
+                            cairo_image_surface_get_data(made->surface.get()),
+                            cairo_image_surface_get_stride(made->surface.get()));
+          cairo_surface_mark_dirty(made->surface.get());
+        }
+      }
+      if (made->surface != nullptr && cairo_surface_status(made->surface.get()) == CAIRO_STATUS_SUCCESS) {
         found = mPremultipliedImages.emplace(root, std::move(made)).first;
       }
     }
@@ -732,14 +760,15 @@ RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::PrepareBitmap(
   const int32_t preparedWidth = stripAcross ? std::min(visible.width, kStretchedStripBreadth) : visible.width;
   const int32_t preparedHeight = stripDown ? std::min(visible.height, kStretchedStripBreadth) : visible.height;
 
-  // Room to keep it: the renderer's own bound first (letting go of what was drawn longest ago),
-  // then the tree's budget.
+  // Room to keep it: the renderer's own bound first, then the tree's budget, letting go of what
+  // was drawn longest ago, but nothing the paint has drawn: bitmaps that do not fit together
+  // would otherwise push one another out at every paint, each prepared anew every time.
   const uint64_t preparedPixels = PixelsOf(preparedWidth, preparedHeight);
   if (preparedPixels > mPreparedPixels->GetBound()) return RCPtr<LCachedBitmap>();
   CPixelSpending kept;
   CPixelSpending treeKept;
   while (!kept.Spend(mPreparedPixels, preparedPixels) || !treeKept.Spend(budget, preparedPixels)) {
-    if (!mBitmapCache.ReleaseLeastRecentlyUsed()) return RCPtr<LCachedBitmap>();
+    if (!mBitmapCache.ReleaseLeastRecentlyUsed(mPaintStartUse)) return RCPtr<LCachedBitmap>();
   }
   SurfaceHolder prepared = MakeSurface(preparedWidth, preparedHeight, opaque);
   if (prepared == nullptr) return RCPtr<LCachedBitmap>();

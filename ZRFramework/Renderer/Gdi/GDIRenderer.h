@@ -14,8 +14,8 @@
 // drawn at, bitmaps prepared for a destination size and way of fitting (only the part of the
 // destination the clip lets through, and no more pixels in all than a capacity; both
 // swept when unused for five minutes), the paths of polylines, and fonts. What they hold is spent
-// on the skin tree's pixel budget too (RendererServices.h): a bitmap there is no room to keep is
-// drawn straight from its image instead.
+// on the skin tree's pixel budget too (RendererServices.h): a bitmap there is no room to keep,
+// without letting go of one the paint has drawn, is drawn straight from its image instead.
 //
 // A renderer belongs to the user-interface thread.
 #include <cairo.h>
@@ -210,6 +210,8 @@ class LGDIRenderer : public LRenderer {
   // the cache.
   RCPtr<LPixelBudget> mPreparedPixels;
   BitmapCache mBitmapCache{kBitmapCacheCapacity};
+  // The bitmap cache's use counter when the outermost paint started.
+  uint32_t mPaintStartUse = 0;
   // By the bitmap whose image they are (the root of cut-outs, which they keep alive).
   std::unordered_map<const LBitmap *, std::unique_ptr<SPremultipliedImage>> mPremultipliedImages;
   PathCache mPathCache{kPathCacheCapacity};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 
 namespace ZR {
 
@@ -42,16 +43,27 @@ void CopyPremultiplied(const IPixelBuffer<int32_t> &source, const RectT<int32_t>
   if (rectangle.width <= 0 || rectangle.height <= 0) return;
   gPremultipliedPixels.fetch_add(static_cast<uint64_t>(rectangle.width) * static_cast<uint64_t>(rectangle.height),
                                  std::memory_order_relaxed);
+  // The columns of the rectangle that lie in the source; the rest comes out transparent.
+  const int64_t left = std::max<int64_t>(rectangle.x, 0);
+  const int64_t right = std::min<int64_t>(int64_t{rectangle.x} + rectangle.width, source.GetWidth());
   for (int32_t row = 0; row < rectangle.height; ++row) {
     uint8_t *out = target + int64_t{row} * targetStride;
+    std::memset(out, 0, size_t{4} * static_cast<size_t>(rectangle.width));
     const int64_t y = int64_t{rectangle.y} + row;
-    for (int32_t column = 0; column < rectangle.width; ++column) {
-      const int64_t x = int64_t{rectangle.x} + column;
-      uint32_t value = 0;
-      if (x >= 0 && x <= INT32_MAX && y >= 0 && y <= INT32_MAX) {
-        value = ReadPixel(source, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    if (y < 0 || y >= source.GetHeight() || left >= right) continue;
+    // The pixels of a row lie four bytes apart: read from the first on, where the buffer holds
+    // the whole run, else one by one.
+    const auto first = static_cast<int32_t>(left);
+    const auto last = static_cast<int32_t>(right - 1);
+    const uint8_t *in = source.GetPixelAddress(first, static_cast<int32_t>(y));
+    const uint8_t *end = source.GetPixelAddress(last, static_cast<int32_t>(y));
+    uint8_t *into = out + size_t{4} * static_cast<size_t>(left - rectangle.x);
+    if (in != nullptr && end == in + size_t{4} * static_cast<size_t>(last - first)) {
+      for (int32_t x = first; x <= last; ++x, in += 4, into += 4) WriteArgb(into, PremultiplyArgb(ReadArgb(in)));
+    } else {
+      for (int32_t x = first; x <= last; ++x, into += 4) {
+        WriteArgb(into, PremultiplyArgb(ReadPixel(source, x, static_cast<int32_t>(y))));
       }
-      WriteArgb(out + size_t{4} * static_cast<size_t>(column), PremultiplyArgb(value));
     }
   }
 }
