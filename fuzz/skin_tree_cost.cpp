@@ -2,14 +2,16 @@
 // which the control factory loads as the program does; every control of every top-level
 // descriptor of every application skin is then made with the standard classes, with every child
 // made on demand (DEFER_CREATE) below it, texts measured by the cairo and Pango renderer the
-// program measures with, and the lines of every shown label placed as a first paint places them.
-// Whatever the tree holds, the load and each window cost at most a fixed multiple of the input's
-// bytes and a constant tied to the framework's own bounds of a load and a window
-// (SkinTreeLimits.h): the controls made, the entries of the skin model they walk, the lines their
-// labels place, the longest text measured at once, the fonts the text libraries make, the heap
-// they allocate and hold, the memory the process holds (decoded images and what the libraries
-// allocate included) and the processor time they take. A tree past them ends the run (a message
-// on standard error, then abort); a tree the framework refuses with an error passes.
+// program measures with, the lines of every shown label placed, and each window drawn once by
+// the program's cairo renderer as its first paint draws it (images decoded, parts recoloured,
+// surfaces prepared). Whatever the tree holds, the load and each window cost at most a fixed
+// multiple of the input's bytes and a constant tied to the framework's own bounds of a load and a
+// window (SkinTreeLimits.h): the controls made, the entries of the skin model they walk, the lines
+// their labels place, the longest text measured at once, the fonts the text libraries make, the
+// heap they allocate and hold, and the memory the process holds (what drawing holds and what the
+// libraries allocate included); and the processor time they take at most the program's goal. A
+// tree past them ends the run (a message on standard error, then abort); a tree the framework
+// refuses with an error passes.
 //
 // The input: documents, each after a line "=== <path>" naming its file in the tree (a relative
 // path, "/" between folders; ".." and absolute paths are skipped); text before the first such
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,7 @@
 #include "ZRFramework/Controls/Panel.h"
 #include "ZRFramework/Controls/StandardControlClasses.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/Renderer/RectRegion.h"
 #include "ZRFramework/Renderer/RendererServices.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tools/descriptor_lint/CreationCheck.h"
@@ -169,17 +173,22 @@ using String = StringT<wchar_t, char>;
 // those its controls ask for (kMaxSkinTreeFonts) and the few the window itself takes (the skin's
 // base font among them); a font made once serves every window after it.
 //
-// What the process holds (the resident pages) is allowed, beyond the heap's bounds, the decoded
-// images of a load at the pixel bound (kMaxSkinTreeImagePixels, four bytes each) and 512 MB for
+// What the process holds (the resident pages) is allowed, beyond the heap's bounds, 512 MB for
 // what the libraries hold (fonts, Pango's and cairo's caches) and the allocator's own (the
-// address sanitizer's quarantine of freed blocks among them). The processor time is the one
-// bound not tied to a count: 60 s and 2 us a byte. A window at the bounds of the framework (nine
-// levels of three controls whose deepest skin holds 26 look entries) takes 0.4 s in the default
-// build and about 15 s in the fuzzing build on a loaded machine, and the built-in descriptor with
-// the editors' skin loads in a tenth of a microsecond a byte; a cost that grows faster than the
-// bytes passes the bound all the same: a text of 20,000 characters wrapped in a narrow box
-// (212 s in the default build), 6,561 labels asking for the oldest of 101 font families that
-// share a prefix of 70,000 bytes (83 s for a tree of 7.4 MB).
+// address sanitizer's quarantine of freed blocks among them); a window besides what its drawing
+// may hold, the buffers made from the tree at the pixel bound of drawing and the load together
+// (kMaxSkinTreePixels, four bytes each: decoded images, recoloured copies, premultiplied and
+// prepared surfaces), and its own front and back surfaces at the largest size a window is made.
+//
+// The processor time is the one bound not tied to a count: the program's goal, a tree under
+// 10 MB shows within 3 s, for the load and for each window, whatever their bytes. A build under
+// the address sanitizer is allowed 20 times as long: the fuzzing build (coverage, address and
+// undefined-behaviour sanitizers) took 14 times the default build's processor time for the
+// built-in descriptor with the editors' skin and its images (6.4 s against 0.46 s, 1.26 MB), 7 to
+// 17 times for the normal seeds. The heaviest seed, a window at the bounds of the framework
+// (nine levels of three controls whose deepest skin holds 26 look entries) takes 0.65 s in the
+// default build and 4.2 s in the fuzzing build; two images of the load's pixel bound decoded and
+// drawn, 1.0 s and 1.7 s.
 struct SBound {
   const char *what;
   double perByte;
@@ -189,16 +198,34 @@ struct SBound {
 constexpr uint64_t kWindowControlsAllowed = kMaxControlsFromOneDescriptor + 1;
 constexpr uint64_t kWindowWeightAllowed = kMaxCreationWeight + 1;
 constexpr uint64_t kLoadLookEntriesAllowed = kMaxSkinTreeLookEntries + 1;
-constexpr uint64_t kImageBytesAllowed = 4 * uint64_t{kMaxSkinTreeImagePixels};
+// The largest window: one filling a monitor of 3840 x 2160 pixels, with its front and back
+// surfaces; a window opens against the main window's client area.
+constexpr int32_t kMonitorWidth = 3840;
+constexpr int32_t kMonitorHeight = 2160;
+constexpr int32_t kMainWindowWidth = 1190;
+constexpr int32_t kMainWindowHeight = 725;
+constexpr uint64_t kWindowSurfaceBytes = 2 * 4 * uint64_t{kMonitorWidth} * kMonitorHeight;
+constexpr uint64_t kDrawnBytesAllowed = 4 * uint64_t{kMaxSkinTreePixels};
 constexpr uint64_t kLibraryBytesAllowed = uint64_t{512} << 20;
-constexpr uint64_t kProcessorMicrosecondsAllowed = 60000000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint64_t kBuildSlowdown = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr uint64_t kBuildSlowdown = 20;
+#else
+constexpr uint64_t kBuildSlowdown = 1;
+#endif
+#else
+constexpr uint64_t kBuildSlowdown = 1;
+#endif
+constexpr uint64_t kProcessorMicrosecondsAllowed = 3000000 * kBuildSlowdown;
 // The load of the tree: the application document with every document it names.
 constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000 + 2 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000 + 128 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadHeldBytes{"peak heap of the load", 16, 4000000 + 128 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadResidentBytes{"peak resident growth of the load", 64,
                                     kLoadHeldBytes.constant + kLibraryBytesAllowed};
-constexpr SBound kLoadProcessorTime{"microseconds of processor time of the load", 2, kProcessorMicrosecondsAllowed};
+constexpr SBound kLoadProcessorTime{"microseconds of processor time of the load", 0, kProcessorMicrosecondsAllowed};
 // One window: a top-level control with its children, those made on demand among them.
 constexpr SBound kWindowControls{"controls made", 1.0 / 32, kWindowControlsAllowed};
 constexpr SBound kWindowEntries{"entries walked", 0.5, 2 * kWindowWeightAllowed};
@@ -209,8 +236,9 @@ constexpr SBound kWindowAllocatedBytes{"bytes allocated by the window", 64,
 constexpr SBound kWindowHeldBytes{"peak heap of the window", 32,
                                   10000 * kWindowControlsAllowed + 1200 * kWindowWeightAllowed};
 constexpr SBound kWindowResidentBytes{"peak resident growth of the window", 64,
-                                      kWindowHeldBytes.constant + kImageBytesAllowed + kLibraryBytesAllowed};
-constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 2,
+                                      kWindowHeldBytes.constant + kDrawnBytesAllowed + kWindowSurfaceBytes +
+                                          kLibraryBytesAllowed};
+constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 0,
                                       kProcessorMicrosecondsAllowed};
 constexpr SBound kWindowLabelLines{"lines placed by the labels", 1,
                                    kMaxCreationWeight / LControlDescriptor::kCharacterWeight + kWindowControlsAllowed};
@@ -624,6 +652,48 @@ void PlaceLabelLines(LControl &control) {
   }
 }
 
+// The size of a top-level window: where the descriptor's layout places it against a monitor and
+// the main window's client area (1190 x 725), as a window is placed when it opens, and no larger
+// than the monitor on either side (the window backend makes no window larger than the monitor it
+// opens on). A side the layout leaves empty takes the main window's.
+SizeT<int32_t> WindowSize(const LControlDescriptor &descriptor) {
+  RectT<double> placed{0, 0, 0, 0};
+  if (!descriptor.GetLayout().IsNull()) {
+    ComputeControlPlacement(descriptor.GetLayout().Get(), nullptr, {0, 0, kMonitorWidth, kMonitorHeight},
+                            {kMainWindowWidth, kMainWindowHeight}, {0, 0}, 1.0, placed);
+  }
+  const auto side = [](double length, int32_t main, int32_t monitor) {
+    if (!(length >= 1.0)) return main;  // NaN as well
+    return length < monitor ? static_cast<int32_t>(std::lround(length)) : monitor;
+  };
+  return {side(placed.width, kMainWindowWidth, kMonitorWidth), side(placed.height, kMainWindowHeight, kMonitorHeight)};
+}
+
+// The window's first paint: the top-level control, filling a window of the size, drawn once into
+// an image surface of that size through the root window's drawing of a control tree, by the
+// renderer the windows share (the main window's). Images are decoded, parts recoloured and the
+// surfaces drawing prepares made here.
+void DrawWindow(const RCPtr<LRenderer> &renderer, const RCPtr<LControl> &control, const SizeT<int32_t> &size) {
+  RCPtr<LRenderContextInfo> context;
+  if (renderer->InitRenderContextInfo({0, 0, size.width, size.height}, nullptr, false, context) < 0 ||
+      context.IsNull()) {
+    return;
+  }
+  const RCPtr<LRootWindow> window = LRootWindow::Create(renderer, nullptr);
+  struct SReleased {
+    const RCPtr<LRootWindow> &window;
+    ~SReleased() { window->ReleaseInternalReferences(); }
+  } released{window};
+  RectRegion region;
+  region.AddRect(0, 0, size.width, size.height);
+  const RectT<double> whole{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
+  renderer->RenderStart(context);
+  renderer->PushClip(whole, whole, nullptr, false);
+  window->DrawControls(control, region, false);
+  renderer->PopState();
+  renderer->RenderFinish(context);
+}
+
 }  // namespace
 
 // The libraries that measure texts keep caches for the life of the process (fontconfig's font
@@ -662,6 +732,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check.Check("load", kLoadProcessorTime, ProcessorMicroseconds() - processorStart);
   }
   if (!application.IsNull()) {
+    // The renderer the windows draw with, the main window's: what it keeps of one window's drawing
+    // serves the windows after it, as long as the tree lives.
+    const RCPtr<LRenderer> renderer =
+        LRenderer::Create(kRendererTypeGDI, {0, 0, kMainWindowWidth, kMainWindowHeight}, nullptr);
     const LApplicationDescriptor::AppSkins &appSkins = application->GetAppSkins();
     // The entries that name one document share its skin: its windows are made once, as the
     // program makes the windows of the one skin it shows.
@@ -694,13 +768,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           try {
             std::set<const void *> resolved;
             ResolveTree(*factory, descriptor, resolved);
+            // A window shows its top-level control, whatever its descriptor says.
+            if (!descriptor.IsNull() && !descriptor->GetLayout().IsNull()) descriptor->GetLayout()->visible = true;
             factory->CreateControlWithRootWindow(created, descriptor, nullptr);
             if (!created.IsNull()) DescriptorLint::CreateDeferredChildren(created);
-            // Laid out as a window of the main window's size: the texts are measured there, and
-            // the shown labels' lines placed.
+            // Laid out filling its window, as the root control of a window does: the texts are
+            // measured there, the shown labels' lines placed, and the window drawn once.
             if (!created.IsNull()) {
-              created->Relayout(1190, 725);
+              const SizeT<int32_t> size = WindowSize(*descriptor);
+              created->SetBounds({0, 0}, {static_cast<double>(size.width), static_cast<double>(size.height)});
               PlaceLabelLines(*created);
+              DrawWindow(renderer, created, size);
             }
           } catch (const std::exception &error) {
             // A tree the framework refuses passes: what it made until then counts all the same.
