@@ -2,7 +2,8 @@
 """Writes the inputs of the skin_tree_cost fuzz target: skin trees whose cost to load and to make
 grows faster than their bytes where the framework walks or copies a part once for each control,
 document name or element that reaches it, or measures a text once for each control or character,
-trees just under each bound of the framework, and normal trees.
+trees whose images, parts or windows are large for their bytes (in JSON and as XML skins), trees
+just under each bound of the framework, and normal trees.
 
     make_skin_cost_seeds.py [--full] FOLDER
 
@@ -307,32 +308,56 @@ def image_window(images):
                  [("Images/" + name, data.decode("latin-1")) for name, data in images])
 
 
+def lying_png(megabytes):
+    """A PNG whose header says 8 x 8 over many megabytes of zeros deflated."""
+    header = struct.pack(">IIBBBBB", 8, 8, 8, 6, 0, 0, 0)
+    data = zeros_deflated(megabytes)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) +
+            png_chunk(b"IEND", b""))
+
+
+def empty_chunks_png(count):
+    """A 4 x 4 PNG with many empty chunks before its image data."""
+    png = png_1bit(4, 4)
+    return png[:33] + png_chunk(b"abCd", b"") * count + png[33:]
+
+
+def damaged_png():
+    """A 4 x 4 PNG of sound framing, every checksum right, whose image data cannot inflate."""
+    header = struct.pack(">IIBBBBB", 4, 4, 8, 6, 0, 0, 0)
+    data = b"\x78\x9c\x07" + bytes(61)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) +
+            png_chunk(b"IEND", b""))
+
+
 def shape_image_lying_header(megabytes):
     """An image whose header says 8 x 8 over many megabytes of zeros deflated: refused at load from
     the length of its image data, which no rows of 8 x 8 can need."""
-    header = struct.pack(">IIBBBBB", 8, 8, 8, 6, 0, 0, 0)
-    data = zeros_deflated(megabytes)
-    png = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) +
-           png_chunk(b"IEND", b""))
-    return image_window([("lying.png", png)])
+    return image_window([("lying.png", lying_png(megabytes))])
 
 
 def shape_image_empty_chunks(count):
     """An image with many empty chunks before its image data: the check at load walks them in
     reads of its buffer, and the decoder is never given them."""
-    png = png_1bit(4, 4)
-    png = png[:33] + png_chunk(b"abCd", b"") * count + png[33:]
-    return image_window([("chunks.png", png)])
+    return image_window([("chunks.png", empty_chunks_png(count))])
 
 
 def shape_image_damaged():
     """An image of sound framing, every checksum right, whose image data cannot inflate: found only
     when a part is made of it, which then draws nothing."""
-    header = struct.pack(">IIBBBBB", 4, 4, 8, 6, 0, 0, 0)
-    data = b"\x78\x9c\x07" + bytes(61)
-    png = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) +
-           png_chunk(b"IEND", b""))
-    return image_window([("damaged.png", png)] + [("sample%d.png" % i, png_1bit(4, 4)) for i in range(2)])
+    return image_window([("damaged.png", damaged_png())] + [("sample%d.png" % i, png_1bit(4, 4)) for i in range(2)])
+
+
+def shape_xml_image_lying_header(megabytes):
+    return xml_image_window([("lying.png", lying_png(megabytes))])
+
+
+def shape_xml_image_empty_chunks(count):
+    return xml_image_window([("chunks.png", empty_chunks_png(count))])
+
+
+def shape_xml_image_damaged():
+    return xml_image_window([("damaged.png", damaged_png())] + [("sample%d.png" % i, png_1bit(4, 4)) for i in range(2)])
 
 
 def shape_xml_images_beside_refused_json(count, side):
@@ -344,6 +369,138 @@ def shape_xml_images_beside_refused_json(count, side):
              "<Skin Name='Default'/></SubControl></Skin></Skins>" % (parts, PANEL))
     return (shape_images(count, side) + "\n" +
             frame([("StringTables.xml", "<Root/>"), ("FrameworkStrings.xml", "<Root/>"), ("Skins.xml", skins)]))
+
+
+# ---- What drawing a window makes: parts' bitmaps, decoded images and prepared surfaces ----
+#
+# A scene is one window (its size) holding panels, each showing one part over the whole of it
+# (the part's name, the panel's width and height), with the parts (dicts of name, width, height
+# and an image file or a colorizer: "Red", one colour, or "Fade", a gradient) and the image files
+# (name, bytes) they name. Each scene is written as a JSON descriptor and as XML skins, where each
+# panel's skin is named after its part (XML skins are filed under their class and name).
+
+def scene_part(name, width, height, image=None, colorizer=None):
+    part = {"name": name, "width": width, "height": height, "resize": "stretch"}
+    if image:
+        part.update(imageFile=image, imageLocX=0, imageLocY=0)
+    if colorizer:
+        part["colorizer"] = colorizer
+    return part
+
+
+FADE = {"name": "Fade", "type": "linearGradient", "color": "#1C2428FF", "gradientEndColor": "#20161CFF",
+        "gradientStartX": 0.0, "gradientStartY": 0.0, "gradientEndX": 0.0, "gradientEndY": 1.0}
+
+
+def sized_layout(width, height):
+    return dict(LAYOUT, xPlacement=placement(width), yPlacement=placement(height))
+
+
+def scene_json(window, parts, panels, images):
+    document = {"version": 2, "name": "Cost", "locales": [9]}
+    document.update(components())
+    document["colorizers"].append(FADE)
+    document["parts"] += parts
+    shown = sorted({name for name, _, _ in panels})
+    document["looks"] += [{"name": "Look" + name, "clientPart": {"name": name, "offsetLeft": 0, "offsetTop": 0,
+                                                                 "offsetRight": 0, "offsetBottom": 0}}
+                          for name in shown]
+    document["controls"] = ([control("Main", ["Plain"], [sub("p%d" % i, "Show" + name, layout=sized_layout(w, h))
+                                                         for i, (name, w, h) in enumerate(panels)])] +
+                            [control("Show" + name, ["Look" + name]) for name in shown])
+    document["skins"] = [{"name": "Default", "subControls": [sub("main", "Main", layout=sized_layout(*window))]}]
+    return frame([("AppSkins/Application.dsc", dump(document))] +
+                 [("Images/" + name, data.decode("latin-1")) for name, data in images])
+
+
+def xml_size(width, height):
+    return "XSizeToControl='Self' XSizeAbs='%d' YSizeToControl='Self' YSizeAbs='%d'" % (width, height)
+
+
+def scene_xml(window, parts, panels, images):
+    def part_element(part):
+        text = "<Part Name='%s' Width='%d' Height='%d' ResizeType='Stretch'" % (part["name"], part["width"],
+                                                                                 part["height"])
+        if "imageFile" in part:
+            text += " ImageFile='%s' ImageLocX='0' ImageLocY='0'" % part["imageFile"]
+        if "colorizer" in part:
+            text += " ColorizerName='%s'" % part["colorizer"]
+        return text + "/>"
+
+    # The window shows the part Fill, as the JSON's does: a control without a look draws no children.
+    parts = [scene_part("Fill", 4, 4, colorizer="Red")] + parts
+    shown = sorted({name for name, _, _ in panels})
+    skins = ("<Skins><Colorizers><Colorizer Name='Red' ColorType='Solid' Color='FFFF0000'/>"
+             "<Colorizer Name='Fade' ColorType='LinearGradient' Color='FF1C2428' GradientEndColor='FF20161C' "
+             "GradientStartX='0' GradientStartY='0' GradientEndX='0' GradientEndY='1'/></Colorizers>"
+             "<Parts>%s</Parts><Looks>%s</Looks><LookLists>%s"
+             "<LookList Name='Main' NumLooks='1'><Look Name='LookFill' Index='0'/></LookList></LookLists>"
+             "<Skin Name='Default'><SubControl Class='%s' Name='main' %s><Skin Name='Main' LookList='Main'/>%s"
+             "</SubControl></Skin></Skins>") % (
+        "".join(part_element(part) for part in parts),
+        "".join("<Look Name='Look%s'><ClientPart Name='%s' OffsetLeft='0' OffsetTop='0' OffsetRight='0' "
+                "OffsetBottom='0'/></Look>" % (name, name) for name in ["Fill"] + shown),
+        "".join("<LookList Name='Show%s' NumLooks='1'><Look Name='Look%s' Index='0'/></LookList>" % (name, name)
+                for name in shown),
+        PANEL, xml_size(*window),
+        "".join("<SubControl Class='%s' Name='p%d' %s><Skin Name='Show%s' LookList='Show%s'/></SubControl>"
+                % (PANEL, i, xml_size(w, h), name, name) for i, (name, w, h) in enumerate(panels)))
+    return frame([("StringTables.xml", "<Root/>"), ("FrameworkStrings.xml", "<Root/>"), ("Skins.xml", skins)] +
+                 [("Images/" + name, data.decode("latin-1")) for name, data in images])
+
+
+MAIN_WINDOW = (1190, 725)
+
+
+def shape_part_size(xml, width, height):
+    """A gradient part of a size no drawing surface can hold, shown by one panel."""
+    scene = scene_xml if xml else scene_json
+    return scene(MAIN_WINDOW, [scene_part("Huge", width, height, colorizer="Fade")],
+                 [("Huge", 100, 100)], [])
+
+
+def shape_gradient_parts(xml, count, side):
+    """Gradient parts of side x side pixels, each shown by a panel: each is a bitmap of its size."""
+    scene = scene_xml if xml else scene_json
+    return scene(MAIN_WINDOW, [scene_part("Fade%d" % i, side, side, colorizer="Fade") for i in range(count)],
+                 [("Fade%d" % i, 100, 100) for i in range(count)], [])
+
+
+def shape_main_window(xml, side):
+    """The main window's size set to side x side pixels, one panel filling most of it."""
+    scene = scene_xml if xml else scene_json
+    return scene((side, side), [scene_part("Wash", 4, 4, colorizer="Red")], [("Wash", side - 10, side - 10)], [])
+
+
+def shape_recoloured_image(xml, copies, width, height):
+    """Parts recolouring the whole of one image (a one-bit PNG of width x height), each shown by a
+    panel: each recoloured copy is a bitmap of the image's size."""
+    scene = scene_xml if xml else scene_json
+    return scene(MAIN_WINDOW, [scene_part("Copy%d" % i, width, height, image="large.png", colorizer="Red")
+                               for i in range(copies)],
+                 [("Copy%d" % i, 100, 100) for i in range(copies)], [("large.png", png_1bit(width, height))])
+
+
+def shape_image_distinct_sizes(xml, panels, width, height):
+    """One image (a one-bit PNG of width x height) drawn whole, stretched, by panels of distinct
+    sizes: each size draws it anew."""
+    scene = scene_xml if xml else scene_json
+    return scene(MAIN_WINDOW, [scene_part("Large", width, height, image="large.png")],
+                 [("Large", 200 + i, 100 + i) for i in range(panels)], [("large.png", png_1bit(width, height))])
+
+
+def shape_small_image_stretched(xml, panels, side, window):
+    """A 2 x 2 image stretched over panels of about side x side pixels, in a window of window x
+    window pixels."""
+    scene = scene_xml if xml else scene_json
+    return scene((window, window), [scene_part("Dot", 2, 2, image="dot.png")],
+                 [("Dot", side + i, side - i) for i in range(panels)], [("dot.png", png_1bit(2, 2))])
+
+
+def xml_image_window(images):
+    """XML skins of one window whose panels each show a part cut from one of the images."""
+    return scene_xml(MAIN_WINDOW, [scene_part("Image%d" % i, 4, 4, image=name) for i, (name, _) in enumerate(images)],
+                     [("Image%d" % i, 100, 100) for i in range(len(images))], images)
 
 
 # ---- Texts and fonts ----
@@ -533,7 +690,27 @@ SHAPES = [
     ("image_empty_chunks", shape_image_empty_chunks, (5000,), [(740000,)]),
     ("image_damaged", shape_image_damaged, (), []),
     ("xml_images_beside_refused_json", shape_xml_images_beside_refused_json, (4, 8192), []),
+    ("xml_image_lying_header", shape_xml_image_lying_header, (64,), [(9000,)]),
+    ("xml_image_empty_chunks", shape_xml_image_empty_chunks, (5000,), [(740000,)]),
+    ("xml_image_damaged", shape_xml_image_damaged, (), []),
 ]
+
+# What drawing a window makes, each shape in JSON and as XML skins: sizes no surface can hold,
+# bitmaps of the parts' sizes, a window's size, recoloured copies of one image, one image drawn at
+# many sizes, and a small image stretched over large panels. Hard links and named pipes cannot be
+# written in a seed, whose documents are regular files.
+for xml in (False, True):
+    SHAPES += [(("xml_" if xml else "") + name, make, (xml,) + seed, [(xml,) + size for size in sizes])
+               for name, make, seed, sizes in [
+        ("part_1073741820x268435455", shape_part_size, (1073741820, 268435455), []),
+        ("part_2p30x1", shape_part_size, (1 << 30, 1), []),
+        ("gradients_16000", shape_gradient_parts, (2, 16000), []),
+        ("gradient_32767", shape_gradient_parts, (1, 32767), []),
+        ("main_window_30000", shape_main_window, (30000,), []),
+        ("recoloured_image_8", shape_recoloured_image, (8, 6000, 5000), []),
+        ("image_sizes_300", shape_image_distinct_sizes, (140, 2000, 1500), [(300, 6000, 5000)]),
+        ("image_stretched_16", shape_small_image_stretched, (16, 8000, MAIN_WINDOW[0]), [(16, 8000, 8000)]),
+    ]]
 
 
 def main():
@@ -551,7 +728,9 @@ def main():
     for name, make, seed, sizes in SHAPES:
         if full:
             for arguments in sizes:
-                written["%s_%s.txt" % (name, "_".join(str(a) for a in arguments))] = make(*arguments)
+                # The form (JSON or XML) is in the name already.
+                values = [str(a) for a in arguments if not isinstance(a, bool)]
+                written["%s_%s.txt" % (name, "_".join(values))] = make(*arguments)
         else:
             written["%s.txt" % name] = make(*seed)
     for file_name, text in written.items():
