@@ -122,6 +122,8 @@ function(zr_add_fuzz_target name)
   elseif(NOT ZR_SANITIZER STREQUAL "thread")
     add_executable(replay_${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
     target_link_libraries(replay_${name} PRIVATE zr_options ${ARG_LIBS} zr_fatal_signal_stack)
+    # A target may allow its replay, which runs among the tests, more of what the machine sets.
+    target_compile_definitions(replay_${name} PRIVATE ZR_FUZZ_REPLAY=1)
     add_test(NAME fuzz_replay.${name} COMMAND replay_${name} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "${ARG_LABELS};fuzz_replay" TIMEOUT 300)
   endif()

@@ -188,7 +188,11 @@ using String = StringT<wchar_t, char>;
 // 17 times for the normal seeds. The heaviest seed, a window at the bounds of the framework
 // (nine levels of three controls whose deepest skin holds 26 look entries) takes 0.65 s in the
 // default build and 4.2 s in the fuzzing build; two images of the load's pixel bound decoded and
-// drawn, 1.0 s and 1.7 s.
+// drawn, 1.0 s and 1.7 s. The replay of the seeds runs among the tests, on whatever machine runs
+// them and beside whatever else runs there, which may well take two or three times as long as
+// the machine these figures come from: it is allowed four times the bound, which a cost that
+// grows with what a tree hides still passes (an image whose header says 8 x 8 over 9 GB of zeros,
+// inflated whole when first drawn, took 27 s).
 struct SBound {
   const char *what;
   double perByte;
@@ -218,7 +222,12 @@ constexpr uint64_t kBuildSlowdown = 1;
 #else
 constexpr uint64_t kBuildSlowdown = 1;
 #endif
-constexpr uint64_t kProcessorMicrosecondsAllowed = 3000000 * kBuildSlowdown;
+#if defined(ZR_FUZZ_REPLAY)
+constexpr uint64_t kMachineMargin = 4;
+#else
+constexpr uint64_t kMachineMargin = 1;
+#endif
+constexpr uint64_t kProcessorMicrosecondsAllowed = 3000000 * kBuildSlowdown * kMachineMargin;
 // The load of the tree: the application document with every document it names.
 constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000 + 2 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000 + 128 * kLoadLookEntriesAllowed};
