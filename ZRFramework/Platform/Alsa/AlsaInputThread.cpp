@@ -77,10 +77,12 @@ void LAlsaInputThread::Fail(int error) {
                                std::string(std::strerror(error)) + "\n");
   {
     std::lock_guard<std::mutex> lock(mInputsMutex);
-    mFailed.store(true);
     for (auto &entry : mInputs) {
       entry.second->failed.store(true);
     }
+    // Last: whoever sees the thread failed (HasFailed reads it without the lock) finds every
+    // input it had marked failed already.
+    mFailed.store(true);
   }
 }
 

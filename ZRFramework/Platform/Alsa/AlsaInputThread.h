@@ -71,7 +71,8 @@ class LAlsaInputThread {
   // added after the thread has failed is marked failed at once.
   void AddInput(int localPort, std::shared_ptr<AlsaInputState> input);
   void RemoveInput(int localPort);
-  // Whether the thread has stopped for good after a failure.
+  // Whether the thread has stopped for good after a failure; every input it held is marked
+  // failed by then.
   bool HasFailed() const { return mFailed.load(); }
 
  private:
