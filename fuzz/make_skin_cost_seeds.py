@@ -452,7 +452,7 @@ def scene_xml(window, parts, panels, images):
 MAIN_WINDOW = (1190, 725)
 
 
-def shape_part_size(xml, width, height):
+def shape_surface_size(xml, width, height):
     """A gradient part of a size no drawing surface can hold, shown by one panel."""
     scene = scene_xml if xml else scene_json
     return scene(MAIN_WINDOW, [scene_part("Huge", width, height, colorizer="Fade")],
@@ -702,8 +702,8 @@ SHAPES = [
 for xml in (False, True):
     SHAPES += [(("xml_" if xml else "") + name, make, (xml,) + seed, [(xml,) + size for size in sizes])
                for name, make, seed, sizes in [
-        ("part_1073741820x268435455", shape_part_size, (1073741820, 268435455), []),
-        ("part_2p30x1", shape_part_size, (1 << 30, 1), []),
+        ("gradient_past_surface_1073741820x268435455", shape_surface_size, (1073741820, 268435455), []),
+        ("gradient_past_surface_2p30x1", shape_surface_size, (1 << 30, 1), []),
         ("gradients_16000", shape_gradient_parts, (2, 16000), []),
         ("gradient_32767", shape_gradient_parts, (1, 32767), []),
         ("main_window_30000", shape_main_window, (30000,), []),
