@@ -104,6 +104,15 @@ function(zr_add_test_area name)
       LABELS "${labels}"
       TIMEOUT ${ZR_TEST_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    # Under the address sanitizer's strict string checks every strspn reads the whole rest of
+    # its string: GTK's style-sheet parser calls it all along the theme's text, which made
+    # loading the theme quadratic, about half of what a process that opens windows spent. The
+    # tests that need a display leave those checks to the other tests, which run the same code
+    # of ours with them.
+    if(ARG_GUI AND ZR_SANITIZER STREQUAL "address")
+      set_tests_properties(${test_name} PROPERTIES
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0")
+    endif()
   endforeach()
 endfunction()
 
