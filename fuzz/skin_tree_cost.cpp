@@ -59,6 +59,7 @@
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
 #include "ZRFramework/Renderer/RectRegion.h"
 #include "ZRFramework/Renderer/RendererServices.h"
+#include "ZRFramework/Utilities/Sanitizers.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 #include "tools/descriptor_lint/CreationCheck.h"
 
@@ -211,17 +212,7 @@ constexpr int32_t kMainWindowHeight = 725;
 constexpr uint64_t kWindowSurfaceBytes = 2 * 4 * uint64_t{kMonitorWidth} * kMonitorHeight;
 constexpr uint64_t kDrawnBytesAllowed = 4 * uint64_t{kMaxSkinTreePixels};
 constexpr uint64_t kLibraryBytesAllowed = uint64_t{512} << 20;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint64_t kBuildSlowdown = 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr uint64_t kBuildSlowdown = 20;
-#else
-constexpr uint64_t kBuildSlowdown = 1;
-#endif
-#else
-constexpr uint64_t kBuildSlowdown = 1;
-#endif
+constexpr uint64_t kBuildSlowdown = kAddressSanitizer ? 20 : 1;
 #if defined(ZR_FUZZ_REPLAY)
 constexpr uint64_t kMachineMargin = 4;
 #else

@@ -9,21 +9,12 @@
 #include "ZRFramework/Application/FrameworkHost.h"
 #include "ZRFramework/Application/SkinRoot.h"
 #include "ZRFramework/Platform/UserLanguage.h"
+#include "ZRFramework/Utilities/Sanitizers.h"
 
 namespace ProgramMainDetail {
 
 // Builds with a leak checker let go of everything at the end, so that it sees what is left.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
-#else
-constexpr bool kLeakChecked = false;
-#endif
+constexpr bool kLeakChecked = ZR::kAddressSanitizer;
 
 }  // namespace ProgramMainDetail
 

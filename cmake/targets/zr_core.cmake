@@ -44,8 +44,10 @@ set(ZR_LIB_SOURCES
   ZRFramework/Notification/NotificationQueue.cpp
 )
 # The folders' headers without a source of their own (arrays, buffers, sizes, polylines,
-# rectangle lists) are the core's; the bitmaps' are zr_render's.
+# rectangle lists, which sanitizer the build runs under) are the core's; the bitmaps' are
+# zr_render's.
 set(ZR_LIB_HEADER_FOLDERS
+  ZRFramework/Utilities
   ZRFramework/Utilities/Graphics
   ZRFramework/Utilities/Storage
 )

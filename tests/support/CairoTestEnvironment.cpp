@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "ZRFramework/Utilities/Sanitizers.h"
 #include "tests/support/WaitLimits.h"
 
 namespace {
@@ -18,17 +19,7 @@ namespace {
 // Only a leak checker needs the caches emptied. Emptying them races with the text library's
 // font thread now and then (cairo then aborts on a font still in its cache at exit), so builds
 // without one leave them alone.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLeakChecked = true;
-#else
-constexpr bool kLeakChecked = false;
-#endif
-#else
-constexpr bool kLeakChecked = false;
-#endif
+constexpr bool kLeakChecked = ZR::kAddressSanitizer;
 
 class CairoLibrariesEnvironment : public testing::Environment {
  public:

@@ -17,14 +17,8 @@
 
 #include "tests/support/WaitLimits.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZR_CHILD_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZR_CHILD_LEAK_CHECK 1
-#endif
-#endif
-#ifdef ZR_CHILD_LEAK_CHECK
+#include "ZRFramework/Utilities/Sanitizers.h"
+#ifdef ZR_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -103,7 +97,7 @@ LGuiChild::LGuiChild(const std::function<std::string()> &body) {
     } catch (const std::exception &) {
       status = 1;
     }
-#ifdef ZR_CHILD_LEAK_CHECK
+#ifdef ZR_ADDRESS_SANITIZER
     // _exit skips the leak check that a normal exit runs; the child's own code is checked here
     // (it ends the child with an error status when something leaked).
     __lsan_do_leak_check();

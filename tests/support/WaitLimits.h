@@ -11,19 +11,11 @@
 #include <chrono>
 #include <thread>
 
+#include "ZRFramework/Utilities/Sanitizers.h"
+
 namespace ZR::Testing {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr int kSanitizerSlowdown = 3;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr int kSanitizerSlowdown = 3;
-#else
-inline constexpr int kSanitizerSlowdown = 1;
-#endif
-#else
-inline constexpr int kSanitizerSlowdown = 1;
-#endif
+inline constexpr int kSanitizerSlowdown = kAddressSanitizer || kThreadSanitizer ? 3 : 1;
 
 // The longest a test waits for something that should happen.
 inline constexpr std::chrono::milliseconds kWaitLimit =

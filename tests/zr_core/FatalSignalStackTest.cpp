@@ -13,26 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ZRFramework/Utilities/Sanitizers.h"
 #include "tools/support/FatalSignalStack.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZR_STACK_TEST_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZR_STACK_TEST_SANITIZER 1
-#endif
-#endif
 
 namespace ZR::Testing {
 namespace {
 
-#ifdef ZR_STACK_TEST_SANITIZER
 // The sanitizers take the memory faults over: they print the stack in their own report and end
 // the process their own way (an abort or an exit code, as their options say).
-constexpr bool kSanitizerTakesFaults = true;
-#else
-constexpr bool kSanitizerTakesFaults = false;
-#endif
+constexpr bool kSanitizerTakesFaults = kAddressSanitizer || kThreadSanitizer;
 
 // Read through volatile, so that no compiler turns the faults below into something else.
 volatile uintptr_t gUnmappedAddress = 16;

@@ -13,6 +13,7 @@
 
 #include "ZRFramework/ControlBase/FontText.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/Utilities/Sanitizers.h"
 #include "tests/support/FixedAdvanceMeasurementRenderer.h"
 #include "tests/support/RendererServicesDouble.h"
 #include "tests/zr_skin/SkinTestSupport.h"
@@ -217,13 +218,7 @@ TEST_F(FontTextTest, WrappingMeasuresCharactersInLengthTimesLogarithm) {
 }
 
 // Whether the address sanitizer's allocator stands in for the C library's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedHeap = true;
-#elif defined(__has_feature)
-constexpr bool kSanitizedHeap = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitizedHeap = false;
-#endif
+constexpr bool kSanitizedHeap = kAddressSanitizer;
 
 // Bytes the C library's allocator has handed out and not taken back.
 int64_t HeldBytes() {

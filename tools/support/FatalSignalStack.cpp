@@ -20,14 +20,8 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZR_FATAL_SIGNAL_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZR_FATAL_SIGNAL_SANITIZER 1
-#endif
-#endif
-#ifdef ZR_FATAL_SIGNAL_SANITIZER
+#include "ZRFramework/Utilities/Sanitizers.h"
+#if defined(ZR_ADDRESS_SANITIZER) || defined(ZR_THREAD_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -361,7 +355,7 @@ void OnFatalSignal(int signal, siginfo_t *info, void *context) {
   raise(signal);
 }
 
-#ifdef ZR_FATAL_SIGNAL_SANITIZER
+#if defined(ZR_ADDRESS_SANITIZER) || defined(ZR_THREAD_SANITIZER)
 void OnSanitizerDeath() { gSanitizerReported.store(true); }
 #endif
 
@@ -412,7 +406,7 @@ void InstallFatalSignalStack() {
       sigaction(signal, &action, nullptr);
     }
   }
-#ifdef ZR_FATAL_SIGNAL_SANITIZER
+#if defined(ZR_ADDRESS_SANITIZER) || defined(ZR_THREAD_SANITIZER)
   __sanitizer_set_death_callback(&OnSanitizerDeath);
 #endif
 }

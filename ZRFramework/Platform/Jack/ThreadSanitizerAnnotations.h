@@ -2,15 +2,9 @@
 // libjack hands our objects to its own threads (process, notifications) and orders that through
 // its own synchronisation, which the thread sanitizer cannot see because libjack is not built
 // with it. These mark the hand-over points for it; in other builds they are nothing.
-#if defined(__SANITIZE_THREAD__)
-#define ZR_TSAN_ANNOTATE 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZR_TSAN_ANNOTATE 1
-#endif
-#endif
+#include "ZRFramework/Utilities/Sanitizers.h"
 
-#if defined(ZR_TSAN_ANNOTATE)
+#if defined(ZR_THREAD_SANITIZER)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -19,13 +13,13 @@ namespace ZR {
 // Everything this thread did before is visible to a thread that later calls
 // TsanSeeHandOver on the same address.
 inline void TsanHandOver([[maybe_unused]] const void *address) {
-#if defined(ZR_TSAN_ANNOTATE)
+#if defined(ZR_THREAD_SANITIZER)
   __tsan_release(const_cast<void *>(address));
 #endif
 }
 
 inline void TsanSeeHandOver([[maybe_unused]] const void *address) {
-#if defined(ZR_TSAN_ANNOTATE)
+#if defined(ZR_THREAD_SANITIZER)
   __tsan_acquire(const_cast<void *>(address));
 #endif
 }
