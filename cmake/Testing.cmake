@@ -61,6 +61,30 @@ if(ZR_SANITIZER)
   math(EXPR ZR_TEST_TIMEOUT "${ZR_TEST_TIMEOUT} * 3")
 endif()
 
+# zr_add_shared_test_source(<source> [LIBS ...])
+# A test-support source that several test executables list among their sources (a helper for
+# windows on the X server, say), compiled once per build as test code, into objects that each of
+# those executables links in place of the source. In each executable's batches it was compiled
+# again, about a second of processor time per executable and source; on its own it also keeps
+# the file-local names and the macros of the headers it includes (Xlib's) to itself. LIBS give
+# the headers it includes; the executables link what its code calls, as they did.
+function(zr_add_shared_test_source source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(path ${source} ABSOLUTE)
+  get_filename_component(stem ${path} NAME_WE)
+  set(objects zr_shared_test_${stem})
+  add_library(${objects} OBJECT EXCLUDE_FROM_ALL ${path})
+  target_link_libraries(${objects} PRIVATE zr_options zr_test_support GTest::gmock ${ARG_LIBS})
+  # Compiled as the executables' own sources are: position-independent executable code (for
+  # which the precompiled header is made), not a library's.
+  set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${objects} PRIVATE -fPIE ${ZR_TEST_CODE_OPTIONS})
+  if(TARGET zr_test_pch)
+    target_precompile_headers(${objects} REUSE_FROM zr_test_pch)
+  endif()
+  set_property(GLOBAL PROPERTY ZR_SHARED_TEST_SOURCE_${path} ${objects})
+endfunction()
+
 # zr_add_test_area(<executable> LABELS <label>... SOURCES ... LIBS ... [THREADED] [GUI])
 # One test executable per area; every test in it carries the area's labels and may use the
 # test-support library (tests/support).
@@ -69,10 +93,23 @@ function(zr_add_test_area name)
   if(ZR_SANITIZER STREQUAL "thread" AND NOT ARG_THREADED)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  # The shared test sources among them (zr_add_shared_test_source) are linked as the objects
+  # compiled once for every executable that lists them.
+  set(sources)
+  set(shared)
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(path ${source} ABSOLUTE)
+    get_property(objects GLOBAL PROPERTY ZR_SHARED_TEST_SOURCE_${path})
+    if(objects)
+      list(APPEND shared ${objects})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
   # The shared main (tests/support/TestMain.cpp) prints the stack of a fatal signal.
   target_link_libraries(${name} PRIVATE zr_options zr_test_support ${ARG_LIBS} GTest::gmock
-                        zr_test_main)
+                        zr_test_main ${shared})
   target_compile_options(${name} PRIVATE ${ZR_TEST_CODE_OPTIONS})
   if(ZR_UNITY_TESTS AND NOT (DEFINED ZR_TEST_UNITY AND NOT ZR_TEST_UNITY))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
@@ -129,8 +166,8 @@ function(zr_add_fuzz_target name)
     # scripts/fuzz finds every target in one folder.
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   elseif(NOT ZR_SANITIZER STREQUAL "thread")
-    add_executable(replay_${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-    target_link_libraries(replay_${name} PRIVATE zr_options ${ARG_LIBS} zr_fatal_signal_stack)
+    add_executable(replay_${name} ${ARG_SOURCE})
+    target_link_libraries(replay_${name} PRIVATE zr_options ${ARG_LIBS} zr_fuzz_replay_main)
     # A target may allow its replay, which runs among the tests, more of what the machine sets.
     target_compile_definitions(replay_${name} PRIVATE ZR_FUZZ_REPLAY=1)
     add_test(NAME fuzz_replay.${name} COMMAND replay_${name} ${corpus})

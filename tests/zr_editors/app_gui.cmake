@@ -24,10 +24,6 @@ if(NOT ZR_SANITIZER STREQUAL "thread" AND NOT ZR_SANITIZER STREQUAL "fuzzer")
     GUI)
   add_dependencies(zr_editors_app_gui_tests zr_editors_app_request_program trx88-editor
     trx88_editor_artwork)
-  # The X helpers keep file-local names of the same spelling: each is compiled on its own.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/WindowReadback.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp
-    TARGET_DIRECTORY zr_editors_app_gui_tests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_definitions(zr_editors_app_gui_tests PRIVATE
     ZR_TEST_EDITOR_PROGRAM="$<TARGET_FILE:trx88-editor>"
     ZR_TEST_REQUEST_PROGRAM="$<TARGET_FILE:zr_editors_app_request_program>")

@@ -15,8 +15,4 @@ zr_add_test_area(zr_editors_gui_tests LABELS zr_editors
   GUI)
 if(TARGET zr_editors_gui_tests)
   add_dependencies(zr_editors_gui_tests trx88_editor_artwork)
-  # The X helpers keep file-local names of the same spelling: each is compiled on its own.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/WindowReadback.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/X11TopLevel.cpp
-    TARGET_DIRECTORY zr_editors_gui_tests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()
