@@ -84,25 +84,41 @@ option(ZR_UNITY_LIBRARIES "Compile the sources of each library in batches" ON)
 set(ZR_UNITY_LIBRARY_BATCH 32 CACHE STRING "Library sources per batch")
 
 # Builds the library that cmake/targets/<name>.cmake describes: it sets ZR_LIB_SOURCES,
-# ZR_LIB_SOURCES_APART, ZR_LIB_DEPS and, for the layering check alone, ZR_LIB_HEADERS and
-# ZR_LIB_HEADER_FOLDERS (cmake/targets/README.md).
+# ZR_LIB_SOURCES_APART, ZR_LIB_SOURCES_BATCHED_APART, ZR_LIB_DEPS and, for the layering check
+# alone, ZR_LIB_HEADERS and ZR_LIB_HEADER_FOLDERS (cmake/targets/README.md).
 function(zr_add_program_library name)
   set(ZR_LIB_SOURCES)
   set(ZR_LIB_HEADERS)
   set(ZR_LIB_HEADER_FOLDERS)
   set(ZR_LIB_DEPS)
   set(ZR_LIB_SOURCES_APART)
+  set(ZR_LIB_SOURCES_BATCHED_APART)
   include(${CMAKE_SOURCE_DIR}/cmake/targets/${name}.cmake)
   if(NOT ZR_LIB_SOURCES)
     return()  # a library that has no source yet is not built
   endif()
   zr_add_library(${name} SOURCES ${ZR_LIB_SOURCES} DEPS ${ZR_LIB_DEPS})
   if(ZR_UNITY_LIBRARIES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_LIBRARY_BATCH})
-    if(ZR_LIB_SOURCES_APART)
-      set_source_files_properties(${ZR_LIB_SOURCES_APART} PROPERTIES
-                                  SKIP_UNITY_BUILD_INCLUSION ON)
+    # The batches are named: the library's sources in order, ZR_UNITY_LIBRARY_BATCH to a batch;
+    # those that would clash with them there but not with each other in one batch of their own,
+    # which spares each of them parsing the headers again; those that clash with any neighbour
+    # in none (compiled on their own).
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    set(batch 0)
+    set(count 0)
+    foreach(source IN LISTS ZR_LIB_SOURCES)
+      if(source IN_LIST ZR_LIB_SOURCES_APART OR source IN_LIST ZR_LIB_SOURCES_BATCHED_APART)
+        continue()
+      endif()
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${batch})
+      math(EXPR count "${count} + 1")
+      if(count EQUAL ZR_UNITY_LIBRARY_BATCH)
+        math(EXPR batch "${batch} + 1")
+        set(count 0)
+      endif()
+    endforeach()
+    if(ZR_LIB_SOURCES_BATCHED_APART)
+      set_source_files_properties(${ZR_LIB_SOURCES_BATCHED_APART} PROPERTIES UNITY_GROUP apart)
     endif()
   endif()
 endfunction()

@@ -15,8 +15,9 @@ set(ZR_LIB_SOURCES
   Panel/UI/DriverCommon/PresetFileFormat.cpp
   Panel/UI/DriverCommon/PresetManager.cpp
 )
-# Compiled on their own: their file-local names clash with their neighbours' in a batch.
-set(ZR_LIB_SOURCES_APART
+# Batched apart: their file-local names clash with their neighbours' in the library's batch, not
+# with each other's.
+set(ZR_LIB_SOURCES_BATCHED_APART
   Panel/Engine/PresetEditorCommon/PresetSysEx.cpp
   Panel/UI/DriverCommon/PresetManager.cpp
 )

@@ -32,9 +32,9 @@ set(ZR_LIB_SOURCES
   Panel/UI/PresetEditorCommon/PresetTransfer.cpp
   Panel/UI/PresetEditorCommon/SendPresetToMidiDeviceDlg.cpp
 )
-# Compiled on their own: their file-local names (texts, folders, child names) are common ones
-# that a neighbour in a batch may use too.
-set(ZR_LIB_SOURCES_APART
+# Batched apart: their file-local names (texts, folders, child names) are common ones that a
+# neighbour in the library's batch may use too; they do not clash with each other.
+set(ZR_LIB_SOURCES_BATCHED_APART
   Panel/UI/DeviceView.cpp
   Panel/UI/GlobalSettingsDialog.cpp
   Panel/UI/MainControl.cpp

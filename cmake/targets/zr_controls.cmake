@@ -46,8 +46,9 @@ set(ZR_LIB_SOURCES
   ZRFramework/Controls/ToolTip.cpp
   ZRFramework/Controls/TreeView.cpp
 )
-# Compiled on their own: their file-local names clash with their neighbours' in a batch.
-set(ZR_LIB_SOURCES_APART
+# Batched apart: their file-local names clash with their neighbours' in the library's batch, not
+# with each other's.
+set(ZR_LIB_SOURCES_BATCHED_APART
   ZRFramework/Controls/ComboSlider.cpp
   ZRFramework/Controls/ListBox.cpp
   ZRFramework/Controls/ListBoxItem.cpp

@@ -37,8 +37,9 @@ set(ZR_LIB_SOURCES
   ZRFramework/Utilities/Graphics/PixelBufferPremultiplied.cpp
   ZRFramework/Utilities/Graphics/PngDecoder.cpp
 )
-# Compiled on their own: their file-local names clash with their neighbours' in a batch.
-set(ZR_LIB_SOURCES_APART
+# Batched apart: their file-local names clash with their neighbours' in the library's batch, not
+# with each other's.
+set(ZR_LIB_SOURCES_BATCHED_APART
   ZRFramework/Renderer/FontRenderer/FontFileInfo.cpp
   ZRFramework/Renderer/Gdi/GDIRenderer.cpp
   ZRFramework/Renderer/OpenGL/GLRenderContextInfo.cpp
