@@ -16,7 +16,7 @@ set(ZR_TEST_SHARDS 4 CACHE STRING "Number of ctest entries each test executable 
 # is compiled apart from the batches, so a fragment defines its macros for its whole folder
 # (add_compile_definitions).
 option(ZR_UNITY_TESTS "Compile the sources of each test and benchmark executable in batches" ON)
-set(ZR_UNITY_TEST_BATCH 32 CACHE STRING "Test sources per batch")
+set(ZR_UNITY_TEST_BATCH 64 CACHE STRING "Test sources per batch")
 
 # The tests' own sources are compiled without optimisation in every configuration; the code they
 # test keeps its configuration's level (and the benchmarks theirs). GoogleTest's macros expand to
