@@ -64,10 +64,10 @@ endif()
 # zr_add_shared_test_source(<source> [LIBS ...])
 # A test-support source that several test executables list among their sources (a helper for
 # windows on the X server, say), compiled once per build as test code, into objects that each of
-# those executables links in place of the source. In each executable's batches it was compiled
-# again, about a second of processor time per executable and source; on its own it also keeps
-# the file-local names and the macros of the headers it includes (Xlib's) to itself. LIBS give
-# the headers it includes; the executables link what its code calls, as they did.
+# those executables links in place of the source. Compiled in each executable's batches, it
+# would cost about a second of processor time per executable; on its own it also keeps its
+# file-local names and the macros of the headers it includes (Xlib's) to itself. LIBS give the
+# headers it includes; the executables link what its code calls.
 function(zr_add_shared_test_source source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   get_filename_component(path ${source} ABSOLUTE)
