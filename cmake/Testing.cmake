@@ -61,6 +61,15 @@ if(ZR_SANITIZER)
   math(EXPR ZR_TEST_TIMEOUT "${ZR_TEST_TIMEOUT} * 3")
 endif()
 
+# Compiles a target's sources as the tests' own code: at ZR_TEST_CODE_OPTIONS, and under clang
+# with the tests' precompiled header, whose flags the target's must match.
+function(zr_compile_as_test_code target)
+  target_compile_options(${target} PRIVATE ${ZR_TEST_CODE_OPTIONS})
+  if(TARGET zr_test_pch)
+    target_precompile_headers(${target} REUSE_FROM zr_test_pch)
+  endif()
+endfunction()
+
 # zr_add_shared_test_source(<source> [LIBS ...])
 # A test-support source that several test executables list among their sources (a helper for
 # windows on the X server, say), compiled once per build as test code, into objects that each of
@@ -78,10 +87,8 @@ function(zr_add_shared_test_source source)
   # Compiled as the executables' own sources are: position-independent executable code (for
   # which the precompiled header is made), not a library's.
   set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_compile_options(${objects} PRIVATE -fPIE ${ZR_TEST_CODE_OPTIONS})
-  if(TARGET zr_test_pch)
-    target_precompile_headers(${objects} REUSE_FROM zr_test_pch)
-  endif()
+  target_compile_options(${objects} PRIVATE -fPIE)
+  zr_compile_as_test_code(${objects})
   set_property(GLOBAL PROPERTY ZR_SHARED_TEST_SOURCE_${path} ${objects})
 endfunction()
 
@@ -110,13 +117,10 @@ function(zr_add_test_area name)
   # The shared main (tests/support/TestMain.cpp) prints the stack of a fatal signal.
   target_link_libraries(${name} PRIVATE zr_options zr_test_support ${ARG_LIBS} GTest::gmock
                         zr_test_main ${shared})
-  target_compile_options(${name} PRIVATE ${ZR_TEST_CODE_OPTIONS})
+  zr_compile_as_test_code(${name})
   if(ZR_UNITY_TESTS AND NOT (DEFINED ZR_TEST_UNITY AND NOT ZR_TEST_UNITY))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${ZR_UNITY_TEST_BATCH})
-  endif()
-  if(TARGET zr_test_pch)
-    target_precompile_headers(${name} REUSE_FROM zr_test_pch)
   endif()
   set(labels ${ARG_LABELS})
   if(ARG_GUI)
