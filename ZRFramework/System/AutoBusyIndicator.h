@@ -3,7 +3,7 @@
 // controller, a skin change): while it lives, the window the user works in shows the wait
 // cursor and the status bar the operation's text. The thread takes no events meanwhile: clicks
 // made then reach the windows afterwards or not at all, but a request to close a window is
-// carried out when the guard ends.
+// carried out when the outermost guard ends.
 #include <string_view>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
@@ -20,9 +20,10 @@ class CAutoBusyIndicator {
   // the operation starts; the cursor is on the display when it returns. Without application
   // services it does nothing.
   explicit CAutoBusyIndicator(std::string_view statusText);
-  // Puts the previous cursor back on the same root window, queues the status bar's default
-  // text and carries out the close requests made for the program's windows while it lived.
-  // Nested guards so restore their cursors in reverse order.
+  // Puts the previous cursor back on the same root window and queues the status bar's default
+  // text; the outermost guard then carries out the close requests made for the program's
+  // windows while it lived, a nested one leaves them to it. Nested guards so restore their
+  // cursors in reverse order.
   ~CAutoBusyIndicator();
   CAutoBusyIndicator(const CAutoBusyIndicator &) = delete;
   CAutoBusyIndicator &operator=(const CAutoBusyIndicator &) = delete;

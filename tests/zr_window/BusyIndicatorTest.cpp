@@ -1,8 +1,10 @@
 // The busy guard: the wait cursor on the window the user works in, the status text, one idle
-// pass, and everything put back in the right order.
+// pass, everything put back in the right order, and the close requests carried out by the
+// outermost guard alone.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,21 @@ namespace {
 using Testing::CFakeWindowBackend;
 using Testing::CWindowAppServicesDouble;
 
+// Counts the times a window asks for the close requests that wait to be carried out.
+class CCloseCountingBackend : public CFakeWindowBackend {
+ public:
+  explicit CCloseCountingBackend(int &deliveries) : mDeliveries(deliveries) {}
+  void DeliverWaitingCloseRequests() override { ++mDeliveries; }
+
+ private:
+  int &mDeliveries;
+};
+
 class BusyIndicatorTest : public ::testing::Test {
  protected:
   // A window with its root window, listed with the application.
   RCPtr<OSWindow> MakeWindow(CFakeWindowBackend *&backend) {
-    auto owned = std::make_unique<CFakeWindowBackend>();
+    auto owned = std::make_unique<CCloseCountingBackend>(mCloseDeliveries);
     backend = owned.get();
     RCPtr<OSWindow> window(new OSWindow(std::move(owned)));
     EXPECT_TRUE(window->CreateEx(SWindowCreateParams()));
@@ -37,6 +49,7 @@ class BusyIndicatorTest : public ::testing::Test {
   CWindowAppServicesDouble mServices;
   CAutoApplicationServices mInstalled{&mServices};
   std::vector<RCPtr<OSWindow>> mWindows;
+  int mCloseDeliveries = 0;
   int mWait = 0;   // stands for the wait cursor
   int mArrow = 0;  // a cursor set before the guards
 };
@@ -63,6 +76,40 @@ TEST_F(BusyIndicatorTest, NestedGuardsShowTheWaitCursorAndRestoreInReverseOrder)
                                       "reset queued"}));
   // One idle pass each, as first passes.
   EXPECT_EQ(mServices.mIdlePasses, std::vector<bool>({true, true}));
+}
+
+// A close carried out in the middle of an operation would take a window from under the code
+// that runs it: the guards nested in an operation leave the close requests to the outermost.
+TEST_F(BusyIndicatorTest, OnlyTheOutermostGuardCarriesOutTheCloseRequests) {
+  CFakeWindowBackend *mainBackend = nullptr;
+  CFakeWindowBackend *dialogBackend = nullptr;
+  mWindows.push_back(MakeWindow(mainBackend));
+  mWindows.push_back(MakeWindow(dialogBackend));
+  // A second operation after the first finds no guard left over from it.
+  for (int operation = 0; operation < 2; ++operation) {
+    {
+      CAutoBusyIndicator outer("outer");
+      {
+        CAutoBusyIndicator inner("inner");
+        // A nested guard on another window than the outer one's.
+        mServices.mActiveRootWindow = mWindows[1]->GetRootWindow();
+        { CAutoBusyIndicator innermost("innermost"); }
+        mServices.mActiveRootWindow = nullptr;
+      }
+      EXPECT_EQ(mCloseDeliveries, operation) << "a nested guard carried out the close requests";
+    }
+    EXPECT_EQ(mCloseDeliveries, operation + 1) << "the outermost guard left them waiting";
+  }
+}
+
+TEST_F(BusyIndicatorTest, AGuardWhoseIdlePassRaisedLeavesTheNextGuardOutermost) {
+  CFakeWindowBackend *backend = nullptr;
+  mWindows.push_back(MakeWindow(backend));
+  mServices.mOnIdle = [] { throw std::runtime_error("a handler failed"); };
+  EXPECT_THROW(CAutoBusyIndicator("raises"), std::runtime_error);
+  mServices.mOnIdle = nullptr;
+  { CAutoBusyIndicator busy("next"); }
+  EXPECT_EQ(mCloseDeliveries, 1);
 }
 
 TEST_F(BusyIndicatorTest, TheActiveRootWindowGetsTheCursorElseTheMainOne) {
