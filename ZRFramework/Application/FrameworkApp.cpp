@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -241,13 +242,17 @@ ZRRESULT LFrameworkApp::SetSkin(int32_t index) {
   if (index >= 0) mControlFactory->GetCurrentAppFont(face, size, style);
   mApplicationFont = LFont::GetFont(face, size, style);
 
+  // One guard round the whole loop: the close requests made meanwhile are carried out once every
+  // window has its new skin, where a guard for each window would close one in the middle of the
+  // loop and make it pass over the window after it.
+  std::optional<CAutoBusyIndicator> busy;
+  if (GetRootWindowCount() > 0) busy.emplace("Loading Skin...");
   const int32_t count = GetRootWindowCount();
   for (int32_t i = 0; i < count && i < GetRootWindowCount(); ++i) {
     const RCPtr<IRootWindow> window = mRootWindows[static_cast<size_t>(i)];
     LRootWindow *root = AsControlBaseWindow(window);
     // The descriptor editors keep the skin they edit in.
     if (root == nullptr || IsEditorRoot(*root)) continue;
-    CAutoBusyIndicator busy("Loading Skin...");
     IWindowOSServices *services = root->GetWindowServices();
     const bool wasActive = services != nullptr && services->IsActive();
     if (wasActive) root->ResetHover();
@@ -255,6 +260,7 @@ ZRRESULT LFrameworkApp::SetSkin(int32_t index) {
     root->RefreshFromWindow();
     if (wasActive) root->RestoreFocus();
   }
+  busy.reset();
 
   if (index >= 0) {
     if (IniFileInfo *file = GetSettingsFile(1)) {

@@ -1,8 +1,9 @@
 // The application object's framework layers without a display: the control classes start-up
-// registers, the skin it applies and stores, the exit request with and without consent, the
-// request to open the application descriptor editor, a handler that raises in the main loop, a
-// later start's command line, the idle pass over every root window, the windows' timers and what
-// wakes the sleeping loop, the elapsed time across the clock's wrap and the Alt+F4 binding.
+// registers, the skin it applies and stores, the re-skin of every window before a close that
+// waits, the exit request with and without consent, the request to open the application
+// descriptor editor, a handler that raises in the main loop, a later start's command line, the
+// idle pass over every root window, the windows' timers and what wakes the sleeping loop, the
+// elapsed time across the clock's wrap and the Alt+F4 binding.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -217,7 +218,7 @@ class ExitTest : public FrameworkAppTest {
  protected:
   void SetUp() override {
     mPreviousMaker = Platform::SetWindowBackendMaker([this] {
-      auto backend = std::make_unique<CFakeWindowBackend>();
+      std::unique_ptr<CFakeWindowBackend> backend = MakeBackend();
       mBackends.push_back(backend.get());
       return backend;
     });
@@ -242,6 +243,8 @@ class ExitTest : public FrameworkAppTest {
     GetApplicationNotificationCenter()->PostNotification(LNotification::Create(kNidAppExitReq));
     mApp->OnIdle(true);
   }
+  // The backend of each window the application makes.
+  virtual std::unique_ptr<CFakeWindowBackend> MakeBackend() { return std::make_unique<CFakeWindowBackend>(); }
 
   int mSkins = 1;
   Platform::WindowBackendMaker mPreviousMaker;
@@ -520,6 +523,59 @@ TEST_F(AppLoopTest, AWakeFromAnotherThreadRunsTheIdlePassOfAModalLoopWaitingInsi
   EXPECT_EQ(passesBeforeTheEnd, 1) << "the wake waited for the next input";
   mApp->mBeforeIdle = nullptr;
   opener->UnregisterAll();
+}
+
+// ---- The re-skin ----
+
+// Carries out the close requests that wait for the test's windows whenever one window asks, as
+// the toolkit's backend does for every window of the process.
+class CCloseRequestBackend : public CFakeWindowBackend {
+ public:
+  explicit CCloseRequestBackend(std::function<void()> deliver) : mDeliver(std::move(deliver)) {}
+  void DeliverWaitingCloseRequests() override { mDeliver(); }
+
+ private:
+  std::function<void()> mDeliver;
+};
+
+class ReskinTest : public ExitTest {
+ protected:
+  std::unique_ptr<CFakeWindowBackend> MakeBackend() override {
+    return std::make_unique<CCloseRequestBackend>([this] { DeliverCloseRequests(); });
+  }
+  void DeliverCloseRequests() {
+    std::vector<CFakeWindowBackend *> waiting;
+    waiting.swap(mCloseWaiting);
+    for (CFakeWindowBackend *backend : waiting) {
+      mBeforeClose();
+      if (backend->Exists()) backend->mSink->OnCloseRequest();
+    }
+  }
+
+  std::vector<CFakeWindowBackend *> mCloseWaiting;
+  std::function<void()> mBeforeClose = [] {};
+};
+
+// The user closes a window while the skin changes: the close comes once every window shows the
+// new skin, never in the middle, where the window would go from under the loop (and the loop,
+// its list shortened, could pass over the window after it).
+TEST_F(ReskinTest, EveryWindowTakesTheNewSkinBeforeAWaitingCloseIsCarriedOut) {
+  for (CFakeWindowBackend *backend : mBackends) backend->mInvalidations.clear();
+  const auto repainted = [this] {
+    std::vector<bool> each;
+    for (const CFakeWindowBackend *backend : mBackends) each.push_back(!backend->mInvalidations.empty());
+    return each;
+  };
+  std::vector<bool> repaintedAtTheClose;
+  mBeforeClose = [&] { repaintedAtTheClose = repainted(); };
+  mCloseWaiting.push_back(mBackends[1]);
+
+  ASSERT_EQ(mApp->SetSkin(0), S_OK);
+  EXPECT_EQ(repainted(), std::vector<bool>(3, true)) << "a window kept the old skin";
+  EXPECT_EQ(repaintedAtTheClose, std::vector<bool>(3, true)) << "the close came before the re-skin ended";
+  // The close was carried out: the window goes in the next idle pass.
+  mApp->OnIdle(true);
+  EXPECT_EQ(mBackends[1]->mDestroyCount, 1);
 }
 
 // ---- Windows of a skin's layout ----
