@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ZRFramework/ControlBase/SkinIdentifier.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/Platform/FileSystem.h"
@@ -160,6 +161,26 @@ bool ParseSheetLanguageColumn(std::wstring_view column, uint32_t &language) {
 
 void SetSheetError(std::string *errorText, const std::string &text) {
   if (errorText != nullptr) *errorText = text;
+}
+
+// What of an entry a skin tree could not hold: its hint or a text longer than a text of the tree
+// may be, which the tree written with it would be refused for at its next load. Empty when the
+// entry fits.
+std::string DescribeSheetTextPastTheBound(const NamedMap &entry) {
+  const auto pastTheBound = [](const String &text) {
+    return static_cast<size_t>(text.GetLength()) > kMaxSkinTreeTextCharacters;
+  };
+  const std::string bound = " characters, more than the " + std::to_string(kMaxSkinTreeTextCharacters) +
+                            " a text of a skin tree may hold";
+  if (pastTheBound(entry.helpText)) {
+    return "its hint holds " + std::to_string(entry.helpText.GetLength()) + bound;
+  }
+  for (const auto &[language, text] : entry.translations) {
+    if (pastTheBound(text)) {
+      return "its text in language " + std::to_string(language) + " holds " + std::to_string(text.GetLength()) + bound;
+    }
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -326,6 +347,13 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
     languages.push_back(language);
   }
 
+  // Every row is read before any entry changes: a row the tables cannot take refuses the whole
+  // sheet, so that a translator fixes it and imports the sheet again rather than a part of it.
+  struct SNamedEntry {
+    RCPtr<LStringTable> table;
+    SStringTableSheetRow row;
+  };
+  std::vector<SNamedEntry> named;
   const std::wstring_view application = SheetView(descriptor.GetName());
   for (size_t r = 1; r < records.size(); ++r) {
     const std::vector<std::wstring> &fields = records[r];
@@ -347,11 +375,25 @@ ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
       ++counts.noEntry;
       continue;
     }
-    if (present.IsEqual(row.entry)) {
+    if (const std::string tooLong = DescribeSheetTextPastTheBound(row.entry); !tooLong.empty()) {
+      counts = SStringTableImportCounts();
+      // The row as the spreadsheet program numbers it, the header being row 1.
+      SetSheetError(errorText, "row " + std::to_string(r + 1) + " (" + ToUtf8(row.stringId) + " of " +
+                                   ToUtf8(String(fields[1].c_str())) + ", skin " + ToUtf8(String(fields[2].c_str())) +
+                                   "): " + tooLong + "; nothing was imported");
+      return E_FAIL;
+    }
+    named.push_back({table, std::move(row)});
+  }
+  for (const SNamedEntry &each : named) {
+    NamedMap present;
+    each.table->GetEntry(each.row.stringId, present);
+    // Compared with what the entry holds now: a second row for it meets the first one's texts.
+    if (present.IsEqual(each.row.entry)) {
       ++counts.unchanged;
       continue;
     }
-    table->SetEntry(row.stringId, row.entry);
+    each.table->SetEntry(each.row.stringId, each.row.entry);
     ++counts.replaced;
   }
   return S_OK;

@@ -19,7 +19,9 @@
 // number of fields are skipped and counted; an entry a row names gets
 // the row's hint and the texts of its non-empty cells in place of all it had (an empty cell
 // leaves the language without a text, so that it falls back to English as it did before the
-// export). No entry is ever added.
+// export). No entry is ever added. A sheet in which a row would give an entry a hint or a text
+// longer than a skin tree's text may be (kMaxSkinTreeTextCharacters) is refused whole, naming
+// that row: the tree written with it would not load.
 //
 // The application descriptor editor wires these to its File menu. User-interface thread only.
 #include <cstddef>
@@ -87,7 +89,8 @@ ZRRESULT ParseStringTableRow(const StringT<wchar_t, char> &line,
 // Replaces the entries that the sheet's rows name: 0 with what was replaced and what skipped, by
 // reason; E_FAIL, with nothing changed and the reason in errorText, when the first line is no
 // header (fewer than six columns, or a language column that is not "LOCALE " and a decimal
-// number).
+// number), or when a row naming an entry holds a text past the bound (the row, its id, control
+// and skin named).
 ZRRESULT ImportStringTableSpreadsheet(LApplicationDescriptor &descriptor,
                                       std::span<const uint8_t> bytes, SStringTableImportCounts &counts,
                                       std::string *errorText = nullptr);

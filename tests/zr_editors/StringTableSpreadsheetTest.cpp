@@ -1,7 +1,8 @@
 // The string-table spreadsheets over the descriptor of fixtures/codegen (the skin's own table
 // with APP_TITLE and GREETING, and the table of the mixer panel's volume knob), with the editors'
 // skin "Framework.Skinning" added, whose table stays out: the export's bytes, a round trip
-// through a spreadsheet program's Unicode text, the rows the import skips, and sheets it refuses.
+// through a spreadsheet program's Unicode text, the rows the import skips, and sheets it refuses
+// (no header, a text past the bound).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "ZRFramework/ControlBase/JsonDescriptorReader.h"
 #include "ZRFramework/ControlBase/JsonDescriptorWriter.h"
 #include "ZRFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/StringTableSpreadsheet.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
@@ -392,6 +394,49 @@ TEST_F(StringTableSheetTest, ASheetWithoutItsHeaderIsRefusedBeforeAnyChange) {
     EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
   }
   EXPECT_EQ(MakeStringTableSpreadsheet(*mDescriptor), before);
+}
+
+// A tree holding a text longer than a text of a skin tree may be is refused at its next load: a
+// sheet that would give an entry such a text is refused whole, naming the row, and an earlier
+// row that was fine changes nothing either. The characters counted are those of the text the
+// cell gives, its escapes read.
+TEST_F(StringTableSheetTest, ATextPastTheBoundRefusesTheWholeSheetNamingItsRow) {
+  const std::wstring atBound(kMaxSkinTreeTextCharacters, L'x');
+  const std::wstring past = atBound + L"x";
+  const std::wstring row = L"Mixer Test\t-App-:-Root-\tDefault\t";
+  const struct {
+    const char *name;
+    std::wstring row;     // the sheet's third row, after one that changes the knob's LABEL
+    const char *refusal;  // in the reason; null: the sheet is taken
+    int32_t replaced;
+  } cases[] = {
+      {"English", row + L"GREETING\t\t" + past + L"\tHallo\n",
+       "row 3 (GREETING of -App-:-Root-, skin Default): its text in language 9 holds 50001 characters", 0},
+      {"AnotherLanguage", row + L"GREETING\t\tHello\t" + past + L"\n",
+       "row 3 (GREETING of -App-:-Root-, skin Default): its text in language 7 holds 50001 characters", 0},
+      {"Hint", row + L"APP_TITLE\t" + past + L"\tMixer\t\n",
+       "row 3 (APP_TITLE of -App-:-Root-, skin Default): its hint holds 50001 characters", 0},
+      {"AtTheBoundWithAnEscape", row + L"GREETING\t\t" + atBound.substr(1) + L"\\n\t\n", nullptr, 2},
+      {"InARowOfAnotherApplication", L"Other\t-App-:-Root-\tDefault\tGREETING\t\t" + past + L"\t\n", nullptr, 1},
+  };
+  for (const auto &c : cases) {
+    SetUp();  // the fixture's descriptor afresh
+    const std::map<String, NamedMap> before = Snapshot();
+    int32_t replaced = -1;
+    std::string reason;
+    const ZRRESULT result =
+        Import(kSheetHeader + L"Mixer Test\tVXEL.MixerPanel:volumeKnob\tDefault\tLABEL\t\tLoud\t\n" + c.row, replaced,
+               &reason);
+    EXPECT_EQ(replaced, c.replaced) << c.name;
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(result, S_OK) << c.name << ": " << reason;
+      continue;
+    }
+    EXPECT_EQ(result, E_FAIL) << c.name;
+    EXPECT_NE(reason.find(c.refusal), std::string::npos) << c.name << ": " << reason;
+    const std::map<String, NamedMap> after = Snapshot();
+    for (const auto &[id, entry] : before) EXPECT_TRUE(after.at(id).IsEqual(entry)) << c.name << ": " << ToUtf8(id);
+  }
 }
 
 TEST(StringTableSheetDecodeTest, UnitsBecomeCharactersUpToTheFirstZero) {
