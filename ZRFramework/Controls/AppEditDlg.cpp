@@ -126,6 +126,9 @@ RCPtr<LApplicationDescriptor> CopyApplicationDescriptor(const RCPtr<LApplication
   const RCPtr<LApplicationDescriptor> copy = LApplicationDescriptor::Create(descriptor->GetName(), skins);
   copy->SetLanguageList(descriptor->GetLanguages());
   copy->SetCurrentLanguage(descriptor->GetCurrentLanguage());
+  // The copy draws from the same tree: once the factory holds it, what drawing keeps is counted
+  // with what the tree's load spent, as it was before the first edit.
+  copy->SetPixelBudget(descriptor->GetPixelBudget());
   return copy;
 }
 

@@ -48,9 +48,9 @@ class LTextBox;
 inline constexpr const wchar_t kNidMenuExportStringTables[] = L"NID_MENU_GOTO_STRING_TABLE_EDITOR";
 inline constexpr const wchar_t kNidMenuImportStringTables[] = L"NID_MENU_IMPORT_STRING_TABLES";
 
-// A copy of the descriptor: its name, languages and default language, and a copy of every
-// application skin (LAppSkin::CreateCopy: each copy shares its skin's string table). Null for
-// null.
+// A copy of the descriptor: its name, languages and default language, its tree's pixel budget
+// (shared, not copied), and a copy of every application skin (LAppSkin::CreateCopy: each copy
+// shares its skin's string table). Null for null.
 RCPtr<LApplicationDescriptor> CopyApplicationDescriptor(const RCPtr<LApplicationDescriptor> &descriptor);
 
 class LAppEditDlg : public LDialog {

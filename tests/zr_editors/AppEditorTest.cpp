@@ -1,8 +1,8 @@
 // The application editor over a skin tree of the program's descriptor: opening once, the
-// caption and its unsaved mark, the name, the Go To menu, the live skin, the font, string-table
-// edits seen as changes, closing with its question and with control editors open, the export's
-// result and what it tells, the spreadsheet commands and their errors, a missing layout, and the
-// hooks the framework application calls.
+// caption and its unsaved mark, the name, the tree's pixel budget on its copy, the Go To menu,
+// the live skin, the font, string-table edits seen as changes, closing with its question and
+// with control editors open, the export's result and what it tells, the spreadsheet commands
+// and their errors, a missing layout, and the hooks the framework application calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +81,18 @@ TEST_F(AppEditorTest, TheNameChangesTheCaptionAndAnEmptyNameIsRefused) {
     EXPECT_EQ(CaptionOf(*editor), c.caption) << Narrow(c.typed);
     EXPECT_EQ(FactoryDescriptor().Get(), editor->GetEditedDescriptor().Get()) << "the factory holds the copy";
   }
+}
+
+// Drawing spends on the budget of the descriptor the factory holds, which after an edit is the
+// editor's copy: the copy carries the budget the tree's load made, and so does the baseline.
+TEST_F(AppEditorTest, TheCopyTheFactoryHoldsAfterAnEditDrawsOnTheTreesBudget) {
+  const RCPtr<LPixelBudget> budget = FactoryDescriptor()->GetPixelBudget();
+  ASSERT_FALSE(budget.IsNull());
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  EnterInto(*NameBox(*editor), L"TRX88 Test");
+  ASSERT_EQ(FactoryDescriptor().Get(), editor->GetEditedDescriptor().Get());
+  EXPECT_EQ(FactoryDescriptor()->GetPixelBudget().Get(), budget.Get());
+  EXPECT_EQ(editor->GetBaselineDescriptor()->GetPixelBudget().Get(), budget.Get());
 }
 
 TEST_F(AppEditorTest, GoToListsTheSelectedSkinsControlsAndOpensTheirEditors) {
