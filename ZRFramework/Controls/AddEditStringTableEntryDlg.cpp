@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/StringTable.h"
 #include "ZRFramework/Controls/DescriptorEditorSupport.h"
 #include "ZRFramework/System/ApplicationServices.h"
 #include "ZRFramework/Controls/TextBox.h"
 #include "ZRFramework/ObjectBase/TaggableStringArray.h"
 #include "ZRFramework/Platform/CharacterClasses.h"
+#include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
 namespace ZR {
 
@@ -32,6 +34,31 @@ String ReplaceEscape(const String &text, wchar_t letter, wchar_t character) {
     }
   }
   return String(out.c_str());
+}
+
+// OK on a text or a help text longer than a text of a skin tree may be: the tree written with it
+// would not load again. The dialog stays open, so that the user can shorten it, and a box names
+// the entry.
+void RefuseEntryTextPastTheBound(const LAddEditStringTableEntryDlg &dialog, const ConstNotificationRCPtr &closing) {
+  auto *args = dynamic_cast<LCancelArgs *>(const_cast<LRefCountedObject *>(closing->GetPayload().Get()));
+  String id;
+  String text;
+  String help;
+  if (args == nullptr || args->cancel || Failed(dialog.GetEntry(id, text, help))) return;
+  const auto pastTheBound = [](const String &value) {
+    return static_cast<size_t>(value.GetLength()) > kMaxSkinTreeTextCharacters;
+  };
+  const bool textPast = pastTheBound(text);
+  if (!textPast && !pastTheBound(help)) return;
+  args->cancel = true;
+  if (IApplicationServices *services = GetApplicationServices()) {
+    const std::string length = std::to_string((textPast ? text : help).GetLength());
+    services->ShowMessageBox(String(textPast ? L"The text" : L"The help text") + String(L" of the entry \"") + id +
+                                 String(L"\" holds ") + FromUtf8(length) + String(L" characters, more than the ") +
+                                 FromUtf8(std::to_string(kMaxSkinTreeTextCharacters)) +
+                                 String(L" a text of a skin tree may hold: shorten it."),
+                             String(L"String Table Entry"), MB_OK | MB_ICONERROR);
+  }
 }
 
 }  // namespace
@@ -155,7 +182,9 @@ NHRESULT LAddEditStringTableEntryDlg::OnIdValidating(const NotificationDistribut
 
 NHRESULT LAddEditStringTableEntryDlg::OnDialogClosing(const NotificationDistributorRCPtr &,
                                                       const ConstNotificationRCPtr &notification) {
-  if (GetDialogResult() == IDOK) RefuseEmptyId(mIdBox.Get(), notification);
+  if (GetDialogResult() != IDOK) return 1;
+  RefuseEmptyId(mIdBox.Get(), notification);
+  RefuseEntryTextPastTheBound(*this, notification);
   return 1;
 }
 

@@ -2,7 +2,9 @@
 // The dialog that asks for one entry of a string table: its id, its text and its help text. The
 // id is picked from every string id the program has met or typed; a typed id is upper-cased
 // when it is entered and becomes a row of the id box (the edited entry's own id stays as it is
-// stored). OK is refused while the id is empty; Cancel always closes. In the text, the
+// stored). OK is refused while the id is empty, and while the text or the help text is longer
+// than a text of a skin tree may be (kMaxSkinTreeTextCharacters: the tree written with it would
+// not load), which a box says naming the entry; Cancel always closes. In the text, the
 // two-character sequences backslash n and backslash t stand for a line feed and a tab.
 //
 // Its layout ("dialogAddEditStringTableEntry" of the editors' skin, class

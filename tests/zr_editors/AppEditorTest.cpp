@@ -1,8 +1,9 @@
 // The application editor over a skin tree of the program's descriptor: opening once, the
 // caption and its unsaved mark, the name, the tree's pixel budget on its copy, the Go To menu,
-// the live skin, the font, string-table edits seen as changes, closing with its question and
-// with control editors open, the export's result and what it tells, the spreadsheet commands
-// and their errors, a missing layout, and the hooks the framework application calls.
+// the live skin, the font, string-table edits seen as changes and a text past the bound
+// refused, closing with its question and with control editors open, the export's result and
+// what it tells, the spreadsheet commands and their errors, a missing layout, and the hooks the
+// framework application calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ZRFramework/Application/EditorHooks.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/Platform/AtomicFile.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
@@ -184,6 +186,56 @@ TEST_F(AppEditorTest, AStringTableEditShowsAsAChangeAndRemovingItAgainClearsIt) 
   mServices.mApplication.QueueMessageBoxAnswer(IDYES);
   ClickOn(*strings->GetChild(L"buttonRemoveStringTableEntry"));
   EXPECT_EQ(CaptionOf(*editor), "Edit Application: TRX88 Project Editor") << "compared, not counted";
+}
+
+// The tree written with a text longer than a text of a skin tree may be would be refused at its
+// next load: OK on such a text or help text keeps the entry dialog open, a box names the entry,
+// and nothing changes. A text at the bound, counted with its escapes read, is taken.
+TEST_F(AppEditorTest, AStringTableTextPastTheBoundIsRefusedNamingTheEntry) {
+  const RCPtr<LAppEditDlg> editor = OpenEditor();
+  const RCPtr<LControlEditStringPropertyPanel> strings = StringPanel(*editor);
+  ASSERT_FALSE(strings.IsNull());
+  const std::wstring atBound(kMaxSkinTreeTextCharacters, L'x');
+  const struct {
+    const wchar_t *box;
+    const char *told;
+  } cases[] = {
+      {L"textBoxStringTableEntryValue",
+       "The text of the entry \"LONG_TEXT\" holds 50001 characters, more than the 50000 a text of a skin tree "
+       "may hold: shorten it."},
+      {L"textBoxStringTableEntryHelp",
+       "The help text of the entry \"LONG_TEXT\" holds 50001 characters, more than the 50000 a text of a skin "
+       "tree may hold: shorten it."},
+  };
+  for (const auto &c : cases) {
+    const size_t shown = Boxes().size();
+    bool keptOpen = false;
+    ScriptDialogs({[&](LControl &dialog) {
+      EnterInto(*ChildAs<LComboBox>(dialog, L"comboTextBoxStringTableEntryID")->GetTextBox(), L"LONG_TEXT");
+      ChildAs<LTextBox>(dialog, c.box)->SetText(String((atBound + L"x").c_str()));
+      ClickOn(*dialog.GetChild(L"buttonOK"));
+      keptOpen = !dialog.GetRootWindowSlot()->IsEndModalPending();
+      ClickOn(*dialog.GetChild(L"buttonCancel"));
+    }});
+    ClickOn(*strings->GetChild(L"buttonAddStringTableEntry"));
+    EXPECT_TRUE(keptOpen) << Narrow(c.box);
+    ASSERT_EQ(Boxes().size(), shown + 1) << Narrow(c.box);
+    EXPECT_EQ(Narrow(Boxes().back().text), c.told);
+    EXPECT_EQ(Narrow(Boxes().back().caption), "String Table Entry");
+    EXPECT_EQ(CaptionOf(*editor), "Edit Application: TRX88 Project Editor") << Narrow(c.box);
+    EXPECT_LT(ListOf(*strings, L"listBox2ColumnSortableStringTable")->FindString(L"LONG_TEXT", 0, true), 0);
+  }
+
+  const size_t shown = Boxes().size();
+  ScriptDialogs({[&](LControl &dialog) {
+    EnterInto(*ChildAs<LComboBox>(dialog, L"comboTextBoxStringTableEntryID")->GetTextBox(), L"LONG_TEXT");
+    ChildAs<LTextBox>(dialog, L"textBoxStringTableEntryValue")->SetText(String((atBound.substr(1) + L"\\n").c_str()));
+    ChildAs<LTextBox>(dialog, L"textBoxStringTableEntryHelp")->SetText(String(atBound.c_str()));
+    ClickOn(*dialog.GetChild(L"buttonOK"));
+  }});
+  ClickOn(*strings->GetChild(L"buttonAddStringTableEntry"));
+  EXPECT_EQ(Boxes().size(), shown);
+  EXPECT_EQ(CaptionOf(*editor), "Edit Application: TRX88 Project Editor(*)");
 }
 
 TEST_F(AppEditorTest, ClosingAsksOnlyAboutChangesAndKeepsTheEditorOpenWhenTheSaveDoesNot) {
