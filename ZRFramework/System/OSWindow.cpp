@@ -189,7 +189,15 @@ ZRRESULT OSWindow::Create(const RCPtr<LRenderer> &renderer) {
   GetClientArea(area);
   mRenderContext = nullptr;
   if (!mRenderer.IsNull()) {
-    mRenderer->InitRenderContextInfo(area, mBackend.get(), false, mRenderContext);
+    // Made at no size: how large the window may be is known only from the context, and its
+    // surfaces are made at the size the window is held to.
+    mRenderer->InitRenderContextInfo({0, 0, 0, 0}, mBackend.get(), false, mRenderContext);
+  }
+  if (!mRenderContext.IsNull()) {
+    const SizeT<int32_t> asked{area.width, area.height};
+    const SizeT<int32_t> size = WithinSurface(asked);
+    if (size != asked) mBackend->RequestClientSize(size);
+    mRenderContext->SetViewport({area.x, area.y, size.width, size.height});
   }
   IWindowAppServices *app = GetWindowAppServices();
   if (app != nullptr) {
@@ -356,8 +364,16 @@ PointT<int32_t> &OSWindow::ClientToScreenPoint(PointT<int32_t> &out, const Point
 }
 
 ZRRESULT OSWindow::SetClientArea(const RectT<int32_t> &screenArea) {
-  mBackend->SetClientRect(screenArea);
+  const SizeT<int32_t> size = WithinSurface({screenArea.width, screenArea.height});
+  mBackend->SetClientRect({screenArea.x, screenArea.y, size.width, size.height});
   return S_OK;
+}
+
+SizeT<int32_t> OSWindow::WithinSurface(const SizeT<int32_t> &size) const {
+  if (mRenderContext.IsNull()) return size;
+  const SizeT<int32_t> largest = mRenderContext->GetMaximumSurfaceSize();
+  return {largest.width > 0 ? std::min(size.width, largest.width) : size.width,
+          largest.height > 0 ? std::min(size.height, largest.height) : size.height};
 }
 
 bool OSWindow::Show(int32_t showCommand) { return mBackend->Show(showCommand); }
@@ -785,11 +801,14 @@ void OSWindow::OnSize(const SizeT<int32_t> &clientSize) {
       mRootWindow->RelayoutRootControl(clientSize);
       mRootWindow->SetRepaintAllFlag(true);
     }
-    // A size outside the root control's limits is asked back to one inside them.
+    // A size outside the root control's limits, or larger than the window's surfaces can be,
+    // is asked back to one inside them.
     SizeT<int32_t> constrained = clientSize;
-    if (mRootWindow->OnSizing(constrained)) mBackend->RequestClientSize(constrained);
+    const bool outsideLimits = mRootWindow->OnSizing(constrained);
+    const SizeT<int32_t> size = WithinSurface(constrained);
+    if (outsideLimits || size != constrained) mBackend->RequestClientSize(size);
     if (!mRenderContext.IsNull()) {
-      mRenderContext->SetViewport({0, 0, constrained.width, constrained.height});
+      mRenderContext->SetViewport({0, 0, size.width, size.height});
     }
   });
 }

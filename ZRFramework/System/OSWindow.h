@@ -29,6 +29,7 @@
 #include "ZRFramework/System/WindowOSServices.h"
 #include "ZRFramework/Utilities/Graphics/PointT.h"
 #include "ZRFramework/Utilities/Graphics/RectT.h"
+#include "ZRFramework/Utilities/Graphics/SizeT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
@@ -79,8 +80,9 @@ class OSWindow : public virtual LRefCountedObject,
   // handle) and builds the root window through Create. Returns Create's result. The window's
   // timer is started by the idle passes that find timed work (UpdateTimers).
   ZRRESULT CreateRenderer(RendererType type);
-  // Keeps the renderer, makes the window's render context, has the application make the root
-  // window and list it, reports the window's rectangle and accepts file drags. Returns 0.
+  // Keeps the renderer, makes the window's render context, holds the window to the largest
+  // surface the context can draw (as every size asked for later), has the application make the
+  // root window and list it, reports the window's rectangle and accepts file drags. Returns 0.
   ZRRESULT Create(const RCPtr<LRenderer> &renderer);
   // Stores the main window's placement ("WP") when this is the main root window's window
   // without owner, then destroys the system's window. The object stays.
@@ -205,6 +207,10 @@ class OSWindow : public virtual LRefCountedObject,
   void LoseCapture();
   bool IsInsideClient(const PointT<int32_t> &point);
   bool IsMainRootWindow();
+  // The size, each side no larger than the largest surface of the window's render context: a
+  // window's drawing surfaces are as large as its client area. As it is without a context, or
+  // on a side the context does not bound.
+  SizeT<int32_t> WithinSurface(const SizeT<int32_t> &size) const;
   // One idle pass of the modal loop; true when another is wanted (at most three follow an
   // event).
   bool KickIdle(int32_t idleCount);

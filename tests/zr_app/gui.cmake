@@ -1,7 +1,7 @@
 # The program itself on an X server (Xvfb): its window, its ends, what it stores and the hand-over
-# from a later start.
+# from a later start; its window on a screen smaller than it.
 zr_add_test_area(zr_app_gui_tests LABELS zr_app
-  SOURCES EditorGuiTest.cpp
+  SOURCES EditorGuiTest.cpp EditorSmallScreenGuiTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EditorProcess.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/KeepDisplayOpen.cpp

@@ -274,30 +274,72 @@ TEST_P(WindowGui, ResizingLaysOutAndRepaintsEverything) {
   EXPECT_EQ(text, "relayout 500x350\npaint (0,0,500,350)\nviewport 500x350\n");
 }
 
-TEST_P(WindowGui, AWindowAskedForMoreThanItsMonitorShowsIsMadeNoLargerThanTheMonitor) {
+// A window larger than the screen keeps the size asked for, so that the user can move it to
+// reach every part of it; what bounds it is what its drawing surfaces can be: the cairo
+// renderer's largest surface, 4096 x 4096 device pixels. (A window manager may fit a window that
+// can be resized to the screen: that one is no larger than asked.)
+TEST_P(WindowGui, AWindowKeepsTheSizeAskedForUpToTheLargestSurfaceItsRendererDraws) {
   const std::string text = Child([] {
     CChildApp app;
+    const bool managed = LX11WindowFacts().WindowManagerRuns();
+    const RectT<int32_t> screen = Platform::GetVirtualScreenRect();
+    const SizeT<int32_t> pastScreen{screen.width + 300, screen.height + 200};
+    struct SCase {
+      const char *label;
+      SizeT<int32_t> asked;
+      SizeT<int32_t> made;
+    };
+    const SCase cases[] = {
+        {"past the screen", pastScreen, pastScreen},
+        {"past the surface", {30000, 30000}, {4096, 4096}},
+    };
+    const auto text = [](const SizeT<int32_t> &size) {
+      return std::to_string(size.width) + "x" + std::to_string(size.height);
+    };
     std::string out;
     for (const bool resizable : {true, false}) {
-      SChildWindow w = app.Open(L"ZRHugeWindow", {0, 0, 30000, 30000}, nullptr, true, resizable);
-      if (w.window.IsNull()) return std::string("no window");
-      const RectT<int32_t> monitor = w.window->GetBackend().GetMonitorRect();
-      RectT<int32_t> client;
-      w.window->GetClientArea(client);
-      const RectT<int32_t> viewport = w.window->GetRenderContext()->GetViewport();
-      const bool within = client.width > 0 && client.height > 0 && client.width <= monitor.width &&
-                          client.height <= monitor.height;
-      out += std::string(resizable ? "resizable" : "fixed") + (within ? " within" : " past") + " the monitor" +
-             (viewport.width == client.width && viewport.height == client.height ? "" : ", drawn at another size");
-      if (!within) {
-        out += " (" + std::to_string(client.width) + "x" + std::to_string(client.height) + " on " +
-               std::to_string(monitor.width) + "x" + std::to_string(monitor.height) + ")";
+      for (const SCase &c : cases) {
+        SChildWindow w = app.Open(L"ZRLargeWindow", {0, 0, c.asked.width, c.asked.height},
+                                  nullptr, true, resizable);
+        if (w.window.IsNull()) return std::string("no window");
+        RectT<int32_t> area;
+        w.window->GetClientArea(area);
+        const SizeT<int32_t> client{area.width, area.height};
+        const RectT<int32_t> viewport = w.window->GetRenderContext()->GetViewport();
+        const auto within = [&c](const SizeT<int32_t> &size) {
+          return size.width > 0 && size.height > 0 && size.width <= c.made.width &&
+                 size.height <= c.made.height;
+        };
+        const bool fitted = managed && resizable && within(client);
+        // Nor was it ever laid out (and drawn) larger on its way there.
+        std::string larger;
+        for (const std::string &call : w.root->mCalls) {
+          int width = 0;
+          int height = 0;
+          if (std::sscanf(call.c_str(), "relayout %dx%d", &width, &height) == 2 &&
+              !within({width, height})) {
+            larger += ", laid out at " + text({width, height});
+          }
+        }
+        out += std::string(resizable ? "resizable " : "fixed ") + c.label + ": " +
+               (client == c.made || fitted
+                    ? "as it should be"
+                    : text(client) + " where " + text(c.made) + " should be") +
+               (viewport.width == client.width && viewport.height == client.height
+                    ? ""
+                    : ", drawn at " + text({viewport.width, viewport.height})) +
+               larger + "\n";
+        // Two surfaces of 64 MB each: one such window at a time.
+        w.window->DeleteWindow();
       }
-      out += "\n";
     }
     return out;
   });
-  EXPECT_EQ(text, "resizable within the monitor\nfixed within the monitor\n");
+  EXPECT_EQ(text,
+            "resizable past the screen: as it should be\n"
+            "resizable past the surface: as it should be\n"
+            "fixed past the screen: as it should be\n"
+            "fixed past the surface: as it should be\n");
 }
 
 TEST_P(WindowGui, ClosingTheMainWindowAsksTheApplicationAndAnotherWindowAsksItsRootWindow) {

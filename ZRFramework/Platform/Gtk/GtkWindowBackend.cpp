@@ -83,15 +83,6 @@ RectT<int32_t> MonitorRect(GdkMonitor *monitor) {
           geometry.height * scale};
 }
 
-// A client size no larger than the monitor (device pixels) on either side: a window's drawing
-// surfaces are as large as it is, and nothing of it past the monitor could be seen. A side of 0
-// or less (left to the contents) stays as it is.
-SizeT<int32_t> LimitToMonitor(const SizeT<int32_t> &size, GdkMonitor *monitor) {
-  const RectT<int32_t> bounds = MonitorRect(monitor);
-  if (bounds.width <= 0 || bounds.height <= 0) return size;
-  return {std::min(size.width, bounds.width), std::min(size.height, bounds.height)};
-}
-
 // Whether a window manager manages the screen: one that activates windows on request. Without
 // one, nothing gives a window the keyboard focus when it shows or when the window holding it
 // goes.
@@ -672,12 +663,9 @@ bool LGtkWindowBackend::Create(const SWindowCreateRequest &request, IWindowEvent
   mRequestedPosition = {request.frame.x, request.frame.y};
   gtk_window_move(window, request.frame.x / scale, request.frame.y / scale);
   // Either extent may be left to the contents (zero): the window is what was asked for until
-  // it is shown, not the default size GTK allocates when it is realized; never more than the
-  // monitor it opens on.
-  const SizeT<int32_t> size = LimitToMonitor(
-      {std::max(0, request.frame.width), std::max(0, request.frame.height)},
-      gdk_display_get_monitor_at_point(gdk_display_get_default(), request.frame.x / scale,
-                                       request.frame.y / scale));
+  // it is shown, not the default size GTK allocates when it is realized. A window larger than
+  // its monitor keeps its size: the user moves it to reach the rest.
+  const SizeT<int32_t> size{std::max(0, request.frame.width), std::max(0, request.frame.height)};
   mRequestedSize = size;
   mSizePending = true;
   if (size.width > 0 && size.height > 0) {
@@ -900,20 +888,16 @@ void LGtkWindowBackend::SetClientRect(const RectT<int32_t> &screenRect) {
   RequestClientSize({screenRect.width, screenRect.height});
 }
 
-void LGtkWindowBackend::RequestClientSize(const SizeT<int32_t> &asked) {
+void LGtkWindowBackend::RequestClientSize(const SizeT<int32_t> &size) {
   if (mWindow == nullptr) return;
   const int scale = Scale();
-  // Never more than the monitor the window stands on (or, before it is realized, the one it is
-  // to open on).
-  GdkDisplay *display = gdk_display_get_default();
-  GdkWindow *placed = gtk_widget_get_window(mWindow);
-  const SizeT<int32_t> size = LimitToMonitor(
-      asked, placed != nullptr ? gdk_display_get_monitor_at_window(display, placed)
-                               : gdk_display_get_monitor_at_point(display, mRequestedPosition.x / scale,
-                                                                  mRequestedPosition.y / scale));
   if (!mAllocated || !gtk_widget_get_mapped(mWindow)) {
     mRequestedSize = size;
     mSizePending = true;
+    // A window not shown yet is shown at its default size where that is the larger, even one
+    // that may not be resized: the size it was made with would stand.
+    gtk_window_set_default_size(GTK_WINDOW(mWindow), std::max(1, (size.width + scale - 1) / scale),
+                                std::max(1, (size.height + scale - 1) / scale));
   }
   if (!gtk_window_get_resizable(GTK_WINDOW(mWindow))) {
     gtk_widget_set_size_request(mArea, std::max(1, (size.width + scale - 1) / scale),

@@ -1,0 +1,161 @@
+// The program itself on a screen smaller than its main window (an X server of the test's own,
+// 800 x 600, with a window manager on it when the test's own display has one): the window keeps
+// the size its descriptor asks, with its frame's corner on the screen, so that the user can move
+// it to reach every control.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/EditorProcess.h"
+#include "tests/support/GuiChild.h"
+#include "tests/support/WaitLimits.h"
+#include "tests/support/X11TopLevel.h"
+#include "tests/support/X11WindowFacts.h"
+#include "tests/zr_app/AppTestSupport.h"
+
+namespace ZR::Testing {
+namespace {
+
+using Platform::Testing::HasDisplay;
+
+// A program of the test's own, ended (and waited for) with the object.
+class CSmallScreenChild {
+ public:
+  CSmallScreenChild() = default;
+  ~CSmallScreenChild() { Stop(); }
+  CSmallScreenChild(const CSmallScreenChild &) = delete;
+  CSmallScreenChild &operator=(const CSmallScreenChild &) = delete;
+
+  // Starts the program (found on the PATH) in the test's environment with the variables given
+  // replaced, its standard input and error on /dev/null and its standard output on outputFd
+  // when one is given; otherFd is closed in the program.
+  void Start(const std::vector<std::string> &argv, const std::vector<std::string> &replaced,
+             int outputFd = -1, int otherFd = -1) {
+    std::vector<std::string> environment = replaced;
+    for (char **variable = environ; *variable != nullptr; ++variable) {
+      const std::string text(*variable);
+      const std::string name = text.substr(0, text.find('=') + 1);
+      bool kept = true;
+      for (const std::string &own : replaced) kept = kept && own.rfind(name, 0) != 0;
+      if (kept) environment.push_back(text);
+    }
+    std::vector<char *> args;
+    for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<char *> env;
+    for (const std::string &variable : environment) {
+      env.push_back(const_cast<char *>(variable.c_str()));
+    }
+    env.push_back(nullptr);
+    mPid = fork();
+    if (mPid != 0) return;
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 2);
+    dup2(outputFd >= 0 ? outputFd : null, 1);
+    if (otherFd >= 0) close(otherFd);
+    execvpe(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  void Stop() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+    mPid = -1;
+  }
+
+ private:
+  pid_t mPid = -1;
+};
+
+// An X server of the test's own with one screen of the given size (Xvfb on a free display),
+// managed by openbox when asked.
+class CSmallScreen {
+ public:
+  CSmallScreen(const std::string &size, bool managed) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    // Xvfb writes its display number once it accepts connections.
+    mServer.Start({"Xvfb", "-displayfd", "1", "-screen", "0", size + "x24", "-nolisten", "tcp"},
+                  {}, fds[1], fds[0]);
+    close(fds[1]);
+    std::string number;
+    pollfd entry{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&entry, 1, kWaitLimitMs) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) return;
+    const std::string display = ":" + number;
+    if (managed) {
+      // The server takes any client of this machine; the test's own authority file names only
+      // its display.
+      mWindowManager.Start({"openbox", "--sm-disable"},
+                           {"DISPLAY=" + display, "XAUTHORITY=/nonexistent"});
+      LX11TopLevel x11(display);
+      LX11WindowFacts facts(display);
+      if (!x11.IsOpen() || !x11.WaitUntil([&] { return facts.WindowManagerRuns(); }, kWaitLimit)) {
+        return;
+      }
+    }
+    mDisplay = display;
+  }
+  ~CSmallScreen() {
+    mWindowManager.Stop();
+    mServer.Stop();
+  }
+  CSmallScreen(const CSmallScreen &) = delete;
+  CSmallScreen &operator=(const CSmallScreen &) = delete;
+
+  // Empty when the server or its window manager did not come up.
+  const std::string &GetDisplay() const { return mDisplay; }
+
+ private:
+  CSmallScreenChild mServer;
+  CSmallScreenChild mWindowManager;
+  std::string mDisplay;
+};
+
+TEST(EditorSmallScreenGuiTest, TheMainWindowKeepsItsSizeOnAScreenSmallerThanIt) {
+  if (!HasDisplay()) GTEST_SKIP() << "needs an X display: run under xvfb-run";
+  // A window manager on the small screen too when one manages the test's display.
+  const bool managed = LX11WindowFacts().WindowManagerRuns();
+  CSmallScreen screen("800x600", managed);
+  ASSERT_FALSE(screen.GetDisplay().empty())
+      << (managed ? "Xvfb or openbox did not start" : "Xvfb did not start");
+  CTempFolder home;
+  ASSERT_EQ(mkdir((home / "runtime").c_str(), 0700), 0);
+  LX11TopLevel x11(screen.GetDisplay());
+  ASSERT_TRUE(x11.IsOpen());
+  x11.Watch();
+  CEditorProcess editor(ZR_TEST_EDITOR_PROGRAM, home.Path(), {}, "editor.log",
+                        {"DISPLAY=" + screen.GetDisplay(),
+                         "XAUTHORITY=" + home.Path() + "/no-authority"});
+  const unsigned long window = x11.WaitForViewable(editor.GetPid(), kWaitLimit);
+  ASSERT_NE(window, 0u) << editor.ReadLog();
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(x11.GetSize(window, width, height));
+  EXPECT_EQ(width, 1190);
+  EXPECT_EQ(height, 725);
+  // Its frame's corner, by which a window manager lets the user move it, is on the screen.
+  RectT<int32_t> frame;
+  ASSERT_TRUE(LX11WindowFacts(screen.GetDisplay()).GetFrameRect(window, frame));
+  EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x < 800 && frame.y < 600)
+      << frame.x << "," << frame.y;
+  ASSERT_TRUE(x11.SendDeleteWindow(window));
+  EXPECT_EQ(editor.WaitForExit(kWaitLimit), std::optional<int>(0)) << editor.ReadLog();
+}
+
+}  // namespace
+}  // namespace ZR::Testing
