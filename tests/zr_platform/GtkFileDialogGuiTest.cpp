@@ -1,5 +1,6 @@
 // The GTK open and save dialogs, answered from the keyboard as a user would (through xdotool)
 // while the dialog runs modally in a child process.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@
 #include "tests/support/TempFolder.h"
 #include "ZRFramework/Platform/FileDialogBackend.h"
 #include "tests/support/WaitLimits.h"
+#include "tests/zr_platform/MainContextSources.h"
 
 namespace ZR::Platform {
 namespace {
 
 using Testing::HasDisplay;
 using Testing::LGuiChild;
+using Testing::LMainContextSourceCount;
 using Testing::PrepareGtkEnvironment;
 using Testing::TempFolder;
 using Testing::WriteText;
@@ -197,6 +200,67 @@ INSTANTIATE_TEST_SUITE_P(
                    FileDialogOutcome::Cancelled,
                    {}}),
     [](const auto &info) { return info.param.label; });
+
+// A project saved and opened again, as a user does it many times in a session: the save dialog
+// and the open dialog, a path typed into each. Whatever they attach to the main loop is gone
+// once they are. (The first dialog of the process is not counted: it leaves what lives as long
+// as the process, GTK's own event source, say.) GTK's inline completion of a typed path left a
+// finished source behind for each character typed, which every later pass of the main loop
+// walked.
+TEST(GtkFileDialogSources, ARoundOfDialogsLeavesNoSourceInTheMainLoop) {
+  if (!HasDisplay()) {
+    GTEST_SKIP() << "needs an X display: run under xvfb-run";
+  }
+  TempFolder folder;
+  struct SDialog {
+    FileDialogKind kind;
+    std::string title;
+    std::string typed;
+  };
+  WriteText(folder / "first.TRX88", "project");
+  const std::vector<SDialog> dialogs = {
+      {FileDialogKind::Open, "ZR open 1", "first.TRX88"},
+      {FileDialogKind::Save, "ZR save 2", "second"},
+      {FileDialogKind::Open, "ZR open 2", "second.TRX88"},
+  };
+  LGuiChild child([&] {
+    PrepareGtkEnvironment();
+    std::unique_ptr<LMainContextSourceCount> count;
+    std::string failures;
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+      if (i == 1) count = std::make_unique<LMainContextSourceCount>();
+      FileDialogRequest request;
+      request.kind = dialogs[i].kind;
+      request.title = dialogs[i].title;
+      request.initialFolder = folder.Path();
+      request.initialFileName = "Untitled";
+      request.filter = "TRX88 Project (*.TRX88)|*.TRX88";
+      request.defaultExtension = "*.TRX88";
+      const FileDialogResult result = GetFileDialogBackend().RunFileDialog(request);
+      if (result.outcome != FileDialogOutcome::Chosen || result.paths.size() != 1) {
+        failures += dialogs[i].title + " chose nothing; ";
+        continue;
+      }
+      // The program writes the project where the save dialog says.
+      if (request.kind == FileDialogKind::Save) Testing::WriteText(result.paths[0], "project");
+    }
+    count->Stop();
+    return failures + "left in the main loop: " + count->DescribeLeft(ZR::Testing::kWaitLimit);
+  });
+  ASSERT_GT(child.GetPid(), 0);
+  for (const SDialog &dialog : dialogs) {
+    const std::string chooser = WaitForWindow(child.GetPid(), "^" + dialog.title + "$");
+    ASSERT_FALSE(chooser.empty()) << dialog.title;
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", chooser}) && Xdotool({"key", "ctrl+l"}) &&
+                Xdotool({"key", "ctrl+a"}) &&
+                Xdotool({"type", "--delay", "10", folder / dialog.typed}) &&
+                Xdotool({"key", "Return"}))
+        << dialog.title;
+  }
+  std::string text;
+  ASSERT_TRUE(child.Finish(kDialogSeconds, text)) << "a dialog did not close";
+  EXPECT_EQ(text, "left in the main loop: 0");
+}
 
 }  // namespace
 }  // namespace ZR::Platform

@@ -11,7 +11,8 @@ list(APPEND ZR_TEST_SOURCES
 list(APPEND ZR_TEST_LIBS zr_platform)
 
 zr_add_test_area(zr_platform_gui_tests LABELS zr_platform
-  SOURCES CursorGuiTest.cpp GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp MessageBoxGuiTest.cpp
+  SOURCES CursorGuiTest.cpp GtkFileDialogGuiTest.cpp GtkStartupGuiTest.cpp MainContextSources.cpp
+    MessageBoxGuiTest.cpp
     X11TopLevelGuiTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/KeepDisplayOpen.cpp

@@ -153,6 +153,116 @@ void OnResponse(GtkDialog *dialog, gint response, gpointer data) {
   }
 }
 
+// ---- Inline completion of a typed path ----
+//
+// GTK's inline completion (the chooser's location entry, its name entry) checks what was typed
+// from an idle source that it makes at each insertion and never lets go of: once the check has
+// run, the finished source stays in the main loop's context, which walks it at every pass from
+// then on. A session that typed paths into many dialogs made the idle program busy and every
+// later dialog slower. While a dialog runs, the completion's own handler is kept blocked, and
+// the same check runs from a source that goes once it has run, or with the completion.
+
+constexpr char kInlineCheckSourceKey[] = "zr-inline-completion-check";
+constexpr char kInlineStandInKey[] = "zr-inline-completion-stand-in";
+
+// An entry whose completion's handler is stood in for: the completion, and its handler of the
+// entry's insertions.
+struct SInlineCompletionStandIn {
+  GtkEntryCompletion *completion = nullptr;
+  gulong handler = 0;
+};
+
+guint InsertTextSignal() { return g_signal_lookup("insert-text", GTK_TYPE_EDITABLE); }
+
+constexpr GSignalMatchType kCompletionHandlerMatch =
+    static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA);
+
+gboolean RunInlineCompletionCheck(gpointer data) {
+  auto *completion = static_cast<GtkEntryCompletion *>(data);
+  // The source ends as this returns: its id is forgotten, not removed.
+  g_object_steal_data(G_OBJECT(completion), kInlineCheckSourceKey);
+  if (gtk_entry_completion_get_entry(completion) != nullptr) {
+    gtk_entry_completion_complete(completion);
+    gtk_entry_completion_insert_prefix(completion);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void RemoveInlineCompletionCheck(gpointer id) { g_source_remove(GPOINTER_TO_UINT(id)); }
+
+// What GTK's handler does at an insertion: one check waits at a time, ahead of drawing.
+void ScheduleInlineCompletionCheck(GtkEntryCompletion *completion) {
+  if (!gtk_entry_completion_get_inline_completion(completion) ||
+      g_object_get_data(G_OBJECT(completion), kInlineCheckSourceKey) != nullptr) {
+    return;
+  }
+  const guint id =
+      g_idle_add_full(G_PRIORITY_HIGH, &RunInlineCompletionCheck, completion, nullptr);
+  g_object_set_data_full(G_OBJECT(completion), kInlineCheckSourceKey, GUINT_TO_POINTER(id),
+                         &RemoveInlineCompletionCheck);
+}
+
+// Whether GTK's handler, held blocked here once, would run for this insertion: GTK blocks it
+// itself round the text it inserts (the completed part), which is checked no further.
+bool CompletionHandlerWouldRun(GtkEntry *entry, const SInlineCompletionStandIn &standIn) {
+  g_signal_handler_unblock(entry, standIn.handler);
+  const bool unblocked =
+      g_signal_handler_find(entry,
+                            static_cast<GSignalMatchType>(kCompletionHandlerMatch |
+                                                          G_SIGNAL_MATCH_UNBLOCKED),
+                            InsertTextSignal(), 0, nullptr, nullptr, standIn.completion) ==
+      standIn.handler;
+  g_signal_handler_block(entry, standIn.handler);
+  return unblocked;
+}
+
+// At every insertion into an entry while a dialog runs, before the entry's handlers: GTK's
+// handler of the entry's completion is blocked the first time, and its check scheduled here
+// whenever that handler would have run.
+gboolean OnInsertTextEmission(GSignalInvocationHint *, guint count, const GValue *values,
+                              gpointer) {
+  if (count == 0 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
+  GObject *instance = G_OBJECT(g_value_get_object(&values[0]));
+  if (!GTK_IS_ENTRY(instance)) return TRUE;
+  GtkEntry *entry = GTK_ENTRY(instance);
+  GtkEntryCompletion *completion = gtk_entry_get_completion(entry);
+  if (completion == nullptr) return TRUE;
+  auto *standIn =
+      static_cast<SInlineCompletionStandIn *>(g_object_get_data(instance, kInlineStandInKey));
+  if (standIn == nullptr || standIn->completion != completion) {
+    // The completion's one handler of the entry's insertions; a toolkit without it is left as
+    // it is.
+    const gulong handler = g_signal_handler_find(entry, kCompletionHandlerMatch,
+                                                 InsertTextSignal(), 0, nullptr, nullptr,
+                                                 completion);
+    standIn = new SInlineCompletionStandIn{completion, handler};
+    g_object_set_data_full(instance, kInlineStandInKey, standIn, [](gpointer data) {
+      delete static_cast<SInlineCompletionStandIn *>(data);
+    });
+    if (handler != 0) g_signal_handler_block(entry, handler);
+  }
+  if (standIn->handler != 0 && g_signal_handler_is_connected(entry, standIn->handler) &&
+      CompletionHandlerWouldRun(entry, *standIn)) {
+    ScheduleInlineCompletionCheck(completion);
+  }
+  return TRUE;
+}
+
+// Stands in for the inline completion's handler in the entries that take text while it lives
+// (a dialog's whole life: its name is set as it is made).
+class CInlineCompletionStandIn {
+ public:
+  CInlineCompletionStandIn()
+      : mHook(g_signal_add_emission_hook(InsertTextSignal(), 0, &OnInsertTextEmission, nullptr,
+                                         nullptr)) {}
+  ~CInlineCompletionStandIn() { g_signal_remove_emission_hook(InsertTextSignal(), mHook); }
+  CInlineCompletionStandIn(const CInlineCompletionStandIn &) = delete;
+  CInlineCompletionStandIn &operator=(const CInlineCompletionStandIn &) = delete;
+
+ private:
+  gulong mHook;
+};
+
 class LGtkFileDialogBackend : public IFileDialogBackend {
  public:
   FileDialogResult RunFileDialog(const FileDialogRequest &request) override;
@@ -162,6 +272,7 @@ FileDialogResult LGtkFileDialogBackend::RunFileDialog(const FileDialogRequest &r
   if (!StartGtk()) {
     return FileDialogResult{FileDialogOutcome::Unavailable, {}};
   }
+  const CInlineCompletionStandIn completion;
   const bool save = request.kind == FileDialogKind::Save;
   GtkWindow *parent = request.parentWindow ? GTK_WINDOW(request.parentWindow) : nullptr;
   GtkWidget *dialog = gtk_file_chooser_dialog_new(
