@@ -105,8 +105,6 @@ inline constexpr int32_t kNoLayer = INT32_MIN;
 
 // A rectangle in integers rounded half away from zero (each of x, y, width, height).
 RectT<double> RoundRect(const RectT<double> &rect);
-// A double rounded half away from zero, as a double.
-double RoundHalfAway(double value);
 
 // Places one control from its layout: against its parent (when given) or against the reference
 // rectangle, client size and point standing in for one (a root control's window). 0, or

@@ -301,21 +301,4 @@ void LControlFactory::LoadPart(RCPtr<LVisualPartDescriptor> &out, const String &
   out = mJsonBackend->LoadPart(name);
 }
 
-// ---- Root windows ----
-
-bool IsRootWindowResizable(const LLayoutDescriptor &layout) {
-  const bool allLimitsSet = layout.minSizeX.kind == kLimitSet && layout.maxSizeX.kind == kLimitSet &&
-                            layout.minSizeY.kind == kLimitSet && layout.maxSizeY.kind == kLimitSet;
-  if (allLimitsSet) return false;
-  const auto isZero = [](const LimitPlacement &limit) {
-    return limit.relativeOffset == 0.0f && limit.absoluteOffset == 0.0;
-  };
-  const auto differ = [](const LimitPlacement &minimum, const LimitPlacement &maximum) {
-    return minimum.kind != maximum.kind || minimum.relativeOffset != maximum.relativeOffset ||
-           minimum.absoluteOffset != maximum.absoluteOffset;
-  };
-  return (isZero(layout.minSizeX) && isZero(layout.minSizeY)) || differ(layout.minSizeX, layout.maxSizeX) ||
-         differ(layout.minSizeY, layout.maxSizeY);
-}
-
 }  // namespace ZR

@@ -179,9 +179,4 @@ class LControlFactory : public virtual LRefCountedObject, public ISkinComponentS
 // one): 0; E_FAIL without a root window.
 ZRRESULT ComputeRootWindowRect(const LLayoutDescriptor &layout, RectT<int32_t> &out);
 
-// Whether the window of a root control with this layout gets a sizing frame: not when all four
-// size limits are set; otherwise when both minimum sizes are zero or the minimum and maximum
-// differ on an axis.
-bool IsRootWindowResizable(const LLayoutDescriptor &layout);
-
 }  // namespace ZR

@@ -5,6 +5,7 @@
 // accessors that drawing and input rely on.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ZRFramework/ControlBase/Control.h"
 #include "ZRFramework/ControlBase/ControlBaseInternals.h"
@@ -29,19 +30,8 @@ float ClampFloat(double value) {
                                        static_cast<double>(kLargestFloatCoordinate)));
 }
 
-// A position reference may carry the prefix of a size reference; it names the same sibling.
-String SiblingName(const String &name) {
-  for (const wchar_t *prefix : {L"~WID~", L"~HGT~", L"~POS~"}) {
-    if (name.StartsWith(prefix)) return name.MidToEnd(5);
-  }
-  return name;
-}
-
 double AxisOf(const PointT<double> &point, int32_t axis) { return axis == 0 ? point.x : point.y; }
 double AxisOf(const RectT<double> &rect, int32_t axis) { return axis == 0 ? rect.x : rect.y; }
-double ExtentOf(const RectT<double> &rect, int32_t axis) {
-  return axis == 0 ? rect.width : rect.height;
-}
 double ExtentOf(const SizeT<double> &size, int32_t axis) {
   return axis == 0 ? size.width : size.height;
 }
@@ -50,19 +40,32 @@ double &ExtentRef(SizeT<double> &size, int32_t axis) {
   return axis == 0 ? size.width : size.height;
 }
 
-// The sibling's origin and extent on the axis (its position less the parent's scroll when it is
-// docked on the axis); false when the parent has no child of that name.
-bool SiblingOnAxis(const LControl &parent, const String &name, int32_t axis, double &origin,
-                   double &extent) {
-  const RCPtr<LControl> &sibling = parent.GetChild(SiblingName(name));
-  if (sibling.IsNull()) return false;
-  origin = sibling->GetPositionOn(axis);
-  extent = sibling->GetExtent(axis);
-  if (!sibling->GetLayout().IsNull() && sibling->GetLayout()->IsDocked(axis)) {
-    origin -= AxisOf(parent.GetScrollOffset(), axis);
+// The parent's children, as placements name them: a sibling's origin and extent on the axis (its
+// position less the parent's scroll when it is docked on the axis).
+class CChildSiblings final : public ILayoutSiblings {
+ public:
+  explicit CChildSiblings(const LControl &parent) : mParent(parent) {}
+
+  bool GetSiblingOnAxis(const String &name, int32_t axis, double &origin, double &extent) const override {
+    const RCPtr<LControl> &sibling = mParent.GetChild(LLayoutDescriptor::ReferencedSiblingName(name));
+    if (sibling.IsNull()) return false;
+    origin = sibling->GetPositionOn(axis);
+    extent = sibling->GetExtent(axis);
+    if (!sibling->GetLayout().IsNull() && sibling->GetLayout()->IsDocked(axis)) {
+      origin -= AxisOf(mParent.GetScrollOffset(), axis);
+    }
+    return true;
   }
-  return true;
-}
+  bool GetSiblingSize(const String &name, SizeT<double> &size) const override {
+    const RCPtr<LControl> &sibling = mParent.GetChild(name);
+    if (sibling.IsNull()) return false;
+    size = sibling->GetSize();
+    return true;
+  }
+
+ private:
+  const LControl &mParent;
+};
 
 PointT<double> WindowClientOrigin(LRootWindow &rootWindow) {
   IWindowOSServices *services = rootWindow.GetWindowServices();
@@ -76,15 +79,6 @@ PointT<double> WindowClientOrigin(LRootWindow &rootWindow) {
 }
 
 }  // namespace
-
-double RoundHalfAway(double value) {
-  if (std::isnan(value)) return 0.0;
-  const double rounded = value >= 0 ? value + 0.5 : value - 0.5;
-  constexpr double kLimit = 9.2233720368547758e18;
-  if (rounded >= kLimit) return kLimit;
-  if (rounded <= -kLimit) return -kLimit;
-  return static_cast<double>(static_cast<int64_t>(rounded));
-}
 
 RectT<double> RoundRect(const RectT<double> &rect) {
   return {RoundHalfAway(rect.x), RoundHalfAway(rect.y), RoundHalfAway(rect.width),
@@ -100,91 +94,16 @@ ZRRESULT ComputeControlPlacement(const LLayoutDescriptor *layout, const LControl
                                  RectT<double> &out) {
   // Every caller has a layout; one without is refused, whatever the reference.
   if (layout == nullptr) return E_INVALIDARG;
-  RectT<double> parentRect = referenceRect;
-  SizeT<double> clientExtent = clientSize;
-  PointT<double> scroll;
+  LayoutFrame frame{referenceRect, clientSize, {}, referencePoint, nullptr};
+  std::optional<CChildSiblings> siblings;
   if (parent != nullptr) {
     const RectT<double> client = parent->GetClientInsets(-1);
-    parentRect = {-client.x, -client.y, parent->GetRect().width, parent->GetRect().height};
-    clientExtent = {client.width, client.height};
-    scroll = parent->GetScrollOffset();
+    frame.parentRect = {-client.x, -client.y, parent->GetRect().width, parent->GetRect().height};
+    frame.clientSize = {client.width, client.height};
+    frame.scroll = parent->GetScrollOffset();
+    frame.siblings = &siblings.emplace(*parent);
   }
-  double position[2] = {0, 0};
-  double extent[2] = {0, 0};
-  for (int32_t axis = 0; axis < 2; ++axis) {
-    const PositionPlacement &where = layout->Position(axis);
-    const SizePlacement &size = layout->Size(axis);
-    const double anchor = layout->GetAnchor(axis);
-    const double parentOrigin = AxisOf(parentRect, axis);
-    const double parentExtent = ExtentOf(parentRect, axis);
-    const double clientAxis = ExtentOf(clientExtent, axis);
-
-    // The anchor point.
-    double p = 0.0;
-    const double relativePosition = where.relativeOffset;
-    if (where.kind == kPositionParent) {
-      p = RoundHalfAway(relativePosition * parentExtent) + where.absoluteOffset * scale +
-          parentOrigin;
-    } else if (where.kind == kPositionClient) {
-      p = RoundHalfAway(relativePosition * clientAxis) + where.absoluteOffset * scale;
-    } else {
-      double origin = 0.0;
-      double siblingExtent = 0.0;
-      if (parent != nullptr) {
-        SiblingOnAxis(*parent, where.name, axis, origin, siblingExtent);
-      } else {
-        origin = AxisOf(referencePoint, axis);
-      }
-      p = RoundHalfAway(relativePosition * siblingExtent) + where.absoluteOffset * scale + origin;
-    }
-
-    // The extent: fixed, a share of a sibling's, or up to a far edge.
-    double w = 0.0;
-    const double relativeSize = size.relativeOffset;
-    if (size.kind == kSizeSelf) {
-      w = std::max(size.absoluteOffset * scale, 0.0);
-    } else if (size.kind == kSizeSiblingWidth || size.kind == kSizeSiblingHeight) {
-      w = size.absoluteOffset * scale;
-      const RCPtr<LControl> sibling =
-          parent == nullptr ? nullptr : parent->GetChild(size.name);
-      if (!sibling.IsNull()) {
-        w += relativeSize * (size.kind == kSizeSiblingWidth ? sibling->GetRect().width
-                                                            : sibling->GetRect().height);
-      }
-      w = std::max(w, 0.0);
-    } else if (size.kind == kSizeParent || size.kind == kSizeClient ||
-               size.kind == kSizeSibling) {
-      double origin = 0.0;
-      double farExtent = 0.0;
-      if (size.kind == kSizeParent) {
-        origin = parentOrigin;
-        farExtent = parentExtent;
-      } else if (size.kind == kSizeClient) {
-        farExtent = clientAxis;
-      } else if (parent != nullptr) {
-        SiblingOnAxis(*parent, size.name, axis, origin, farExtent);
-      } else {
-        origin = AxisOf(referencePoint, axis);
-      }
-      const double far = RoundHalfAway(relativeSize * farExtent) + origin + size.absoluteOffset * scale;
-      const double d = far - p;
-      const float a = static_cast<float>(anchor);
-      if (d > 0 && a >= 0.0f && a < 1.0f) {
-        w = d * static_cast<double>(1.0f / (1.0f - a));
-      } else if (d < 0 && a > 0.0f && a <= 1.0f) {
-        w = d * static_cast<double>(1.0f / -a);
-      }
-    }
-    p -= anchor * w;
-    if (layout->IsDocked(axis)) p += AxisOf(scroll, axis);
-    position[axis] = p;
-    extent[axis] = w;
-  }
-  const double left = RoundHalfAway(position[0]);
-  const double top = RoundHalfAway(position[1]);
-  const double right = RoundHalfAway(position[0] + extent[0]);
-  const double bottom = RoundHalfAway(position[1] + extent[1]);
-  out = {left, top, right - left, bottom - top};
+  out = PlaceLayout(*layout, frame, scale);
   return S_OK;
 }
 

@@ -1,5 +1,9 @@
 #include "ZRFramework/ControlBase/LayoutDescriptor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace ZR {
 
 namespace {
@@ -23,7 +27,112 @@ bool TakePrefix(const String &text, const wchar_t *prefix, String &name) {
   return true;
 }
 
+double AxisOfPoint(const PointT<double> &point, int32_t axis) { return axis == 0 ? point.x : point.y; }
+double AxisOfRect(const RectT<double> &rect, int32_t axis) { return axis == 0 ? rect.x : rect.y; }
+double ExtentOfRect(const RectT<double> &rect, int32_t axis) { return axis == 0 ? rect.width : rect.height; }
+double ExtentOfSize(const SizeT<double> &size, int32_t axis) { return axis == 0 ? size.width : size.height; }
+
 }  // namespace
+
+double RoundHalfAway(double value) {
+  if (std::isnan(value)) return 0.0;
+  const double rounded = value >= 0 ? value + 0.5 : value - 0.5;
+  constexpr double kLimit = 9.2233720368547758e18;
+  if (rounded >= kLimit) return kLimit;
+  if (rounded <= -kLimit) return -kLimit;
+  return static_cast<double>(static_cast<int64_t>(rounded));
+}
+
+RectT<double> PlaceLayout(const LLayoutDescriptor &layout, const LayoutFrame &frame, double scale) {
+  const ILayoutSiblings *siblings = frame.siblings;
+  double position[2] = {0, 0};
+  double extent[2] = {0, 0};
+  for (int32_t axis = 0; axis < 2; ++axis) {
+    const PositionPlacement &where = layout.Position(axis);
+    const SizePlacement &size = layout.Size(axis);
+    const double anchor = layout.GetAnchor(axis);
+    const double parentOrigin = AxisOfRect(frame.parentRect, axis);
+    const double parentExtent = ExtentOfRect(frame.parentRect, axis);
+    const double clientAxis = ExtentOfSize(frame.clientSize, axis);
+
+    // The anchor point.
+    double p = 0.0;
+    const double relativePosition = where.relativeOffset;
+    if (where.kind == kPositionParent) {
+      p = RoundHalfAway(relativePosition * parentExtent) + where.absoluteOffset * scale + parentOrigin;
+    } else if (where.kind == kPositionClient) {
+      p = RoundHalfAway(relativePosition * clientAxis) + where.absoluteOffset * scale;
+    } else {
+      double origin = 0.0;
+      double siblingExtent = 0.0;
+      if (siblings != nullptr) {
+        siblings->GetSiblingOnAxis(where.name, axis, origin, siblingExtent);
+      } else {
+        origin = AxisOfPoint(frame.referencePoint, axis);
+      }
+      p = RoundHalfAway(relativePosition * siblingExtent) + where.absoluteOffset * scale + origin;
+    }
+
+    // The extent: fixed, a share of a sibling's, or up to a far edge.
+    double w = 0.0;
+    const double relativeSize = size.relativeOffset;
+    if (size.kind == kSizeSelf) {
+      w = std::max(size.absoluteOffset * scale, 0.0);
+    } else if (size.kind == kSizeSiblingWidth || size.kind == kSizeSiblingHeight) {
+      w = size.absoluteOffset * scale;
+      SizeT<double> sibling;
+      if (siblings != nullptr && siblings->GetSiblingSize(size.name, sibling)) {
+        w += relativeSize * (size.kind == kSizeSiblingWidth ? sibling.width : sibling.height);
+      }
+      w = std::max(w, 0.0);
+    } else if (size.kind == kSizeParent || size.kind == kSizeClient || size.kind == kSizeSibling) {
+      double origin = 0.0;
+      double farExtent = 0.0;
+      if (size.kind == kSizeParent) {
+        origin = parentOrigin;
+        farExtent = parentExtent;
+      } else if (size.kind == kSizeClient) {
+        farExtent = clientAxis;
+      } else if (siblings != nullptr) {
+        siblings->GetSiblingOnAxis(size.name, axis, origin, farExtent);
+      } else {
+        origin = AxisOfPoint(frame.referencePoint, axis);
+      }
+      const double far = RoundHalfAway(relativeSize * farExtent) + origin + size.absoluteOffset * scale;
+      const double d = far - p;
+      const float a = static_cast<float>(anchor);
+      if (d > 0 && a >= 0.0f && a < 1.0f) {
+        w = d * static_cast<double>(1.0f / (1.0f - a));
+      } else if (d < 0 && a > 0.0f && a <= 1.0f) {
+        w = d * static_cast<double>(1.0f / -a);
+      }
+    }
+    p -= anchor * w;
+    if (layout.IsDocked(axis)) p += AxisOfPoint(frame.scroll, axis);
+    position[axis] = p;
+    extent[axis] = w;
+  }
+  const double left = RoundHalfAway(position[0]);
+  const double top = RoundHalfAway(position[1]);
+  const double right = RoundHalfAway(position[0] + extent[0]);
+  const double bottom = RoundHalfAway(position[1] + extent[1]);
+  return {left, top, right - left, bottom - top};
+}
+
+bool IsRootWindowResizable(const LLayoutDescriptor &layout) {
+  const bool allLimitsSet = layout.minSizeX.kind == kLimitSet && layout.maxSizeX.kind == kLimitSet &&
+                            layout.minSizeY.kind == kLimitSet && layout.maxSizeY.kind == kLimitSet;
+  if (allLimitsSet) return false;
+  const auto isZero = [](const LimitPlacement &limit) {
+    return limit.relativeOffset == 0.0f && limit.absoluteOffset == 0.0;
+  };
+  const auto differ = [](const LimitPlacement &minimum, const LimitPlacement &maximum) {
+    return minimum.kind != maximum.kind || minimum.relativeOffset != maximum.relativeOffset ||
+           minimum.absoluteOffset != maximum.absoluteOffset;
+  };
+  return (isZero(layout.minSizeX) && isZero(layout.minSizeY)) || differ(layout.minSizeX, layout.maxSizeX) ||
+         differ(layout.minSizeY, layout.maxSizeY);
+}
 
 LLayoutDescriptor::LLayoutDescriptor() {
   positionX.kind = kPositionClient;
@@ -140,6 +249,14 @@ String LLayoutDescriptor::FormatSizeReference(const SizePlacement &placement) {
 String LLayoutDescriptor::FormatLimitReference(const LimitPlacement &placement) {
   if (placement.kind == kLimitNone) return kSelfText;
   return placement.name == String(kChildrenName) ? String(kChildrenText) : placement.name;
+}
+
+String LLayoutDescriptor::ReferencedSiblingName(const String &name) {
+  for (const wchar_t *prefix : {kWidthPrefix, kHeightPrefix, kPositionPrefix}) {
+    String rest;
+    if (TakePrefix(name, prefix, rest)) return rest;
+  }
+  return name;
 }
 
 ZRRESULT LLayoutDescriptor::GetPlacement(int32_t axis, AnchoredPosition &position,

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/Utilities/Graphics/PointT.h"
+#include "ZRFramework/Utilities/Graphics/RectT.h"
+#include "ZRFramework/Utilities/Graphics/SizeT.h"
 #include "ZRFramework/Utilities/Storage/StringT.h"
 
 namespace ZR {
@@ -102,6 +105,10 @@ class LLayoutDescriptor : public virtual LRefCountedObject {
   // another axis, which leaves both untouched.
   ZRRESULT GetSizeLimits(int32_t axis, LimitPlacement &minimum, LimitPlacement &maximum) const;
 
+  // The name of the sibling a position or far-edge reference names: the name without the
+  // prefix of a size reference ("~WID~", "~HGT~", "~POS~") it may carry.
+  static String ReferencedSiblingName(const String &name);
+
   int32_t layoutOrder = 0;
   int32_t tabStop = 0;
   int32_t zOrder = 0;
@@ -122,5 +129,46 @@ class LLayoutDescriptor : public virtual LRefCountedObject {
   LimitPlacement maxSizeX;
   LimitPlacement maxSizeY;
 };
+
+// A double rounded half away from zero, as a double.
+double RoundHalfAway(double value);
+
+// The siblings a placement may name, as the parent holds them.
+class ILayoutSiblings {
+ public:
+  using String = StringT<wchar_t, char>;
+
+  // The origin and extent on the axis of the sibling a position or far-edge reference names (the
+  // name as the layout holds it), as the placement reads them; false, leaving both, when there
+  // is none.
+  virtual bool GetSiblingOnAxis(const String &name, int32_t axis, double &origin, double &extent) const = 0;
+  // The width and height of the sibling of exactly that name; false when there is none.
+  virtual bool GetSiblingSize(const String &name, SizeT<double> &size) const = 0;
+
+ protected:
+  ~ILayoutSiblings() = default;
+};
+
+// What one control is placed against: its parent's rectangle in the coordinates of the parent's
+// client area (the origin at minus the client insets) and its client size, the parent's scroll
+// offset and its children; or, for a root control, the reference rectangle, the client size and
+// the point standing in for a parent (no siblings).
+struct LayoutFrame {
+  RectT<double> parentRect;
+  SizeT<double> clientSize;
+  PointT<double> scroll;
+  PointT<double> referencePoint;
+  const ILayoutSiblings *siblings = nullptr;
+};
+
+// The rectangle the layout gives a control against the frame, its absolute offsets scaled, before
+// its size limits: what the layout pass of the controls computes, and what a skin's weighing lays
+// out without making a control.
+RectT<double> PlaceLayout(const LLayoutDescriptor &layout, const LayoutFrame &frame, double scale);
+
+// Whether the window of a root control with this layout gets a sizing frame: not when all four
+// size limits are set; otherwise when both minimum sizes are zero or the minimum and maximum
+// differ on an axis.
+bool IsRootWindowResizable(const LLayoutDescriptor &layout);
 
 }  // namespace ZR
