@@ -520,6 +520,11 @@ RCPtr<LAppSkin> JsonDescriptorReader::ReadAppSkinContent(const String &name, con
     descriptors = ReadSubControls(*member, String(), name);
     CheckedDepth(descriptors);
   }
+  // What each window paints is weighed where its document is read: the refusal names it.
+  for (int32_t i = 0; i < descriptors.GetCount(); ++i) {
+    const RCPtr<LControlDescriptor> &window = *descriptors.GetConstPtrAt(static_cast<uint32_t>(i));
+    if (!window.IsNull()) mControlDocuments.budget.CheckWindowPainting(*window, ToUtf8(mDocumentName));
+  }
   AppSkinName skinName;
   skinName.name = name;
   skinName.suffixes = mSuffixes;

@@ -10,6 +10,7 @@
 // Each bound counts one load: the application document with every application skin document
 // and control document it names, the editors' skin among them.
 #include <cstddef>
+#include <cstdint>
 
 namespace ZR {
 
@@ -111,5 +112,28 @@ inline constexpr size_t kMaxCreationWeight = 200000;
 // characters); the bound lies fourteen times above them, and holds six windows at the bound of
 // one.
 inline constexpr size_t kMaxSkinTreeWindowsWeight = 1200000;
+
+// The largest side a window takes: the renderer draws a window into one surface, and the cairo
+// renderer's largest (its render context's GetMaximumSurfaceSize) is 4096 x 4096.
+inline constexpr int32_t kLargestWindowSide = 4096;
+
+// What the controls of one window paint, as a multiple of the window's own area, at the largest
+// size the window can take (LargestWindowSize in SkinTreeBudget.h: a window the user may resize at
+// its maximum size or kLargestWindowSide a side, one of a fixed size at its own): each part of a
+// control's heaviest look that shows a colour or an image covers what drawing lets through of it
+// (the control's rectangle within its parent's client area, or within the window for an
+// unclipped control), for every control made with the window or on demand below it, shown or
+// hidden. A window past it is refused at load, naming its document; one whose size its content
+// sets, when it is made and laid out. A full repaint costs what a window paints: a layer of a
+// half-transparent image stretched over a window of 4096 x 4096 (the kind of part that costs most
+// to draw) took 11 to 18 ms, twenty of them 0.22 to 0.35 s, within the program's goal of a second
+// for a full repaint (fuzz/skin_tree_cost.cpp holds each window to it). The built-in main window
+// paints 7.9 times its area (its five editors laid over one another, with their hidden colour
+// views, all count), the built-in dialogs and the editors' windows 1.0 to 1.4 times at their
+// largest (1.2 to 5.6 times at the sizes they open at, the control editor's window the most; the
+// global settings dialog, sized by its content, 1.5 times as it is laid out). The bound lies two
+// and a half times above the main window, for skins that lay more over their windows, and a
+// repaint at it stays within a third of the goal.
+inline constexpr uint64_t kMaxWindowPaintedAreas = 20;
 
 }  // namespace ZR

@@ -182,7 +182,9 @@ ZRRESULT XmlSkinStorageBackend::LoadSkins(const String &skinsName) {
       const ControlDescriptorList &windows = root->GetSkin()->GetSubControls();
       for (int32_t i = 0; i < windows.GetCount(); ++i) {
         const RCPtr<LControlDescriptor> &window = *windows.GetConstPtrAt(static_cast<uint32_t>(i));
-        if (!window.IsNull()) RefuseWindowPastTheSurface(*window, mDocumentText);
+        if (window.IsNull()) continue;
+        RefuseWindowPastTheSurface(*window, mDocumentText);
+        mBudget.CheckWindowPainting(*window, mDocumentText);
       }
     }
   } catch (const CSkinTreeRefusedError &error) {

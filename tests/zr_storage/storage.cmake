@@ -19,6 +19,7 @@ list(APPEND ZR_TEST_SOURCES
   SkinSizesTest.cpp
   SkinTreeBoundsTest.cpp
   SkinTreeFileKindsTest.cpp
+  WindowPaintingBoundTest.cpp
   XmlBackendTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_sample_descriptor zr_controlbase zr_storage)
