@@ -15,6 +15,7 @@
 #include "ZRFramework/ControlBase/ControlBaseServices.h"
 #include "ZRFramework/ControlBase/ControlNotificationNames.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
+#include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/Notification/NotificationCenterManager.h"
 #include "ZRFramework/Notification/NotificationNames.h"
@@ -141,6 +142,25 @@ bool SamePosition(const AnchoredPosition &a, const AnchoredPosition &b) {
 bool SameSize(const SizePlacement &a, const SizePlacement &b) {
   return a.kind == b.kind && SamePlacementName(a.kind, true, a.name, b.name) &&
          a.relativeOffset == b.relativeOffset && a.absoluteOffset == b.absoluteOffset;
+}
+
+// A window of a size of its own was weighed when its tree was loaded; one whose size its
+// content sets is weighed at the size its layout gave it, once it has one, and refused (let go
+// of as a window lets go of its root control) when it paints past the bound. It is weighed as
+// its descriptors place it, at 96 DPI, where its layout would give it its size divided by the
+// window's scale.
+void RefuseLaidOutPaintingPastTheBound(LControl &window, const LControlDescriptor &descriptor) {
+  const SWindowExtent largest = LargestWindowSize(descriptor);
+  const double scale = window.GetScaleFactor() > 0.0f ? window.GetScaleFactor() : 1.0;
+  const RectT<double> &rect = window.GetRect();
+  const auto side = [scale](double length) {
+    return RoundToInt32(std::min(length / scale, static_cast<double>(kLargestWindowSide)));
+  };
+  const SizeT<int32_t> size{side(rect.width), side(rect.height)};
+  if (largest.exact || size.width < 1 || size.height < 1) return;
+  if (!PaintsPastTheBound(descriptor, size)) return;
+  window.Close();
+  ZR_RAISE(Runtime, DescribePaintingPastTheBound(descriptor, size), "ZR::LControl::Create");
 }
 
 }  // namespace
@@ -294,6 +314,7 @@ void LControl::RunCreationSteps(const RCPtr<LControl> &control,
   control->Initialize();
   control->PostInitialize();
   control->mCreated = true;
+  if (control->mParent.IsNull()) RefuseLaidOutPaintingPastTheBound(*control, *descriptor);
 }
 
 void LControl::SetStringTableFromDescriptor(const RCPtr<LControlDescriptor> &descriptor) {

@@ -13,5 +13,6 @@ list(APPEND ZR_TEST_SOURCES
   RootWindowTest.cpp
   SharedDescriptorDataTest.cpp
   SharedTreeCreationTest.cpp
+  WindowPaintingTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_controlbase)
