@@ -393,6 +393,10 @@ FADE = {"name": "Fade", "type": "linearGradient", "color": "#1C2428FF", "gradien
 
 
 def sized_layout(width, height):
+    """A panel of that size; of None, filling its parent's client area whatever its size."""
+    if width is None:
+        fill = dict(placement(0), size={"reference": "client", "relOffset": 1, "absOffset": 0})
+        return dict(LAYOUT, xPlacement=fill, yPlacement=fill)
     return dict(LAYOUT, xPlacement=placement(width), yPlacement=placement(height))
 
 
@@ -414,6 +418,8 @@ def scene_json(window, parts, panels, images):
 
 
 def xml_size(width, height):
+    if width is None:
+        return "XSizeToControl='Client' XSizeRel='1' YSizeToControl='Client' YSizeRel='1'"
     return "XSizeToControl='Self' XSizeAbs='%d' YSizeToControl='Self' YSizeAbs='%d'" % (width, height)
 
 
@@ -495,6 +501,22 @@ def shape_small_image_stretched(xml, panels, side, window):
     scene = scene_xml if xml else scene_json
     return scene((window, window), [scene_part("Dot", 2, 2, image="dot.png")],
                  [("Dot", side + i, side - i) for i in range(panels)], [("dot.png", png_1bit(2, 2))])
+
+
+def png_translucent(width, height):
+    """An RGBA PNG of one half-transparent colour."""
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = zlib.compress((b"\x00" + b"\x80\x40\xc0\x80" * width) * height, 9)
+    return b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) + png_chunk(b"IEND", b"")
+
+
+def shape_overdraw(xml, panels):
+    """Panels each filling the main window with one half-transparent 2 x 2 image stretched over
+    it, in a window the user may resize: each covers the window at the largest size it can take,
+    and the window covers itself once more."""
+    scene = scene_xml if xml else scene_json
+    return scene(MAIN_WINDOW, [scene_part("Glass", 2, 2, image="glass.png")],
+                 [("Glass", None, None)] * panels, [("glass.png", png_translucent(2, 2))])
 
 
 def xml_image_window(images):
@@ -710,7 +732,13 @@ for xml in (False, True):
         ("recoloured_image_8", shape_recoloured_image, (8, 6000, 5000), []),
         ("image_sizes_300", shape_image_distinct_sizes, (140, 2000, 1500), [(300, 6000, 5000)]),
         ("image_stretched_16", shape_small_image_stretched, (16, 8000, MAIN_WINDOW[0]), [(16, 8000, 8000)]),
+        # Just past what a window may paint: refused at load; the full sizes are those measured in
+        # the program.
+        ("overdraw_20", shape_overdraw, (20,), [(9000,) if not xml else (7000,)]),
     ]]
+# Just within what a window may paint, each layer of the kind that costs most to draw: its
+# full repaint at the largest window is the slowest a tree may ask for.
+SHAPES.append(("overdraw_19", shape_overdraw, (False, 19), []))
 
 
 def main():

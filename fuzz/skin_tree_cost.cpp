@@ -2,14 +2,16 @@
 // which the control factory loads as the program does; every control of every top-level
 // descriptor of every application skin is then made with the standard classes, with every child
 // made on demand (DEFER_CREATE) below it, texts measured by the cairo and Pango renderer the
-// program measures with, the lines of every shown label placed, and each window drawn once by
-// the program's cairo renderer as its first paint draws it (images decoded, parts recoloured,
-// surfaces prepared). Whatever the tree holds, the load and each window cost at most a fixed
+// program measures with, the lines of every shown label placed, and each window drawn by the
+// program's cairo renderer at the largest size it can take, once as its first paint draws it
+// (images decoded, parts recoloured, surfaces prepared) and once more as a full repaint draws it.
+// Whatever the tree holds, the load and each window cost at most a fixed
 // multiple of the input's bytes and a constant tied to the framework's own bounds of a load and a
 // window (SkinTreeLimits.h): the controls made, the entries of the skin model they walk, the lines
 // their labels place, the longest text measured at once, the fonts the text libraries make, the
 // heap they allocate and hold, and the memory the process holds (what drawing holds and what the
-// libraries allocate included); and the processor time they take at most the program's goal. A
+// libraries allocate included); and the processor time they take, and each full repaint of a
+// window, at most the program's goals. A
 // tree past them ends the run (a message on standard error, then abort); a tree the framework
 // refuses with an error passes.
 //
@@ -51,6 +53,7 @@
 #include "ZRFramework/ControlBase/NonClientList.h"
 #include "ZRFramework/ControlBase/RootWindow.h"
 #include "ZRFramework/ControlBase/SkinDescriptor.h"
+#include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/SkinUtils.h"
 #include "ZRFramework/ControlBase/StringTable.h"
@@ -194,6 +197,17 @@ using String = StringT<wchar_t, char>;
 // the machine these figures come from: it is allowed four times the bound, which a cost that
 // grows with what a tree hides still passes (an image whose header says 8 x 8 over 9 GB of zeros,
 // inflated whole when first drawn, took 27 s).
+//
+// A full repaint of a window is held to the program's goal of a second. What it costs grows with
+// the area its controls paint, which a window keeps within kMaxWindowPaintedAreas times its own
+// at the largest size it can take (a seed at that bound, each layer a half-transparent image
+// stretched over the whole window, the kind of part that costs most to draw: 0.22 to 0.35 s at
+// 4096 x 4096), and with its controls (the heaviest window of the framework's bounds, nine levels
+// of three controls whose deepest skin shows one look of 20 non-client parts: 0.13 to 0.20 s).
+// The address sanitizer does not slow the library that fills the pixels: the same repaints took
+// 0.7 to 1.3 times as long under it where the pixels cost most, and 4 to 10 times where the
+// window's own controls do (the heaviest, 0.71 to 0.74 s, and 1.0 to 1.35 s in the fuzzing
+// build); a build under it is allowed 4 times as long.
 struct SBound {
   const char *what;
   double perByte;
@@ -203,22 +217,22 @@ struct SBound {
 constexpr uint64_t kWindowControlsAllowed = kMaxControlsFromOneDescriptor + 1;
 constexpr uint64_t kWindowWeightAllowed = kMaxCreationWeight + 1;
 constexpr uint64_t kLoadLookEntriesAllowed = kMaxSkinTreeLookEntries + 1;
-// The largest window: one filling a monitor of 3840 x 2160 pixels, with its front and back
-// surfaces; a window opens against the main window's client area.
-constexpr int32_t kMonitorWidth = 3840;
-constexpr int32_t kMonitorHeight = 2160;
+// The largest window: one of the largest drawing surface (kLargestWindowSide a side), with its
+// front and back surfaces. The renderer the windows share is made at the main window's size.
 constexpr int32_t kMainWindowWidth = 1190;
 constexpr int32_t kMainWindowHeight = 725;
-constexpr uint64_t kWindowSurfaceBytes = 2 * 4 * uint64_t{kMonitorWidth} * kMonitorHeight;
+constexpr uint64_t kWindowSurfaceBytes = 2 * 4 * uint64_t{kLargestWindowSide} * kLargestWindowSide;
 constexpr uint64_t kDrawnBytesAllowed = 4 * uint64_t{kMaxSkinTreePixels};
 constexpr uint64_t kLibraryBytesAllowed = uint64_t{512} << 20;
 constexpr uint64_t kBuildSlowdown = kAddressSanitizer ? 20 : 1;
+constexpr uint64_t kDrawingSlowdown = kAddressSanitizer ? 4 : 1;
 #if defined(ZR_FUZZ_REPLAY)
 constexpr uint64_t kMachineMargin = 4;
 #else
 constexpr uint64_t kMachineMargin = 1;
 #endif
 constexpr uint64_t kProcessorMicrosecondsAllowed = 3000000 * kBuildSlowdown * kMachineMargin;
+constexpr uint64_t kRepaintMicrosecondsAllowed = 1000000 * kDrawingSlowdown * kMachineMargin;
 // The load of the tree: the application document with every document it names.
 constexpr SBound kLoadAllocations{"allocations of the load", 2, 50000 + 2 * kLoadLookEntriesAllowed};
 constexpr SBound kLoadAllocatedBytes{"bytes allocated by the load", 32, 4000000 + 128 * kLoadLookEntriesAllowed};
@@ -240,6 +254,8 @@ constexpr SBound kWindowResidentBytes{"peak resident growth of the window", 64,
                                           kLibraryBytesAllowed};
 constexpr SBound kWindowProcessorTime{"microseconds of processor time of the window", 0,
                                       kProcessorMicrosecondsAllowed};
+constexpr SBound kWindowRepaintTime{"microseconds of processor time of a full repaint of the window", 0,
+                                    kRepaintMicrosecondsAllowed};
 constexpr SBound kWindowLabelLines{"lines placed by the labels", 1,
                                    kMaxCreationWeight / LControlDescriptor::kCharacterWeight + kWindowControlsAllowed};
 constexpr SBound kWindowLongestLabel{"lines placed by one label", 0, kMaxSkinTreeTextCharacters + 1};
@@ -652,33 +668,36 @@ void PlaceLabelLines(LControl &control) {
   }
 }
 
-// The size of a top-level window: where the descriptor's layout places it against a monitor and
-// the main window's client area (1190 x 725), as a window is placed when it opens, and no larger
-// than the monitor on either side (the window backend makes no window larger than the monitor it
-// opens on). A side the layout leaves empty takes the main window's.
+// The size of a top-level window: the largest its window can take (LargestWindowSize), within the
+// largest drawing surface; a side its content sets is taken at that side, and an empty side at
+// one pixel.
 SizeT<int32_t> WindowSize(const LControlDescriptor &descriptor) {
-  RectT<double> placed{0, 0, 0, 0};
-  if (!descriptor.GetLayout().IsNull()) {
-    ComputeControlPlacement(descriptor.GetLayout().Get(), nullptr, {0, 0, kMonitorWidth, kMonitorHeight},
-                            {kMainWindowWidth, kMainWindowHeight}, {0, 0}, 1.0, placed);
-  }
-  const auto side = [](double length, int32_t main, int32_t monitor) {
-    if (!(length >= 1.0)) return main;  // NaN as well
-    return length < monitor ? static_cast<int32_t>(std::lround(length)) : monitor;
-  };
-  return {side(placed.width, kMainWindowWidth, kMonitorWidth), side(placed.height, kMainWindowHeight, kMonitorHeight)};
+  const SizeT<int32_t> largest = LargestWindowSize(descriptor).size;
+  return {std::max(largest.width, 1), std::max(largest.height, 1)};
 }
 
-// The window's first paint: the top-level control, filling a window of the size, drawn once into
-// an image surface of that size through the root window's drawing of a control tree, by the
-// renderer the windows share (the main window's). Images are decoded, parts recoloured and the
-// surfaces drawing prepares made here.
-void DrawWindow(const RCPtr<LRenderer> &renderer, const RCPtr<LControl> &control, const SizeT<int32_t> &size) {
-  RCPtr<LRenderContextInfo> context;
-  if (renderer->InitRenderContextInfo({0, 0, size.width, size.height}, nullptr, false, context) < 0 ||
-      context.IsNull()) {
-    return;
+// The surfaces a window of the size is drawn into: those of the last window are drawn into again
+// when the next is as large. Making them costs the same for every window of a size (at the
+// largest, two of 64 MB, more than a tenth of a second), which a tree does not choose.
+RCPtr<LRenderContextInfo> WindowSurfaces(const RCPtr<LRenderer> &renderer, const SizeT<int32_t> &size) {
+  static RCPtr<LRenderContextInfo> last;
+  static SizeT<int32_t> lastSize;
+  if (last.IsNull() || !(lastSize == size)) {
+    last = nullptr;
+    if (renderer->InitRenderContextInfo({0, 0, size.width, size.height}, nullptr, false, last) < 0) last = nullptr;
+    lastSize = size;
   }
+  return last;
+}
+
+// The window's paints: the top-level control, filling a window of the size, drawn into an image
+// surface of that size through the root window's drawing of a control tree, by the renderer the
+// windows share (the main window's), twice. Images are decoded, parts recoloured and the
+// surfaces drawing prepares made at the first; the second is the window's full repaint, whose
+// processor time it returns.
+uint64_t DrawWindow(const RCPtr<LRenderer> &renderer, const RCPtr<LControl> &control, const SizeT<int32_t> &size) {
+  const RCPtr<LRenderContextInfo> context = WindowSurfaces(renderer, size);
+  if (context.IsNull()) return 0;
   const RCPtr<LRootWindow> window = LRootWindow::Create(renderer, nullptr);
   struct SReleased {
     const RCPtr<LRootWindow> &window;
@@ -687,11 +706,17 @@ void DrawWindow(const RCPtr<LRenderer> &renderer, const RCPtr<LControl> &control
   RectRegion region;
   region.AddRect(0, 0, size.width, size.height);
   const RectT<double> whole{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
-  renderer->RenderStart(context);
-  renderer->PushClip(whole, whole, nullptr, false);
-  window->DrawControls(control, region, false);
-  renderer->PopState();
-  renderer->RenderFinish(context);
+  const auto paint = [&] {
+    renderer->RenderStart(context);
+    renderer->PushClip(whole, whole, nullptr, false);
+    window->DrawControls(control, region, false);
+    renderer->PopState();
+    renderer->RenderFinish(context);
+  };
+  paint();
+  const uint64_t repaintStart = ProcessorMicroseconds();
+  paint();
+  return ProcessorMicroseconds() - repaintStart;
 }
 
 }  // namespace
@@ -758,6 +783,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         uint64_t heldBytes = 0;
         uint64_t residentBytes = 0;
         uint64_t processorTime = 0;
+        uint64_t repaintTime = 0;
         uint64_t longestMeasure = 0;
         uint64_t fontsMade = 0;
         // What the load and the windows before measured is theirs.
@@ -778,7 +804,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
               const SizeT<int32_t> size = WindowSize(*descriptor);
               created->SetBounds({0, 0}, {static_cast<double>(size.width), static_cast<double>(size.height)});
               PlaceLabelLines(*created);
-              DrawWindow(renderer, created, size);
+              repaintTime = DrawWindow(renderer, created, size);
             }
           } catch (const std::exception &error) {
             // A tree the framework refuses passes: what it made until then counts all the same.
@@ -789,7 +815,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           allocatedBytes = mark.AllocatedBytes();
           heldBytes = mark.PeakHeldBytes();
           residentBytes = resident.PeakGrowth();
-          processorTime = ProcessorMicroseconds() - processorStart;
+          processorTime = ProcessorMicroseconds() - processorStart - repaintTime;
           longestMeasure = services.Measurer().TakeLongestMeasure();
           fontsMade = services.Measurer().TakeFontsMade();
           if (!created.IsNull()) {
@@ -804,6 +830,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check.Check(phase, kWindowHeldBytes, heldBytes);
         check.Check(phase, kWindowResidentBytes, residentBytes);
         check.Check(phase, kWindowProcessorTime, processorTime);
+        check.Check(phase, kWindowRepaintTime, repaintTime);
         check.Check(phase, kWindowLabelLines, tally.LabelLines());
         check.Check(phase, kWindowLongestLabel, tally.LongestLabel());
         check.Check(phase, kWindowLongestMeasure, longestMeasure);
