@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,57 @@ TEST(PngDecoderTest, TheHeaderCheckPassesWhatDecodesAndRefusesWhatIsNoCompleteIm
     EXPECT_FALSE(error.empty());
   }
   EXPECT_EQ(GetPngDecodeCount(), decodes);
+}
+
+// A side may be as long as a drawing surface's: sprite strips of many frames are long and
+// narrow. Each pixel tells where it is, so that the far end is seen decoded in its place.
+TEST(PngDecoderTest, AnImageWhoseSidesADrawingSurfaceHoldsDecodes) {
+  const struct {
+    const char *name;
+    uint32_t width;
+    uint32_t height;
+  } cases[] = {
+      {"a knob's strip of 150 frames", 64, 19200},
+      {"a wide strip", 20000, 8},
+      {"the longest row", kLargestSurfaceSide, 1},
+      {"the longest column", 1, kLargestSurfaceSide},
+  };
+  const auto pixel = [](uint32_t x, uint32_t y) { return 0xFF000000u | (y & 0xFFFF) << 8 | (x & 0xFF); };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SPngEncoding encoding;
+    encoding.width = c.width;
+    encoding.height = c.height;
+    encoding.level = 1;
+    std::vector<std::vector<uint8_t>> rows(c.height, std::vector<uint8_t>(size_t{4} * c.width));
+    for (uint32_t y = 0; y < c.height; ++y) {
+      for (uint32_t x = 0; x < c.width; ++x) {
+        const uint32_t argb = pixel(x, y);
+        uint8_t *rgba = &rows[y][size_t{4} * x];
+        rgba[0] = static_cast<uint8_t>(argb >> 16);
+        rgba[1] = static_cast<uint8_t>(argb >> 8);
+        rgba[2] = static_cast<uint8_t>(argb);
+        rgba[3] = 0xFF;
+      }
+    }
+    std::string bytes;
+    ASSERT_TRUE(WritePngWithLibpng(encoding, rows, &bytes));
+    std::string error;
+    const std::optional<SPngLayout> layout = InspectPng(BytesOf(bytes), bytes.size(), &error);
+    ASSERT_TRUE(layout.has_value()) << error;
+    EXPECT_EQ(layout->width, static_cast<int32_t>(c.width));
+    EXPECT_EQ(layout->height, static_cast<int32_t>(c.height));
+    const RCPtr<LPixelBuffer<int32_t>> image = DecodePng(BytesOf(bytes), bytes.size(), &error);
+    ASSERT_FALSE(image.IsNull()) << error;
+    ASSERT_EQ(image->GetWidth(), static_cast<int32_t>(c.width));
+    ASSERT_EQ(image->GetHeight(), static_cast<int32_t>(c.height));
+    const std::pair<uint32_t, uint32_t> places[] = {{0, 0}, {c.width - 1, c.height - 1}, {c.width / 2, c.height / 2}};
+    for (const auto &[x, y] : places) {
+      EXPECT_EQ(Hex(ReadPixel<int32_t>(*image.Get(), static_cast<int32_t>(x), static_cast<int32_t>(y))),
+                Hex(pixel(x, y)))
+          << "at " << x << "," << y;
+    }
+  }
 }
 
 // ---- Image data the rows do not need ----

@@ -15,6 +15,7 @@ list(APPEND ZR_TEST_SOURCES
   JsonObjectStoreTest.cpp
   JsonReaderTest.cpp
   JsonWriterTest.cpp
+  SkinImageDrawTest.cpp
   SkinImageTest.cpp
   SkinSizesTest.cpp
   SkinTreeBoundsTest.cpp

@@ -13,8 +13,10 @@
 namespace ZR {
 
 // The largest image accepted: no side above kMaxPngSide pixels and no more than kMaxPngPixels
-// pixels in all, so that a small file cannot ask for gigabytes.
-inline constexpr int32_t kMaxPngSide = 16384;
+// pixels in all, so that a small file cannot ask for gigabytes. A side may be as long as a
+// drawing surface's, for which parts and cut-outs are checked: a knob's strip of 150 frames of
+// 64 x 128 is 19,200 pixels high.
+inline constexpr int32_t kMaxPngSide = kLargestSurfaceSide;
 inline constexpr int64_t kMaxPngPixels = int64_t{1} << 26;
 
 // Where a PNG image's bytes come from: outside the program, or its own resources, built with it.

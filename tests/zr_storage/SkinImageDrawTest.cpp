@@ -1,0 +1,156 @@
+// The images of a skin tree as its parts draw them, whichever reader read the tree: an image is
+// decoded when a part is first drawn, which may be long after the load.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StorageTestSupport.h"
+#include "ZRFramework/ControlBase/VisualPart.h"
+#include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
+#include "ZRFramework/Renderer/Gdi/GDIRenderContextInfo.h"
+#include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/RendererServicesDouble.h"
+
+namespace ZR {
+namespace {
+
+using Testing::CTempSkinFolder;
+using Testing::SampleDocument;
+using Testing::WriteSampleFolder;
+
+enum class ETreeReader { kJson, kXml };
+
+const char *ReaderName(ETreeReader reader) { return reader == ETreeReader::kJson ? "JSON" : "XML"; }
+
+// Pixel (x, y) of the test images tells where it is, opaque.
+uint32_t PixelAt(uint32_t x, uint32_t y) { return 0xFF000000u | (y & 0xFFFF) << 8 | (x & 0xFF); }
+
+// An image of the size whose pixels are PixelAt's, colour added.
+std::string PngOfSize(uint32_t width, uint32_t height, uint32_t colour = 0) {
+  Testing::SPngEncoding encoding;
+  encoding.width = width;
+  encoding.height = height;
+  encoding.level = 1;
+  std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(size_t{4} * width));
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t argb = PixelAt(x, y) | colour;
+      uint8_t *rgba = &rows[y][size_t{4} * x];
+      for (const int shift : {16, 8, 0, 24}) *rgba++ = static_cast<uint8_t>(argb >> shift);
+    }
+  }
+  std::string png;
+  EXPECT_TRUE(Testing::WritePngWithLibpng(encoding, rows, &png));
+  return png;
+}
+
+// The load of a tree whose part "Frame" cuts a rectangle of width x height at (x, y) out
+// of Images/<file>, by the reader; what the load made lives as long as this.
+class CCutTree {
+ public:
+  CCutTree(const CTempSkinFolder &folder, ETreeReader reader, const std::string &file, int32_t x, int32_t y,
+           int32_t width, int32_t height) {
+    if (reader == ETreeReader::kJson) {
+      Json document = SampleDocument();
+      // The sample's first part, which its looks use: the load keeps what its tree uses.
+      document["parts"][0] = {{"name", "Frame"}, {"width", width}, {"height", height}, {"resize", "stretch"},
+                              {"imageFile", file}, {"imageLocX", x}, {"imageLocY", y}};
+      WriteSampleFolder(folder, document);
+      ControlSkinMap controlSkins;
+      mResult = JsonDescriptorReader::LoadApplicationDescriptor(mDescriptor, controlSkins, folder.Folder(),
+                                                                L"Application.dsc", &mError);
+      if (!mDescriptor.IsNull()) mBudget = mDescriptor->GetPixelBudget();
+    } else {
+      folder.Write("Skins.xml", "<Skins><Parts><Part Name='Frame' Width='" + std::to_string(width) + "' Height='" +
+                                    std::to_string(height) + "' ResizeType='Stretch' ImageFile='" + file +
+                                    "' ImageLocX='" + std::to_string(x) + "' ImageLocY='" + std::to_string(y) +
+                                    "'/></Parts><Skin Name='Default'/></Skins>");
+      mBackend = std::make_unique<XmlSkinStorageBackend>(L"Constructed");
+      mBackend->SetFolder(folder.Folder());
+      mBackend->StartLoad();
+      mResult = mBackend->LoadSkins(FromUtf8(folder / "Skins.xml"));
+      mError = mBackend->GetLastError();
+      mBudget = mBackend->GetPixelBudget();
+    }
+    // The tree's windows are drawn from it.
+    mServices.mPixelBudget = mBudget;
+  }
+
+  ZRRESULT Result() const { return mResult; }
+  const std::string &Error() const { return mError; }
+  // The part "Frame" as drawing makes it.
+  RCPtr<LVisualPart> MakePart() const {
+    RCPtr<LVisualPart> part;
+    LVisualPart::Create(part, LVisualPartDescriptor::FindByName(L"Frame", false));
+    return part;
+  }
+
+ private:
+  ZRRESULT mResult = E_FAIL;
+  std::string mError;
+  RCPtr<LApplicationDescriptor> mDescriptor;
+  std::unique_ptr<XmlSkinStorageBackend> mBackend;
+  RCPtr<LPixelBudget> mBudget;
+  Testing::CRendererServicesDouble mServices;
+  CAutoApplicationServices mInstalled{&mServices};
+};
+
+// The pixels the part draws at its own size of width x height, as a window shows them.
+std::vector<uint32_t> DrawnPixels(const RCPtr<LVisualPart> &part, int32_t width, int32_t height) {
+  RegisterGDIRenderer();
+  const RCPtr<LRenderer> renderer = LRenderer::Create(kRendererTypeGDI, {0, 0, width, height}, nullptr);
+  RCPtr<LRenderContextInfo> context;
+  EXPECT_EQ(renderer->InitRenderContextInfo({0, 0, width, height}, nullptr, false, context), S_OK);
+  renderer->RenderStart(context);
+  part->Draw(renderer, {static_cast<float>(width), static_cast<float>(height)});
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      pixels.push_back(static_cast<LGDIRenderContextInfo &>(*context).GetFrontSurface()->GetPixel(x, y));
+    }
+  }
+  renderer->RenderFinish(context);
+  return pixels;
+}
+
+// Sprite strips as long as a drawing surface allows load, and their far ends are drawn.
+TEST(SkinImageDrawTest, AStripAsLongAsADrawingSurfaceLoadsAndItsFarEndIsDrawn) {
+  const struct {
+    const char *name;
+    uint32_t width;
+    uint32_t height;
+  } strips[] = {
+      {"a knob of 150 frames of 64 x 128", 64, 19200},
+      {"a strip of 20,000 x 8", 20000, 8},
+  };
+  for (const auto &strip : strips) {
+    const std::string png = PngOfSize(strip.width, strip.height);
+    for (const ETreeReader reader : {ETreeReader::kJson, ETreeReader::kXml}) {
+      SCOPED_TRACE(std::string(ReaderName(reader)) + ": " + strip.name);
+      CTempSkinFolder folder;
+      folder.Write("Images/strip.png", png);
+      // The last 4 x 4 pixels of the strip.
+      const int32_t x = static_cast<int32_t>(strip.width) - 4;
+      const int32_t y = static_cast<int32_t>(strip.height) - 4;
+      const CCutTree tree(folder, reader, "strip.png", x, y, 4, 4);
+      ASSERT_EQ(tree.Result(), S_OK) << tree.Error();
+      const RCPtr<LVisualPart> part = tree.MakePart();
+      ASSERT_FALSE(part.IsNull());
+      EXPECT_FALSE(part->IsImageMissing());
+      const std::vector<uint32_t> pixels = DrawnPixels(part, 4, 4);
+      for (int32_t row = 0; row < 4; ++row) {
+        for (int32_t column = 0; column < 4; ++column) {
+          EXPECT_EQ(pixels[static_cast<size_t>(row * 4 + column)], PixelAt(x + column, y + row))
+              << "at " << column << "," << row;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ZR
