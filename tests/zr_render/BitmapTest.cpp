@@ -2,6 +2,7 @@
 // writes in and out of range, writable copies, filled and gradient bitmaps, and tinting by
 // colorizers, checked against colours worked out here from the colorizer's rules.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,10 @@
 #include "EmbeddedResources/RegisterRenderBitmapTestResources.h"
 #include "ZRFramework/ControlBase/Colorizer.h"
 #include "ZRFramework/Platform/EmbeddedResources.h"
+#include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/zr_render/CairoTestSupport.h"
 
@@ -141,28 +144,84 @@ TEST_F(BitmapTest, AFileIsKnownByItsDeviceAndInodeWithItsCaseKept) {
 
 TEST_F(BitmapTest, ALoadedImageIsSharedWhileHeldAndForgottenWhenReleased) {
   TempFolder folder;
-  const std::string path = folder / "changing.png";
+  const std::string path = folder / "shared.png";
   Platform::Testing::WriteText(path, ResourceText("rgba8.png"));
+  const uint64_t decodes = GetPngDecodeCount();
   ConstRCPtr<LBitmap> held = LBitmap::LoadCached(path.c_str());
   ASSERT_FALSE(held.IsNull());
   EXPECT_EQ(held->GetRefCount(), 2);  // this holder and the cache's internal reference
   EXPECT_EQ(held->GetInternalRefCount(), 1);
-
-  Platform::Testing::WriteText(path, ResourceText("knob.png"));
-  ConstRCPtr<LBitmap> again = LBitmap::LoadCached(path.c_str());
-  EXPECT_EQ(again, held);  // still the first decoding
-  EXPECT_EQ(again->GetSize(), (SizeT<int32_t>{4, 3}));
+  EXPECT_EQ(LBitmap::LoadCached(path.c_str()), held);
 
   // A cut-out keeps its root, and with it the cache entry, alive.
   ConstRCPtr<LBitmap> cut = held->CreateSubBitmap(1, 1, 2, 2);
   held.Reset();
-  again.Reset();
-  EXPECT_EQ(LBitmap::LoadCached(path.c_str())->GetSize(), (SizeT<int32_t>{4, 3}));
+  EXPECT_EQ(LBitmap::LoadCached(path.c_str()), cut->GetSource());
+  EXPECT_EQ(GetPngDecodeCount(), decodes + 1);
   cut.Reset();
 
-  const ConstRCPtr<LBitmap> fresh = LBitmap::LoadCached(path.c_str());
-  ASSERT_FALSE(fresh.IsNull());
-  EXPECT_EQ(fresh->GetSize(), (SizeT<int32_t>{40, 20}));
+  EXPECT_FALSE(LBitmap::LoadCached(path.c_str()).IsNull());
+  EXPECT_EQ(GetPngDecodeCount(), decodes + 2);
+}
+
+// A stored image of the size whose pixels are all the colour (0xAARRGGBB): its file's length
+// depends on the size alone.
+std::string StoredPng(uint32_t width, uint32_t height, uint32_t argb) {
+  Testing::SPngEncoding encoding;
+  encoding.width = width;
+  encoding.height = height;
+  encoding.level = 0;
+  std::vector<uint8_t> row;
+  for (uint32_t x = 0; x < width; ++x) {
+    for (const int shift : {16, 8, 0, 24}) row.push_back(static_cast<uint8_t>(argb >> shift));
+  }
+  std::string png;
+  EXPECT_TRUE(Testing::WritePngWithLibpng(encoding, std::vector<std::vector<uint8_t>>(height, row), &png));
+  return png;
+}
+
+// A file written anew is another image: a load after the write decodes what the file holds now,
+// and whoever held the image before keeps it. The file is rewritten in place here, which keeps its
+// inode as a new file that takes a deleted file's inode does.
+TEST_F(BitmapTest, AFileWrittenAnewIsAnotherImageWhoseHoldersBeforeKeepTheirs) {
+  const struct {
+    const char *name;
+    std::string before;
+    std::string after;
+    bool sameLength;
+  } cases[] = {
+      {"another size", StoredPng(4, 3, 0xFF102030), StoredPng(7, 9, 0xFF405060), false},
+      {"the same size and length, written later", StoredPng(4, 3, 0xFF102030), StoredPng(4, 3, 0xFF405060), true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.before.size() == c.after.size(), c.sameLength);
+    TempFolder folder;
+    const std::string path = folder / "rewritten.png";
+    Platform::Testing::WriteText(path, c.before);
+    const auto written = std::filesystem::last_write_time(path);
+    const ConstRCPtr<LBitmap> held = LBitmap::LoadCached(path.c_str());
+    ASSERT_FALSE(held.IsNull());
+    const Platform::SysResultT<Platform::SFileStatus> first = Platform::GetFileStatus(path);
+
+    Platform::Testing::WriteText(path, c.after);
+    // A write within the clock's last tick may leave the time as it was: the write is dated
+    // later, as a write a moment after would be.
+    std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+    ASSERT_EQ(Platform::GetFileStatus(path).value.identity, first.value.identity) << "rewritten in place";
+
+    const uint64_t decodes = GetPngDecodeCount();
+    const ConstRCPtr<LBitmap> now = LBitmap::LoadCached(path.c_str());
+    ASSERT_FALSE(now.IsNull());
+    EXPECT_FALSE(now == held);
+    EXPECT_EQ(GetPngDecodeCount(), decodes + 1);
+    const auto [width, height] = *InspectPng(Testing::BytesOf(c.after), c.after.size());
+    EXPECT_EQ(now->GetSize(), (SizeT<int32_t>{width, height}));
+    EXPECT_EQ(Hex(PixelOf(now, 0, 0)), Hex(0xFF405060));
+    EXPECT_EQ(held->GetSize(), (SizeT<int32_t>{4, 3}));
+    EXPECT_EQ(Hex(PixelOf(held, 0, 0)), Hex(0xFF102030));
+    EXPECT_EQ(LBitmap::LoadCached(path.c_str()), now);
+  }
 }
 
 TEST_F(BitmapTest, AnUncachedLoadUnderACachedKeyLeavesTheCachedBitmapAlone) {

@@ -2,12 +2,16 @@
 // decoded when a part is first drawn, which may be long after the load.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "StorageTestSupport.h"
+#include "ZRFramework/ControlBase/SkinTreeBudget.h"
+#include "ZRFramework/ControlBase/SkinTreeImages.h"
 #include "ZRFramework/ControlBase/VisualPart.h"
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderContextInfo.h"
@@ -150,6 +154,26 @@ TEST(SkinImageDrawTest, AStripAsLongAsADrawingSurfaceLoadsAndItsFarEndIsDrawn) {
       }
     }
   }
+}
+
+// Within one load a file rewritten in place between two looks at it (or a new file that took a
+// deleted one's inode) is another file: its pixels count anew.
+TEST(SkinImageDrawTest, AFileRewrittenInPlaceDuringTheLoadIsCountedAnew) {
+  CTempSkinFolder folder;
+  const std::string path = folder / "Images/image.png";
+  folder.Write("Images/image.png", PngOfSize(4, 3));
+  const auto written = std::filesystem::last_write_time(path);
+  CSkinTreeBudget budget;
+  ASSERT_FALSE(CheckSkinImageFile(budget, path, "Application.dsc").has_value());
+  EXPECT_EQ(budget.GetImagePixels(), 12u);
+  ASSERT_FALSE(CheckSkinImageFile(budget, path, "Application.dsc").has_value());
+  EXPECT_EQ(budget.GetImagePixels(), 12u) << "one file, counted once";
+
+  folder.Write("Images/image.png", PngOfSize(7, 9));
+  std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+  ASSERT_FALSE(CheckSkinImageFile(budget, path, "Application.dsc").has_value());
+  EXPECT_EQ(budget.GetImagePixels(), 12u + 63u);
+  EXPECT_EQ(CountedSkinImagePixels(budget, path), 63u);
 }
 
 }  // namespace

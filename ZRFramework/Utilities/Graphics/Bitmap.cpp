@@ -1,9 +1,11 @@
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,10 +62,51 @@ bool IsSameVersion(const Platform::SFileStatus &a, const Platform::SFileStatus &
   return a.identity == b.identity && a.regular == b.regular && a.size == b.size && a.changedNs == b.changedNs;
 }
 
-// A file's key in the cache: its device and inode, which every path of the file shares.
-String FileKey(const Platform::SFileIdentity &identity) {
-  return String::Format(L"file:%llu:%llu", static_cast<unsigned long long>(identity.device),
-                        static_cast<unsigned long long>(identity.inode));
+// A file's key in the cache: its device and inode, which every path of the file shares, and its
+// size and change time, which a write changes: a file rewritten in place, or a new file that took
+// a deleted one's inode at once, is another image, never given the pixels of the one before.
+String FileKey(const Platform::SFileStatus &status) {
+  return String::Format(L"file:%llu:%llu:%lld:%lld", static_cast<unsigned long long>(status.identity.device),
+                        static_cast<unsigned long long>(status.identity.inode), static_cast<long long>(status.size),
+                        static_cast<long long>(status.changedNs));
+}
+
+// The bytes of the file at path, opened as a regular file only (a named pipe or a device is
+// refused at once, never waited on), with the status of what was read: the file a path names
+// may change between a look at it and its reading, and what is cached is keyed by what was read.
+struct SFileBytes {
+  Platform::SFileStatus status;
+  std::vector<uint8_t> bytes;
+};
+
+std::optional<SFileBytes> ReadImageFile(const std::string &path, std::string &reason) {
+  const Platform::SysResultT<int> opened = Platform::OpenFile(path, Platform::kFileOpenRead);
+  if (!opened) {
+    reason = Platform::DescribeFileError(opened.error);
+    return std::nullopt;
+  }
+  struct SClose {
+    int fd;
+    ~SClose() { Platform::CloseFile(fd); }
+  } close{opened.value};
+  const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(opened.value);
+  if (!status) {
+    reason = Platform::DescribeFileError(status.error);
+    return std::nullopt;
+  }
+  if (status.value.size < 0 || static_cast<uint64_t>(status.value.size) > kMaxAssetFileSize) {
+    reason = Platform::DescribeFileError(EFBIG);
+    return std::nullopt;
+  }
+  SFileBytes file{status.value, std::vector<uint8_t>(static_cast<size_t>(status.value.size))};
+  const Platform::SysResultT<size_t> got = Platform::ReadFile(opened.value, file.bytes.data(), file.bytes.size());
+  if (!got) {
+    reason = Platform::DescribeFileError(got.error);
+    return std::nullopt;
+  }
+  // A file that shrank while it was read gives what was there.
+  file.bytes.resize(got.value);
+  return file;
 }
 
 // The decoded image of a resource or a file (opened as a regular file only, never waited on);
@@ -74,12 +117,9 @@ RCPtr<LBitmap::Image> ReadImage(const String &name, std::string &reason) {
     if (LoadAssetInPlace(name, String(L"GDIPLUS"), bytes) < 0) return nullptr;
     return DecodePng(bytes.data, bytes.size, &reason, EPngOrigin::kBuiltIn);
   }
-  const Platform::SysResultT<std::vector<uint8_t>> bytes = Platform::ReadWholeFile(ToUtf8(name), kMaxAssetFileSize);
-  if (!bytes) {
-    reason = Platform::DescribeFileError(bytes.error);
-    return nullptr;
-  }
-  return DecodePng(bytes.value.data(), bytes.value.size(), &reason);
+  const std::optional<SFileBytes> file = ReadImageFile(ToUtf8(name), reason);
+  if (!file) return nullptr;
+  return DecodePng(file->bytes.data(), file->bytes.size(), &reason);
 }
 
 // A float product truncated toward zero, saturated at the 32-bit range; NaN gives 0.
@@ -144,7 +184,7 @@ ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) {
     const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(ToUtf8(name));
     if (!status) return nullptr;
     file = status.value;
-    key = FileKey(file.identity);
+    key = FileKey(file);
   }
   auto &cache = NameCache();
   const auto found = cache.find(key);
@@ -154,7 +194,19 @@ ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) {
   if (known != failed.end() && IsSameVersion(known->second, file)) return nullptr;
 
   std::string reason;
-  RCPtr<Image> image = ReadImage(name, reason);
+  RCPtr<Image> image;
+  if (IsResourceName(name)) {
+    image = ReadImage(name, reason);
+  } else if (const std::optional<SFileBytes> read = ReadImageFile(ToUtf8(name), reason)) {
+    if (!IsSameVersion(read->status, file)) {
+      // Written anew since it was looked at: what was read is the file now.
+      file = read->status;
+      key = FileKey(file);
+      const auto now = cache.find(key);
+      if (now != cache.end()) return now->second;
+    }
+    image = DecodePng(read->bytes.data(), read->bytes.size(), &reason);
+  }
   if (image.IsNull()) {
     if (reason.empty()) return nullptr;
     // One line for each file that cannot be drawn; its parts draw nothing.

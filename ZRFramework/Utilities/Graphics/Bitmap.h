@@ -36,10 +36,12 @@ class LBitmap : public virtual LRefCountedObject {
   // type "GDIPLUS" and is matched without regard to case ("::Knob.png" and "::KNOB.PNG" are one
   // bitmap); any other name is a file, opened as a regular file only (a named pipe or a device is
   // refused at once), and known by its device and inode: every path that reaches it, through
-  // links, hard links, "." and "..", gives one bitmap, decoded once. A loaded bitmap stays shared
-  // while anything holds it. An image that exists and cannot be loaded is named once in the debug
-  // output and not read again until its file is written anew; a missing one is tried again on
-  // the next call.
+  // links, hard links, "." and "..", gives one bitmap, decoded once. A file written anew (its size
+  // or change time changed, in place or as a new file that took a deleted file's inode) is
+  // another image, decoded anew: a holder of the bitmap before keeps it. A loaded bitmap stays
+  // shared while anything holds it. An image that exists and cannot be loaded is named once in
+  // the debug output and not read again until its file is written anew; a missing one is tried
+  // again on the next call.
   static ConstRCPtr<LBitmap> LoadCached(const String &name);
   // Loads and decodes the named image into a new bitmap that remembers name and cache key; it
   // has no image when the load failed. LoadCached is the way to share images.
