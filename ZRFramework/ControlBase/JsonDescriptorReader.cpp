@@ -603,7 +603,7 @@ void JsonDescriptorReader::RequireDecodableImage(const String &path, const char 
 void JsonDescriptorReader::CountPartPixels(const LVisualPartDescriptor &part, const String &name,
                                            const ImageFileRef &cut) {
   CSkinTreeBudget &budget = mControlDocuments.budget;
-  const uint64_t wholeImage = cut.file.IsEmpty() ? 0 : CountedSkinImagePixels(budget, ToUtf8(GetLongPath(cut.file)));
+  const uint64_t wholeImage = cut.file.IsEmpty() ? 0 : CountedSkinImagePixels(budget, ToUtf8(cut.file));
   budget.CountPartPixels(&part,
                          PartBitmapPixels(part.GetColorizer().Get(), !cut.file.IsEmpty(), part.GetWidth(),
                                           part.GetHeight(), wholeImage),

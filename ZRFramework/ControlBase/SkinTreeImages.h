@@ -16,14 +16,15 @@ namespace ZR {
 // anew. The file is opened as a regular file only (a named pipe, a device or a link to one is
 // refused at once, never waited on), its header and chunks pass InspectPngFile, and its pixels
 // count against the load's bound (CSkinTreeBudget::CountImagePixels, which raises
-// CSkinTreeRefusedError past it). Nothing when the file passes; else why not, "could not be read:
-// <path>: <reason>" or "could not be decoded: <path>: <reason>", for the caller to name the kind
-// of file and where it is named.
+// CSkinTreeRefusedError past it). The size counted is recorded under path in the tree's pixel
+// budget (CCountedImageFiles): the tree's parts draw the file only at that size. Nothing when the
+// file passes; else why not, "could not be read: <path>: <reason>" or "could not be decoded:
+// <path>: <reason>", for the caller to name the kind of file and where it is named.
 std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std::string &path,
                                               const std::string &documentName);
 
-// The pixels CheckSkinImageFile counted for the file at path, whatever name it was counted
-// under; 0 for a file not counted (or not there).
+// The pixels CheckSkinImageFile counted for the file it checked under path; 0 for a name it did
+// not check.
 uint64_t CountedSkinImagePixels(const CSkinTreeBudget &budget, const std::string &path);
 
 }  // namespace ZR

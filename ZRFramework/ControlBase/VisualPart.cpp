@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
+#include "ZRFramework/Renderer/RendererServices.h"
 
 namespace ZR {
 
@@ -82,7 +83,12 @@ void LVisualPart::Create(RCPtr<LVisualPart> &out, ConstRCPtr<LVisualPartDescript
 }
 
 void LVisualPart::LoadBitmap(ConstRCPtr<LBitmap> &out, const ImageFileRef &image) {
-  const ConstRCPtr<LBitmap> loaded = LBitmap::LoadCached(image.file);
+  // A part of the skin tree the windows are drawn from takes only the image the tree's load
+  // counted for its file; without a tree (a tool's or a test's drawing) the decoder's own bounds
+  // hold.
+  const RCPtr<LPixelBudget> tree = GetDrawingPixelBudget();
+  const ConstRCPtr<LBitmap> loaded = tree.IsNull() ? LBitmap::LoadCached(image.file)
+                                                   : LBitmap::LoadCounted(image.file, tree->GetCountedImageFiles());
   out = loaded.IsNull() ? ConstRCPtr<LBitmap>()
                         : loaded->CreateSubBitmap(image.x, image.y, image.width, image.height);
 }

@@ -712,7 +712,7 @@ void XmlSkinStorageBackend::StartPart(const Attributes &attributes) {
   if (part.IsNull()) return;
   // The bitmap the part makes of its own when first drawn counts against the load's pixels.
   const ImageFileRef &cut = image.file.IsEmpty() ? mask : image;
-  const uint64_t wholeImage = cut.file.IsEmpty() ? 0 : CountedSkinImagePixels(mBudget, ToUtf8(GetLongPath(cut.file)));
+  const uint64_t wholeImage = cut.file.IsEmpty() ? 0 : CountedSkinImagePixels(mBudget, ToUtf8(cut.file));
   mBudget.CountPartPixels(part.Get(),
                           PartBitmapPixels(colorizer.Get(), !cut.file.IsEmpty(), width, height, wholeImage),
                           ToUtf8(name), mDocumentText);

@@ -44,9 +44,10 @@ set(ZR_LIB_SOURCES_BATCHED_APART
   ZRFramework/Renderer/Gdi/GDIRenderer.cpp
   ZRFramework/Renderer/OpenGL/GLRenderContextInfo.cpp
 )
-# The straight pixel buffer and the pixel budget, header only, in a folder whose other headers
-# are the core's.
+# The straight pixel buffer, the pixel budget and the image files a load counted, header only, in
+# a folder whose other headers are the core's.
 set(ZR_LIB_HEADERS
+  ZRFramework/Utilities/Graphics/CountedImageFiles.h
   ZRFramework/Utilities/Graphics/PixelBudget.h
   ZRFramework/Utilities/Graphics/PixelBuffer.h
 )

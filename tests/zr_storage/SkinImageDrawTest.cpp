@@ -1,5 +1,6 @@
 // The images of a skin tree as its parts draw them, whichever reader read the tree: an image is
-// decoded when a part is first drawn, which may be long after the load.
+// decoded when a part is first drawn, which may be long after the load, and what it decodes is
+// what the load counted for the file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,10 +13,12 @@
 #include "StorageTestSupport.h"
 #include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/SkinTreeImages.h"
+#include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ControlBase/VisualPart.h"
 #include "ZRFramework/ControlBase/XMLSkinStorageBackend.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderContextInfo.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderer.h"
+#include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/RendererServicesDouble.h"
 
@@ -49,6 +52,19 @@ std::string PngOfSize(uint32_t width, uint32_t height, uint32_t colour = 0) {
   }
   std::string png;
   EXPECT_TRUE(Testing::WritePngWithLibpng(encoding, rows, &png));
+  return png;
+}
+
+// A one-bit grey image of the size, all black.
+std::string BlankPngOfSize(uint32_t width, uint32_t height) {
+  Testing::SPngEncoding encoding;
+  encoding.width = width;
+  encoding.height = height;
+  encoding.depth = 1;
+  encoding.colorType = PNG_COLOR_TYPE_GRAY;
+  std::string png;
+  EXPECT_TRUE(Testing::WritePngWithLibpng(
+      encoding, std::vector<std::vector<uint8_t>>(height, std::vector<uint8_t>((width + 7) / 8, 0)), &png));
   return png;
 }
 
@@ -156,8 +172,84 @@ TEST(SkinImageDrawTest, AStripAsLongAsADrawingSurfaceLoadsAndItsFarEndIsDrawn) {
   }
 }
 
+// After the load, the file a part names is replaced (a new file renamed over it) or rewritten in
+// place. An image of the size the load counted is drawn as it is now; one of another size is
+// refused before a pixel of it is made, named once however often its part is made, and the part
+// draws nothing. A file there was none of at the load (the XML skins leave such a part empty) is
+// refused the same way.
+TEST(SkinImageDrawTest, AnImageFileChangedAfterTheLoadIsDrawnOnlyAtTheSizeTheLoadCounted) {
+  enum class EChange { kReplaced, kRewrittenInPlace, kAppeared };
+  const struct {
+    const char *name;
+    EChange change;
+    uint32_t width;
+    uint32_t height;
+    const char *refusal;  // after "image not drawn: <path>: "; null: drawn
+  } cases[] = {
+      {"replaced by another size", EChange::kReplaced, 7, 9,
+       "the image is 7 x 9 pixels where its skin tree was loaded with 4 x 3"},
+      {"rewritten in place with another size", EChange::kRewrittenInPlace, 4, 4,
+       "the image is 4 x 4 pixels where its skin tree was loaded with 4 x 3"},
+      {"replaced by a larger image than the tree may hold", EChange::kReplaced, 16384, 4096,
+       "the image is 16384 x 4096 pixels where its skin tree was loaded with 4 x 3"},
+      {"replaced by the same size", EChange::kReplaced, 4, 3, nullptr},
+      {"rewritten in place with the same size", EChange::kRewrittenInPlace, 4, 3, nullptr},
+      {"there only after the load", EChange::kAppeared, 4, 3, "not among the images its skin tree was loaded with"},
+  };
+  for (const ETreeReader reader : {ETreeReader::kJson, ETreeReader::kXml}) {
+    for (const auto &c : cases) {
+      // The JSON reader refuses a tree whose image is missing.
+      if (reader == ETreeReader::kJson && c.change == EChange::kAppeared) continue;
+      SCOPED_TRACE(std::string(ReaderName(reader)) + ": " + c.name);
+      // Under a skin root, an XML part whose image is not there has none; the XML skins of a
+      // folder that is no skin root name the file all the same, and its part draws nothing.
+      const bool appeared = c.change == EChange::kAppeared;
+      CTempSkinFolder folder(!appeared);
+      const std::string relative = appeared ? "image.png" : "Images/image.png";
+      const std::string path = folder / relative;
+      if (!appeared) folder.Write(relative, PngOfSize(4, 3));
+      const CCutTree tree(folder, reader, "image.png", 0, 0, 2, 2);
+      ASSERT_EQ(tree.Result(), S_OK) << tree.Error();
+
+      // An image larger than a tree may hold is one bit a pixel: a few kilobytes of file.
+      const bool large = uint64_t{c.width} * c.height > kMaxSkinTreeImagePixels / 16;
+      const std::string now = large ? BlankPngOfSize(c.width, c.height) : PngOfSize(c.width, c.height, 0x00800000);
+      if (c.change == EChange::kRewrittenInPlace) {
+        const auto written = std::filesystem::last_write_time(path);
+        folder.Write(relative, now);
+        // Dated later, as a write a moment after the load would be.
+        std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+      } else {
+        folder.Write("new.png", now);
+        std::filesystem::rename(folder / "new.png", path);
+      }
+
+      const uint64_t decodes = GetPngDecodeCount();
+      ::testing::internal::CaptureStderr();
+      const RCPtr<LVisualPart> first = tree.MakePart();
+      const RCPtr<LVisualPart> second = tree.MakePart();
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      ASSERT_FALSE(first.IsNull());
+      ASSERT_FALSE(second.IsNull());
+      if (c.refusal == nullptr) {
+        EXPECT_EQ(log, "");
+        EXPECT_FALSE(first->IsImageMissing());
+        EXPECT_EQ(GetPngDecodeCount(), decodes + 1);
+        EXPECT_EQ(DrawnPixels(first, 2, 2)[3], PixelAt(1, 1) | 0x00800000) << "the image as it is now";
+        continue;
+      }
+      EXPECT_EQ(log, "image not drawn: " + path + ": " + c.refusal + "\n");
+      EXPECT_EQ(GetPngDecodeCount(), decodes) << "no pixel of the file is made";
+      EXPECT_TRUE(first->IsImageMissing());
+      EXPECT_TRUE(second->IsImageMissing());
+      EXPECT_EQ(DrawnPixels(first, 2, 2), std::vector<uint32_t>(4, 0u));
+    }
+  }
+}
+
 // Within one load a file rewritten in place between two looks at it (or a new file that took a
-// deleted one's inode) is another file: its pixels count anew.
+// deleted one's inode) is another file: its pixels count anew, and the size recorded for drawing
+// is the new one.
 TEST(SkinImageDrawTest, AFileRewrittenInPlaceDuringTheLoadIsCountedAnew) {
   CTempSkinFolder folder;
   const std::string path = folder / "Images/image.png";
@@ -174,6 +266,7 @@ TEST(SkinImageDrawTest, AFileRewrittenInPlaceDuringTheLoadIsCountedAnew) {
   ASSERT_FALSE(CheckSkinImageFile(budget, path, "Application.dsc").has_value());
   EXPECT_EQ(budget.GetImagePixels(), 12u + 63u);
   EXPECT_EQ(CountedSkinImagePixels(budget, path), 63u);
+  EXPECT_EQ(budget.GetPixelBudget()->GetCountedImageFiles().FindName(path), (SizeT<int32_t>{7, 9}));
 }
 
 }  // namespace

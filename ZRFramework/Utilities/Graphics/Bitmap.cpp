@@ -15,6 +15,7 @@
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/System/DebugOutput.h"
+#include "ZRFramework/Utilities/Graphics/CountedImageFiles.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -50,9 +51,9 @@ bool IsResourceName(const String &name) {
   return name.GetLength() >= 2 && name.GetData()[0] == L':' && name.GetData()[1] == L':';
 }
 
-// The images that could not be loaded, by cache key, with the status of the file each was read
-// from (none for a resource): each was named once in the debug output and is not read again
-// until its file is written anew.
+// The images that could not be loaded, by cache key and what was asked of them (ImageDemandTag),
+// with the status of the file each was read from (none for a resource): each was named once in
+// the debug output and is not read again for the same demand until its file is written anew.
 std::map<String, Platform::SFileStatus> &FailedImages() {
   static auto *failed = new std::map<String, Platform::SFileStatus>();
   return *failed;
@@ -69,6 +70,21 @@ String FileKey(const Platform::SFileStatus &status) {
   return String::Format(L"file:%llu:%llu:%lld:%lld", static_cast<unsigned long long>(status.identity.device),
                         static_cast<unsigned long long>(status.identity.inode), static_cast<long long>(status.size),
                         static_cast<long long>(status.changedNs));
+}
+
+// What a load asks of an image: any image the decoder's bounds allow, or, for a part of a skin
+// tree, the size the tree's load counted for its name (none when the load counted no file by it).
+struct SImageDemand {
+  bool counted = false;
+  std::optional<SizeT<int32_t>> size;
+};
+
+// Tells the demands made of one file apart among its failures: an image refused for a tree whose
+// load counted another size may still be what another caller asks for.
+String ImageDemandTag(const SImageDemand &demand) {
+  if (!demand.counted) return String();
+  if (!demand.size) return String(L"@uncounted");
+  return String::Format(L"@%dx%d", demand.size->width, demand.size->height);
 }
 
 // The bytes of the file at path, opened as a regular file only (a named pipe or a device is
@@ -122,6 +138,14 @@ RCPtr<LBitmap::Image> ReadImage(const String &name, std::string &reason) {
   return DecodePng(file->bytes.data(), file->bytes.size(), &reason);
 }
 
+// Why a part of a skin tree is not drawn from a file whose image the tree's load did not count.
+std::string DescribeUncounted(const SImageDemand &demand, const SizeT<int32_t> &found) {
+  if (!demand.size) return "not among the images its skin tree was loaded with";
+  return "the image is " + std::to_string(found.width) + " x " + std::to_string(found.height) +
+         " pixels where its skin tree was loaded with " + std::to_string(demand.size->width) + " x " +
+         std::to_string(demand.size->height);
+}
+
 // A float product truncated toward zero, saturated at the 32-bit range; NaN gives 0.
 int32_t TruncateToInt32(float value) {
   if (!(value == value)) return 0;
@@ -172,58 +196,92 @@ void RequirePositiveSize(const SizeT<int32_t> &size, const char *function, int l
 
 // ---- LBitmap: loading and the cache of loaded images ----
 
-ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) {
-  // Only the names of built-in resources ignore case; a file is known by what it is, whatever
-  // its name.
-  String key;
-  Platform::SFileStatus file;
-  if (IsResourceName(name)) {
-    key = name.ToUpper();
-  } else {
-    // Nothing there is no failure: the name is tried again when asked for again.
-    const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(ToUtf8(name));
-    if (!status) return nullptr;
-    file = status.value;
-    key = FileKey(file);
-  }
+ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) { return LoadShared(name, false, std::nullopt); }
+
+ConstRCPtr<LBitmap> LBitmap::LoadCounted(const String &name, const CCountedImageFiles &counted) {
+  // The program's own images are built with it, not counted by a load.
+  if (IsResourceName(name)) return LoadCached(name);
+  return LoadShared(name, true, counted.FindName(ToUtf8(name)));
+}
+
+ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, bool counted,
+                                        const std::optional<SizeT<int32_t>> &countedSize) {
+  const SImageDemand demand{counted, countedSize};
   auto &cache = NameCache();
-  const auto found = cache.find(key);
-  if (found != cache.end()) return found->second;
   auto &failed = FailedImages();
-  const auto known = failed.find(key);
-  if (known != failed.end() && IsSameVersion(known->second, file)) return nullptr;
+  // One line for each file that cannot be drawn for a demand; its parts draw nothing.
+  const auto refuse = [&failed, &name, &demand](const String &key, const Platform::SFileStatus &file,
+                                                const std::string &reason) {
+    GetDebugOutput().GetStream() << "image not drawn: " << ToUtf8(name) << ": " << reason << std::endl;
+    failed[key + ImageDemandTag(demand)] = file;
+    return ConstRCPtr<LBitmap>();
+  };
+  // A cached image serves a demand whose count it matches: one a tree's load counted at another
+  // size (the file was replaced since, and read for a caller that asked for no count) is refused.
+  const auto serve = [&](const String &key, const Platform::SFileStatus &file, const ConstRCPtr<LBitmap> &cached) {
+    const SizeT<int32_t> size = cached->GetSize();
+    if (!demand.counted || (demand.size && *demand.size == size)) return cached;
+    const auto known = failed.find(key + ImageDemandTag(demand));
+    if (known != failed.end() && IsSameVersion(known->second, file)) return ConstRCPtr<LBitmap>();
+    return refuse(key, file, DescribeUncounted(demand, size));
+  };
+  const auto share = [&](const String &key, const RCPtr<Image> &image) {
+    failed.erase(key + ImageDemandTag(demand));
+    RCPtr<LBitmap> bitmap(new LBitmap());
+    bitmap->mName = name;
+    bitmap->mKey = key;
+    bitmap->mWidth = image->GetWidth();
+    bitmap->mHeight = image->GetHeight();
+    bitmap->mImage = image;
+    cache.emplace(key, ConstRCPtr<LBitmap>(bitmap));
+    bitmap->AdjustInternalRefCount(1);
+    return ConstRCPtr<LBitmap>(bitmap);
+  };
 
   std::string reason;
-  RCPtr<Image> image;
+  // Only the names of built-in resources ignore case; a file is known by what it is, whatever
+  // its name.
   if (IsResourceName(name)) {
-    image = ReadImage(name, reason);
-  } else if (const std::optional<SFileBytes> read = ReadImageFile(ToUtf8(name), reason)) {
-    if (!IsSameVersion(read->status, file)) {
-      // Written anew since it was looked at: what was read is the file now.
-      file = read->status;
-      key = FileKey(file);
-      const auto now = cache.find(key);
-      if (now != cache.end()) return now->second;
+    const String key = name.ToUpper();
+    const auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    if (failed.count(key) != 0) return nullptr;
+    const RCPtr<Image> image = ReadImage(name, reason);
+    if (image.IsNull()) return reason.empty() ? nullptr : refuse(key, Platform::SFileStatus(), reason);
+    return share(key, image);
+  }
+
+  // Nothing there is no failure: the name is tried again when asked for again.
+  const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(ToUtf8(name));
+  if (!status) return nullptr;
+  String key = FileKey(status.value);
+  const auto found = cache.find(key);
+  if (found != cache.end()) return serve(key, status.value, found->second);
+  const auto known = failed.find(key + ImageDemandTag(demand));
+  if (known != failed.end() && IsSameVersion(known->second, status.value)) return nullptr;
+  // A file the tree's load did not count is not read at all.
+  if (demand.counted && !demand.size) return refuse(key, status.value, DescribeUncounted(demand, {}));
+
+  const std::optional<SFileBytes> file = ReadImageFile(ToUtf8(name), reason);
+  if (!file) return refuse(key, status.value, reason);
+  if (!IsSameVersion(file->status, status.value)) {
+    // Written anew since it was looked at: what was read is the file now.
+    key = FileKey(file->status);
+    const auto now = cache.find(key);
+    if (now != cache.end()) return serve(key, file->status, now->second);
+  }
+  if (demand.counted) {
+    // The header says what decoding would make: another size than the load counted is refused
+    // before a pixel is made.
+    const std::optional<SPngLayout> layout = InspectPng(file->bytes.data(), file->bytes.size(), &reason);
+    if (!layout) return refuse(key, file->status, reason);
+    if (!(SizeT<int32_t>{layout->width, layout->height} == *demand.size)) {
+      return refuse(key, file->status, DescribeUncounted(demand, {layout->width, layout->height}));
     }
-    image = DecodePng(read->bytes.data(), read->bytes.size(), &reason);
   }
-  if (image.IsNull()) {
-    if (reason.empty()) return nullptr;
-    // One line for each file that cannot be drawn; its parts draw nothing.
-    GetDebugOutput().GetStream() << "image not drawn: " << ToUtf8(name) << ": " << reason << std::endl;
-    failed[key] = file;
-    return nullptr;
-  }
-  failed.erase(key);
-  RCPtr<LBitmap> bitmap(new LBitmap());
-  bitmap->mName = name;
-  bitmap->mKey = key;
-  bitmap->mWidth = image->GetWidth();
-  bitmap->mHeight = image->GetHeight();
-  bitmap->mImage = image;
-  cache.emplace(key, ConstRCPtr<LBitmap>(bitmap));
-  bitmap->AdjustInternalRefCount(1);
-  return bitmap;
+  const RCPtr<Image> image = DecodePng(file->bytes.data(), file->bytes.size(), &reason);
+  if (image.IsNull()) return refuse(key, file->status, reason);
+  return share(key, image);
 }
 
 ConstRCPtr<LBitmap> LBitmap::LoadFromResource(const String &name, const String &key) {

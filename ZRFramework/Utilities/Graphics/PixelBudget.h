@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
+#include "ZRFramework/Utilities/Graphics/CountedImageFiles.h"
 
 namespace ZR {
 
@@ -30,10 +31,13 @@ class LPixelBudget : public virtual LRefCountedObject {
 
   uint64_t GetBound() const { return mBound; }
   uint64_t GetSpent() const { return mSpent; }
+  // The image files the load spent on, at the sizes it counted them: drawing decodes no other.
+  CCountedImageFiles &GetCountedImageFiles() { return mCountedImageFiles; }
 
  private:
   uint64_t mBound;
   uint64_t mSpent = 0;  // at most mBound
+  CCountedImageFiles mCountedImageFiles;
 };
 
 // Pixels spent on a budget for as long as this holder lives: what keeps a buffer holds one.
