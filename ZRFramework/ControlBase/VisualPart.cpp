@@ -210,8 +210,12 @@ uint32_t LVisualPart::ScanBlock(float x, float y, float width, float height) con
 ZRRESULT LVisualPart::ReleaseInternalReferences() {
   if (GetInternalRefCount() == 0) return S_FALSE;
   if (!mDescriptor.IsNull() && mDescriptor->mVisualPart.Get() == this) {
-    mDescriptor->mVisualPart = nullptr;
-    AdjustInternalRefCount(-1);
+    // The descriptor keeps its part for as long as anything holds it, so that the part is drawn
+    // again as it is, never made and recoloured anew.
+    if (mDescriptor->GetRefCount() > mDescriptor->GetInternalRefCount()) return E_FAIL;
+    // Nothing holds either: the descriptor lets go, and this part's release, going on from here,
+    // ends it; its reference to the descriptor, a plain one now, then lets the descriptor go too.
+    mDescriptor->DropVisualPart();
   }
   return S_OK;
 }

@@ -55,8 +55,8 @@ class LVisualPart : public virtual LRefCountedObject {
   // transparent among those the point covers.
   uint32_t GetColorAtPoint(const PointT<float> &point, const SizeT<float> &target) const;
 
-  // Breaks the cycle with the descriptor that keeps this part: when its last outside holder lets
-  // go, the descriptor lets go of it too.
+  // Breaks the cycle with the descriptor that keeps this part, once neither is held by anything
+  // else: the descriptor lets go of it, and both go.
   ZRRESULT ReleaseInternalReferences() override;
 
   const String &GetName() const { return mName; }

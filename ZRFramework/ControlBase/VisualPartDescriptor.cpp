@@ -1,6 +1,7 @@
 #include "ZRFramework/ControlBase/VisualPartDescriptor.h"
 
 #include <cmath>
+#include <utility>
 
 #include "ZRFramework/ControlBase/RegisteredNames.h"
 #include "ZRFramework/ControlBase/SkinComponentSource.h"
@@ -183,9 +184,28 @@ RCPtr<LVisualPart> LVisualPartDescriptor::GetVisualPart() const {
     if (part.IsNull()) return part;
     mVisualPart = part;
     part->AdjustInternalRefCount(1);
+    // The counts are bookkeeping, not the descriptor's value.
+    const_cast<LVisualPartDescriptor *>(this)->AdjustInternalRefCount(1);
     return part;
   }
   return mVisualPart;
+}
+
+void LVisualPartDescriptor::DropVisualPart() const {
+  if (mVisualPart.IsNull()) return;
+  const RCPtr<LVisualPart> part = std::move(mVisualPart);
+  part->AdjustInternalRefCount(-1);
+  const_cast<LVisualPartDescriptor *>(this)->AdjustInternalRefCount(-1);
+}
+
+ZRRESULT LVisualPartDescriptor::ReleaseInternalReferences() {
+  if (!mVisualPart.IsNull() && mVisualPart->GetRefCount() > mVisualPart->GetInternalRefCount()) {
+    return E_FAIL;
+  }
+  // Nothing holds the part but this descriptor: it goes first, and its reference back to this
+  // descriptor with it.
+  DropVisualPart();
+  return Registry::RemoveFromRegistry(*this);
 }
 
 bool LVisualPartDescriptor::IsEqual(const LVisualPartDescriptor *other) const {

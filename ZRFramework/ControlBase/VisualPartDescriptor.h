@@ -4,7 +4,7 @@
 // modulation and an optional mask. Interned: equal descriptors are one object, and an unnamed one
 // is named "*" followed by its key ("*CE.png:175:91:182:176:85:7:0:Black:1::0:0:0:0"), which the
 // stored descriptor files carry. Each descriptor keeps the drawable it makes (LVisualPart) for
-// as long as something draws with it.
+// as long as it lives itself, so that drawing a part again makes and recolours nothing.
 #include <cstdint>
 
 #include "ZRFramework/ControlBase/Colorizer.h"
@@ -85,7 +85,8 @@ class LVisualPartDescriptor : public virtual LRefCountedObject {
   static ZRRESULT Rename(const String &oldName, const String &newName);
   static int32_t FindInRegistry(const LVisualPartDescriptor *key);
 
-  // The drawable of this part, made on first request and kept while anything else holds it.
+  // The drawable of this part, made on first request and kept while the descriptor or the part
+  // is held by anything but each other and the registry.
   RCPtr<LVisualPart> GetVisualPart() const;
 
   const String &GetName() const { return mName; }
@@ -112,7 +113,9 @@ class LVisualPartDescriptor : public virtual LRefCountedObject {
   // "%s:%d:%d:%d:%s:%.20g:%s": image (or the bitmap's identity), width, height, resize,
   // colorizer name, alpha modulation, mask.
   String ToString() const override;
-  ZRRESULT ReleaseInternalReferences() override { return Registry::RemoveFromRegistry(*this); }
+  // Leaves the registry, letting go of its part, unless something still holds the part: the part
+  // then keeps the descriptor (registered) until its own last holder lets go.
+  ZRRESULT ReleaseInternalReferences() override;
 
   // What the registry needs under its own names. Lookups by name are exact; the order treats
   // equal values with names that differ only in case as the same place.
@@ -128,6 +131,8 @@ class LVisualPartDescriptor : public virtual LRefCountedObject {
                         ResizeType resize, const ConstRCPtr<LColorizer> &colorizer,
                         float alphaModulation, const ImageFileRef &mask);
   void SetInternedName(const String &name) { mName = name; }
+  // Lets go of the part, whose reference back to this descriptor stops being an internal one.
+  void DropVisualPart() const;
 
   String mName;
   ImageFileRef mImage;
@@ -138,8 +143,9 @@ class LVisualPartDescriptor : public virtual LRefCountedObject {
   ConstRCPtr<LColorizer> mColorizer;
   float mAlphaModulation;
   ImageFileRef mMask;
-  // Caches filled after registration. The part refers back to this descriptor; this reference
-  // is counted as the part's internal one, so the part goes when its last outside holder does.
+  // Caches filled after registration. The part refers back to this descriptor: each of the two
+  // references is counted as an internal one of the object it holds, so that the pair goes when
+  // neither is held by anything else (ReleaseInternalReferences of both).
   mutable RCPtr<LVisualPart> mVisualPart;
   mutable ConstRCPtr<LBitmap> mBitmap;
 };

@@ -135,9 +135,10 @@ class LRecordingRenderer : public LRenderer {
   // The drawing calls since the last TakeDrawings.
   std::vector<Drawing> TakeDrawings() { return std::exchange(mDrawings, {}); }
 
- private:
+ protected:
   LRecordingRenderer() = default;
 
+ private:
   void Record(const char *name, const RectT<double> &rect, const ColorRGBA &color,
               const StringT<wchar_t, char> &text = StringT<wchar_t, char>()) {
     Drawing drawing;

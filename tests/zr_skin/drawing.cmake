@@ -4,6 +4,7 @@ list(APPEND ZR_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
   FontTextTest.cpp
   LookTest.cpp
+  PartKeepingTest.cpp
   VisualPartTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_skin)
