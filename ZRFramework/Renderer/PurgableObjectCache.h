@@ -6,8 +6,9 @@
 // slot of a key, and the caller builds the object when that slot holds none. When every slot is
 // taken, a new key takes an empty slot if there is one, else the slot not used for the longest
 // time (ties to the slot with fewer hits, then to the lowest index). Sweep releases the objects
-// that were not used since the previous sweep; their keys stay registered, so the next lookup
-// finds the slot empty and the caller builds the object again.
+// that were not used since the previous sweep, and ReleaseWhere those whose keys a caller picks;
+// their keys stay registered, so the next lookup finds the slot empty and the caller builds the
+// object again.
 //
 // No lock: a renderer uses its caches on the user-interface thread only.
 #include <cstdint>
@@ -129,6 +130,15 @@ class PurgableObjectCache {
     if (oldest < 0) return false;
     mSlots[static_cast<size_t>(oldest)].Clear();
     return true;
+  }
+
+  // Releases the object of every slot whose key the predicate picks; the slots keep their keys.
+  template <class Predicate>
+  void ReleaseWhere(Predicate picks) {
+    for (int32_t i = 0; i < mCapacity; ++i) {
+      Entry &entry = mSlots[static_cast<size_t>(i)];
+      if (!entry.IsEmpty() && picks(static_cast<const Id &>(entry.mKey))) entry.Clear();
+    }
   }
 
   // Releases the object of every slot not looked up since the previous sweep; the slots keep

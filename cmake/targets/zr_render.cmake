@@ -10,7 +10,9 @@ set(ZR_LIB_SOURCES
   ZRFramework/Renderer/RectRegion.cpp
   ZRFramework/Renderer/Renderer.cpp
   ZRFramework/Renderer/RendererServices.cpp
-  # ZRFramework/Renderer/Gdi: the cairo renderer, Pango text and its font cache
+  # ZRFramework/Renderer/Gdi: the cairo renderer, the images its renderers share, Pango text and
+  # its font cache
+  ZRFramework/Renderer/Gdi/GDIDrawnImage.cpp
   ZRFramework/Renderer/Gdi/GDIFontCache.cpp
   ZRFramework/Renderer/Gdi/GDIRenderContextInfo.cpp
   ZRFramework/Renderer/Gdi/GDIRenderer.cpp

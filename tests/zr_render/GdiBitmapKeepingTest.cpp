@@ -2,7 +2,7 @@
 // that the clip lets through is prepared, an image is premultiplied once however many sizes draw
 // it, the prepared bitmaps hold no more pixels than their bound, and what drawing keeps is spent
 // on the skin tree's pixel budget, a bitmap there is no room to keep being drawn straight from
-// its image.
+// its image, and an image there is no room to keep from a copy of what shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +25,6 @@ using Testing::CRendererServicesDouble;
 using Testing::Hex;
 using Testing::kBlue;
 using Testing::kGreen;
-using Testing::kNone;
 using Testing::kRed;
 using Testing::MakeBitmap;
 
@@ -109,7 +108,7 @@ TEST_F(CairoPaintTest, AnImageIsPremultipliedOnceHoweverManySizesDrawIt) {
   }
   // The last one drawn, the opaque image's cut-out stretched to 399 x 299, shows its own pixels.
   EXPECT_EQ(Hex(Pixel(0, 0)), Hex(0xFF000000u | 100u << 16 | 50u));
-  EXPECT_EQ(mRenderer->GetPremultipliedImageCount(), 2U);
+  EXPECT_EQ(mRenderer->GetKeptImageCount(), 2U);
 }
 
 TEST(CairoBitmapKeeping, ThePreparedBitmapsHoldNoMorePixelsThanTheirBound) {
@@ -132,7 +131,8 @@ TEST(CairoBitmapKeeping, ThePreparedBitmapsHoldNoMorePixelsThanTheirBound) {
     paint({50 + i});
     const SKept kept = KeptOf(*renderer);
     EXPECT_EQ(kept.pixels, keptAfter[i]) << i;
-    EXPECT_EQ(renderer->GetPreparedPixels().GetSpent(), kept.pixels) << i;
+    // With the image's own four pixels, which the renderer keeps too.
+    EXPECT_EQ(renderer->GetKeptPixels().GetSpent(), kept.pixels + 4) << i;
   }
   EXPECT_EQ(Hex(surface.GetPixel(59, 53)), Hex(kOpaqueWhite));
   // Five larger ones in one paint: the two that fit together are kept through it (the earlier
@@ -155,14 +155,14 @@ TEST(CairoBitmapKeeping, WhatDrawingKeepsIsSpentOnTheTreesBudgetAndGivenBackWhen
     const char *name;
     uint64_t bound;
     uint64_t spentWhileKept;  // the image's 40 x 40 premultiplied, and the prepared 80 x 60
-    bool drawn;
   };
   const SCase cases[] = {
-      {"room for both", 10000, 1600 + 4800, true},
+      {"room for both", 10000, 1600 + 4800},
       // Drawn straight from its premultiplied image, nothing prepared.
-      {"no room for the prepared bitmap", 3000, 1600, true},
-      // Neither the image nor a copy of it can be made: nothing is drawn.
-      {"no room for the image", 1000, 0, false},
+      {"no room for the prepared bitmap", 3000, 1600},
+      // The image cannot be kept: drawn from a copy of the part that shows, made for that
+      // drawing alone and spent on nothing.
+      {"no room for the image", 1000, 0},
   };
   RegisterGDIRenderer();
   // Not opaque, so that drawing makes a premultiplied copy of it.
@@ -181,7 +181,7 @@ TEST(CairoBitmapKeeping, WhatDrawingKeepsIsSpentOnTheTreesBudgetAndGivenBackWhen
       renderer->DrawBitmap(image, {0, 0, 80, 60}, kResizeStretch);
       const uint32_t corner = static_cast<LGDIRenderContextInfo &>(*context).GetFrontSurface()->GetPixel(79, 59);
       renderer->RenderFinish(context);
-      EXPECT_TRUE(Testing::NearArgb(corner, c.drawn ? kHalfBlue : kNone, 1)) << Hex(corner);
+      EXPECT_TRUE(Testing::NearArgb(corner, kHalfBlue, 1)) << Hex(corner);
       EXPECT_EQ(services.mPixelBudget->GetSpent(), c.spentWhileKept);
       EXPECT_EQ(KeptOf(*renderer).pixels, c.spentWhileKept > 1600 ? 4800U : 0U);
     }

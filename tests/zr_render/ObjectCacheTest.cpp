@@ -11,7 +11,6 @@
 #include "ZRFramework/Renderer/CacheSweepTimer.h"
 #include "ZRFramework/Renderer/PurgableObjectCache.h"
 #include "ZRFramework/Threads/Clock.h"
-#include "ZRFramework/Utilities/Graphics/Bitmap.h"
 #include "tests/support/ManualClock.h"
 
 namespace ZR {
@@ -319,43 +318,47 @@ TEST_F(CacheSweepTimerTest, TheIntervalIsMeasuredAcrossTheClocksWrap) {
 
 class DeviceBitmap : public LRefCountedObject {};
 
-TEST_F(ObjectCacheTest, APreparedBitmapIsKeyedByBitmapObjectSizeAndResizeType) {
+TEST_F(ObjectCacheTest, APreparedBitmapIsKeyedByImageRectangleSizeAndResizeType) {
   BitmapObjectCache<DeviceBitmap> cache(256);
-  const ConstRCPtr<LBitmap> image = LBitmap::CreateFilledBitmap({10, 10}, ColorRGBA(1, 0, 0, 1));
-  const ConstRCPtr<LBitmap> twin = LBitmap::CreateFilledBitmap({10, 10}, ColorRGBA(1, 0, 0, 1));
   using Key = CashableBitmapDescriptor<8>;
+  const RectT<int32_t> whole{0, 0, 10, 10};
 
   // Fill the slot of the first key; every other key must find its own slot empty.
-  cache.GetEntry(Key{image, 30, 20, kResizeTile}, false) = new DeviceBitmap();
+  cache.GetEntry(Key{7, whole, 30, 20, kResizeTile}, false) = new DeviceBitmap();
   const struct {
     const char *name;
     Key key;
     bool sameSlot;
   } cases[] = {
-      {"the same bitmap, size and resize type", {image, 30, 20, kResizeTile}, true},
-      {"another resize type at the same size", {image, 30, 20, kResizeStretch}, false},
-      {"another fitting again", {image, 30, 20, kResizeCenter}, false},
-      {"another width", {image, 31, 20, kResizeTile}, false},
-      {"another height", {image, 30, 21, kResizeTile}, false},
-      {"an equal bitmap that is another object", {twin, 30, 20, kResizeTile}, false},
+      {"the same image, rectangle, size and resize type", {7, whole, 30, 20, kResizeTile}, true},
+      {"another resize type at the same size", {7, whole, 30, 20, kResizeStretch}, false},
+      {"another fitting again", {7, whole, 30, 20, kResizeCenter}, false},
+      {"another width", {7, whole, 31, 20, kResizeTile}, false},
+      {"another height", {7, whole, 30, 21, kResizeTile}, false},
+      {"another rectangle of the image", {7, {0, 0, 10, 9}, 30, 20, kResizeTile}, false},
+      {"another image", {8, whole, 30, 20, kResizeTile}, false},
+      {"another part of the destination", {7, whole, 30, 20, kResizeTile, {0, 0, 30, 10}}, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(!cache.GetEntry(c.key, false).IsNull(), c.sameSlot);
   }
-  EXPECT_EQ(cache.GetCount(), 6);
+  EXPECT_EQ(cache.GetCount(), 8);
+  // The keys of one image are let go together.
+  cache.GetEntry(Key{8, whole, 30, 20, kResizeTile}, false) = new DeviceBitmap();
+  cache.ReleaseWhere([](const Key &key) { return key.image == 7; });
+  EXPECT_TRUE(cache.GetEntry(Key{7, whole, 30, 20, kResizeTile}, false).IsNull());
+  EXPECT_FALSE(cache.GetEntry(Key{8, whole, 30, 20, kResizeTile}, false).IsNull());
 }
 
 TEST_F(ObjectCacheTest, CutOutsOfOneImageShareABucketButNotAKey) {
   using Key = CashableBitmapDescriptor<8>;
-  const ConstRCPtr<LBitmap> image = LBitmap::CreateFilledBitmap({40, 20}, ColorRGBA(0, 0, 1, 1));
-  const ConstRCPtr<LBitmap> left = image->CreateSubBitmap(0, 0, 20, 20);
-  const ConstRCPtr<LBitmap> right = image->CreateSubBitmap(20, 0, 20, 20);
-  const Key leftKey{left, 20, 20, kResizeStretch};
-  const Key rightKey{right, 20, 20, kResizeStretch};
+  const Key leftKey{300, {0, 0, 20, 20}, 20, 20, kResizeStretch};
+  const Key rightKey{300, {20, 0, 20, 20}, 20, 20, kResizeStretch};
   EXPECT_EQ(Key::GetHashBits(leftKey), Key::GetHashBits(rightKey));
-  EXPECT_EQ(Key::GetHashBits(leftKey), Key::GetHashBits(Key{image, 1, 1, kResizeTile}));
+  EXPECT_EQ(Key::GetHashBits(leftKey), Key::GetHashBits(Key{300, {0, 0, 40, 20}, 1, 1, kResizeTile}));
   EXPECT_FALSE(leftKey == rightKey);
+  EXPECT_NE(Key::GetHashBits(leftKey), Key::GetHashBits(Key{301, {0, 0, 20, 20}, 20, 20, kResizeStretch}));
   EXPECT_LT(Key::GetHashBits(leftKey), 256u);
 }
 

@@ -5,6 +5,7 @@ list(APPEND ZR_TEST_SOURCES
   FontTest.cpp
   GdiBitmapKeepingTest.cpp
   GdiContextTest.cpp
+  GdiKeptImagesTest.cpp
   GdiRendererTest.cpp
 )
 list(APPEND ZR_TEST_LIBS zr_render)

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "ZRFramework/ObjectBase/Exceptions.h"
@@ -30,6 +28,13 @@ struct GdiRendererErrorLines {
 
 RCPtr<LRenderer> CreateGDIRenderer(const RectT<int32_t> &, RenderWindowHandle) {
   return LGDIRenderer::Create();
+}
+
+// Every cairo renderer alive, which share the images they draw (GDIDrawnImage.h). Made once and
+// never destroyed: renderers may be destroyed while the program's statics are.
+std::vector<LGDIRenderer *> &LiveRenderers() {
+  static auto *renderers = new std::vector<LGDIRenderer *>();
+  return *renderers;
 }
 
 // Positions handed to cairo stay well inside the range of its 24.8 fixed-point numbers (below
@@ -119,38 +124,17 @@ SurfaceHolder MakeSurface(int32_t width, int32_t height, bool withoutAlpha = fal
   return surface;
 }
 
-// Whether every pixel of a rectangle of an image surface (one inside it) is opaque.
-bool IsOpaque(cairo_surface_t *surface, const RectT<int32_t> &rect) {
+// Whether every pixel of an image surface is opaque.
+bool IsOpaque(cairo_surface_t *surface) {
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char *data = cairo_image_surface_get_data(surface);
-  for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+  for (int32_t y = 0; y < cairo_image_surface_get_height(surface); ++y) {
     const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
-    for (int32_t x = rect.x; x < rect.x + rect.width; ++x) {
+    for (int32_t x = 0; x < cairo_image_surface_get_width(surface); ++x) {
       if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
     }
   }
   return true;
-}
-
-// Whether every pixel of a straight image is opaque (and its rows lie where cairo can read
-// them): its premultiplied pixels are then its own.
-bool IsOpaqueImage(const LBitmap::Image &image) {
-  if (image.GetRowStride() % 4 != 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0 ||
-      image.GetWidth() > kLargestSurfaceSide || image.GetHeight() > kLargestSurfaceSide) {
-    return false;
-  }
-  for (int32_t y = 0; y < image.GetHeight(); ++y) {
-    const uint8_t *row = image.GetPixelAddress(0, y);
-    if (row == nullptr) return false;
-    for (int32_t x = 0; x < image.GetWidth(); ++x) {
-      if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
-    }
-  }
-  return true;
-}
-
-bool IsOpaque(cairo_surface_t *surface) {
-  return IsOpaque(surface, {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
 }
 
 }  // namespace
@@ -159,32 +143,44 @@ bool IsOpaque(cairo_surface_t *surface) {
 using KeptSurface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t *)>;
 
 struct LGDIRenderer::SSourcePixels {
-  KeptSurface surface{nullptr, &cairo_surface_destroy};  // the rectangle's pixels, its origin at the rectangle's
+  KeptSurface surface{nullptr, &cairo_surface_destroy};
+  // Where the surface's first pixel lies in the bitmap's rectangle: its corner, unless the
+  // surface holds only the part of the rectangle a drawing needs.
+  PointT<int32_t> origin{0, 0};
   bool opaque = false;
-  CPixelSpending spent;  // a copy made for this drawing alone
 };
 
-struct LGDIRenderer::SPremultipliedImage {
-  ConstRCPtr<LBitmap> root;
-  KeptSurface surface{nullptr, &cairo_surface_destroy};
-  CPixelSpending spent;
-  // Every pixel of the image opaque; else, of each rectangle asked about, whether every pixel
-  // of it is.
-  bool opaque = false;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, bool> opaqueRectangles;
-  bool drawnSinceSweep = true;
+struct LGDIRenderer::SImageRecord {
+  SImageRecord() = default;
+  SImageRecord(const SImageRecord &) = delete;
+  SImageRecord &operator=(const SImageRecord &) = delete;
+  ~SImageRecord() { Unkeep(); }
+
+  void Unkeep() {
+    if (!keeping) return;
+    image->Unkeep();
+    keeping = false;
+    kept = CPixelSpending();
+  }
+
+  RCPtr<LGDIDrawnImage> image;
+  // Counted among the keepers of the image's premultiplied pixels, which are spent on the
+  // renderer's bound meanwhile.
+  bool keeping = false;
+  CPixelSpending kept;
+  uint32_t lastPaint = 0;  // the outermost paint that drew it last
 };
 
 void RegisterGDIRenderer() { LRenderer::SetFactory(kRendererTypeGDI, &CreateGDIRenderer); }
 
 // ---- Construction ----
 
-RCPtr<LGDIRenderer> LGDIRenderer::Create(uint64_t preparedPixelCapacity) {
-  return new LGDIRenderer(preparedPixelCapacity);
+RCPtr<LGDIRenderer> LGDIRenderer::Create(uint64_t keptPixelCapacity) {
+  return new LGDIRenderer(keptPixelCapacity);
 }
 
-LGDIRenderer::LGDIRenderer(uint64_t preparedPixelCapacity)
-    : mPreparedPixels(new LPixelBudget(preparedPixelCapacity)), mLastSweepTime(GetApplicationTime()) {
+LGDIRenderer::LGDIRenderer(uint64_t keptPixelCapacity)
+    : mKeptPixels(new LPixelBudget(keptPixelCapacity)), mLastSweepTime(GetApplicationTime()) {
   mMeasuringBitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   mMeasuringGraphics = cairo_create(mMeasuringBitmap);
 
@@ -202,9 +198,12 @@ LGDIRenderer::LGDIRenderer(uint64_t preparedPixelCapacity)
   pango_context_set_round_glyph_positions(mTextContext, FALSE);
 
   mFontCache = std::make_unique<LGDIFontCache>(mTextContext);
+  LiveRenderers().push_back(this);
 }
 
 LGDIRenderer::~LGDIRenderer() {
+  std::vector<LGDIRenderer *> &renderers = LiveRenderers();
+  renderers.erase(std::find(renderers.begin(), renderers.end(), this));
   // The kept layouts and measures name font cache entries: they go first.
   mTextLayouts.clear();
   mMeasuredTexts.clear();
@@ -234,7 +233,10 @@ cairo_t *LGDIRenderer::GetGraphics() const {
 
 ZRRESULT LGDIRenderer::RenderStart(const RCPtr<LRenderContextInfo> &context) {
   // What the outermost paint draws from here on is kept through it.
-  if (!HasCurrentContext()) mPaintStartUse = mBitmapCache.GetUseCounter();
+  if (!HasCurrentContext()) {
+    mPaintStartUse = mBitmapCache.GetUseCounter();
+    ++mPaintNumber;
+  }
   LRenderer::RenderStart(context);
   SyncCurrentContext();
   if (mCurrentContext != nullptr) {
@@ -265,10 +267,16 @@ ZRRESULT LGDIRenderer::RenderFinish(const RCPtr<LRenderContextInfo> &context) {
   if (static_cast<int32_t>(now - mLastSweepTime) > kCacheSweepIntervalMs) {
     // Paths cost little to keep and are never swept.
     mBitmapCache.Sweep();
-    SweepPremultipliedImages();
+    // The images not drawn since the last sweep stop being kept; the renderer still knows them
+    // (as long as something else holds them), so that their prepared bitmaps keep their keys.
+    for (auto &[image, record] : mImages) {
+      if (static_cast<int32_t>(record->lastPaint - mSweptPaintNumber) <= 0) record->Unkeep();
+    }
+    mSweptPaintNumber = mPaintNumber;
     mTextLayouts.clear();
     mLastSweepTime = now;
   }
+  if (!HasCurrentContext()) ForgetLetGoImages();
   return S_OK;
 }
 
@@ -605,138 +613,233 @@ RectT<int32_t> VisiblePart(cairo_t *graphics, double x, double y, int32_t width,
           static_cast<int32_t>(bottom - top)};
 }
 
-// Fills the picture of a premultiplied source of sourceWidth x sourceHeight fitted into a
-// destination of width x height at the user space's origin, as the way of fitting asks (the
-// same size draws it as it is), sampled by nearest neighbour: only the picture's own rectangle
-// is filled.
-void FillFitted(cairo_t *graphics, cairo_surface_t *source, int32_t sourceWidth, int32_t sourceHeight,
-                int32_t width, int32_t height, ResizeType resizeType) {
+// How a picture of sourceWidth x sourceHeight is fitted into a destination of width x height
+// at the user space's origin, as the way of fitting asks (the same size draws it as it is): the
+// rectangle of the destination the picture covers, and the matrix from the destination's
+// coordinates to the picture's; a tiled picture repeats.
+struct SFitting {
+  double x = 0;
+  double y = 0;
+  double w = 0;
+  double h = 0;
+  cairo_matrix_t matrix{};
+  bool repeated = false;
+};
+
+SFitting FitPicture(int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height,
+                    ResizeType resizeType) {
   const bool sameSize = sourceWidth == width && sourceHeight == height;
-  const PatternHolder pattern(cairo_pattern_create_for_surface(source));
-  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
   const double sw = sourceWidth;
   const double sh = sourceHeight;
   const double dw = width;
   const double dh = height;
-  // Where the picture goes in the destination; the pattern maps it back onto the source.
-  double x = 0;
-  double y = 0;
-  double w = sw;
-  double h = sh;
+  SFitting fitting;
+  fitting.w = sw;
+  fitting.h = sh;
   if (!sameSize) {
     switch (resizeType) {
       case kResizeStretch:
-        w = dw;
-        h = dh;
+        fitting.w = dw;
+        fitting.h = dh;
         break;
       case kResizeTile:
-        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
-        w = dw;
-        h = dh;
+        fitting.repeated = true;
+        fitting.w = dw;
+        fitting.h = dh;
         break;
       case kResizeCenter:
         // Whole pixels, so that the picture is not resampled.
-        x = (width - sourceWidth) / 2;
-        y = (height - sourceHeight) / 2;
+        fitting.x = (width - sourceWidth) / 2;
+        fitting.y = (height - sourceHeight) / 2;
         break;
       case kResizeFit:
         if (dw / sw < dh / sh) {
-          w = dw;
-          h = sh * dw / sw;
-          y = (dh - h) / 2;
+          fitting.w = dw;
+          fitting.h = sh * dw / sw;
+          fitting.y = (dh - fitting.h) / 2;
         } else {
-          w = sw * dh / sh;
-          h = dh;
-          x = (dw - w) / 2;
+          fitting.w = sw * dh / sh;
+          fitting.h = dh;
+          fitting.x = (dw - fitting.w) / 2;
         }
         break;
     }
   }
-  cairo_matrix_t matrix;
-  if (resizeType == kResizeTile && !sameSize) {
-    cairo_matrix_init_identity(&matrix);
+  if (fitting.repeated) {
+    cairo_matrix_init_identity(&fitting.matrix);
   } else {
-    cairo_matrix_init_scale(&matrix, sw / w, sh / h);
-    cairo_matrix_translate(&matrix, -x, -y);
+    cairo_matrix_init_scale(&fitting.matrix, sw / fitting.w, sh / fitting.h);
+    cairo_matrix_translate(&fitting.matrix, -fitting.x, -fitting.y);
+  }
+  return fitting;
+}
+
+// Fills the picture of a premultiplied source fitted into a destination of width x height at the
+// user space's origin (FitPicture), sampled by nearest neighbour: only the picture's own
+// rectangle is filled. The source surface holds the picture from origin on: all of it, or the
+// part a drawing needs.
+void FillFitted(cairo_t *graphics, cairo_surface_t *source, const PointT<int32_t> &origin,
+                int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height,
+                ResizeType resizeType) {
+  const SFitting fitting = FitPicture(sourceWidth, sourceHeight, width, height, resizeType);
+  const PatternHolder pattern(cairo_pattern_create_for_surface(source));
+  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+  if (fitting.repeated) cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+  cairo_matrix_t matrix = fitting.matrix;
+  if (origin.x != 0 || origin.y != 0) {
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, -origin.x, -origin.y);
+    cairo_matrix_multiply(&matrix, &matrix, &shift);
   }
   cairo_pattern_set_matrix(pattern.get(), &matrix);
   cairo_set_source(graphics, pattern.get());
-  cairo_rectangle(graphics, x, y, w, h);
+  cairo_rectangle(graphics, fitting.x, fitting.y, fitting.w, fitting.h);
   cairo_fill(graphics);
+}
+
+// The part of a picture of sourceWidth x sourceHeight, fitted as FitPicture fits it, that the
+// visible part of the destination samples: a pixel more on every side, for the rounding of the
+// nearest neighbour; all of it along an axis where it repeats.
+RectT<int32_t> SampledPart(int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height,
+                           ResizeType resizeType, const RectT<int32_t> &visible) {
+  const SFitting fitting = FitPicture(sourceWidth, sourceHeight, width, height, resizeType);
+  if (fitting.repeated) return {0, 0, sourceWidth, sourceHeight};
+  double left = visible.x;
+  double top = visible.y;
+  double right = static_cast<double>(visible.x) + visible.width;
+  double bottom = static_cast<double>(visible.y) + visible.height;
+  cairo_matrix_transform_point(&fitting.matrix, &left, &top);
+  cairo_matrix_transform_point(&fitting.matrix, &right, &bottom);
+  const double first = std::max(0.0, std::floor(std::min(left, right)) - 1);
+  const double last = std::min(static_cast<double>(sourceWidth), std::ceil(std::max(left, right)) + 1);
+  const double firstRow = std::max(0.0, std::floor(std::min(top, bottom)) - 1);
+  const double lastRow = std::min(static_cast<double>(sourceHeight), std::ceil(std::max(top, bottom)) + 1);
+  if (!(first < last && firstRow < lastRow)) return {0, 0, 0, 0};
+  return {static_cast<int32_t>(first), static_cast<int32_t>(firstRow), static_cast<int32_t>(last - first),
+          static_cast<int32_t>(lastRow - firstRow)};
+}
+
+// The intersection of two rectangles; empty (at the first's corner) when they do not meet.
+RectT<int32_t> Intersect(const RectT<int32_t> &a, const RectT<int32_t> &b) {
+  const int64_t left = std::max<int64_t>(a.x, b.x);
+  const int64_t top = std::max<int64_t>(a.y, b.y);
+  const int64_t right = std::min<int64_t>(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
+  const int64_t bottom = std::min<int64_t>(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
+  if (left >= right || top >= bottom) return {a.x, a.y, 0, 0};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+          static_cast<int32_t>(bottom - top)};
 }
 
 }  // namespace
 
-LGDIRenderer::SSourcePixels LGDIRenderer::GetSourcePixels(const LBitmap &bitmap,
+size_t LGDIRenderer::GetKeptImageCount() const {
+  size_t count = 0;
+  for (const auto &[image, record] : mImages) count += record->keeping ? 1 : 0;
+  return count;
+}
+
+LGDIRenderer::SImageRecord &LGDIRenderer::RecordOf(const ConstRCPtr<LBitmap::Image> &image) {
+  std::unique_ptr<SImageRecord> &record = mImages[image.Get()];
+  if (record == nullptr) {
+    record = std::make_unique<SImageRecord>();
+    record->image = LGDIDrawnImage::Get(image);
+  }
+  return *record;
+}
+
+void LGDIRenderer::Forget(const std::vector<const LBitmap::Image *> &images) {
+  std::vector<uint64_t> numbers;
+  for (const LBitmap::Image *image : images) {
+    const auto found = mImages.find(image);
+    if (found == mImages.end()) continue;
+    numbers.push_back(found->second->image->GetNumber());
+    mImages.erase(found);
+  }
+  if (numbers.empty()) return;
+  mBitmapCache.ReleaseWhere([&numbers](const CashableBitmapDescriptor<8> &key) {
+    return std::find(numbers.begin(), numbers.end(), key.image) != numbers.end();
+  });
+}
+
+bool LGDIRenderer::MakeRoom() {
+  if (mBitmapCache.ReleaseLeastRecentlyUsed(mPaintStartUse)) return true;
+  SImageRecord *oldest = nullptr;
+  for (const auto &[image, record] : mImages) {
+    if (!record->keeping || record->lastPaint == mPaintNumber) continue;
+    if (oldest == nullptr || static_cast<int32_t>(record->lastPaint - oldest->lastPaint) < 0) {
+      oldest = record.get();
+    }
+  }
+  if (oldest == nullptr) return false;
+  oldest->Unkeep();
+  return true;
+}
+
+bool LGDIRenderer::KeepImage(SImageRecord &record, const RCPtr<LPixelBudget> &budget) {
+  if (record.keeping) return true;
+  const uint64_t pixels = record.image->GetPixels();
+  if (pixels > mKeptPixels->GetBound()) return false;
+  CPixelSpending kept;
+  while (!kept.Spend(mKeptPixels, pixels)) {
+    if (!MakeRoom()) return false;
+  }
+  for (;;) {
+    switch (record.image->Keep(budget)) {
+      case LGDIDrawnImage::KeepResult::kKept:
+        record.keeping = true;
+        record.kept = std::move(kept);
+        return true;
+      case LGDIDrawnImage::KeepResult::kNoRoom:
+        if (!MakeRoom()) return false;
+        break;
+      case LGDIDrawnImage::KeepResult::kUnmade:
+        return false;
+    }
+  }
+}
+
+LGDIRenderer::SSourcePixels LGDIRenderer::GetSourcePixels(SImageRecord &record,
+                                                          const LBitmap::Image &image,
+                                                          const RectT<int32_t> &rect,
+                                                          const SizeT<int32_t> &destination,
+                                                          ResizeType resizeType,
+                                                          const RectT<int32_t> &visible,
                                                           const RCPtr<LPixelBudget> &budget) {
   SSourcePixels pixels;
-  const ConstRCPtr<LBitmap::Image> image = bitmap.GetImage();
-  const RectT<int32_t> rect = bitmap.GetRect();
-  if (image.IsNull() || rect.width <= 0 || rect.height <= 0) return pixels;
-  const bool inside = rect.x >= 0 && rect.y >= 0 && int64_t{rect.x} + rect.width <= image->GetWidth() &&
-                      int64_t{rect.y} + rect.height <= image->GetHeight();
-  const LBitmap *root = bitmap.GetSource().IsNull() ? &bitmap : bitmap.GetSource().Get();
-  SPremultipliedImage *kept = nullptr;
-  if (inside && root->GetImage() == image) {
-    auto found = mPremultipliedImages.find(root);
-    if (found == mPremultipliedImages.end()) {
-      // The whole image, premultiplied once however many sizes and cut-outs draw it. An opaque
-      // image is its own premultiplied form: cairo reads its pixels in place, and it costs
-      // nothing more.
-      auto made = std::make_unique<SPremultipliedImage>();
-      made->root = ConstRCPtr<LBitmap>(root);
-      if (IsOpaqueImage(*image)) {
-        made->surface.reset(cairo_image_surface_create_for_data(
-            const_cast<uint8_t *>(image->GetData()), CAIRO_FORMAT_ARGB32, image->GetWidth(), image->GetHeight(),
-            image->GetRowStride()));
-        made->opaque = true;
-      } else if (made->spent.Spend(budget, PixelsOf(image->GetWidth(), image->GetHeight()))) {
-        made->surface.reset(MakeSurface(image->GetWidth(), image->GetHeight()).release());
-        if (made->surface != nullptr) {
-          cairo_surface_flush(made->surface.get());
-          CopyPremultiplied(*image, {0, 0, image->GetWidth(), image->GetHeight()},
-                            cairo_image_surface_get_data(made->surface.get()),
-                            cairo_image_surface_get_stride(made->surface.get()));
-          cairo_surface_mark_dirty(made->surface.get());
-        }
-      }
-      if (made->surface != nullptr && cairo_surface_status(made->surface.get()) == CAIRO_STATUS_SUCCESS) {
-        found = mPremultipliedImages.emplace(root, std::move(made)).first;
-      }
-    }
-    if (found != mPremultipliedImages.end()) kept = found->second.get();
-  }
-  if (kept != nullptr) {
-    kept->drawnSinceSweep = true;
+  const bool inside = rect.x >= 0 && rect.y >= 0 && int64_t{rect.x} + rect.width <= image.GetWidth() &&
+                      int64_t{rect.y} + rect.height <= image.GetHeight();
+  if (inside && KeepImage(record, budget)) {
+    // The whole image, premultiplied once however many sizes and cut-outs draw it.
     pixels.surface.reset(
-        cairo_surface_create_for_rectangle(kept->surface.get(), rect.x, rect.y, rect.width, rect.height));
+        cairo_surface_create_for_rectangle(record.image->GetSurface(), rect.x, rect.y, rect.width, rect.height));
     if (cairo_surface_status(pixels.surface.get()) != CAIRO_STATUS_SUCCESS) {
       pixels.surface.reset();
       return pixels;
     }
-    if (kept->opaque) {
-      pixels.opaque = true;
-    } else {
-      const auto [where, added] =
-          kept->opaqueRectangles.try_emplace({rect.x, rect.y, rect.width, rect.height}, false);
-      if (added) where->second = IsOpaque(kept->surface.get(), rect);
-      pixels.opaque = where->second;
-    }
+    pixels.opaque = record.image->IsRectangleOpaque(rect);
     return pixels;
   }
-  // A rectangle reaching past its image (the rest of it is transparent), or an image that cannot
-  // be kept: the rectangle alone, for this drawing.
-  if (PixelsOf(rect.width, rect.height) > kLargestPreparedBitmap ||
-      !pixels.spent.Spend(budget, PixelsOf(rect.width, rect.height))) {
+  // A rectangle reaching past its image (the rest of it is transparent), or an image there is no
+  // room to keep: only the part of the rectangle the visible part samples, and of that only what
+  // lies in the image, for this drawing alone. It is not kept, so it is spent on nothing: it
+  // lives while the bitmap is drawn, and holds no more than the image's pixels that show.
+  const RectT<int32_t> sampled =
+      SampledPart(rect.width, rect.height, destination.width, destination.height, resizeType, visible);
+  const RectT<int32_t> inImage = Intersect(sampled, {-rect.x, -rect.y, image.GetWidth(), image.GetHeight()});
+  if (inImage.width <= 0 || inImage.height <= 0 ||
+      PixelsOf(inImage.width, inImage.height) > kLargestPreparedBitmap) {
     return pixels;
   }
-  pixels.surface.reset(MakeSurface(rect.width, rect.height).release());
+  pixels.surface.reset(MakeSurface(inImage.width, inImage.height).release());
   if (pixels.surface == nullptr) return pixels;
   cairo_surface_flush(pixels.surface.get());
-  CopyPremultiplied(*image, rect, cairo_image_surface_get_data(pixels.surface.get()),
+  CopyPremultiplied(image, {rect.x + inImage.x, rect.y + inImage.y, inImage.width, inImage.height},
+                    cairo_image_surface_get_data(pixels.surface.get()),
                     cairo_image_surface_get_stride(pixels.surface.get()));
   cairo_surface_mark_dirty(pixels.surface.get());
-  pixels.opaque = IsOpaque(pixels.surface.get());
+  pixels.origin = {inImage.x, inImage.y};
+  // Where part of what is sampled lies outside the image, it is transparent there.
+  pixels.opaque = inImage == sampled && IsOpaque(pixels.surface.get());
   return pixels;
 }
 
@@ -764,11 +867,11 @@ RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::PrepareBitmap(
   // was drawn longest ago, but nothing the paint has drawn: bitmaps that do not fit together
   // would otherwise push one another out at every paint, each prepared anew every time.
   const uint64_t preparedPixels = PixelsOf(preparedWidth, preparedHeight);
-  if (preparedPixels > mPreparedPixels->GetBound()) return RCPtr<LCachedBitmap>();
+  if (preparedPixels > mKeptPixels->GetBound()) return RCPtr<LCachedBitmap>();
   CPixelSpending kept;
   CPixelSpending treeKept;
-  while (!kept.Spend(mPreparedPixels, preparedPixels) || !treeKept.Spend(budget, preparedPixels)) {
-    if (!mBitmapCache.ReleaseLeastRecentlyUsed(mPaintStartUse)) return RCPtr<LCachedBitmap>();
+  while (!kept.Spend(mKeptPixels, preparedPixels) || !treeKept.Spend(budget, preparedPixels)) {
+    if (!MakeRoom()) return RCPtr<LCachedBitmap>();
   }
   SurfaceHolder prepared = MakeSurface(preparedWidth, preparedHeight, opaque);
   if (prepared == nullptr) return RCPtr<LCachedBitmap>();
@@ -779,21 +882,21 @@ RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::PrepareBitmap(
   // The destination's pixels from the visible part's corner on; along a strip every pixel is
   // the same, so it is fitted into the strip's own breadth.
   cairo_translate(graphics.get(), stripAcross ? 0 : -visible.x, stripDown ? 0 : -visible.y);
-  FillFitted(graphics.get(), pixels.surface.get(), sourceSize.width, sourceSize.height,
+  FillFitted(graphics.get(), pixels.surface.get(), pixels.origin, sourceSize.width, sourceSize.height,
              stripAcross ? preparedWidth : width, stripDown ? preparedHeight : height, resizeType);
   cairo_surface_flush(prepared.get());
   return RCPtr<LCachedBitmap>(new LCachedBitmap(prepared.release(), std::move(kept), std::move(treeKept)));
 }
 
-void LGDIRenderer::SweepPremultipliedImages() {
-  for (auto image = mPremultipliedImages.begin(); image != mPremultipliedImages.end();) {
-    if (image->second->drawnSinceSweep) {
-      image->second->drawnSinceSweep = false;
-      ++image;
-    } else {
-      image = mPremultipliedImages.erase(image);
-    }
+void LGDIRenderer::ForgetLetGoImages() {
+  std::vector<const LBitmap::Image *> letGo;
+  for (const auto &[image, record] : mImages) {
+    if (record->image->IsLetGo()) letGo.push_back(image);
   }
+  if (letGo.empty()) return;
+  // Every renderer that drew one lets go of it now, so that it goes with its pixels at once, not
+  // when that renderer paints next.
+  for (LGDIRenderer *renderer : LiveRenderers()) renderer->Forget(letGo);
 }
 
 void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int32_t> &destination,
@@ -809,7 +912,9 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
     ZR_RAISE_AT_LINE(InvalidArgument, "Invalid ResizeType passed to DrawBitmap.",
                      "ZR::LGDIRenderer::DrawBitmap", GdiRendererErrorLines::kDrawBitmapResizeType);
   }
-  if (source.width <= 0 || source.height <= 0 || bitmap->GetImage().IsNull()) return;
+  if (source.width <= 0 || source.height <= 0) return;
+  const ConstRCPtr<LBitmap::Image> image = bitmap->GetImage();
+  if (image.IsNull()) return;
   LGDIRendererOffscreenSurface &front = *mCurrentContext->GetFrontSurface();
   const double x = Limit(destination.x);
   const double y = Limit(destination.y);
@@ -818,14 +923,17 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
   const RectT<int32_t> visible =
       VisiblePart(front.GetGraphicsKeepingClear(), x, y, destination.width, destination.height);
   if (visible.width <= 0 || visible.height <= 0) return;
+  SImageRecord &record = RecordOf(image);
+  record.lastPaint = mPaintNumber;
   // The way of fitting is part of the key: the same bitmap at the same size, tiled and
   // stretched, is two prepared bitmaps.
-  const CashableBitmapDescriptor<8> key{bitmap, destination.width, destination.height, resizeType,
-                                        visible};
+  const CashableBitmapDescriptor<8> key{record.image->GetNumber(), source, destination.width,
+                                        destination.height, resizeType, visible};
   ConstRCPtr<LCachedBitmap> &cached = mBitmapCache.GetEntry(key, false);
   if (cached.IsNull()) {
     const RCPtr<LPixelBudget> budget = GetDrawingPixelBudget();
-    const SSourcePixels pixels = GetSourcePixels(*bitmap, budget);
+    const SSourcePixels pixels = GetSourcePixels(record, *image, source, {destination.width, destination.height},
+                                                 resizeType, visible, budget);
     if (pixels.surface == nullptr) return;
     const SizeT<int32_t> sourceSize{source.width, source.height};
     cached = PrepareBitmap(pixels, sourceSize, destination.width, destination.height, resizeType,
@@ -835,8 +943,8 @@ void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap> &bitmap, const RectT<int
       cairo_t *graphics = GetGraphics();
       cairo_save(graphics);
       cairo_translate(graphics, x, y);
-      FillFitted(graphics, pixels.surface.get(), source.width, source.height, destination.width,
-                 destination.height, resizeType);
+      FillFitted(graphics, pixels.surface.get(), pixels.origin, source.width, source.height,
+                 destination.width, destination.height, resizeType);
       cairo_restore(graphics);
       return;
     }

@@ -11,11 +11,16 @@
 // skins were drawn for.
 //
 // Device objects are kept between paints: images premultiplied once for every size they are
-// drawn at, bitmaps prepared for a destination size and way of fitting (only the part of the
-// destination the clip lets through, and no more pixels in all than a capacity; both
-// swept when unused for five minutes), the paths of polylines, and fonts. What they hold is spent
-// on the skin tree's pixel budget too (RendererServices.h): a bitmap there is no room to keep,
-// without letting go of one the paint has drawn, is drawn straight from its image instead.
+// drawn at (one copy for all the program's renderers, GDIDrawnImage.h), bitmaps prepared for a
+// destination size and way of fitting (only the part of the destination the clip lets through),
+// the paths of polylines, and fonts. The images a renderer keeps (a premultiplied copy, or an
+// opaque image's own pixels) and its prepared bitmaps hold no more pixels in all than its
+// capacity; the copies and the prepared bitmaps are spent on the skin tree's pixel budget too
+// (RendererServices.h). A bitmap there is no room to keep, without letting go of one the paint
+// has drawn, is drawn straight from its image instead, and an image there is no room to keep is
+// drawn from a copy of only the part that shows, made for that drawing alone. What the renderers
+// know of an image that nothing else holds any more goes at the end of a paint; the pixels of an
+// image a renderer has not drawn for five minutes go at the end of a paint after them.
 //
 // A renderer belongs to the user-interface thread.
 #include <cairo.h>
@@ -26,8 +31,10 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "ZRFramework/Renderer/BitmapCacheKey.h"
+#include "ZRFramework/Renderer/Gdi/GDIDrawnImage.h"
 #include "ZRFramework/Renderer/Gdi/GDIFontCache.h"
 #include "ZRFramework/Renderer/Gdi/GDIRenderContextInfo.h"
 #include "ZRFramework/Renderer/PurgableObjectCache.h"
@@ -98,9 +105,10 @@ class LGDIRenderer : public LRenderer {
                           &LGDIRenderer::GetPolylineHandle, 8, &LGDIRenderer::GetHandleBits>;
 
   static constexpr int32_t kBitmapCacheCapacity = 256;
-  // The pixels the prepared bitmaps may hold together (32 MB): nine times the main window, four
-  // times a full-screen window of 1920 x 1080.
-  static constexpr uint64_t kPreparedPixelCapacity = uint64_t{8} << 20;
+  // The pixels the kept images and the prepared bitmaps may hold together (32 MB): nine times the
+  // main window, four times a full-screen window of 1920 x 1080, five times the built-in
+  // descriptor's images.
+  static constexpr uint64_t kKeptPixelCapacity = uint64_t{8} << 20;
   static constexpr int32_t kPathCacheCapacity = 256;
   // Texts measured, kept with their measures; emptied when it would grow past this.
   static constexpr size_t kMeasuredTextCapacity = 4096;
@@ -108,8 +116,8 @@ class LGDIRenderer : public LRenderer {
   // and when the bitmap cache is swept.
   static constexpr size_t kTextLayoutCapacity = 512;
 
-  // preparedPixelCapacity: the pixels the prepared bitmaps may hold together.
-  static RCPtr<LGDIRenderer> Create(uint64_t preparedPixelCapacity = kPreparedPixelCapacity);
+  // keptPixelCapacity: the pixels the kept images and the prepared bitmaps may hold together.
+  static RCPtr<LGDIRenderer> Create(uint64_t keptPixelCapacity = kKeptPixelCapacity);
   ~LGDIRenderer() override;
 
   // ---- LRenderer ----
@@ -156,10 +164,13 @@ class LGDIRenderer : public LRenderer {
   // The context being drawn into (the top of the stack when it is one of ours), else null.
   LGDIRenderContextInfo *GetCurrentGDIContext() const { return mCurrentContext; }
   const BitmapCache &GetBitmapCache() const { return mBitmapCache; }
-  // The pixels the prepared bitmaps hold, against the renderer's capacity.
-  const LPixelBudget &GetPreparedPixels() const { return *mPreparedPixels; }
-  // The images kept premultiplied.
-  size_t GetPremultipliedImageCount() const { return mPremultipliedImages.size(); }
+  // The pixels the kept images and the prepared bitmaps hold, against the renderer's capacity.
+  const LPixelBudget &GetKeptPixels() const { return *mKeptPixels; }
+  // The images whose premultiplied pixels the renderer keeps.
+  size_t GetKeptImageCount() const;
+  // The images the renderer knows (and holds): those drawn since the end of the last paint, and
+  // those drawn before that something else still holds.
+  size_t GetKnownImageCount() const { return mImages.size(); }
   const PathCache &GetPathCache() const { return mPathCache; }
   LGDIFontCache &GetFontCache() { return *mFontCache; }
   uint32_t GetLastSweepTime() const { return mLastSweepTime; }
@@ -167,7 +178,7 @@ class LGDIRenderer : public LRenderer {
   float GetTextScale() const { return mTextScale; }
 
  private:
-  explicit LGDIRenderer(uint64_t preparedPixelCapacity);
+  explicit LGDIRenderer(uint64_t keptPixelCapacity);
 
   enum class PolylineOperation { kLines, kPolyline, kPolygon, kFill };
 
@@ -183,21 +194,37 @@ class LGDIRenderer : public LRenderer {
                          const ColorRGBA &color, const PointT<float> &offset,
                          const PointT<float> &scale, bool keepCached);
   cairo_path_t *BuildPath(PathFigure figure, const PolylineT<float> &polyline);
-  // The premultiplied pixels of a bitmap's rectangle, and whether every one is opaque.
+  // The premultiplied pixels of a bitmap's rectangle (or of the part of it a drawing needs),
+  // and whether every one is opaque.
   struct SSourcePixels;
-  // An image premultiplied, kept for every size it is drawn at.
-  struct SPremultipliedImage;
-  // The bitmap's rectangle premultiplied: a view of its image's premultiplied copy, made once,
-  // or (for a rectangle not inside its image, or an image too large to keep) a copy of the
-  // rectangle alone; no surface when there is nothing to draw or no room for it.
-  SSourcePixels GetSourcePixels(const LBitmap &bitmap, const RCPtr<LPixelBudget> &budget);
+  // What the renderer knows of an image it has drawn.
+  struct SImageRecord;
+  // The record of the image, made when the image is new to the renderer.
+  SImageRecord &RecordOf(const ConstRCPtr<LBitmap::Image> &image);
+  // Lets go of what the renderer knows of the images and has prepared from them.
+  void Forget(const std::vector<const LBitmap::Image *> &images);
+  // Keeps the record's image premultiplied, on the renderer's bound and the tree's budget,
+  // letting go of what the paint has not drawn to make room; false when it cannot be kept.
+  bool KeepImage(SImageRecord &record, const RCPtr<LPixelBudget> &budget);
+  // Lets go of one prepared bitmap, else of one kept image, that the paint has not drawn (the
+  // one drawn longest ago); false when there is none.
+  bool MakeRoom();
+  // The pixels of the bitmap's rectangle that a destination of the size, fitted so, needs for
+  // its visible part: a view of its image kept premultiplied, or a copy of only the part of the
+  // rectangle the visible part shows, made for this drawing alone (for a rectangle not inside its
+  // image, or an image there is no room to keep); no surface when nothing of it shows.
+  SSourcePixels GetSourcePixels(SImageRecord &record, const LBitmap::Image &image,
+                                const RectT<int32_t> &rect, const SizeT<int32_t> &destination,
+                                ResizeType resizeType, const RectT<int32_t> &visible,
+                                const RCPtr<LPixelBudget> &budget);
   // The visible part of a destination (in its own pixels) prepared from the source pixels;
   // null when the renderer's bound or the tree's budget leaves no room to keep it.
   RCPtr<LCachedBitmap> PrepareBitmap(const SSourcePixels &pixels, const SizeT<int32_t> &sourceSize,
                                      int32_t width, int32_t height, ResizeType resizeType,
                                      const RectT<int32_t> &visible, const RCPtr<LPixelBudget> &budget);
-  // Drops the premultiplied images not drawn since the last sweep.
-  void SweepPremultipliedImages();
+  // At the end of the outermost paint: every renderer lets go of the images this one knows that
+  // nothing else holds any more, with their pixels and their prepared bitmaps.
+  void ForgetLetGoImages();
   // Re-reads the current context from the top of the stack.
   void SyncCurrentContext();
 
@@ -206,14 +233,17 @@ class LGDIRenderer : public LRenderer {
   cairo_surface_t *mMeasuringBitmap = nullptr;       // 1 x 1; owned
   cairo_t *mMeasuringGraphics = nullptr;             // on mMeasuringBitmap; builds paths; owned
   PangoContext *mTextContext = nullptr;              // owned; every layout comes from it
-  // The pixels the prepared bitmaps hold; each holds its own spending, so it is declared before
-  // the cache.
-  RCPtr<LPixelBudget> mPreparedPixels;
+  // The pixels the kept images and the prepared bitmaps hold; each holds its own spending, so it
+  // is declared before them.
+  RCPtr<LPixelBudget> mKeptPixels;
   BitmapCache mBitmapCache{kBitmapCacheCapacity};
   // The bitmap cache's use counter when the outermost paint started.
   uint32_t mPaintStartUse = 0;
-  // By the bitmap whose image they are (the root of cut-outs, which they keep alive).
-  std::unordered_map<const LBitmap *, std::unique_ptr<SPremultipliedImage>> mPremultipliedImages;
+  // Outermost paints started, and that number at the last sweep.
+  uint32_t mPaintNumber = 0;
+  uint32_t mSweptPaintNumber = 0;
+  // By the image they are of.
+  std::unordered_map<const LBitmap::Image *, std::unique_ptr<SImageRecord>> mImages;
   PathCache mPathCache{kPathCacheCapacity};
   uint32_t mLastSweepTime;  // the application clock at the last sweep, or when made
   std::unique_ptr<LGDIFontCache> mFontCache;
