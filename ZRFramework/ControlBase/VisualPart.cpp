@@ -11,6 +11,8 @@ namespace ZR {
 namespace {
 
 constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
+// What a part whose image is missing answers over its rectangle.
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 // Target sizes closer than this to the part's own size draw the part unscaled.
 constexpr float kSameSizeTolerance = 1.1920929e-6f;
 // Part sizes are taken as floats only within the range where floats hold every whole number.
@@ -64,8 +66,8 @@ void LVisualPart::Create(RCPtr<LVisualPart> &out, ConstRCPtr<LVisualPartDescript
   ConstRCPtr<LBitmap> mask;
   if (!descriptor->GetMask().file.IsEmpty()) LoadBitmap(mask, descriptor->GetMask());
   // A part whose image or mask cannot be loaded (the bitmap cache names the file once) draws
-  // nothing and shows no colour, so that the rest of its look and window paint and take the
-  // pointer as they would without it.
+  // nothing, so that the rest of its look and window paint as they would without it, and takes
+  // the pointer over its rectangle as it would with its image.
   if ((!image.file.IsEmpty() && descriptor->mBitmap.IsNull()) ||
       (!descriptor->GetMask().file.IsEmpty() && mask.IsNull())) {
     out = new LVisualPart(descriptor->GetName(), nullptr, descriptor->GetResize(), nullptr,
@@ -114,9 +116,8 @@ ZRRESULT LVisualPart::Draw(const RCPtr<LRenderer> &renderer, const SizeT<float> 
 }
 
 uint32_t LVisualPart::GetColorAtPoint(const PointT<int32_t> &point) const {
-  if (mImageMissing || point.x < 0 || point.x >= mWidth || point.y < 0 || point.y >= mHeight) {
-    return kTransparentWhite;
-  }
+  if (point.x < 0 || point.x >= mWidth || point.y < 0 || point.y >= mHeight) return kTransparentWhite;
+  if (mImageMissing) return kOpaqueWhite;
   if (!mBitmap.IsNull()) return mBitmap->GetPixel(point.x, point.y).ToARGB();
   if (mColorizer.IsNull()) {
     ZR_RAISE_AT_LINE(Runtime, nullptr, "ZR::LVisualPart::GetColorAtPoint", 123);
@@ -137,6 +138,11 @@ uint32_t LVisualPart::GetColorAtPoint(const PointT<float> &point, const SizeT<fl
   const float h = std::clamp(static_cast<float>(mHeight), -kLargestFloatSize, kLargestFloatSize);
   const float x = point.x;
   const float y = point.y;
+  // A control whose image could not be loaded still takes the pointer where the part lies, as it
+  // would with its image: a damaged image must not leave a button dead to the mouse.
+  if (mImageMissing) {
+    return x >= 0 && x < target.width && y >= 0 && y < target.height ? kOpaqueWhite : kTransparentWhite;
+  }
   if (std::fabs(target.width - w) < kSameSizeTolerance &&
       std::fabs(target.height - h) < kSameSizeTolerance) {
     return GetColorAtPoint(PointT<int32_t>{RoundToInt32(x), RoundToInt32(y)});

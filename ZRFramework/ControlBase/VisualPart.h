@@ -35,7 +35,8 @@ class LVisualPart : public virtual LRefCountedObject {
   // The part of a descriptor: its image is loaded into the descriptor once and kept there, its
   // mask is loaded for this part only. Null for no descriptor. When the image or the mask the
   // descriptor names cannot be loaded, the part has neither bitmap nor colorizer, draws nothing
-  // and shows transparent white everywhere (IsImageMissing).
+  // and shows opaque white over its rectangle, so that its control still takes the pointer there
+  // (IsImageMissing).
   static void Create(RCPtr<LVisualPart> &out, ConstRCPtr<LVisualPartDescriptor> descriptor);
   // The rectangle of an image file as a bitmap (the whole image for a width or height of 0 or
   // less); null when the image cannot be loaded.
@@ -46,13 +47,14 @@ class LVisualPart : public virtual LRefCountedObject {
   // stands for a missing image, which draws nothing. Returns 0.
   virtual ZRRESULT Draw(const RCPtr<LRenderer> &renderer, const SizeT<float> &target) const;
 
-  // The colour (0xAARRGGBB) of a pixel at the part's own size; transparent white outside it and
-  // everywhere for a missing image. Without a bitmap only a solid colorizer has a colour:
-  // "Runtime Error" otherwise.
+  // The colour (0xAARRGGBB) of a pixel at the part's own size; transparent white outside it, and
+  // opaque white inside it for a missing image. Without a bitmap only a solid colorizer has a
+  // colour: "Runtime Error" otherwise.
   uint32_t GetColorAtPoint(const PointT<int32_t> &point) const;
   // The colour at a point of a target rectangle of the given size, mapped into the part as the
   // part's resize mode draws it; where the part is shrunk, the first pixel that is not fully
-  // transparent among those the point covers.
+  // transparent among those the point covers. A missing image shows opaque white over the whole
+  // target.
   uint32_t GetColorAtPoint(const PointT<float> &point, const SizeT<float> &target) const;
 
   // Breaks the cycle with the descriptor that keeps this part, once neither is held by anything

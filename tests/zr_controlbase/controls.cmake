@@ -3,6 +3,7 @@
 list(APPEND ZR_TEST_SOURCES
   ControlModelTest.cpp
   ControlStateTest.cpp
+  DamagedImageInputTest.cpp
   DragTest.cpp
   DrawingTest.cpp
   FocusTest.cpp

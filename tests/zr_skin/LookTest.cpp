@@ -194,8 +194,9 @@ TEST_F(LookDrawTest, PartsFollowTheRenderersOrigin) {
 }
 
 // A part whose image has sound framing, every checksum right, and image data that cannot
-// inflate, is found bad only when it is made: it draws nothing and takes no hit, the rest of the
-// look paints, one line names the file, and the file is not decoded again for another part.
+// inflate, is found bad only when it is made: it draws nothing but still takes the hit over its
+// rectangle, the rest of the look paints, one line names the file, and the file is not decoded
+// again for another part.
 TEST_F(LookDrawTest, APartWhoseImageCannotBeDecodedDrawsNothingAndTheRestPaints) {
   Platform::Testing::TempFolder folder;
   const std::string file = folder / "marks.png";
@@ -232,7 +233,8 @@ TEST_F(LookDrawTest, APartWhoseImageCannotBeDecodedDrawsNothingAndTheRestPaints)
   EXPECT_EQ(Pixel(5, 30), 0x00000000u) << "where the image would be";
   EXPECT_EQ(Pixel(40, 30), kBlue);
   EXPECT_EQ(Pixel(70, 30), kRed);
-  EXPECT_EQ(first->GetColorAtPoint({5, 30}) >> 24, 0u) << "no hit";
+  EXPECT_EQ(first->GetColorAtPoint({5, 30}), kWhite) << "a hit where the image would be";
+  EXPECT_EQ(second->GetColorAtPoint({15, 30}) >> 24, 0u) << "no hit beside the narrower part";
   EXPECT_EQ(first->GetColorAtPoint({40, 30}), kBlue);
   EXPECT_EQ(first->GetColorAtPoint({70, 30}), kRed);
 }
