@@ -1,6 +1,7 @@
 # The program itself on an X server (Xvfb), with the loopback MIDI backend: group presets dragged
-# onto the pad grid with xdotool and the project saved with Ctrl+S. Its own executable, as it
-# needs a display; where to press and move comes from the descriptor laid out headlessly.
+# onto the pad grid with xdotool and the project saved with Ctrl+S, and the editor's resident
+# memory over a hue drag of the colour palette and a thousand fader switches. Its own executable,
+# as it needs a display; where to press and move comes from the descriptor laid out headlessly.
 # Beside it, a Get from a silent controller in the global settings and get-project dialogs on
 # real windows, in a child process with the emulator on a loopback backend and the manual clock:
 # the cursor the display shows during each wait (XFixes) and a close request made meanwhile. It
@@ -14,7 +15,8 @@ if(NOT TARGET PkgConfig::XFIXES)
   pkg_check_modules(XFIXES REQUIRED IMPORTED_TARGET GLOBAL xfixes)
 endif()
 zr_add_test_area(trx88_ui_gui_tests LABELS trx88_ui
-  SOURCES PresetDropGuiTest.cpp
+  SOURCES EditorMemoryGuiTest.cpp
+    PresetDropGuiTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/CairoTestEnvironment.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EditorProcess.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/GuiChild.cpp
