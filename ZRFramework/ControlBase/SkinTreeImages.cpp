@@ -9,12 +9,13 @@
 namespace ZR {
 namespace {
 
-// How the load knows an image file: by its device and inode, and by its size and change time,
+// How the load knows an image file: by its device and inode, and by its size and change times,
 // so that a file rewritten in place, or a new file that took a deleted one's inode, is another
 // file, checked and counted anew.
 std::string ImageFileKey(const Platform::SFileStatus &status) {
   return std::to_string(status.identity.device) + ":" + std::to_string(status.identity.inode) + ":" +
-         std::to_string(status.size) + ":" + std::to_string(status.changedNs);
+         std::to_string(status.size) + ":" + std::to_string(status.changedNs) + ":" +
+         std::to_string(status.statusChangedNs);
 }
 
 }  // namespace

@@ -73,12 +73,15 @@ struct SFileIdentity {
   friend auto operator<=>(const SFileIdentity &, const SFileIdentity &) = default;
 };
 // What the system says of a file: who it is, whether it is a regular file, and its size and
-// time of last change, which a write changes.
+// times of last change: of its contents, which a write changes (and a tool may set back), and of
+// its status, which every write, rename or change of its times sets to the present and nothing
+// sets back.
 struct SFileStatus {
   SFileIdentity identity;
   bool regular = false;
   int64_t size = 0;
   int64_t changedNs = 0;
+  int64_t statusChangedNs = 0;
 };
 // The status of what the path names, links followed (a named pipe is never waited on).
 SysResultT<SFileStatus> GetFileStatus(const std::string &path);

@@ -189,9 +189,13 @@ TEST_F(BitmapTest, AFileWrittenAnewIsAnotherImageWhoseHoldersBeforeKeepTheirs) {
     std::string before;
     std::string after;
     bool sameLength;
+    // The contents' time set back to the old file's, as a copy that keeps times leaves it.
+    bool timeSetBack;
   } cases[] = {
-      {"another size", StoredPng(4, 3, 0xFF102030), StoredPng(7, 9, 0xFF405060), false},
-      {"the same size and length, written later", StoredPng(4, 3, 0xFF102030), StoredPng(4, 3, 0xFF405060), true},
+      {"another size", StoredPng(4, 3, 0xFF102030), StoredPng(7, 9, 0xFF405060), false, false},
+      {"the same size and length, written later", StoredPng(4, 3, 0xFF102030), StoredPng(4, 3, 0xFF405060), true,
+       false},
+      {"the same size, length and time", StoredPng(4, 3, 0xFF102030), StoredPng(4, 3, 0xFF405060), true, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,9 +209,20 @@ TEST_F(BitmapTest, AFileWrittenAnewIsAnotherImageWhoseHoldersBeforeKeepTheirs) {
     const Platform::SysResultT<Platform::SFileStatus> first = Platform::GetFileStatus(path);
 
     Platform::Testing::WriteText(path, c.after);
-    // A write within the clock's last tick may leave the time as it was: the write is dated
-    // later, as a write a moment after would be.
-    std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+    if (c.timeSetBack) {
+      // Setting a time changes the status's, which nothing sets back; within the clock's tick it
+      // may still read as the write before, so it is set until the clock has moved on.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      do {
+        std::filesystem::last_write_time(path, written);
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the status time never moved";
+      } while (Platform::GetFileStatus(path).value.statusChangedNs == first.value.statusChangedNs);
+      ASSERT_EQ(Platform::GetFileStatus(path).value.changedNs, first.value.changedNs);
+    } else {
+      // A write within the clock's last tick may leave the time as it was: the write is dated
+      // later, as a write a moment after would be.
+      std::filesystem::last_write_time(path, written + std::chrono::seconds(1));
+    }
     ASSERT_EQ(Platform::GetFileStatus(path).value.identity, first.value.identity) << "rewritten in place";
 
     const uint64_t decodes = GetPngDecodeCount();

@@ -58,6 +58,7 @@ SFileStatus StatusOf(const struct stat &info) {
   status.regular = S_ISREG(info.st_mode);
   status.size = static_cast<int64_t>(info.st_size);
   status.changedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  status.statusChangedNs = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
   return status;
 }
 

@@ -60,16 +60,18 @@ std::map<String, Platform::SFileStatus> &FailedImages() {
 }
 
 bool IsSameVersion(const Platform::SFileStatus &a, const Platform::SFileStatus &b) {
-  return a.identity == b.identity && a.regular == b.regular && a.size == b.size && a.changedNs == b.changedNs;
+  return a.identity == b.identity && a.regular == b.regular && a.size == b.size && a.changedNs == b.changedNs &&
+         a.statusChangedNs == b.statusChangedNs;
 }
 
 // A file's key in the cache: its device and inode, which every path of the file shares, and its
-// size and change time, which a write changes: a file rewritten in place, or a new file that took
-// a deleted one's inode at once, is another image, never given the pixels of the one before.
+// size and change times, which a write changes: a file rewritten in place, or a new file that
+// took a deleted one's inode at once, is another image, never given the pixels of the one before,
+// also when a tool set its contents' time back to the old file's.
 String FileKey(const Platform::SFileStatus &status) {
-  return String::Format(L"file:%llu:%llu:%lld:%lld", static_cast<unsigned long long>(status.identity.device),
+  return String::Format(L"file:%llu:%llu:%lld:%lld:%lld", static_cast<unsigned long long>(status.identity.device),
                         static_cast<unsigned long long>(status.identity.inode), static_cast<long long>(status.size),
-                        static_cast<long long>(status.changedNs));
+                        static_cast<long long>(status.changedNs), static_cast<long long>(status.statusChangedNs));
 }
 
 // What a load asks of an image: any image the decoder's bounds allow, or, for a part of a skin
