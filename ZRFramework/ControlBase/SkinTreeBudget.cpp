@@ -45,6 +45,7 @@ void CSkinTreeBudget::CountImagePixels(const std::string &fileKey, uint64_t pixe
                                 std::to_string(kMaxSkinTreeImagePixels) + " pixels with " + file + ": " +
                                 documentName);
   }
+  mPixelBudget->GetCountedImageFiles().AddCountedPixels(pixels);
 }
 
 void CSkinTreeBudget::CountFont(const LFontDescriptor &font, const std::string &documentName) {
@@ -69,6 +70,7 @@ void CSkinTreeBudget::CountPartPixels(const void *part, uint64_t pixels, const s
                                 std::to_string(kMaxSkinTreeImagePixels) + " pixels with the part " + partName +
                                 ": " + documentName);
   }
+  mPixelBudget->GetCountedImageFiles().AddCountedPixels(pixels);
 }
 
 void CSkinTreeBudget::RaiseTooManyValues(const std::string &documentName) {

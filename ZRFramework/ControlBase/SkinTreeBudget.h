@@ -34,6 +34,9 @@ class CSkinTreeRefusedError : public std::runtime_error {
 
 class CSkinTreeBudget {
  public:
+  // The images its drawing meets after the load count against the load's bound of pixels.
+  CSkinTreeBudget() { mPixelBudget->GetCountedImageFiles().SetPixelBound(kMaxSkinTreeImagePixels); }
+
   // Adds what the document makes to what the load has made; past the bound raises
   // CSkinTreeRefusedError, and the count stays spent.
   void CountDescriptors(size_t count, const std::string &documentName);

@@ -90,7 +90,7 @@ void LVisualPart::LoadBitmap(ConstRCPtr<LBitmap> &out, const ImageFileRef &image
   // hold.
   const RCPtr<LPixelBudget> tree = GetDrawingPixelBudget();
   const ConstRCPtr<LBitmap> loaded = tree.IsNull() ? LBitmap::LoadCached(image.file)
-                                                   : LBitmap::LoadCounted(image.file, tree->GetCountedImageFiles());
+                                                   : LBitmap::LoadCounted(image.file, *tree);
   out = loaded.IsNull() ? ConstRCPtr<LBitmap>()
                         : loaded->CreateSubBitmap(image.x, image.y, image.width, image.height);
 }

@@ -176,7 +176,7 @@ TEST(SkinImageDrawTest, AStripAsLongAsADrawingSurfaceLoadsAndItsFarEndIsDrawn) {
 // place. An image of the size the load counted is drawn as it is now; one of another size is
 // refused before a pixel of it is made, named once however often its part is made, and the part
 // draws nothing. A file there was none of at the load (the XML skins leave such a part empty) is
-// refused the same way.
+// checked and counted when first drawn, as the load would have, and refused past its bound.
 TEST(SkinImageDrawTest, AnImageFileChangedAfterTheLoadIsDrawnOnlyAtTheSizeTheLoadCounted) {
   enum class EChange { kReplaced, kRewrittenInPlace, kAppeared };
   const struct {
@@ -194,7 +194,9 @@ TEST(SkinImageDrawTest, AnImageFileChangedAfterTheLoadIsDrawnOnlyAtTheSizeTheLoa
        "the image is 16384 x 4096 pixels where its skin tree was loaded with 4 x 3"},
       {"replaced by the same size", EChange::kReplaced, 4, 3, nullptr},
       {"rewritten in place with the same size", EChange::kRewrittenInPlace, 4, 3, nullptr},
-      {"there only after the load", EChange::kAppeared, 4, 3, "not among the images its skin tree was loaded with"},
+      {"there only after the load", EChange::kAppeared, 4, 3, nullptr},
+      {"there only after the load, larger than the tree may hold", EChange::kAppeared, 16384, 4096,
+       "its 16384 x 4096 pixels pass what the images of its skin tree may hold"},
   };
   for (const ETreeReader reader : {ETreeReader::kJson, ETreeReader::kXml}) {
     for (const auto &c : cases) {

@@ -15,7 +15,7 @@
 #include "ZRFramework/Platform/FileSystem.h"
 #include "ZRFramework/System/AssetLoader.h"
 #include "ZRFramework/System/DebugOutput.h"
-#include "ZRFramework/Utilities/Graphics/CountedImageFiles.h"
+#include "ZRFramework/Utilities/Graphics/PixelBudget.h"
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 #include "ZRFramework/Utilities/Storage/StringUtf8.h"
 
@@ -140,9 +140,13 @@ RCPtr<LBitmap::Image> ReadImage(const String &name, std::string &reason) {
   return DecodePng(file->bytes.data(), file->bytes.size(), &reason);
 }
 
-// Why a part of a skin tree is not drawn from a file whose image the tree's load did not count.
+// Why a part of a skin tree is not drawn from a file whose image the tree's load did not count:
+// one met after the load that its tree has no room for, or one the load counted at another size.
 std::string DescribeUncounted(const SImageDemand &demand, const SizeT<int32_t> &found) {
-  if (!demand.size) return "not among the images its skin tree was loaded with";
+  if (!demand.size) {
+    return "its " + std::to_string(found.width) + " x " + std::to_string(found.height) +
+           " pixels pass what the images of its skin tree may hold";
+  }
   return "the image is " + std::to_string(found.width) + " x " + std::to_string(found.height) +
          " pixels where its skin tree was loaded with " + std::to_string(demand.size->width) + " x " +
          std::to_string(demand.size->height);
@@ -198,17 +202,29 @@ void RequirePositiveSize(const SizeT<int32_t> &size, const char *function, int l
 
 // ---- LBitmap: loading and the cache of loaded images ----
 
-ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) { return LoadShared(name, false, std::nullopt); }
+ConstRCPtr<LBitmap> LBitmap::LoadCached(const String &name) { return LoadShared(name, nullptr); }
 
-ConstRCPtr<LBitmap> LBitmap::LoadCounted(const String &name, const CCountedImageFiles &counted) {
+ConstRCPtr<LBitmap> LBitmap::LoadCounted(const String &name, LPixelBudget &tree) {
   // The program's own images are built with it, not counted by a load.
   if (IsResourceName(name)) return LoadCached(name);
-  return LoadShared(name, true, counted.FindName(ToUtf8(name)));
+  return LoadShared(name, &tree);
 }
 
-ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, bool counted,
-                                        const std::optional<SizeT<int32_t>> &countedSize) {
-  const SImageDemand demand{counted, countedSize};
+ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, LPixelBudget *tree) {
+  SImageDemand demand;
+  if (tree != nullptr) demand = {true, tree->GetCountedImageFiles().FindName(ToUtf8(name))};
+  // A name the tree's load counted no file for (a part made after it): the file is counted now
+  // as the load would have counted it, against the same bound, and on the tree's budget; the
+  // name keeps its size from then on. False when there is no room.
+  const auto countAfterLoad = [&](const SizeT<int32_t> &size) {
+    const uint64_t pixels = static_cast<uint64_t>(std::max(size.width, 0)) * static_cast<uint64_t>(std::max(size.height, 0));
+    if (!tree->TrySpend(pixels)) return false;
+    if (!tree->GetCountedImageFiles().CountAfterLoad(ToUtf8(name), size)) {
+      tree->GiveBack(pixels);
+      return false;
+    }
+    return true;
+  };
   auto &cache = NameCache();
   auto &failed = FailedImages();
   // One line for each file that cannot be drawn for a demand; its parts draw nothing.
@@ -225,6 +241,7 @@ ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, bool counted,
     if (!demand.counted || (demand.size && *demand.size == size)) return cached;
     const auto known = failed.find(key + ImageDemandTag(demand));
     if (known != failed.end() && IsSameVersion(known->second, file)) return ConstRCPtr<LBitmap>();
+    if (!demand.size && countAfterLoad(size)) return cached;
     return refuse(key, file, DescribeUncounted(demand, size));
   };
   const auto share = [&](const String &key, const RCPtr<Image> &image) {
@@ -261,8 +278,6 @@ ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, bool counted,
   if (found != cache.end()) return serve(key, status.value, found->second);
   const auto known = failed.find(key + ImageDemandTag(demand));
   if (known != failed.end() && IsSameVersion(known->second, status.value)) return nullptr;
-  // A file the tree's load did not count is not read at all.
-  if (demand.counted && !demand.size) return refuse(key, status.value, DescribeUncounted(demand, {}));
 
   const std::optional<SFileBytes> file = ReadImageFile(ToUtf8(name), reason);
   if (!file) return refuse(key, status.value, reason);
@@ -273,12 +288,13 @@ ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, bool counted,
     if (now != cache.end()) return serve(key, file->status, now->second);
   }
   if (demand.counted) {
-    // The header says what decoding would make: another size than the load counted is refused
-    // before a pixel is made.
+    // The header says what decoding would make: another size than the load counted, or one past
+    // what the tree may hold for a file the load did not count, is refused before a pixel is made.
     const std::optional<SPngLayout> layout = InspectPng(file->bytes.data(), file->bytes.size(), &reason);
     if (!layout) return refuse(key, file->status, reason);
-    if (!(SizeT<int32_t>{layout->width, layout->height} == *demand.size)) {
-      return refuse(key, file->status, DescribeUncounted(demand, {layout->width, layout->height}));
+    const SizeT<int32_t> size{layout->width, layout->height};
+    if (demand.size ? !(size == *demand.size) : !countAfterLoad(size)) {
+      return refuse(key, file->status, DescribeUncounted(demand, size));
     }
   }
   const RCPtr<Image> image = DecodePng(file->bytes.data(), file->bytes.size(), &reason);

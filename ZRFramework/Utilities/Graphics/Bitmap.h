@@ -10,7 +10,6 @@
 //
 // Bitmaps belong to the user-interface thread: they and the cache of loaded images have no lock.
 #include <cstdint>
-#include <optional>
 
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/ObjectBase/ResultCodes.h"
@@ -24,8 +23,8 @@
 namespace ZR {
 
 class LBitmapData;
-// The image files a skin tree's load counted (CountedImageFiles.h).
-class CCountedImageFiles;
+// A skin tree's pixel budget, with the image files its load counted (PixelBudget.h).
+class LPixelBudget;
 // Colorizers belong to the skin model; bitmaps only hold and apply them.
 class LColorizer;
 
@@ -47,12 +46,14 @@ class LBitmap : public virtual LRefCountedObject {
   // again on the next call.
   static ConstRCPtr<LBitmap> LoadCached(const String &name);
   // The same for an image file that a part of a skin tree names, decoded only at the size the
-  // tree's load counted for that name (counted, the record its pixel budget holds): a file the
-  // load counted no size for is not read, and one whose header now gives another size (it was
-  // replaced since) is refused before any of its pixels is made; either is named once, as an
-  // image that cannot be decoded is, and its parts draw nothing. A built-in image is the
-  // program's own and is loaded as LoadCached loads it.
-  static ConstRCPtr<LBitmap> LoadCounted(const String &name, const CCountedImageFiles &counted);
+  // tree's load counted for that name (the record its pixel budget, tree, holds): one whose
+  // header now gives another size (it was replaced since) is refused before any of its pixels is
+  // made. A name the load counted no file for (a part made after the load) has its file checked
+  // and counted as the load would have, against the same bound and on the tree's budget, and
+  // refused past it. A refused image is named once, as an image that cannot be decoded is, and
+  // its parts draw nothing. A built-in image is the program's own and is loaded as LoadCached
+  // loads it.
+  static ConstRCPtr<LBitmap> LoadCounted(const String &name, LPixelBudget &tree);
   // Loads and decodes the named image into a new bitmap that remembers name and cache key; it
   // has no image when the load failed. LoadCached is the way to share images.
   static ConstRCPtr<LBitmap> LoadFromResource(const String &name, const String &key);
@@ -124,10 +125,9 @@ class LBitmap : public virtual LRefCountedObject {
   friend class LBitmapData;
 
   LBitmap() = default;
-  // Loads through the cache: any image the decoder's bounds allow, or, when counted, only an
-  // image of countedSize (none: no file at all).
-  static ConstRCPtr<LBitmap> LoadShared(const String &name, bool counted,
-                                        const std::optional<SizeT<int32_t>> &countedSize);
+  // Loads through the cache: any image the decoder's bounds allow, or, for a tree, only an image
+  // of the size its load counted (LoadCounted).
+  static ConstRCPtr<LBitmap> LoadShared(const String &name, LPixelBudget *tree);
   // A made bitmap of the pixel data's size whose image is the data's pixel buffer.
   static RCPtr<LBitmap> CreateOverPixelData(const ConstRCPtr<LBitmapData> &pixelData);
   // Recolours this made bitmap's pixels in place.

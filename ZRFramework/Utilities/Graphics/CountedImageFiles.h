@@ -5,10 +5,14 @@
 // a tree's image file only at the size its load counted for the name the part gives it, so that
 // what is decoded is what the load counted, whatever became of the file since.
 //
-// The load records each file once by what it is (its device, inode, size and change time: a
+// The load records each file once by what it is (its device, inode, size and change times: a
 // file rewritten in place or one that took a deleted file's inode is another file) and under
-// every name its parts give it. The tree's pixel budget holds the record (PixelBudget.h), so
-// that drawing finds it where it finds the budget. It belongs to the user-interface thread.
+// every name its parts give it. A name the load counted no file for (a part made after the load,
+// as the descriptor editors make them) is checked and counted when it is first drawn, against
+// the same bound of pixels as the load's images, and keeps that size from then on. The tree's
+// pixel budget holds the record (PixelBudget.h), so that drawing finds it where it finds the
+// budget. It belongs to the user-interface thread.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,6 +25,24 @@ namespace ZR {
 class CCountedImageFiles {
  public:
   using Size = SizeT<int32_t>;
+
+  // The pixels the tree's images and the bitmaps its parts make may hold together: the load's
+  // bound, which drawing counts the files it meets after the load against too. None until the
+  // load sets it.
+  void SetPixelBound(uint64_t bound) { mPixelBound = bound; }
+  // What the load counted against that bound.
+  void AddCountedPixels(uint64_t pixels) { mPixels += pixels > UINT64_MAX - mPixels ? UINT64_MAX - mPixels : pixels; }
+  // Counts a file met after the load under the name, at its size, when its pixels fit within
+  // the bound with what was counted before: true, the name keeping that size; else false,
+  // counting nothing.
+  bool CountAfterLoad(const std::string &name, const Size &size) {
+    const uint64_t pixels = static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
+    if (size.width <= 0 || size.height <= 0 || pixels > mPixelBound - std::min(mPixels, mPixelBound)) return false;
+    mPixels += pixels;
+    mNames.insert_or_assign(name, size);
+    return true;
+  }
+  uint64_t GetCountedPixels() const { return mPixels; }
 
   // The file the name reached at the load, known by fileKey, was counted at size.
   void Record(const std::string &fileKey, const std::string &name, const Size &size) {
@@ -47,6 +69,8 @@ class CCountedImageFiles {
  private:
   std::map<std::string, Size> mFiles;
   std::map<std::string, Size> mNames;
+  uint64_t mPixelBound = 0;
+  uint64_t mPixels = 0;  // counted by the load and by drawing after it
 };
 
 }  // namespace ZR
