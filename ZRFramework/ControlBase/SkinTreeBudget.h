@@ -18,7 +18,6 @@
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
 #include "ZRFramework/ObjectBase/RefCountedObject.h"
 #include "ZRFramework/Utilities/Graphics/PixelBudget.h"
-#include "ZRFramework/Utilities/Graphics/SizeT.h"
 
 namespace ZR {
 
@@ -63,7 +62,7 @@ class CSkinTreeBudget {
   const RCPtr<LPixelBudget> &GetPixelBudget() const { return mPixelBudget; }
   // Raises CSkinTreeRefusedError naming the document when the top-level control, weighed at the
   // largest size its window can take, paints more than kMaxWindowPaintedAreas times its area
-  // (RefuseWindowPaintingPastTheBound). The windows of one load share the work their weighing
+  // (RefuseWindowPaintingPastTheBound, WindowPainting.h). The windows of one load share the work their weighing
   // may do; once those asked for weigh more together than a load may (WeighWindows), which
   // refuses the load, no more are weighed.
   void CheckWindowPainting(const LControlDescriptor &window, const std::string &documentName);
@@ -153,31 +152,5 @@ size_t WeighWindows(const LApplicationDescriptor::AppSkins &appSkins);
 // Raises CSkinTreeRefusedError naming the tree when its windows weigh more than
 // kMaxSkinTreeWindowsWeight together.
 void RefuseWindowsPastTheWeight(const LApplicationDescriptor::AppSkins &appSkins, const std::string &treeName);
-
-// The largest size the window of a top-level control can take, each side within
-// kLargestWindowSide: a window the user may resize (IsRootWindowResizable) up to its maximum size
-// or that side, one of a fixed size at the size its layout gives it against a screen of that
-// side, grown to its minimum and cut to its maximum. A side a fixed window takes from its content
-// (a limit naming its children or a child, or the text it grows to) is known once the window is
-// laid out: it is taken at the largest side, and `exact` is false.
-struct SWindowExtent {
-  SizeT<int32_t> size;
-  bool exact = true;
-};
-SWindowExtent LargestWindowSize(const LControlDescriptor &window);
-
-// Whether the controls of the top-level control paint more than kMaxWindowPaintedAreas times the
-// area of a window of that size, as drawing paints them: each control made with it or on demand
-// below it (none that its creation would refuse), at the place its layout gives it (a side that
-// follows a text, its children or a sibling placed later taken as long as its parent lets it
-// show), weighs the area that the parts of its heaviest look cover within what its parent lets it
-// show; a tree too large to lay out control by control is weighed by its parts over the area each
-// branch may show.
-bool PaintsPastTheBound(const LControlDescriptor &window, const SizeT<int32_t> &size);
-// The refusal's words for the top-level control in a window of that size.
-std::string DescribePaintingPastTheBound(const LControlDescriptor &window, const SizeT<int32_t> &size);
-// Raises CSkinTreeRefusedError naming the document when the top-level control, weighed at the
-// largest size its window can take, paints past the bound.
-void RefuseWindowPaintingPastTheBound(const LControlDescriptor &window, const std::string &documentName);
 
 }  // namespace ZR

@@ -14,6 +14,7 @@ set(ZR_LIB_SOURCES
   ZRFramework/ControlBase/SkinTreeFiles.cpp
   ZRFramework/ControlBase/SkinTreeImages.cpp
   ZRFramework/ControlBase/StringTablesHeader.cpp
+  ZRFramework/ControlBase/WindowPainting.cpp
   ZRFramework/ControlBase/XMLSkinStorageBackend.cpp
 )
 # The key of a control in a skin document, shared by the JSON reader and writer; the bounds of

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ZRFramework/ControlBase/SkinTreeBudget.h"
 #include "ZRFramework/ControlBase/SkinTreeLimits.h"
+#include "ZRFramework/ControlBase/WindowPainting.h"
 #include "tests/support/ControlTestSupport.h"
 
 namespace ZR::Testing {
