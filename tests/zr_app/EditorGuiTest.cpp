@@ -39,6 +39,7 @@
 #include "tests/support/X11TopLevel.h"
 #include "tests/support/X11WindowFacts.h"
 #include "tests/zr_app/AppTestSupport.h"
+#include "tests/zr_app/PrivateXServer.h"
 #include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
@@ -122,50 +123,6 @@ class COtherProgramWindow {
 
  private:
   pid_t mPid = -1;
-};
-
-// An X server of the test's own (Xvfb on a free display), which the test can take away.
-class CPrivateXServer {
- public:
-  CPrivateXServer() {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    mPid = fork();
-    if (mPid == 0) {
-      close(pipeFds[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 2);
-      const std::string fd = std::to_string(pipeFds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-             "-nolisten", "tcp", static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    // Xvfb writes its display number once it accepts connections.
-    std::string number;
-    pollfd entry{pipeFds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&entry, 1, kWaitLimitMs) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') {
-      number += c;
-    }
-    close(pipeFds[0]);
-    if (!number.empty()) mDisplay = ":" + number;
-  }
-  ~CPrivateXServer() { Stop(); }
-
-  const std::string &GetDisplay() const { return mDisplay; }
-  // Ends the server and waits for it.
-  void Stop() {
-    if (mPid <= 0) return;
-    kill(mPid, SIGTERM);
-    waitpid(mPid, nullptr, 0);
-    mPid = -1;
-  }
-
- private:
-  pid_t mPid = -1;
-  std::string mDisplay;
 };
 
 class EditorGuiTest : public ::testing::Test {

@@ -2,12 +2,7 @@
 // 800 x 600, with a window manager on it when the test's own display has one): the window keeps
 // the size its descriptor asks, with its frame's corner on the screen, so that the user can move
 // it to reach every control.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -21,82 +16,20 @@
 #include "tests/support/X11TopLevel.h"
 #include "tests/support/X11WindowFacts.h"
 #include "tests/zr_app/AppTestSupport.h"
+#include "tests/zr_app/PrivateXServer.h"
 
 namespace ZR::Testing {
 namespace {
 
 using Platform::Testing::HasDisplay;
 
-// A program of the test's own, ended (and waited for) with the object.
-class CSmallScreenChild {
- public:
-  CSmallScreenChild() = default;
-  ~CSmallScreenChild() { Stop(); }
-  CSmallScreenChild(const CSmallScreenChild &) = delete;
-  CSmallScreenChild &operator=(const CSmallScreenChild &) = delete;
-
-  // Starts the program (found on the PATH) in the test's environment with the variables given
-  // replaced, its standard input and error on /dev/null and its standard output on outputFd
-  // when one is given; otherFd is closed in the program.
-  void Start(const std::vector<std::string> &argv, const std::vector<std::string> &replaced,
-             int outputFd = -1, int otherFd = -1) {
-    std::vector<std::string> environment = replaced;
-    for (char **variable = environ; *variable != nullptr; ++variable) {
-      const std::string text(*variable);
-      const std::string name = text.substr(0, text.find('=') + 1);
-      bool kept = true;
-      for (const std::string &own : replaced) kept = kept && own.rfind(name, 0) != 0;
-      if (kept) environment.push_back(text);
-    }
-    std::vector<char *> args;
-    for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
-    args.push_back(nullptr);
-    std::vector<char *> env;
-    for (const std::string &variable : environment) {
-      env.push_back(const_cast<char *>(variable.c_str()));
-    }
-    env.push_back(nullptr);
-    mPid = fork();
-    if (mPid != 0) return;
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 2);
-    dup2(outputFd >= 0 ? outputFd : null, 1);
-    if (otherFd >= 0) close(otherFd);
-    execvpe(args[0], args.data(), env.data());
-    _exit(127);
-  }
-  void Stop() {
-    if (mPid <= 0) return;
-    kill(mPid, SIGTERM);
-    waitpid(mPid, nullptr, 0);
-    mPid = -1;
-  }
-
- private:
-  pid_t mPid = -1;
-};
-
 // An X server of the test's own with one screen of the given size (Xvfb on a free display),
 // managed by openbox when asked.
 class CSmallScreen {
  public:
-  CSmallScreen(const std::string &size, bool managed) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    // Xvfb writes its display number once it accepts connections.
-    mServer.Start({"Xvfb", "-displayfd", "1", "-screen", "0", size + "x24", "-nolisten", "tcp"},
-                  {}, fds[1], fds[0]);
-    close(fds[1]);
-    std::string number;
-    pollfd entry{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&entry, 1, kWaitLimitMs) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
-      number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) return;
-    const std::string display = ":" + number;
+  CSmallScreen(const std::string &size, bool managed) : mServer(size) {
+    if (mServer.GetDisplay().empty()) return;
+    const std::string display = mServer.GetDisplay();
     if (managed) {
       // The server takes any client of this machine; the test's own authority file names only
       // its display.
@@ -121,8 +54,8 @@ class CSmallScreen {
   const std::string &GetDisplay() const { return mDisplay; }
 
  private:
-  CSmallScreenChild mServer;
-  CSmallScreenChild mWindowManager;
+  CPrivateXServer mServer;
+  CTestChild mWindowManager;
   std::string mDisplay;
 };
 
