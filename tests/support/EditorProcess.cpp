@@ -14,6 +14,18 @@
 
 namespace ZR::Testing {
 
+std::vector<std::string> EnvironmentReplacing(const std::vector<std::string> &replaced) {
+  std::vector<std::string> environment = replaced;
+  for (char **variable = environ; *variable != nullptr; ++variable) {
+    const std::string text(*variable);
+    const std::string name = text.substr(0, text.find('=') + 1);
+    bool kept = true;
+    for (const std::string &own : replaced) kept = kept && own.rfind(name, 0) != 0;
+    if (kept) environment.push_back(text);
+  }
+  return environment;
+}
+
 CEditorProcess::CEditorProcess(const std::string &program, const std::string &home,
                                const std::vector<std::string> &arguments,
                                const std::string &logName,
@@ -38,14 +50,7 @@ CEditorProcess::CEditorProcess(const std::string &program, const std::string &ho
     std::erase_if(replaced, [&](const std::string &e) { return e.rfind(name, 0) == 0; });
     replaced.push_back(own);
   }
-  std::vector<std::string> environment = replaced;
-  for (char **variable = environ; *variable != nullptr; ++variable) {
-    const std::string text(*variable);
-    const std::string name = text.substr(0, text.find('=') + 1);
-    bool kept = true;
-    for (const std::string &own : replaced) kept = kept && own.rfind(name, 0) != 0;
-    if (kept) environment.push_back(text);
-  }
+  std::vector<std::string> environment = EnvironmentReplacing(replaced);
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
 

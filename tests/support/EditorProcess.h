@@ -13,6 +13,9 @@
 
 namespace ZR::Testing {
 
+// This process's environment with each "NAME=value" of replaced in place of its own NAME.
+std::vector<std::string> EnvironmentReplacing(const std::vector<std::string> &replaced);
+
 class CEditorProcess {
  public:
   // Starts the program with the arguments; HOME and the XDG folders lie below home (which must

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EditorProcess.h"
 #include "tests/support/WaitLimits.h"
 
 namespace ZR::Testing {
@@ -27,14 +28,7 @@ class CTestChild {
   // when one is given; otherFd is closed in the program.
   void Start(const std::vector<std::string> &argv, const std::vector<std::string> &replaced,
              int outputFd = -1, int otherFd = -1) {
-    std::vector<std::string> environment = replaced;
-    for (char **variable = environ; *variable != nullptr; ++variable) {
-      const std::string text(*variable);
-      const std::string name = text.substr(0, text.find('=') + 1);
-      bool kept = true;
-      for (const std::string &own : replaced) kept = kept && own.rfind(name, 0) != 0;
-      if (kept) environment.push_back(text);
-    }
+    const std::vector<std::string> environment = EnvironmentReplacing(replaced);
     std::vector<char *> args;
     for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
     args.push_back(nullptr);
