@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace ZR {
 
@@ -21,9 +22,10 @@ const wchar_t *const kPositionPrefix = L"~POS~";
 
 // The name after a prefix, when the text begins with it.
 bool TakePrefix(const String &text, const wchar_t *prefix, String &name) {
-  const String start(prefix);
-  if (!text.StartsWith(start)) return false;
-  name = text.MidToEnd(start.GetLength());
+  // Compared in place: layouts read sibling names at every pass.
+  const std::wstring_view start(prefix);
+  if (!std::wstring_view(text.GetData(), static_cast<size_t>(text.GetLength())).starts_with(start)) return false;
+  name = text.MidToEnd(static_cast<int32_t>(start.size()));
   return true;
 }
 

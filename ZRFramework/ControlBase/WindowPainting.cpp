@@ -330,6 +330,7 @@ class CPaintWeighing {
     mCounts.clear();
     mLists.clear();
     mRemembered.clear();
+    mLooks.clear();
   }
   // Takes that much work; false, taking the rest, when there is not as much left.
   bool Spend(uint64_t units) {
@@ -356,6 +357,22 @@ class CPaintWeighing {
   }
   void Remember(const SPlacedBranch &branch, uint64_t painted) {
     if (mRemembered.size() < kRememberedBranches) mRemembered.emplace(branch, painted);
+  }
+
+  // Where the parts of a list of looks lie against what shows of them: the control's lengths and
+  // what shows of it, from the control's start. What the looks cover there is the same wherever
+  // the control lies, and the controls of a window share few lists of looks.
+  struct SLooksPlace {
+    const LookList *looks;
+    std::array<uint64_t, 8> where;
+    auto operator<=>(const SLooksPlace &) const = default;
+  };
+  const uint64_t *RecallLooks(const SLooksPlace &place) const {
+    const auto found = mLooks.find(place);
+    return found == mLooks.end() ? nullptr : &found->second;
+  }
+  void RememberLooks(const SLooksPlace &place, uint64_t painted) {
+    if (mLooks.size() < kRememberedBranches) mLooks.emplace(place, painted);
   }
 
   const SListFacts &FactsOf(const ControlDescriptorList &list) {
@@ -392,6 +409,7 @@ class CPaintWeighing {
   std::map<const LControlDescriptor *, SBranchCount> mCounts;
   std::map<const ControlDescriptorList *, SListFacts> mLists;
   std::map<SPlacedBranch, uint64_t> mRemembered;
+  std::map<SLooksPlace, uint64_t> mLooks;
   std::set<const LControlDescriptor *> mCounting;
 };
 
@@ -528,6 +546,31 @@ class CWindowPaintWalk {
     if (mPainted <= mStopPast) mWeighing.Remember(branch, mPainted - before);
   }
 
+  // What the heaviest of the looks covers, the control lying at rect.
+  uint64_t LooksPaint(const LookList &looks, const SPaintRect &rect, const SPaintRect &shown) {
+    CPaintWeighing::SLooksPlace place{&looks, {}};
+    size_t next = 0;
+    for (int32_t axis = 0; axis < 2; ++axis) {
+      const SPaintSide &side = rect.side[axis];
+      const SPaintSide &seen = shown.side[axis];
+      // Sides are whole pixels, so that the difference of two starts is exact.
+      const double from = side.startKnown && seen.startKnown ? seen.start - side.start : seen.start;
+      place.where[next++] = std::bit_cast<uint64_t>(side.length);
+      place.where[next++] = std::bit_cast<uint64_t>(from);
+      place.where[next++] = std::bit_cast<uint64_t>(seen.length);
+      place.where[next++] = (side.startKnown ? 1u : 0u) | (side.lengthKnown ? 2u : 0u) | (seen.startKnown ? 4u : 0u) |
+                            (seen.lengthKnown ? 8u : 0u);
+    }
+    if (const uint64_t *painted = mWeighing.RecallLooks(place)) return *painted;
+    uint64_t most = 0;
+    for (int32_t i = 0; i < looks.GetCount(); ++i) {
+      const RCPtr<LLookDescriptor> &look = *looks.GetConstPtrAt(static_cast<uint32_t>(i));
+      if (!look.IsNull()) most = std::max(most, LookPaint(*look, rect, shown));
+    }
+    mWeighing.RememberLooks(place, most);
+    return most;
+  }
+
   void VisitPlaced(const LControlDescriptor &descriptor, const SPaintRect &rect, const SPaintRect &clip,
                    size_t depth) {
     const SPaintRect shown = MeetRects(rect, clip);
@@ -540,12 +583,7 @@ class CWindowPaintWalk {
       AddBound(descriptor, shown, depth);
       return;
     }
-    uint64_t own = 0;
-    for (int32_t i = 0; i < lookCount; ++i) {
-      const RCPtr<LLookDescriptor> &look = *looks->GetConstPtrAt(static_cast<uint32_t>(i));
-      if (!look.IsNull()) own = std::max(own, LookPaint(*look, rect, shown));
-    }
-    Add(own);
+    if (lookCount > 0) Add(LooksPaint(*looks, rect, shown));
     if (childCount == 0) return;
 
     // The children lie in the client area of the look the control shows when it is made.

@@ -67,5 +67,43 @@ TEST_F(WindowPaintingTest, AWindowSizedByItsContentIsRefusedWhenMadeOncePastTheB
   EXPECT_EQ(LTestControl::Live(), live);
 }
 
+// A window of 100 x 100 pixels holding rows of its size that show nothing of their own and share
+// one panel of their size, whose look paints only the panel's right half: one row moved half out
+// to the right, where what shows of the panel's look is none, then `left` rows moved half out to
+// the left, where all of it shows.
+RCPtr<LControlDescriptor> HalfPaintedPanelsOverTheEdges(size_t left) {
+  RCPtr<LColorizer> colorizer;
+  LColorizer::Create(colorizer, ColorRGBA(0xFFFF0000), LColorizer::kSolid, ColorRGBA(), 0, 0, 0, 0);
+  RCPtr<LVisualPartDescriptor> part;
+  LVisualPartDescriptor::CreateFromColorizer(part, colorizer, {1, 1}, kResizeStretch, 1.0f, ImageFileRef());
+  DockingInfo rightHalf;
+  rightHalf.dockedEdges = kDockLeft | kDockTop | kDockRight | kDockBottom;
+  rightHalf.offsetLeft = 50;
+  DescriptorSpec panel{L"panel"};
+  panel.layout = FixedLayout(0, 0, 100, 100);
+  panel.looks = {RCPtr<LLookDescriptor>(
+      new LLookDescriptor(LLookDescriptorBase::Create(LDockedPart::Create(part, rightHalf), nullptr, nullptr)))};
+  DescriptorSpec row{L"row"};
+  row.looks.clear();
+  row.children = {MakeDescriptor(panel)};
+  const RCPtr<LControlDescriptor> each = MakeDescriptor(row);
+
+  DescriptorSpec top{L"top"};
+  top.layout = FixedLayout(0, 0, 100, 100);
+  for (size_t i = 0; i <= left; ++i) {
+    const RCPtr<LControlDescriptor> moved = each->CreateSubControlDescriptor((L"r" + std::to_wstring(i)).c_str());
+    moved->SetLayout(FixedLayout(i == 0 ? 50 : -50, 0, 100, 100));
+    top.children.push_back(moved);
+  }
+  return MakeDescriptor(top);
+}
+
+TEST_F(WindowPaintingTest, ASharedPanelWeighsWhatShowsOfItsLookWhereEachCopyLies) {
+  // With the window's own look, each panel on the left adds half the window's area.
+  const size_t atTheBound = 2 * (kMaxWindowPaintedAreas - 1);
+  EXPECT_FALSE(PaintsPastTheBound(*HalfPaintedPanelsOverTheEdges(atTheBound), {100, 100}));
+  EXPECT_TRUE(PaintsPastTheBound(*HalfPaintedPanelsOverTheEdges(atTheBound + 1), {100, 100}));
+}
+
 }  // namespace
 }  // namespace ZR::Testing
