@@ -240,8 +240,9 @@ bool ReadsSibling(const LLayoutDescriptor &layout) {
 // branch is weighed by its parts.
 constexpr uint64_t kWindowPaintWork = 4 * (uint64_t{kMaxCreationWeight} + 1);
 constexpr uint64_t kLoadPaintWork = 4 * (uint64_t{kMaxSkinTreeWindowsWeight} + 1);
-// The places of branches a window's weighing remembers what they paint at: 64 K, a few megabytes.
-constexpr size_t kRememberedBranches = size_t{1} << 16;
+// The places a window's weighing remembers what was painted at, of branches and of looks alike:
+// 64 K of each, a few megabytes.
+constexpr size_t kRememberedPlaces = size_t{1} << 16;
 
 // Whether a creation from the descriptor is refused before it makes a control: it would make
 // more controls, or controls weighing more, than one window may hold (LControl::CreationScope).
@@ -329,8 +330,8 @@ class CPaintWeighing {
     mLoadLeft -= mStarted - mWorkLeft;
     mCounts.clear();
     mLists.clear();
-    mRemembered.clear();
-    mLooks.clear();
+    mBranches.Clear();
+    mLooks.Clear();
   }
   // Takes that much work; false, taking the rest, when there is not as much left.
   bool Spend(uint64_t units) {
@@ -342,22 +343,32 @@ class CPaintWeighing {
     return true;
   }
 
-  // Where a branch lay, in a window of a size: what it paints there is the same every time.
+  // What was found painted at a place, for as many places as a weighing remembers.
+  template <class Place>
+  class CRemembered {
+   public:
+    const uint64_t *Recall(const Place &place) const {
+      const auto found = mPainted.find(place);
+      return found == mPainted.end() ? nullptr : &found->second;
+    }
+    void Remember(const Place &place, uint64_t painted) {
+      if (mPainted.size() < kRememberedPlaces) mPainted.emplace(place, painted);
+    }
+    void Clear() { mPainted.clear(); }
+
+   private:
+    std::map<Place, uint64_t> mPainted;
+  };
+
+  // Where a branch lay, in a window of a size: what it paints there is the same every time. The
+  // copies of a control skin share their sub-controls, and a tree that places them alike on each
+  // level has more paths than any walk may take, but few places.
   struct SPlacedBranch {
     const LControlDescriptor *descriptor;
     std::array<uint64_t, 14> where;
     auto operator<=>(const SPlacedBranch &) const = default;
   };
-  // What a branch was found to paint where it lay. The copies of a control skin share their
-  // sub-controls, and a tree that places them alike on each level has more paths than any walk
-  // may take, but few places.
-  const uint64_t *Recall(const SPlacedBranch &branch) const {
-    const auto found = mRemembered.find(branch);
-    return found == mRemembered.end() ? nullptr : &found->second;
-  }
-  void Remember(const SPlacedBranch &branch, uint64_t painted) {
-    if (mRemembered.size() < kRememberedBranches) mRemembered.emplace(branch, painted);
-  }
+  CRemembered<SPlacedBranch> &Branches() { return mBranches; }
 
   // Where the parts of a list of looks lie against what shows of them: the control's lengths and
   // what shows of it, from the control's start. What the looks cover there is the same wherever
@@ -367,13 +378,7 @@ class CPaintWeighing {
     std::array<uint64_t, 8> where;
     auto operator<=>(const SLooksPlace &) const = default;
   };
-  const uint64_t *RecallLooks(const SLooksPlace &place) const {
-    const auto found = mLooks.find(place);
-    return found == mLooks.end() ? nullptr : &found->second;
-  }
-  void RememberLooks(const SLooksPlace &place, uint64_t painted) {
-    if (mLooks.size() < kRememberedBranches) mLooks.emplace(place, painted);
-  }
+  CRemembered<SLooksPlace> &Looks() { return mLooks; }
 
   const SListFacts &FactsOf(const ControlDescriptorList &list) {
     const auto known = mLists.find(&list);
@@ -408,8 +413,8 @@ class CPaintWeighing {
   uint64_t mWorkLeft = 0;
   std::map<const LControlDescriptor *, SBranchCount> mCounts;
   std::map<const ControlDescriptorList *, SListFacts> mLists;
-  std::map<SPlacedBranch, uint64_t> mRemembered;
-  std::map<SLooksPlace, uint64_t> mLooks;
+  CRemembered<SPlacedBranch> mBranches;
+  CRemembered<SLooksPlace> mLooks;
   std::set<const LControlDescriptor *> mCounting;
 };
 
@@ -536,14 +541,14 @@ class CWindowPaintWalk {
       return;
     }
     const CPaintWeighing::SPlacedBranch branch = PlacedBranch(descriptor, rect, clip);
-    if (const uint64_t *painted = mWeighing.Recall(branch)) {
+    if (const uint64_t *painted = mWeighing.Branches().Recall(branch)) {
       Add(*painted);
       return;
     }
     const uint64_t before = mPainted;
     VisitPlaced(descriptor, rect, clip, depth);
     // A walk stopped past the bound has not weighed the whole branch.
-    if (mPainted <= mStopPast) mWeighing.Remember(branch, mPainted - before);
+    if (mPainted <= mStopPast) mWeighing.Branches().Remember(branch, mPainted - before);
   }
 
   // What the heaviest of the looks covers, the control lying at rect.
@@ -561,13 +566,13 @@ class CWindowPaintWalk {
       place.where[next++] = (side.startKnown ? 1u : 0u) | (side.lengthKnown ? 2u : 0u) | (seen.startKnown ? 4u : 0u) |
                             (seen.lengthKnown ? 8u : 0u);
     }
-    if (const uint64_t *painted = mWeighing.RecallLooks(place)) return *painted;
+    if (const uint64_t *painted = mWeighing.Looks().Recall(place)) return *painted;
     uint64_t most = 0;
     for (int32_t i = 0; i < looks.GetCount(); ++i) {
       const RCPtr<LLookDescriptor> &look = *looks.GetConstPtrAt(static_cast<uint32_t>(i));
       if (!look.IsNull()) most = std::max(most, LookPaint(*look, rect, shown));
     }
-    mWeighing.RememberLooks(place, most);
+    mWeighing.Looks().Remember(place, most);
     return most;
   }
 
