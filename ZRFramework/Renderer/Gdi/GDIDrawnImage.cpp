@@ -18,6 +18,14 @@ std::unordered_map<const LBitmap::Image *, LGDIDrawnImage *> &DrawnImages() {
 
 uint64_t gLastDrawnImageNumber = 0;
 
+// Whether every one of the count ARGB pixels from pixels on is opaque.
+bool ArePixelsOpaque(const uint8_t *pixels, int32_t count) {
+  for (int32_t x = 0; x < count; ++x) {
+    if ((ReadArgb(pixels + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
 // Whether every pixel of a straight image is opaque (and its rows lie where cairo can read them):
 // its premultiplied pixels are then its own.
 bool IsWhollyOpaqueImage(const LBitmap::Image &image) {
@@ -27,15 +35,22 @@ bool IsWhollyOpaqueImage(const LBitmap::Image &image) {
   }
   for (int32_t y = 0; y < image.GetHeight(); ++y) {
     const uint8_t *row = image.GetPixelAddress(0, y);
-    if (row == nullptr) return false;
-    for (int32_t x = 0; x < image.GetWidth(); ++x) {
-      if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
-    }
+    if (row == nullptr || !ArePixelsOpaque(row, image.GetWidth())) return false;
   }
   return true;
 }
 
 }  // namespace
+
+bool IsSurfaceRectangleOpaque(cairo_surface_t *surface, const RectT<int32_t> &rect) {
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+    const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
+    if (!ArePixelsOpaque(row + size_t{4} * static_cast<size_t>(rect.x), rect.width)) return false;
+  }
+  return true;
+}
 
 RCPtr<LGDIDrawnImage> LGDIDrawnImage::Get(const ConstRCPtr<LBitmap::Image> &image) {
   const auto found = DrawnImages().find(image.Get());
@@ -105,17 +120,8 @@ void LGDIDrawnImage::Unkeep() {
 bool LGDIDrawnImage::IsRectangleOpaque(const RectT<int32_t> &rect) {
   if (mOpaque) return true;
   const auto [where, added] = mOpaqueRectangles.try_emplace({rect.x, rect.y, rect.width, rect.height}, false);
-  if (!added) return where->second;
-  const int stride = cairo_image_surface_get_stride(mSurface);
-  const unsigned char *data = cairo_image_surface_get_data(mSurface);
-  for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
-    const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
-    for (int32_t x = rect.x; x < rect.x + rect.width; ++x) {
-      if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
-    }
-  }
-  where->second = true;
-  return true;
+  if (added) where->second = IsSurfaceRectangleOpaque(mSurface, rect);
+  return where->second;
 }
 
 }  // namespace ZR

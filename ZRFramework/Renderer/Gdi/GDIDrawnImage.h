@@ -23,6 +23,9 @@
 
 namespace ZR {
 
+// Whether every pixel of the rectangle of an ARGB image surface (inside it) is opaque.
+bool IsSurfaceRectangleOpaque(cairo_surface_t *surface, const RectT<int32_t> &rect);
+
 class LGDIDrawnImage : public virtual LRefCountedObject {
  public:
   // What Keep did.

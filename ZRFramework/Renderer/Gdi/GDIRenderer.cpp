@@ -126,15 +126,8 @@ SurfaceHolder MakeSurface(int32_t width, int32_t height, bool withoutAlpha = fal
 
 // Whether every pixel of an image surface is opaque.
 bool IsOpaque(cairo_surface_t *surface) {
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char *data = cairo_image_surface_get_data(surface);
-  for (int32_t y = 0; y < cairo_image_surface_get_height(surface); ++y) {
-    const unsigned char *row = data + static_cast<ptrdiff_t>(y) * stride;
-    for (int32_t x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-      if ((ReadArgb(row + size_t{4} * static_cast<size_t>(x)) >> 24) != 0xFF) return false;
-    }
-  }
-  return true;
+  return IsSurfaceRectangleOpaque(
+      surface, {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
 }
 
 }  // namespace
