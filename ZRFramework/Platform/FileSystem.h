@@ -61,9 +61,14 @@ int TruncateFile(int fd, int64_t size);
 // Removes a file (not a folder); 0 or the errno of unlink.
 int RemoveFile(const std::string &path);
 
+struct SFileStatus;
+
 // Reads a whole file. A file longer than maxSize is refused with EFBIG before anything is read
-// into memory, so callers bound what they take in from outside.
-SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize);
+// into memory, so callers bound what they take in from outside. With status, the status of the
+// file that was opened and read (the file a path names may change between a look at it and its
+// reading).
+SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize,
+                                               SFileStatus *status = nullptr);
 
 // What a file is known by whatever path reaches it (links, hard links, "." and ".." on the way):
 // its device and inode. Two paths give one identity exactly when they reach one file.
@@ -82,7 +87,14 @@ struct SFileStatus {
   int64_t size = 0;
   int64_t changedNs = 0;
   int64_t statusChangedNs = 0;
+
+  // The same version of the same file: nothing written to it, renamed or retimed in between.
+  friend bool operator==(const SFileStatus &, const SFileStatus &) = default;
 };
+// A text that names one version of a file: its device and inode, which every path of the file
+// shares, and its size and change times, which a write changes, so that a file rewritten in place,
+// or a new file that took a deleted one's inode at once, is named anew.
+std::string FileVersionKey(const SFileStatus &status);
 // The status of what the path names, links followed (a named pipe is never waited on).
 SysResultT<SFileStatus> GetFileStatus(const std::string &path);
 // The status of an open file.

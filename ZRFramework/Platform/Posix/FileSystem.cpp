@@ -223,23 +223,24 @@ int TruncateFile(int fd, int64_t size) {
 
 int RemoveFile(const std::string &path) { return unlink(path.c_str()) == 0 ? 0 : errno; }
 
-SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize) {
+SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t maxSize, SFileStatus *status) {
   using Result = SysResultT<std::vector<uint8_t>>;
   const SysResultT<int> opened = OpenFile(path, kFileOpenRead);
   if (!opened) {
     return Result::Failure(opened.error);
   }
   const int fd = opened.value;
-  const SysResultT<int64_t> length = GetFileLength(fd);
-  if (!length) {
+  const SysResultT<SFileStatus> read = GetFileStatus(fd);
+  if (!read) {
     CloseFile(fd);
-    return Result::Failure(length.error);
+    return Result::Failure(read.error);
   }
-  if (static_cast<uint64_t>(length.value) > maxSize) {
+  if (read.value.size < 0 || static_cast<uint64_t>(read.value.size) > maxSize) {
     CloseFile(fd);
     return Result::Failure(EFBIG);
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(length.value));
+  if (status != nullptr) *status = read.value;
+  std::vector<uint8_t> bytes(static_cast<size_t>(read.value.size));
   const SysResultT<size_t> got = ReadFile(fd, bytes.data(), bytes.size());
   CloseFile(fd);
   if (!got) {
@@ -248,6 +249,12 @@ SysResultT<std::vector<uint8_t>> ReadWholeFile(const std::string &path, size_t m
   // A file that shrank while it was read gives what was there.
   bytes.resize(got.value);
   return Result::Success(std::move(bytes));
+}
+
+std::string FileVersionKey(const SFileStatus &status) {
+  return std::to_string(status.identity.device) + ":" + std::to_string(status.identity.inode) + ":" +
+         std::to_string(status.size) + ":" + std::to_string(status.changedNs) + ":" +
+         std::to_string(status.statusChangedNs);
 }
 
 SysResultT<SFileStatus> GetFileStatus(const std::string &path) {

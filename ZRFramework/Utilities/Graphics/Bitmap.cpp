@@ -1,13 +1,13 @@
 #include "ZRFramework/Utilities/Graphics/Bitmap.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZRFramework/ControlBase/Colorizer.h"
@@ -59,19 +59,12 @@ std::map<String, Platform::SFileStatus> &FailedImages() {
   return *failed;
 }
 
-bool IsSameVersion(const Platform::SFileStatus &a, const Platform::SFileStatus &b) {
-  return a.identity == b.identity && a.regular == b.regular && a.size == b.size && a.changedNs == b.changedNs &&
-         a.statusChangedNs == b.statusChangedNs;
-}
-
-// A file's key in the cache: its device and inode, which every path of the file shares, and its
-// size and change times, which a write changes: a file rewritten in place, or a new file that
-// took a deleted one's inode at once, is another image, never given the pixels of the one before,
-// also when a tool set its contents' time back to the old file's.
+// A file's key in the cache: the version of the file (Platform::FileVersionKey), which every
+// path of it shares and a write changes: a file rewritten in place, or a new file that took a
+// deleted one's inode at once, is another image, never given the pixels of the one before, also
+// when a tool set its contents' time back to the old file's.
 String FileKey(const Platform::SFileStatus &status) {
-  return String::Format(L"file:%llu:%llu:%lld:%lld:%lld", static_cast<unsigned long long>(status.identity.device),
-                        static_cast<unsigned long long>(status.identity.inode), static_cast<long long>(status.size),
-                        static_cast<long long>(status.changedNs), static_cast<long long>(status.statusChangedNs));
+  return String(L"file:") + ZR::FromUtf8(Platform::FileVersionKey(status));
 }
 
 // What a load asks of an image: any image the decoder's bounds allow, or, for a part of a skin
@@ -98,32 +91,13 @@ struct SFileBytes {
 };
 
 std::optional<SFileBytes> ReadImageFile(const std::string &path, std::string &reason) {
-  const Platform::SysResultT<int> opened = Platform::OpenFile(path, Platform::kFileOpenRead);
-  if (!opened) {
-    reason = Platform::DescribeFileError(opened.error);
+  SFileBytes file;
+  Platform::SysResultT<std::vector<uint8_t>> bytes = Platform::ReadWholeFile(path, kMaxAssetFileSize, &file.status);
+  if (!bytes) {
+    reason = Platform::DescribeFileError(bytes.error);
     return std::nullopt;
   }
-  struct SClose {
-    int fd;
-    ~SClose() { Platform::CloseFile(fd); }
-  } close{opened.value};
-  const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(opened.value);
-  if (!status) {
-    reason = Platform::DescribeFileError(status.error);
-    return std::nullopt;
-  }
-  if (status.value.size < 0 || static_cast<uint64_t>(status.value.size) > kMaxAssetFileSize) {
-    reason = Platform::DescribeFileError(EFBIG);
-    return std::nullopt;
-  }
-  SFileBytes file{status.value, std::vector<uint8_t>(static_cast<size_t>(status.value.size))};
-  const Platform::SysResultT<size_t> got = Platform::ReadFile(opened.value, file.bytes.data(), file.bytes.size());
-  if (!got) {
-    reason = Platform::DescribeFileError(got.error);
-    return std::nullopt;
-  }
-  // A file that shrank while it was read gives what was there.
-  file.bytes.resize(got.value);
+  file.bytes = std::move(bytes.value);
   return file;
 }
 
@@ -240,7 +214,7 @@ ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, LPixelBudget *tree) 
     const SizeT<int32_t> size = cached->GetSize();
     if (!demand.counted || (demand.size && *demand.size == size)) return cached;
     const auto known = failed.find(key + ImageDemandTag(demand));
-    if (known != failed.end() && IsSameVersion(known->second, file)) return ConstRCPtr<LBitmap>();
+    if (known != failed.end() && known->second == file) return ConstRCPtr<LBitmap>();
     if (!demand.size && countAfterLoad(size)) return cached;
     return refuse(key, file, DescribeUncounted(demand, size));
   };
@@ -277,11 +251,11 @@ ConstRCPtr<LBitmap> LBitmap::LoadShared(const String &name, LPixelBudget *tree) 
   const auto found = cache.find(key);
   if (found != cache.end()) return serve(key, status.value, found->second);
   const auto known = failed.find(key + ImageDemandTag(demand));
-  if (known != failed.end() && IsSameVersion(known->second, status.value)) return nullptr;
+  if (known != failed.end() && known->second == status.value) return nullptr;
 
   const std::optional<SFileBytes> file = ReadImageFile(ToUtf8(name), reason);
   if (!file) return refuse(key, status.value, reason);
-  if (!IsSameVersion(file->status, status.value)) {
+  if (!(file->status == status.value)) {
     // Written anew since it was looked at: what was read is the file now.
     key = FileKey(file->status);
     const auto now = cache.find(key);
