@@ -27,16 +27,16 @@ void CSkinTreeBudget::CountLookEntries(size_t count, const std::string &document
   }
 }
 
-void CSkinTreeBudget::CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
-                                       const std::string &documentName) {
-  if (!mImageFiles.emplace(fileKey, pixels).second) return;
-  mImagePixels += pixels;
-  if (mImagePixels > kMaxSkinTreeImagePixels || !mPixelBudget->TrySpend(pixels)) {
+bool CSkinTreeBudget::CountLoadedPixels(uint64_t pixels) {
+  return mPixelBudget->GetCountedImageFiles().CountPixels(pixels) && mPixelBudget->TrySpend(pixels);
+}
+
+void CSkinTreeBudget::CountImagePixels(uint64_t pixels, const std::string &file, const std::string &documentName) {
+  if (!CountLoadedPixels(pixels)) {
     throw CSkinTreeRefusedError("the images of the skin tree hold more than " +
                                 std::to_string(kMaxSkinTreeImagePixels) + " pixels with " + file + ": " +
                                 documentName);
   }
-  mPixelBudget->GetCountedImageFiles().AddCountedPixels(pixels);
 }
 
 void CSkinTreeBudget::CountFont(const LFontDescriptor &font, const std::string &documentName) {
@@ -55,13 +55,11 @@ void CSkinTreeBudget::CountFont(const LFontDescriptor &font, const std::string &
 void CSkinTreeBudget::CountPartPixels(const void *part, uint64_t pixels, const std::string &partName,
                                       const std::string &documentName) {
   if (pixels == 0 || !mCountedParts.insert(part).second) return;
-  mImagePixels += pixels;
-  if (mImagePixels > kMaxSkinTreeImagePixels || !mPixelBudget->TrySpend(pixels)) {
+  if (!CountLoadedPixels(pixels)) {
     throw CSkinTreeRefusedError("the images and recoloured parts of the skin tree hold more than " +
                                 std::to_string(kMaxSkinTreeImagePixels) + " pixels with the part " + partName +
                                 ": " + documentName);
   }
-  mPixelBudget->GetCountedImageFiles().AddCountedPixels(pixels);
 }
 
 void CSkinTreeBudget::RaiseTooManyValues(const std::string &documentName) {

@@ -5,7 +5,6 @@
 // with the same words: the bound, and the document it was passed in.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -33,17 +32,17 @@ class CSkinTreeRefusedError : public std::runtime_error {
 
 class CSkinTreeBudget {
  public:
-  // The images its drawing meets after the load count against the load's bound of pixels.
+  // The images and parts the load counts, and the image files its drawing meets after it, count
+  // against one bound of pixels.
   CSkinTreeBudget() { mPixelBudget->GetCountedImageFiles().SetPixelBound(kMaxSkinTreeImagePixels); }
 
   // Adds what the document makes to what the load has made; past the bound raises
   // CSkinTreeRefusedError, and the count stays spent.
   void CountDescriptors(size_t count, const std::string &documentName);
   void CountLookEntries(size_t count, const std::string &documentName);
-  // The pixels of an image file the load names, counted once for each file (by its device and
-  // inode, as the bitmap cache knows it); the refusal names the file and the document.
-  void CountImagePixels(const std::string &fileKey, uint64_t pixels, const std::string &file,
-                        const std::string &documentName);
+  // The pixels of an image file the load names, which the caller counts once for each file
+  // (CheckSkinImageFile); the refusal names the file and the document.
+  void CountImagePixels(uint64_t pixels, const std::string &file, const std::string &documentName);
   // The refusal of a text of the document (a string-table entry's text in one language, or its
   // help text) longer than kMaxSkinTreeTextCharacters.
   [[noreturn]] static void RaiseTextTooLong(const std::string &documentName);
@@ -83,14 +82,10 @@ class CSkinTreeBudget {
 
   size_t GetDescriptors() const { return mDescriptors; }
   size_t GetLookEntries() const { return mLookEntries; }
-  uint64_t GetImagePixels() const { return mImagePixels; }
-  bool IsImageCounted(const std::string &fileKey) const { return mImageFiles.count(fileKey) != 0; }
+  // The pixels of the images and of the parts' own bitmaps counted, by the load and by drawing
+  // after it (CCountedImageFiles).
+  uint64_t GetImagePixels() const { return mPixelBudget->GetCountedImageFiles().GetCountedPixels(); }
   size_t GetFonts() const { return mFonts.size(); }
-  // The pixels counted for the file; 0 for one not counted.
-  uint64_t GetImageFilePixels(const std::string &fileKey) const {
-    const auto found = mImageFiles.find(fileKey);
-    return found == mImageFiles.end() ? 0 : found->second;
-  }
   size_t GetValues() const { return mValues; }
   size_t GetTextBytes() const { return mTextBytes; }
   // The bytes of text the load may still parse.
@@ -101,6 +96,9 @@ class CSkinTreeBudget {
  private:
   [[noreturn]] static void RaiseTooManyValues(const std::string &documentName);
   [[noreturn]] static void RaiseTooMuchText(const std::string &documentName);
+  // Counts the pixels of an image or a part against the bound of the tree's images
+  // (CCountedImageFiles) and spends them on its budget; false past either.
+  bool CountLoadedPixels(uint64_t pixels);
 
   // Control and skin descriptors made.
   size_t mDescriptors = 0;
@@ -112,10 +110,6 @@ class CSkinTreeBudget {
   // The fonts named: the face's family (null when inherited), the size (0 when inherited, a
   // factor when relative), the style (-1 when inherited) and whether the size is relative.
   std::set<std::tuple<const void *, float, int32_t, bool>> mFonts;
-  // Pixels of the images named and of the parts' own bitmaps, and the files counted with their
-  // pixels.
-  uint64_t mImagePixels = 0;
-  std::map<std::string, uint64_t> mImageFiles;
   // The parts whose bitmaps are counted, and the budget the load's pixels are spent on.
   std::set<const void *> mCountedParts;
   RCPtr<LPixelBudget> mPixelBudget{new LPixelBudget(kMaxSkinTreePixels)};

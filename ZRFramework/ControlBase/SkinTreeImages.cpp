@@ -7,18 +7,6 @@
 #include "ZRFramework/Utilities/Graphics/PngDecoder.h"
 
 namespace ZR {
-namespace {
-
-// How the load knows an image file: by its device and inode, and by its size and change times,
-// so that a file rewritten in place, or a new file that took a deleted one's inode, is another
-// file, checked and counted anew.
-std::string ImageFileKey(const Platform::SFileStatus &status) {
-  return std::to_string(status.identity.device) + ":" + std::to_string(status.identity.inode) + ":" +
-         std::to_string(status.size) + ":" + std::to_string(status.changedNs) + ":" +
-         std::to_string(status.statusChangedNs);
-}
-
-}  // namespace
 
 std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std::string &path,
                                               const std::string &documentName) {
@@ -30,7 +18,8 @@ std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std
   } close{opened.value};
   const Platform::SysResultT<Platform::SFileStatus> status = Platform::GetFileStatus(opened.value);
   if (!status) return "could not be read: " + path + ": " + Platform::DescribeFileError(status.error);
-  const std::string key = ImageFileKey(status.value);
+  // Known as the bitmap cache knows it: a file written anew is another file, checked anew.
+  const std::string key = Platform::FileVersionKey(status.value);
   // The tree's drawing decodes the file by this name only at the size counted here.
   CCountedImageFiles &counted = budget.GetPixelBudget()->GetCountedImageFiles();
   if (counted.RecordName(key, path)) return std::nullopt;
@@ -38,7 +27,7 @@ std::optional<std::string> CheckSkinImageFile(CSkinTreeBudget &budget, const std
   std::string reason;
   const std::optional<SPngLayout> layout = InspectPngFile(opened.value, &reason);
   if (!layout) return "could not be decoded: " + path + ": " + reason;
-  budget.CountImagePixels(key, static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->height), path,
+  budget.CountImagePixels(static_cast<uint64_t>(layout->width) * static_cast<uint64_t>(layout->height), path,
                           documentName);
   counted.Record(key, path, {layout->width, layout->height});
   return std::nullopt;

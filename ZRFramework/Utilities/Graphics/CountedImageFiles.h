@@ -30,15 +30,21 @@ class CCountedImageFiles {
   // bound, which drawing counts the files it meets after the load against too. None until the
   // load sets it.
   void SetPixelBound(uint64_t bound) { mPixelBound = bound; }
-  // What the load counted against that bound.
-  void AddCountedPixels(uint64_t pixels) { mPixels += pixels > UINT64_MAX - mPixels ? UINT64_MAX - mPixels : pixels; }
+  // Counts pixels (the load's images and parts, or a file met after it) when they fit within the
+  // bound with what was counted before: true; else false, counting nothing.
+  bool CountPixels(uint64_t pixels) {
+    if (pixels > mPixelBound - std::min(mPixels, mPixelBound)) return false;
+    mPixels += pixels;
+    return true;
+  }
   // Counts a file met after the load under the name, at its size, when its pixels fit within
   // the bound with what was counted before: true, the name keeping that size; else false,
   // counting nothing.
   bool CountAfterLoad(const std::string &name, const Size &size) {
-    const uint64_t pixels = static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
-    if (size.width <= 0 || size.height <= 0 || pixels > mPixelBound - std::min(mPixels, mPixelBound)) return false;
-    mPixels += pixels;
+    if (size.width <= 0 || size.height <= 0 ||
+        !CountPixels(static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height))) {
+      return false;
+    }
     mNames.insert_or_assign(name, size);
     return true;
   }

@@ -33,6 +33,7 @@ class LPixelBudget : public virtual LRefCountedObject {
   uint64_t GetSpent() const { return mSpent; }
   // The image files the load spent on, at the sizes it counted them: drawing decodes no other.
   CCountedImageFiles &GetCountedImageFiles() { return mCountedImageFiles; }
+  const CCountedImageFiles &GetCountedImageFiles() const { return mCountedImageFiles; }
 
  private:
   uint64_t mBound;
