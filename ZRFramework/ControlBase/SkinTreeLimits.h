@@ -118,7 +118,7 @@ inline constexpr size_t kMaxSkinTreeWindowsWeight = 1200000;
 inline constexpr int32_t kLargestWindowSide = 4096;
 
 // What the controls of one window paint, as a multiple of the window's own area, at the largest
-// size the window can take (LargestWindowSize in SkinTreeBudget.h: a window the user may resize at
+// size the window can take (LargestWindowSize in WindowPainting.h: a window the user may resize at
 // its maximum size or kLargestWindowSide a side, one of a fixed size at its own): each part of a
 // control's heaviest look that shows a colour or an image covers what drawing lets through of it
 // (the control's rectangle within its parent's client area, or within the window for an
